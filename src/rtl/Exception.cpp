@@ -1,0 +1,8 @@
+#include "rtl/Exception.h"
+
+Exception::Exception(const QString& message) { SetMessage(message); }
+
+void Exception::SetMessage(const QString& message) {
+  message_ = message;
+  utf8_ = message.toUtf8();
+}

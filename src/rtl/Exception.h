@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <exception>
+
+// Root of every error class of the program. ClassName() gives the class's own
+// name (not a compiler type name); Message() the free text it was raised with.
+class Exception : public std::exception {
+ public:
+  explicit Exception(const QString& message = QString());
+  ~Exception() override = default;
+
+  virtual QString ClassName() const { return QStringLiteral("Exception"); }
+  const QString& Message() const { return message_; }
+  void SetMessage(const QString& message);
+
+  const char* what() const noexcept override { return utf8_.constData(); }
+
+ private:
+  QString message_;
+  QByteArray utf8_;
+};
+
+// Declares an error class that adds nothing but its name.
+#define BRINDLE_EXCEPTION(Name, Base)                                       \
+  class Name : public Base {                                               \
+   public:                                                                 \
+    using Base::Base;                                                      \
+    QString ClassName() const override { return QStringLiteral(#Name); }  \
+  };
+
+// The run-time library's own error classes that the program raises or catches.
+BRINDLE_EXCEPTION(EAbort, Exception)
+BRINDLE_EXCEPTION(EConvertError, Exception)
+BRINDLE_EXCEPTION(EStreamError, Exception)
+BRINDLE_EXCEPTION(EReadError, EStreamError)
+BRINDLE_EXCEPTION(EWriteError, EStreamError)
+BRINDLE_EXCEPTION(EFOpenError, EStreamError)
+BRINDLE_EXCEPTION(EFCreateError, EStreamError)
+BRINDLE_EXCEPTION(EListError, Exception)
+BRINDLE_EXCEPTION(EStringListError, Exception)
+BRINDLE_EXCEPTION(EInvalidOperation, Exception)
+BRINDLE_EXCEPTION(EInvalidArgument, Exception)
+BRINDLE_EXCEPTION(EOSError, Exception)
+BRINDLE_EXCEPTION(EOutOfMemory, Exception)
