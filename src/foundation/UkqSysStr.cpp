@@ -88,14 +88,14 @@ void StrArrTrimAll(TkqDynStringArray& AArr) {
 }
 
 QString StrArrJoin(const TkqDynStringArray& AArr, const QString& ASep, bool AKeepEmpty) {
-  TkqStringBuilder builder;
+  QString joined;
   const int last = int(AArr.size()) - 1;
   for (int i = 0; i <= last; ++i) {
     if (AArr.at(i).isEmpty() && !AKeepEmpty) continue;
-    builder.AppendStr(AArr.at(i));
-    if (i < last) builder.AppendStr(ASep);
+    joined += AArr.at(i);
+    if (i < last) joined += ASep;
   }
-  return builder.GetFullStr(false);
+  return joined;
 }
 
 TkqDynStringArray StrSplitToArr(const QString& AText, const QString& ASep, bool AKeepLastEmpty) {
