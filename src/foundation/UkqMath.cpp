@@ -16,7 +16,8 @@ int ToInt32Checked(qint64 AValue) {
 
 void RequireNonZeroDivisor(int ADivisor, const char* AName) {
   if (ADivisor == 0) {
-    throw EkqParamOutOfValidRangeError(QStringLiteral("%1 must not be 0").arg(QLatin1String(AName)));
+    throw EkqParamOutOfValidRangeError(
+        QStringLiteral("%1 must not be 0").arg(QLatin1String(AName)));
   }
 }
 
@@ -62,7 +63,9 @@ int MulDivTrunc(int AValue, int AMul, int ADiv) {
   return ToInt32Checked(qint64(AValue) * AMul / ADiv);
 }
 
-int ClampInt(int AValue, int AMax, int AMin) { return std::max(std::min(AValue, AMax), AMin); }
+int ClampInt(int AValue, int AMax, int AMin) {
+  return std::max(std::min(AValue, AMax), AMin);
+}
 
 int HashBufWordXor(const void* ABuffer, int ALength, int AModulo) {
   Q_ASSERT(ALength >= 0 && (ABuffer != nullptr || ALength == 0));

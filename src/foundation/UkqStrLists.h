@@ -7,7 +7,6 @@
 #include "foundation/UkqSysDeclars.h"
 #include "rtl/StringList.h"
 
-
 // -1 for an empty list; a sorted list's bisection (-1 when not found); otherwise the
 // list's own linear search (case-insensitive unless the list is case-sensitive).
 int StrListIndexOfFast(const TStringList& AList, const QString& AText);

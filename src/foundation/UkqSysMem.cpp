@@ -9,4 +9,6 @@ void MemZero(void* APtr, int ACount) {
   if (APtr != nullptr && ACount > 0) std::memset(APtr, 0, static_cast<size_t>(ACount));
 }
 
-QString MemStrOfChar(int ACount, QChar AChar) { return StringOfChar(AChar, ACount); }
+QString MemStrOfChar(int ACount, QChar AChar) {
+  return StringOfChar(AChar, ACount);
+}

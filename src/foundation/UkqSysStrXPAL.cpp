@@ -16,13 +16,23 @@ TkqDynCharArray XpalSpaceWideChars;
 
 namespace {
 
-bool ModeKnown() { return XpalStrMode <= strmUnicode; }
-bool ModeCountsChars() { return XpalStrMode == strmMultiByte || XpalStrMode == strmUnicode; }
+bool ModeKnown() {
+  return XpalStrMode <= strmUnicode;
+}
+bool ModeCountsChars() {
+  return XpalStrMode == strmMultiByte || XpalStrMode == strmUnicode;
+}
 
-char16_t Unit(const char16_t* P) { return *P; }
-char16_t Unit(const QChar* P) { return P->unicode(); }
+char16_t Unit(const char16_t* P) {
+  return *P;
+}
+char16_t Unit(const QChar* P) {
+  return P->unicode();
+}
 
-bool IsSurrogate(char16_t U) { return U >= 0xD800 && U <= 0xDFFF; }
+bool IsSurrogate(char16_t U) {
+  return U >= 0xD800 && U <= 0xDFFF;
+}
 
 // The boundary before index I of AText falls between the two halves of a surrogate pair.
 bool SplitsPair(QStringView AText, qsizetype I) {
@@ -34,8 +44,7 @@ bool SplitsNoPair(QStringView AText, qsizetype AStart, qsizetype ALength) {
 }
 
 // Forward search in AStr[AOffset-1 .. ALimit); ACharsOnly skips matches that split a pair.
-int PosExImpl(const QString& ASub, const QString& AStr, int AOffset, int ALimit,
-              bool ACharsOnly) {
+int PosExImpl(const QString& ASub, const QString& AStr, int AOffset, int ALimit, bool ACharsOnly) {
   if (ASub.isEmpty()) return 0;
   const qsizetype limit = ALimit <= 0 || ALimit > AStr.size() ? AStr.size() : ALimit;
   const QStringView window = QStringView(AStr).left(limit);
@@ -87,27 +96,35 @@ QString FromRange(const Ch* AFirst, const Ch* ALast) {
   return result;
 }
 
-const char* DataOrNull(const QByteArray& A) { return A.isEmpty() ? nullptr : A.constData(); }
+const char* DataOrNull(const QByteArray& A) {
+  return A.isEmpty() ? nullptr : A.constData();
+}
 
 }  // namespace
 
 // --- Module state
 
-void XpalUnitInit() { XpalSpaceWideChars = {u' ', u'\t', u'\n', u'\r'}; }
+void XpalUnitInit() {
+  XpalSpaceWideChars = {u' ', u'\t', u'\n', u'\r'};
+}
 
 void XpalModeInit() {
   XpalStrMode = strmUnicode;
   XpalCacheAnsiCodePage();
 }
 
-void XpalCacheAnsiCodePage() { XpalAnsiCodePage = SystemCodePage(); }
+void XpalCacheAnsiCodePage() {
+  XpalAnsiCodePage = SystemCodePage();
+}
 
 void UkqSysStrXPAL_Initialize() {
   XpalUnitInit();
   XpalModeInit();
 }
 
-void UkqSysStrXPAL_Finalize() { XpalSpaceWideChars.clear(); }
+void UkqSysStrXPAL_Finalize() {
+  XpalSpaceWideChars.clear();
+}
 
 // --- Mode-dependent primitives
 
@@ -187,12 +204,24 @@ QChar XpalLastChar(const QString& AStr) {
   return last != nullptr ? *last : QChar(0);
 }
 
-int XpalCharNextSize(const char16_t*& P) { return CharNextSizeImpl(P); }
-int XpalCharNextSize(const QChar*& P) { return CharNextSizeImpl(P); }
-bool XpalCharNext(const char16_t*& P) { return CharNextSizeImpl(P) > 0; }
-bool XpalCharNext(const QChar*& P) { return CharNextSizeImpl(P) > 0; }
-bool XpalCharNextSafe(const char16_t*& P) { return CharNextSafeImpl(P); }
-bool XpalCharNextSafe(const QChar*& P) { return CharNextSafeImpl(P); }
+int XpalCharNextSize(const char16_t*& P) {
+  return CharNextSizeImpl(P);
+}
+int XpalCharNextSize(const QChar*& P) {
+  return CharNextSizeImpl(P);
+}
+bool XpalCharNext(const char16_t*& P) {
+  return CharNextSizeImpl(P) > 0;
+}
+bool XpalCharNext(const QChar*& P) {
+  return CharNextSizeImpl(P) > 0;
+}
+bool XpalCharNextSafe(const char16_t*& P) {
+  return CharNextSafeImpl(P);
+}
+bool XpalCharNextSafe(const QChar*& P) {
+  return CharNextSafeImpl(P);
+}
 
 int XpalPtrToPos(const char16_t* AStart, const char16_t* P) {
   return ModeKnown() ? static_cast<int>(P - AStart) + 1 : 0;
@@ -202,12 +231,18 @@ int XpalPtrToPos(const QString& AStr, const QChar* P) {
   return ModeKnown() ? static_cast<int>(P - AStr.constData()) + 1 : 0;
 }
 
-bool CharPtrEqual(const char16_t* P1, const char16_t* P2) { return CharPtrEqualImpl(P1, P2); }
-bool CharPtrEqual(const QChar* P1, const QChar* P2) { return CharPtrEqualImpl(P1, P2); }
+bool CharPtrEqual(const char16_t* P1, const char16_t* P2) {
+  return CharPtrEqualImpl(P1, P2);
+}
+bool CharPtrEqual(const QChar* P1, const QChar* P2) {
+  return CharPtrEqualImpl(P1, P2);
+}
 
 // --- Mode-free helpers
 
-QString XpalCopyFrom(const QString& AStr, int AIndex) { return Copy(AStr, AIndex, MaxInt); }
+QString XpalCopyFrom(const QString& AStr, int AIndex) {
+  return Copy(AStr, AIndex, MaxInt);
+}
 
 QString XpalCopyRange(const QString& AStr, int AFrom, int ATo) {
   const qint64 count = qint64(ATo) - AFrom + 1;
@@ -222,11 +257,17 @@ QString StrFromPCharRange(const QChar* AFirst, const QChar* ALast) {
   return FromRange(AFirst, ALast);
 }
 
-int XpalByteSize(const QString& AStr) { return static_cast<int>(2 * AStr.size()); }
+int XpalByteSize(const QString& AStr) {
+  return static_cast<int>(2 * AStr.size());
+}
 
-void XpalSetLengthBytes(QString& S, int ABytes) { XpalSetLength(S, ABytes / 2); }
+void XpalSetLengthBytes(QString& S, int ABytes) {
+  XpalSetLength(S, ABytes / 2);
+}
 
-void XpalSetLength(QString& S, int ACount) { S.resize(std::max(ACount, 0), QChar(0)); }
+void XpalSetLength(QString& S, int ACount) {
+  S.resize(std::max(ACount, 0), QChar(0));
+}
 
 const QChar* XpalStrPtr(const QString& AStr) {
   return AStr.isEmpty() ? nullptr : AStr.constData();
@@ -236,27 +277,49 @@ const char* XpalByteData(const QString& AStr) {
   return reinterpret_cast<const char*>(XpalStrPtr(AStr));
 }
 
-const char* Utf8StrData(const QByteArray& A) { return DataOrNull(A); }
-const char* AnsiStrData(const QByteArray& A) { return DataOrNull(A); }
-const QChar* WideStrData(const QString& W) { return XpalStrPtr(W); }
-int AnsiLength(const QByteArray& A) { return static_cast<int>(A.size()); }
-int AnsiByteSize(const QByteArray& A) { return static_cast<int>(A.size()); }
-void WideSetLengthBytes(QString& W, int ABytes) { XpalSetLengthBytes(W, ABytes); }
-bool CharIsSurrogate(QChar AChar) { return AChar.isSurrogate(); }
+const char* Utf8StrData(const QByteArray& A) {
+  return DataOrNull(A);
+}
+const char* AnsiStrData(const QByteArray& A) {
+  return DataOrNull(A);
+}
+const QChar* WideStrData(const QString& W) {
+  return XpalStrPtr(W);
+}
+int AnsiLength(const QByteArray& A) {
+  return static_cast<int>(A.size());
+}
+int AnsiByteSize(const QByteArray& A) {
+  return static_cast<int>(A.size());
+}
+void WideSetLengthBytes(QString& W, int ABytes) {
+  XpalSetLengthBytes(W, ABytes);
+}
+bool CharIsSurrogate(QChar AChar) {
+  return AChar.isSurrogate();
+}
 
 bool SysCodePageIsWestern() {
   const int codePage = SystemCodePage();
   return codePage == 850 || codePage == 858 || codePage == 1252;
 }
 
-bool SysCodePageIsLatin1() { return SysCodePageIsWestern(); }
+bool SysCodePageIsLatin1() {
+  return SysCodePageIsWestern();
+}
 
-int XpalGetAnsiCodePage() { return XpalAnsiCodePage; }
+int XpalGetAnsiCodePage() {
+  return XpalAnsiCodePage;
+}
 
 // --- Conversions
 
-QByteArray StrToUtf8(const QString& AStr) { return AStr.toUtf8(); }
-QByteArray StrToUtf8ViaWide(const QString& AStr) { return StrToUtf8(StrToWide(AStr)); }
+QByteArray StrToUtf8(const QString& AStr) {
+  return AStr.toUtf8();
+}
+QByteArray StrToUtf8ViaWide(const QString& AStr) {
+  return StrToUtf8(StrToWide(AStr));
+}
 
 QByteArray WideToUtf8Str(const QString& AWide) {
   QStringEncoder encoder(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
@@ -265,10 +328,18 @@ QByteArray WideToUtf8Str(const QString& AWide) {
   return result;
 }
 
-QByteArray StrToAnsi(const QString& AStr) { return StrToCodePage(AStr); }
-QString AnsiToStr(const QByteArray& AAnsi) { return CodePageToStr(AAnsi); }
-QString WideToStr(const QString& AWide) { return AWide; }
-QString StrToWide(const QString& AStr) { return AStr; }
+QByteArray StrToAnsi(const QString& AStr) {
+  return StrToCodePage(AStr);
+}
+QString AnsiToStr(const QByteArray& AAnsi) {
+  return CodePageToStr(AAnsi);
+}
+QString WideToStr(const QString& AWide) {
+  return AWide;
+}
+QString StrToWide(const QString& AStr) {
+  return AStr;
+}
 
 QString AnsiToWideCodePage(const QByteArray& AAnsi, int ACodePage) {
   switch (ACodePage == 0 ? XpalAnsiCodePage : ACodePage) {
@@ -294,9 +365,15 @@ QString Utf8OrAnsiToWideStr(const QByteArray& ABytes) {
   return decoder.hasError() ? AnsiToWideCodePage(ABytes, XpalAnsiCodePage) : text;
 }
 
-QString Utf8OrAnsiToStr(const QByteArray& ABytes) { return Utf8OrAnsiToWideStr(ABytes); }
-QByteArray AnsiAsRawBytes(const QByteArray& AAnsi) { return AAnsi; }
-char16_t CharToWideChar(QChar AChar) { return AChar.unicode(); }
+QString Utf8OrAnsiToStr(const QByteArray& ABytes) {
+  return Utf8OrAnsiToWideStr(ABytes);
+}
+QByteArray AnsiAsRawBytes(const QByteArray& AAnsi) {
+  return AAnsi;
+}
+char16_t CharToWideChar(QChar AChar) {
+  return AChar.unicode();
+}
 
 // --- Byte-order marks
 
@@ -315,7 +392,9 @@ int BomDetect(const QByteArray& ABytes) {
   return BomDetect(ABytes.constData(), static_cast<int>(ABytes.size()));
 }
 
-bool AnsiHasUtf8Bom(const QByteArray& A) { return !A.isEmpty() && BomDetect(A) == 1; }
+bool AnsiHasUtf8Bom(const QByteArray& A) {
+  return !A.isEmpty() && BomDetect(A) == 1;
+}
 
 QByteArray StrStripUtf8Bom(const QByteArray& A) {
   return A.startsWith(kqUtf8Bom) ? A.mid(kqUtf8Bom.size()) : A;
@@ -332,15 +411,23 @@ bool CharAsAscii(QChar AChar, uchar& AByte) {
   return AChar.unicode() < 0x80;
 }
 
-bool AnsiCharIsSpace(uchar AByte) { return AByte >= 1 && AByte <= 32; }
+bool AnsiCharIsSpace(uchar AByte) {
+  return AByte >= 1 && AByte <= 32;
+}
 
-bool CharIsSpaceAscii(QChar AChar) { return AChar.unicode() >= 1 && AChar.unicode() <= 0x20; }
+bool CharIsSpaceAscii(QChar AChar) {
+  return AChar.unicode() >= 1 && AChar.unicode() <= 0x20;
+}
 
-bool CharIsDigitAscii(QChar AChar) { return AChar.unicode() >= '0' && AChar.unicode() <= '9'; }
+bool CharIsDigitAscii(QChar AChar) {
+  return AChar.unicode() >= '0' && AChar.unicode() <= '9';
+}
 
 bool CharIsLetterAscii(QChar AChar) {
   const char16_t u = AChar.unicode();
   return (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z');
 }
 
-bool CharIsAlnumAscii(QChar AChar) { return CharIsLetterAscii(AChar) || CharIsDigitAscii(AChar); }
+bool CharIsAlnumAscii(QChar AChar) {
+  return CharIsLetterAscii(AChar) || CharIsDigitAscii(AChar);
+}

@@ -142,6 +142,7 @@ bool CharIsAlnumAscii(QChar AChar);
 
 // --- Enumerations --------------------------------------------------------------------------
 
+// clang-format off
 enum TkqxCharset : quint8 {
   cs__Unknown, csUtf, csUtf7, csUtf8, csUtf16, csUtf32, csIso, csIso646, csIso8859,
   csIso8859_1, csIso8859_2, csIso8859_3, csIso8859_4, csIso8859_5, csIso8859_6, csIso8859_7,
@@ -179,3 +180,4 @@ enum TkqxLanguageCode : quint8 {
   lcTurkish, lcChinese, lcJapanese, lcKorean, lcThai, lcUrdu, lcPortuguese, lcRussian,
   lcSerbian, lcUkrainian
 };
+// clang-format on

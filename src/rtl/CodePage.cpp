@@ -65,7 +65,8 @@ QByteArray StrToCodePage(const QString& AText) {
   result.reserve(AText.size());
   for (qsizetype i = 0; i < AText.size(); ++i) {
     const QChar unit = AText[i];
-    const bool pair = unit.isHighSurrogate() && i + 1 < AText.size() && AText[i + 1].isLowSurrogate();
+    const bool pair =
+        unit.isHighSurrogate() && i + 1 < AText.size() && AText[i + 1].isLowSurrogate();
     if (pair) {
       result.append(kUnmappable);
       ++i;

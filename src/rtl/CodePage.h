@@ -9,7 +9,9 @@
 BRINDLE_EXCEPTION(EEncodingError, Exception)
 
 // The system code page: Windows-1252 on every machine.
-constexpr int SystemCodePage() { return 1252; }
+constexpr int SystemCodePage() {
+  return 1252;
+}
 
 // Decodes bytes in the system code page. Never fails: every byte has a character
 // (the five bytes Windows-1252 leaves undefined map to U+0081, U+008D, ... as Windows does).

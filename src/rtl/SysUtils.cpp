@@ -8,7 +8,9 @@
 
 namespace {
 
-bool IsTrimmed(QChar C) { return C.unicode() <= 0x20; }
+bool IsTrimmed(QChar C) {
+  return C.unicode() <= 0x20;
+}
 
 // --- Integers
 
@@ -153,13 +155,17 @@ QString MapAscii(const QString& S, char16_t AFrom, char16_t ATo, int ADelta) {
   return result;
 }
 
-qsizetype LastDelimiter(const QString& AFileName) { return AFileName.lastIndexOf(u'/'); }
+qsizetype LastDelimiter(const QString& AFileName) {
+  return AFileName.lastIndexOf(u'/');
+}
 
 }  // namespace
 
 // --- Trimming
 
-QString Trim(const QString& S) { return TrimLeft(TrimRight(S)); }
+QString Trim(const QString& S) {
+  return TrimLeft(TrimRight(S));
+}
 
 QString TrimLeft(const QString& S) {
   qsizetype i = 0;
@@ -175,8 +181,12 @@ QString TrimRight(const QString& S) {
 
 // --- Integers
 
-QString IntToStr(int AValue) { return QString::number(AValue); }
-QString IntToStr(qint64 AValue) { return QString::number(AValue); }
+QString IntToStr(int AValue) {
+  return QString::number(AValue);
+}
+QString IntToStr(qint64 AValue) {
+  return QString::number(AValue);
+}
 
 int StrToInt(const QString& S) {
   int value = 0;
@@ -189,7 +199,9 @@ int StrToIntDef(const QString& S, int ADefault) {
   return TryStrToInt(S, value) ? value : ADefault;
 }
 
-bool TryStrToInt(const QString& S, int& AValue) { return TryReadInteger(S, AValue); }
+bool TryStrToInt(const QString& S, int& AValue) {
+  return TryReadInteger(S, AValue);
+}
 
 qint64 StrToInt64(const QString& S) {
   qint64 value = 0;
@@ -202,7 +214,9 @@ qint64 StrToInt64Def(const QString& S, qint64 ADefault) {
   return TryStrToInt64(S, value) ? value : ADefault;
 }
 
-bool TryStrToInt64(const QString& S, qint64& AValue) { return TryReadInteger(S, AValue); }
+bool TryStrToInt64(const QString& S, qint64& AValue) {
+  return TryReadInteger(S, AValue);
+}
 
 // --- Floating point
 
@@ -243,8 +257,12 @@ bool TryStrToFloat(const QString& S, double& AValue) {
 
 // --- Case
 
-QString UpperCase(const QString& S) { return MapAscii(S, u'a', u'z', 'A' - 'a'); }
-QString LowerCase(const QString& S) { return MapAscii(S, u'A', u'Z', 'a' - 'A'); }
+QString UpperCase(const QString& S) {
+  return MapAscii(S, u'a', u'z', 'A' - 'a');
+}
+QString LowerCase(const QString& S) {
+  return MapAscii(S, u'A', u'Z', 'a' - 'A');
+}
 
 QString AnsiLowerCase(const QString& S) {
   QString result = S;
@@ -266,11 +284,15 @@ QString AnsiLowerCase(const QString& S) {
   return result;
 }
 
-QString AnsiLowerCaseFileName(const QString& S) { return AnsiLowerCase(S); }
+QString AnsiLowerCaseFileName(const QString& S) {
+  return AnsiLowerCase(S);
+}
 
 // --- Comparison
 
-int CompareStr(const QString& S1, const QString& S2) { return QString::compare(S1, S2); }
+int CompareStr(const QString& S1, const QString& S2) {
+  return QString::compare(S1, S2);
+}
 
 int AnsiCompareStr(const QString& S1, const QString& S2) {
   const int folded = CompareText(S1, S2);
@@ -292,7 +314,9 @@ int Pos(const QString& ASubStr, const QString& S) {
   return static_cast<int>(S.indexOf(ASubStr)) + 1;
 }
 
-int AnsiPos(const QString& ASubStr, const QString& S) { return Pos(ASubStr, S); }
+int AnsiPos(const QString& ASubStr, const QString& S) {
+  return Pos(ASubStr, S);
+}
 
 QString Copy(const QString& S, int AIndex, int ACount) {
   const qsizetype start = std::max(AIndex, 1) - 1;
@@ -300,7 +324,9 @@ QString Copy(const QString& S, int AIndex, int ACount) {
   return S.mid(start, ACount);
 }
 
-QString StringOfChar(QChar AChar, int ACount) { return QString(std::max(ACount, 0), AChar); }
+QString StringOfChar(QChar AChar, int ACount) {
+  return QString(std::max(ACount, 0), AChar);
+}
 
 QString QuotedStr(const QString& S) {
   QString inner = S;

@@ -1,14 +1,13 @@
-#include "foundation/UKkqWinAppInstallMutex.h"
-
 #include <gtest/gtest.h>
-
-#include <QDir>
-#include <QFileInfo>
-#include <QTemporaryDir>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include "foundation/UKkqWinAppInstallMutex.h"
 #include "foundation/UkqSysExceptions.h"
 
 namespace {
@@ -119,8 +118,7 @@ TEST_F(InstallMutexTest, ForeignFallbackFolderIsRefused) {
 
 TEST_F(InstallMutexTest, NamesThatCouldLeaveTheFolderRaise) {
   for (const char* name : {"", "../x", "a/b", ".hidden", "a b", "\xC3\xA9"}) {
-    EXPECT_THROW(CreateInstallMutex(QString::fromUtf8(name)), EkqParamOutOfValidRangeError)
-        << name;
+    EXPECT_THROW(CreateInstallMutex(QString::fromUtf8(name)), EkqParamOutOfValidRangeError) << name;
   }
 }
 

@@ -1,9 +1,8 @@
-#include "foundation/UkqStrLists.h"
-
 #include <gtest/gtest.h>
 
 #include <limits>
 
+#include "foundation/UkqStrLists.h"
 #include "foundation/UkqSysStrXPAL.h"
 
 namespace {
@@ -20,7 +19,9 @@ class Tracked : public TObject {
   int* destroyed_;
 };
 
-QStringList Items(const TStringList& AList) { return AList.ToQStringList(); }
+QStringList Items(const TStringList& AList) {
+  return AList.ToQStringList();
+}
 
 std::unique_ptr<TStringList> ListOf(const QStringList& AItems) {
   auto list = std::make_unique<TStringList>();

@@ -1,7 +1,6 @@
-#include "foundation/UkqSysStrXPAL.h"
-
 #include <gtest/gtest.h>
 
+#include "foundation/UkqSysStrXPAL.h"
 #include "rtl/CodePage.h"
 
 namespace {
@@ -289,8 +288,9 @@ TEST_F(XpalTest, Utf8OrAnsiFallsBackToTheSystemCodePage) {
       {Bytes({0xC0, 0x80}), QStringLiteral("\x00C0\x20AC")},              // overlong NUL
       {Bytes({0xED, 0xA0, 0x80}), QStringLiteral("\x00ED\x00A0\x20AC")},  // encoded surrogate
       {Bytes({0xF0, 0x9F, 0x98, 0x80}), kGrin},
-      {Bytes({0xEF, 0xBB, 0xBF, 0x61}), QStringLiteral("\xFEFF" "a")},  // signature kept
-      {Bytes({0x61, 0xC3}), QStringLiteral("a\x00C3")},                 // truncated sequence
+      {Bytes({0xEF, 0xBB, 0xBF, 0x61}), QStringLiteral("\xFEFF"
+                                                       "a")},  // signature kept
+      {Bytes({0x61, 0xC3}), QStringLiteral("a\x00C3")},        // truncated sequence
       {QByteArray(), QString()},
   };
   for (const auto& [bytes, text] : cases) {
@@ -327,11 +327,11 @@ TEST_F(XpalTest, AsciiClasses) {
     bool ascii, space, digit, letter;
   };
   const ClassCase cases[] = {
-      {0x0000, true, false, false, false}, {0x0009, true, true, false, false},
-      {0x0020, true, true, false, false},  {'0', true, false, true, false},
-      {'9', true, false, true, false},     {'A', true, false, false, true},
-      {'z', true, false, false, true},     {'_', true, false, false, false},
-      {0x007F, true, false, false, false}, {0x00A0, false, false, false, false},
+      {0x0000, true, false, false, false},  {0x0009, true, true, false, false},
+      {0x0020, true, true, false, false},   {'0', true, false, true, false},
+      {'9', true, false, true, false},      {'A', true, false, false, true},
+      {'z', true, false, false, true},      {'_', true, false, false, false},
+      {0x007F, true, false, false, false},  {0x00A0, false, false, false, false},
       {0x00E9, false, false, false, false}, {0x0661, false, false, false, false},
       {0x0141, false, false, false, false},
   };

@@ -1,6 +1,6 @@
-#include "rtl/CodePage.h"
-
 #include <gtest/gtest.h>
+
+#include "rtl/CodePage.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ TEST(CodePage, EveryByteRoundTrips) {
 
 TEST(CodePage, DecodesWindows1252) {
   const std::pair<int, char16_t> cases[] = {
-      {0x41, u'A'},     {0x80, u'\x20AC'}, {0x81, u'\x0081'}, {0x8D, u'\x008D'},
+      {0x41, u'A'},      {0x80, u'\x20AC'}, {0x81, u'\x0081'}, {0x8D, u'\x008D'},
       {0x8F, u'\x008F'}, {0x90, u'\x0090'}, {0x9D, u'\x009D'}, {0x92, u'\x2019'},
       {0x9F, u'\x0178'}, {0xA0, u'\x00A0'}, {0xE9, u'\x00E9'}, {0xFF, u'\x00FF'},
   };

@@ -1,10 +1,9 @@
-#include "rtl/SysUtils.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "rtl/Exception.h"
+#include "rtl/SysUtils.h"
 
 namespace {
 
@@ -140,14 +139,14 @@ TEST(SysUtilsFloats, WritesFifteenSignificantDigits) {
 
 TEST(SysUtilsFloats, ReadsWithDotAsDecimalSeparator) {
   const std::pair<const char*, double> valid[] = {
-      {"1.5", 1.5}, {" -2.25 ", -2.25}, {"+3", 3}, {".5", 0.5}, {"5.", 5}, {"1e3", 1000},
-      {"1.5E-2", 0.015}, {"2e+2", 200},
+      {"1.5", 1.5}, {" -2.25 ", -2.25}, {"+3", 3},         {".5", 0.5},
+      {"5.", 5},    {"1e3", 1000},      {"1.5E-2", 0.015}, {"2e+2", 200},
   };
   for (const auto& [text, value] : valid) {
     EXPECT_DOUBLE_EQ(StrToFloat(QString::fromLatin1(text)), value) << text;
   }
-  for (const char* text : {"", "1,5", "abc", "1e", "e5", ".", "1.5.2", "inf", "nan", "0x10",
-                           "1e400", "- 1"}) {
+  for (const char* text :
+       {"", "1,5", "abc", "1e", "e5", ".", "1.5.2", "inf", "nan", "0x10", "1e400", "- 1"}) {
     double value = 7;
     EXPECT_FALSE(TryStrToFloat(QString::fromLatin1(text), value)) << text;
     EXPECT_EQ(value, 7) << text;
@@ -170,8 +169,8 @@ TEST(SysUtilsCase, AsciiCaseLeavesOtherLettersAlone) {
 TEST(SysUtilsCase, AnsiLowerCaseKeepsEveryPosition) {
   const std::pair<QString, QString> cases[] = {
       {QStringLiteral("\x00C4\x0042"), QStringLiteral("\x00E4\x0062")},
-      {QStringLiteral("\x0130x"), QStringLiteral("ix")},              // dotted capital I
-      {QStringLiteral("\x1E9E"), QStringLiteral("\x00DF")},           // capital sharp s
+      {QStringLiteral("\x0130x"), QStringLiteral("ix")},     // dotted capital I
+      {QStringLiteral("\x1E9E"), QStringLiteral("\x00DF")},  // capital sharp s
       {QStringLiteral("\x03A3\x039F\x03A3"), QStringLiteral("\x03C3\x03BF\x03C3")},
       {QString::fromUcs4(U"A\U00010400B"), QString::fromUcs4(U"a\U00010428b")},
       {Units({0xD801, 'A'}), Units({0xD801, 'a'})},  // broken pair kept
@@ -226,9 +225,9 @@ TEST(SysUtilsSubstrings, StringReplaceFlags) {
             QStringLiteral("abc"));
   EXPECT_EQ(StringReplace(text, QString(), QStringLiteral("-"), rfReplaceAll), text);
   // Replacing with a text that contains the pattern does not loop.
-  EXPECT_EQ(StringReplace(QStringLiteral("aa"), QStringLiteral("a"), QStringLiteral("aa"),
-                          rfReplaceAll),
-            QStringLiteral("aaaa"));
+  EXPECT_EQ(
+      StringReplace(QStringLiteral("aa"), QStringLiteral("a"), QStringLiteral("aa"), rfReplaceAll),
+      QStringLiteral("aaaa"));
   // Case-insensitive positions hold in the original even around a dotted capital I.
   EXPECT_EQ(StringReplace(QStringLiteral("a\x0130X-ix"), QStringLiteral("IX"), QStringLiteral("_"),
                           rfReplaceAll | rfIgnoreCase),
