@@ -22,10 +22,6 @@ class UniqueFd {
  public:
   explicit UniqueFd(int AFd = -1) : fd_(AFd) {}
   UniqueFd(UniqueFd&& AOther) noexcept : fd_(std::exchange(AOther.fd_, -1)) {}
-  UniqueFd& operator=(UniqueFd&& AOther) noexcept {
-    std::swap(fd_, AOther.fd_);
-    return *this;
-  }
   ~UniqueFd() {
     if (fd_ >= 0) ::close(fd_);
   }

@@ -63,7 +63,7 @@ bool TryReadInteger(const QString& S, T& AValue) {
 
 // --- Floating point
 
-// Digits of a decimal number in scientific form: AValue = 0.D1D2... x 10^(AExponent + 1).
+// A number in scientific form: D1.D2D3... x 10^exponent.
 struct DecimalDigits {
   bool negative = false;
   QString digits;  // without trailing zeros; empty for zero
