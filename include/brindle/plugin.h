@@ -382,8 +382,9 @@ typedef struct TPluginExeCallBacks {
 // ---------------------------------------------------------------------------------------------
 // Entry points of a plug-in
 //
-// A plug-in must export the seven set-up entry points and PluginWorkPath, and the property entry
-// points of the kinds it declares (the host calls a missing one as an error). Every PropName is
+// A plug-in must export the eight phase entry points (PluginReturnInfo, the six PluginSetup* and
+// PluginWorkPath) and the property entry points of the kinds it declares; the host treats a
+// missing one as an error when it comes to call it. Every PropName is
 // a name the plug-in declared, in the 8-bit code page. Each entry point is declared below with
 // its type, so a plug-in's definitions are checked against it and exported with default
 // visibility even when the plug-in is built with -fvisibility=hidden.
