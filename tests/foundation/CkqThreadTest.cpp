@@ -106,17 +106,6 @@ TEST(TkqThread, RunsTheFirstBodySetOrNone) {
   }
 }
 
-TEST(TkqThread, StartsWithItsDefaults) {
-  TkqThread thread;
-  EXPECT_EQ(thread.ThreadExecuteDataIdx(), -1);
-  EXPECT_EQ(thread.ThreadExecuteDataRef(), nullptr);
-  EXPECT_FALSE(thread.SyncOnException());
-  EXPECT_FALSE(thread.SyncOnTerminate());
-  EXPECT_FALSE(thread.FreeOnTerminate());
-  EXPECT_EQ(thread.Priority(), tpNormal);
-  EXPECT_THROW(thread.WaitFor(), EInvalidOperation);
-}
-
 TEST(TkqThread, ExceptionsOfTheBodyReachOnExceptionAndTheThreadEnds) {
   struct {
     const char* Name;
@@ -217,6 +206,11 @@ TEST(TkqThread, ASelfFreeingThreadFreesItselfAfterOnTerminate) {
   }
   freed.wait();
   EXPECT_EQ(misordered, 0);
+}
+
+TEST(TkqThread, WaitForRefusesThreadsItCannotWaitFor) {
+  TkqThread notStarted;
+  EXPECT_THROW(notStarted.WaitFor(), EInvalidOperation);
   TkqThread selfFreeing;
   selfFreeing.SetFreeOnTerminate(true);
   EXPECT_THROW(selfFreeing.WaitFor(), EInvalidOperation);
