@@ -57,7 +57,6 @@ TDateTime EncodeDateTime(int Year, int Month, int Day, int Hour, int Min, int Se
 // Values are rounded to the millisecond first; outside MinDateTime to
 // MaxDateTime (or NaN) they raise EConvertError.
 TTimeStamp DateTimeToTimeStamp(TDateTime DateTime);
-TDateTime TimeStampToDateTime(const TTimeStamp& TimeStamp);
 void DecodeDate(TDateTime Date, int& Year, int& Month, int& Day);
 void DecodeTime(TDateTime Time, int& Hour, int& Min, int& Sec, int& MSec);
 
