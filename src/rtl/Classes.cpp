@@ -1,0 +1,8 @@
+#include "rtl/Classes.h"
+
+#include "rtl/Exception.h"
+
+void TPersistent::Assign(const TPersistent* source) {
+  throw EConvertError(source ? QStringLiteral("Cannot assign this object")
+                             : QStringLiteral("Cannot assign nil"));
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+#include <vector>
+
+#include "rtl/StringList.h"
+
+// An INI document held in memory. Lines are trimmed on load and those starting with ";" are
+// dropped; section and key names compare without regard to case; values are kept as written.
+// Sections and keys keep their insertion order. Nothing reaches the file before UpdateFile.
+class TMemIniFile : public TObject {
+ public:
+  // Loads fileName when it exists (byte-order mark, else strict UTF-8, else the system code
+  // page); an empty name binds the document to no file.
+  explicit TMemIniFile(const QString& fileName = QString());
+  ~TMemIniFile() override;
+
+  const QString& FileName() const { return file_name_; }
+  // Binds the document to another file; with reload, its content replaces the document's.
+  void Rename(const QString& fileName, bool reload);
+  // Whether UpdateFile writes a UTF-8 signature (kept from a loaded file that had one).
+  bool WriteBom() const { return write_bom_; }
+  void SetWriteBom(bool value) { write_bom_ = value; }
+
+  QString ReadString(const QString& section, const QString& key, const QString& def) const;
+  void WriteString(const QString& section, const QString& key, const QString& value);
+  // Accepts decimal, "$" and "0x" hexadecimal; anything else gives the default.
+  int ReadInteger(const QString& section, const QString& key, int def) const;
+  void WriteInteger(const QString& section, const QString& key, int value);
+  // Integers (non-zero is True) and "true"/"false" in any case; anything else gives the default.
+  bool ReadBool(const QString& section, const QString& key, bool def) const;
+  // Writes "1" or "0".
+  void WriteBool(const QString& section, const QString& key, bool value);
+
+  bool SectionExists(const QString& section) const;
+  bool ValueExists(const QString& section, const QString& key) const;
+  // The key names of a section, in order (the list is cleared first).
+  void ReadSection(const QString& section, TStringList& keys) const;
+  void ReadSections(TStringList& sections) const;
+  // The "key=value" lines of a section, in order (the list is cleared first).
+  void ReadSectionValues(const QString& section, TStringList& lines) const;
+  void EraseSection(const QString& section);
+  void DeleteKey(const QString& section, const QString& key);
+  void Clear();
+
+  // The whole document as lines: each section's header, its lines, then an empty line.
+  void GetStrings(TStringList& lines) const;
+  // Replaces the document by the lines (trimmed; empty lines and ";" comments dropped).
+  void SetStrings(const TStringList& lines);
+  // Writes GetStrings to the bound file as UTF-8 with CR LF line ends; raises EFCreateError
+  // when the file cannot be written. Nothing happens without a file name.
+  void UpdateFile() const;
+
+ private:
+  struct Section {
+    QString name;
+    TStringList lines;
+  };
+  Section* FindSection(const QString& name) const;
+  Section& AddSection(const QString& name);
+  void LoadFile();
+
+  QString file_name_;
+  bool write_bom_ = false;
+  std::vector<std::unique_ptr<Section>> sections_;
+};

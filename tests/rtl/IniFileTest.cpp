@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include "rtl/Exception.h"
+#include "rtl/IniFile.h"
+#include "testutil/Files.h"
+
+namespace {
+
+QStringList Lines(const TMemIniFile& ini) {
+  TStringList lines;
+  ini.GetStrings(lines);
+  return lines.ToQStringList();
+}
+
+void FromText(TMemIniFile& ini, const QString& text) {
+  TStringList lines;
+  lines.SetText(text);
+  ini.SetStrings(lines);
+}
+
+}  // namespace
+
+TEST(TMemIniFile, LoadTrimsDropsCommentsAndKeepsValuesAsWritten) {
+  TMemIniFile ini;
+  FromText(ini, QStringLiteral(
+      "  ; comment\r\n"
+      "orphan=1\r\n"
+      " [ Main ] \r\n"
+      "  Name =  a \"quoted\" value  \r\n"
+      "\r\n"
+      "noequals\r\n"
+      ";k=v\r\n"
+      "Empty=\r\n"));
+  EXPECT_EQ(Lines(ini), (QStringList{"[Main]", "Name=a \"quoted\" value", "noequals", "Empty=", ""}));
+  EXPECT_EQ(ini.ReadString(QStringLiteral("MAIN"), QStringLiteral("name"), QString()),
+            QStringLiteral("a \"quoted\" value"));
+  EXPECT_EQ(ini.ReadString(QStringLiteral("main"), QStringLiteral("k"), QStringLiteral("def")),
+            QStringLiteral("def"));
+  EXPECT_TRUE(ini.ValueExists(QStringLiteral("main"), QStringLiteral("EMPTY")));
+}
+
+TEST(TMemIniFile, NumbersAndBooleans) {
+  TMemIniFile ini;
+  FromText(ini, QStringLiteral(
+      "[s]\r\nhex=0x1F\r\ndollar=$10\r\nneg=-7\r\nbad=12a\r\nt=True\r\nf=false\r\nn=2\r\nz=0\r\n"));
+  const QString s = QStringLiteral("s");
+  EXPECT_EQ(ini.ReadInteger(s, QStringLiteral("hex"), 0), 31);
+  EXPECT_EQ(ini.ReadInteger(s, QStringLiteral("dollar"), 0), 16);
+  EXPECT_EQ(ini.ReadInteger(s, QStringLiteral("neg"), 0), -7);
+  EXPECT_EQ(ini.ReadInteger(s, QStringLiteral("bad"), 5), 5);
+  EXPECT_TRUE(ini.ReadBool(s, QStringLiteral("t"), false));
+  EXPECT_FALSE(ini.ReadBool(s, QStringLiteral("f"), true));
+  EXPECT_TRUE(ini.ReadBool(s, QStringLiteral("n"), false));
+  EXPECT_FALSE(ini.ReadBool(s, QStringLiteral("z"), true));
+  EXPECT_TRUE(ini.ReadBool(s, QStringLiteral("missing"), true));
+  ini.WriteBool(s, QStringLiteral("t"), false);
+  ini.WriteInteger(s, QStringLiteral("num"), -3);
+  EXPECT_EQ(ini.ReadString(s, QStringLiteral("t"), QString()), QStringLiteral("0"));
+  EXPECT_EQ(ini.ReadString(s, QStringLiteral("num"), QString()), QStringLiteral("-3"));
+}
+
+TEST(TMemIniFile, WritesKeepInsertionOrderAndEditsInPlace) {
+  TMemIniFile ini;
+  ini.WriteString(QStringLiteral("B"), QStringLiteral("x"), QStringLiteral("1"));
+  ini.WriteString(QStringLiteral("A"), QStringLiteral("y"), QStringLiteral("2"));
+  ini.WriteString(QStringLiteral("b"), QStringLiteral("z"), QStringLiteral("3"));
+  ini.WriteString(QStringLiteral("B"), QStringLiteral("X"), QStringLiteral("4"));
+  EXPECT_EQ(Lines(ini), (QStringList{"[B]", "X=4", "z=3", "", "[A]", "y=2", ""}));
+
+  TStringList keys;
+  ini.ReadSection(QStringLiteral("b"), keys);
+  EXPECT_EQ(keys.ToQStringList(), (QStringList{"X", "z"}));
+  ini.ReadSectionValues(QStringLiteral("B"), keys);
+  EXPECT_EQ(keys.ToQStringList(), (QStringList{"X=4", "z=3"}));
+  ini.DeleteKey(QStringLiteral("B"), QStringLiteral("x"));
+  ini.EraseSection(QStringLiteral("a"));
+  EXPECT_EQ(Lines(ini), (QStringList{"[B]", "z=3", ""}));
+}
+
+TEST(TMemIniFile, UpdateFileWritesUtf8AndReadsBack) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("o.ini"));
+  {
+    TMemIniFile ini(path);
+    ini.WriteString(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("\u00e9\u4e2d"));
+    ini.UpdateFile();
+  }
+  EXPECT_EQ(ReadBytes(path), QByteArray("[S]\r\nk=\xC3\xA9\xE4\xB8\xAD\r\n\r\n"));
+  TMemIniFile back(path);
+  EXPECT_EQ(back.ReadString(QStringLiteral("s"), QStringLiteral("K"), QString()),
+            QStringLiteral("\u00e9\u4e2d"));
+
+  WriteBytes(path, QByteArray("\xEF\xBB\xBF[S]\r\nk=caf\xC3\xA9\r\n"));
+  TMemIniFile bom(path);
+  EXPECT_EQ(bom.ReadString(QStringLiteral("S"), QStringLiteral("k"), QString()),
+            QStringLiteral("caf\u00e9"));
+  bom.UpdateFile();
+  EXPECT_TRUE(ReadBytes(path).startsWith("\xEF\xBB\xBF[S]"));
+
+  TMemIniFile nowhere(dir.filePath(QStringLiteral("no/dir/x.ini")));
+  nowhere.WriteString(QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"));
+  EXPECT_THROW(nowhere.UpdateFile(), EFCreateError);
+}
