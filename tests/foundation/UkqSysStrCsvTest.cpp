@@ -171,3 +171,10 @@ TEST(UkqSysStrCsv, ExtractTaggedTakesTheFirstEnd) {
   EXPECT_EQ(inner, "");
   EXPECT_EQ(after, "a {x} b");
 }
+
+TEST(UkqSysStrCsv, ShortRowIsAnAssertionNeverAnOverread) {
+  QString text = "unset";
+  EXPECT_DEBUG_DEATH(text = TableToCSVStr({{"a", "b"}, {"c"}}, ",", false), "shorter");
+  if (text == "unset") GTEST_SKIP() << "debug build: the assertion fired";
+  EXPECT_EQ(text, "a,b\r\nc,");
+}
