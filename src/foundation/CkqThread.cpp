@@ -1,6 +1,7 @@
 #include "foundation/CkqThread.h"
 
 #include "foundation/UkqMath.h"
+#include "foundation/UkqSysStr.h"
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -78,11 +79,6 @@ int NiceOffset(TThreadPriority APriority) {
   return offsets[APriority];
 }
 
-// Over the UTF-16 bytes of the text, as they lie in memory on little-endian x86.
-int StrHash(const QString& AText, int AModulo) {
-  static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN);
-  return HashBufWordXor(AText.utf16(), int(AText.size() * 2), AModulo);
-}
 
 }  // namespace
 
