@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 
 // Base of the objects that lists own and events pass around.
@@ -22,3 +23,6 @@ using TNotifyEvent = std::function<void(TObject* sender)>;
 
 // What a sorted list does with an item equal to one it holds.
 enum TDuplicates { dupIgnore, dupAccept, dupError };
+
+// Horizontal alignment of a text.
+enum TAlignment : std::uint8_t { taLeftJustify, taRightJustify, taCenter };
