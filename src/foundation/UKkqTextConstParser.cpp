@@ -7,8 +7,8 @@ TkqDynStringArray kqAppTextConsts;
 namespace {
 
 // Replaces, at AAt, the searched text of the first pair not applied there yet that matches.
-bool ApplyFirstPair(const TkqDynStringArray& ATable, QString& AText, qsizetype AAt,
-                    int ASearched, QList<bool>& AApplied) {
+bool ApplyFirstPair(const TkqDynStringArray& ATable, QString& AText, qsizetype AAt, int ASearched,
+                    QList<bool>& AApplied) {
   for (qsizetype k = 0; k < AApplied.size(); ++k) {
     const QString& searched = ATable[2 * k + ASearched];
     if (AApplied[k] || searched.isEmpty() || !QStringView(AText).sliced(AAt).startsWith(searched))

@@ -133,7 +133,9 @@ void TkqListVirtual::Clear() {
   SetCapacity(0);
 }
 
-void* TkqListVirtual::Get(int AIndex) { return FMemory.data() + size_t(AIndex) * size_t(FItemSize); }
+void* TkqListVirtual::Get(int AIndex) {
+  return FMemory.data() + size_t(AIndex) * size_t(FItemSize);
+}
 
 const void* TkqListVirtual::Get(int AIndex) const {
   return FMemory.data() + size_t(AIndex) * size_t(FItemSize);
@@ -175,7 +177,8 @@ int TkqListVirtual::IndexOf_Item(const void* ASearchPtr) const {
 }
 
 bool TkqListVirtual::Find_Item(const void* ASearchPtr, int& AIndex) const {
-  return Bisect(FCount, [&](int i) { return Compare_Item(Get(i), ASearchPtr); }, AIndex);
+  return Bisect(
+      FCount, [&](int i) { return Compare_Item(Get(i), ASearchPtr); }, AIndex);
 }
 
 int TkqListVirtual::SmartSearch_Item(const void* ASearchPtr) const {
@@ -184,7 +187,9 @@ int TkqListVirtual::SmartSearch_Item(const void* ASearchPtr) const {
       [&] { return IndexOf_Item(ASearchPtr); });
 }
 
-void TkqListVirtual::Grow() { SetCapacity(FCapacity + GrowDelta(FCapacity)); }
+void TkqListVirtual::Grow() {
+  SetCapacity(FCapacity + GrowDelta(FCapacity));
+}
 
 int TkqListVirtual::Compare_Item(const void* AItem, const void* ACompare) const {
   return CompareAddresses(AItem, ACompare);
@@ -227,8 +232,7 @@ int TkqList::Add(void* AItem) {
 
 void TkqList::Insert(int AIndex, void* AItem) {
   if (FCount == FCapacity) Grow();
-  std::copy_backward(FItems.begin() + AIndex, FItems.begin() + FCount,
-                     FItems.begin() + FCount + 1);
+  std::copy_backward(FItems.begin() + AIndex, FItems.begin() + FCount, FItems.begin() + FCount + 1);
   FItems[AIndex] = AItem;
   ++FCount;
 }
@@ -252,7 +256,8 @@ int TkqList::IndexOf_Item(const void* AItem) const {
 }
 
 bool TkqList::Find_Item(const void* AItem, int& AIndex) const {
-  return Bisect(FCount, [&](int i) { return Compare_Item(FItems[i], AItem); }, AIndex);
+  return Bisect(
+      FCount, [&](int i) { return Compare_Item(FItems[i], AItem); }, AIndex);
 }
 
 int TkqList::SmartSearch_Item(const void* AItem) const {
@@ -266,7 +271,8 @@ int TkqList::IndexOf_Str(const QString& AStr) const {
 }
 
 bool TkqList::Find_Str(const QString& AStr, int& AIndex) const {
-  return Bisect(FCount, [&](int i) { return Compare_Str(FItems[i], AStr); }, AIndex);
+  return Bisect(
+      FCount, [&](int i) { return Compare_Str(FItems[i], AStr); }, AIndex);
 }
 
 int TkqList::SmartSearch_Str(const QString& AStr) const {
@@ -280,7 +286,8 @@ int TkqList::IndexOf_Car(quint32 ACar) const {
 }
 
 bool TkqList::Find_Car(quint32 ACar, int& AIndex) const {
-  return Bisect(FCount, [&](int i) { return Compare_Car(FItems[i], ACar); }, AIndex);
+  return Bisect(
+      FCount, [&](int i) { return Compare_Car(FItems[i], ACar); }, AIndex);
 }
 
 int TkqList::SmartSearch_Car(quint32 ACar) const {
@@ -289,19 +296,29 @@ int TkqList::SmartSearch_Car(quint32 ACar) const {
       [&] { return IndexOf_Car(ACar); });
 }
 
-QString TkqList::ExportContentToStr() const { return QString(); }
+QString TkqList::ExportContentToStr() const {
+  return QString();
+}
 
-void TkqList::Grow() { SetCapacity(FCapacity + GrowDelta(FCapacity)); }
+void TkqList::Grow() {
+  SetCapacity(FCapacity + GrowDelta(FCapacity));
+}
 
 int TkqList::Compare_Item(const void* AItem, const void* ACompare) const {
   return CompareAddresses(AItem, ACompare);
 }
 
-int TkqList::Compare_PChar(const void*, const QChar*) const { return 0; }
+int TkqList::Compare_PChar(const void*, const QChar*) const {
+  return 0;
+}
 
-int TkqList::Compare_Str(const void*, const QString&) const { return 0; }
+int TkqList::Compare_Str(const void*, const QString&) const {
+  return 0;
+}
 
-int TkqList::Compare_Car(const void*, quint32) const { return 0; }
+int TkqList::Compare_Car(const void*, quint32) const {
+  return 0;
+}
 
 void TkqList::QuickSort_Internal(int L, int R) {
   const void* pivot = nullptr;
@@ -385,7 +402,9 @@ void IntArrAddInFreeSlot(TkqDynIntegerArray& AArr, int AValue) {
   AArr[slot] = AValue;
 }
 
-void IntArrTrimFree(TkqDynIntegerArray& AArr) { AArr.resize(FreeTailStart(AArr)); }
+void IntArrTrimFree(TkqDynIntegerArray& AArr) {
+  AArr.resize(FreeTailStart(AArr));
+}
 
 int PackedArrSize(const void* ABlock) {
   const auto* bytes = static_cast<const quint8*>(ABlock);
@@ -406,9 +425,13 @@ int CompareSegments(const TItemDetails& A, const TItemDetails& B) {
   return A.BytesLen < B.BytesLen ? -1 : A.BytesLen > B.BytesLen ? 1 : 0;
 }
 
-bool EndsSegment(QChar AChar) { return QStringView(u"#&/:?\\").contains(AChar); }
+bool EndsSegment(QChar AChar) {
+  return QStringView(u"#&/:?\\").contains(AChar);
+}
 
-bool ContinuesSegmentEnd(QChar AChar) { return QStringView(u"/\\:").contains(AChar); }
+bool ContinuesSegmentEnd(QChar AChar) {
+  return QStringView(u"/\\:").contains(AChar);
+}
 
 QList<QStringView> SplitSegments(QStringView AStr) {
   QList<QStringView> segments;
@@ -458,8 +481,7 @@ TkqSharedStringsOptmizer_ListLookup::TkqSharedStringsOptmizer_ListLookup(
   SetSorted(true);
 }
 
-bool TkqSharedStringsOptmizer_ListLookup::FindSegment(const TItemDetails& AKey,
-                                                      int& AIndex) const {
+bool TkqSharedStringsOptmizer_ListLookup::FindSegment(const TItemDetails& AKey, int& AIndex) const {
   return Bisect(
       Count(), [&](int i) { return CompareSegments(FDetails->Details(DetailsIdx(i)), AKey); },
       AIndex);
@@ -479,7 +501,9 @@ TkqSharedStringsOptmizer_Core::TkqSharedStringsOptmizer_Core()
       FLockLookup(std::make_unique<TkqMultiReadExclusiveWrite_CounterLock>(mrewWriter)),
       FLockDetails(std::make_unique<TkqMultiReadExclusiveWrite_CounterLock>(mrewWriter)) {}
 
-TkqSharedStringsOptmizer_Core::~TkqSharedStringsOptmizer_Core() { ClearUnlocked(true); }
+TkqSharedStringsOptmizer_Core::~TkqSharedStringsOptmizer_Core() {
+  ClearUnlocked(true);
+}
 
 void TkqSharedStringsOptmizer_Core::GetAsIndices(const QString& AStr,
                                                  TkqDynIntegerArray& AIndices) {
@@ -489,8 +513,7 @@ void TkqSharedStringsOptmizer_Core::GetAsIndices(const QString& AStr,
 }
 
 int TkqSharedStringsOptmizer_Core::Intern(QStringView ASegment) {
-  const TItemDetails key{int(ASegment.size() * 2),
-                         const_cast<char16_t*>(ASegment.utf16())};
+  const TItemDetails key{int(ASegment.size() * 2), const_cast<char16_t*>(ASegment.utf16())};
   int at = 0;
   {
     ReadLocked lookup(*FLockLookup);
@@ -555,8 +578,8 @@ void TkqSharedStringsOptmizer_Core::AssignMoveDataStorage(TkqSharedStringsOptmiz
   WriteLocked destLookup(*ADest.FLockLookup);
   WriteLocked destDetails(*ADest.FLockDetails);
   ADest.ClearUnlocked(true);
-  ADest.FListDetails = std::exchange(FListDetails,
-                                     std::make_unique<TkqSharedStringsOptmizer_ListDetails>());
+  ADest.FListDetails =
+      std::exchange(FListDetails, std::make_unique<TkqSharedStringsOptmizer_ListDetails>());
   ADest.FListLookup = std::exchange(
       FListLookup, std::make_unique<TkqSharedStringsOptmizer_ListLookup>(FListDetails.get()));
 }

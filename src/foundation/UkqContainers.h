@@ -204,7 +204,8 @@ class TkqSharedStringsOptmizer_ListDetails : public TkqListVirtual {
 // Indices into a details list, sorted by the content of their segments.
 class TkqSharedStringsOptmizer_ListLookup : public TkqListVirtual {
  public:
-  explicit TkqSharedStringsOptmizer_ListLookup(const TkqSharedStringsOptmizer_ListDetails* ADetails);
+  explicit TkqSharedStringsOptmizer_ListLookup(
+      const TkqSharedStringsOptmizer_ListDetails* ADetails);
   int DetailsIdx(int AIndex) const { return *static_cast<const int*>(Get(AIndex)); }
   // Bisection for a segment's bytes.
   bool FindSegment(const TkqSharedStringsOptmizer_ItemDetails& AKey, int& AIndex) const;
@@ -229,8 +230,7 @@ class TkqSharedStringsOptmizer_Core : public TObject {
   // The segments of the entries AFromIdx..AToIdx of AIndices (kept within the array), joined;
   // empty for a range that runs backwards. An index the store does not hold raises
   // EkqParamOutOfValidRangeError.
-  QString GetAsStrFromIdxToIdx(const TkqDynIntegerArray& AIndices, int AFromIdx,
-                               int AToIdx) const;
+  QString GetAsStrFromIdxToIdx(const TkqDynIntegerArray& AIndices, int AFromIdx, int AToIdx) const;
   QString GetAsStr(const TkqDynIntegerArray& AIndices) const;
   QString GetAsStrFromIdx(const TkqDynIntegerArray& AIndices, int AFromIdx) const;
   QString GetAsStrToIdx(const TkqDynIntegerArray& AIndices, int AToIdx) const;

@@ -37,7 +37,9 @@ void StreamWriteInt32(TStream& AStream, int AValue) {
   AStream.WriteBuffer(&little, sizeof little);
 }
 
-void StreamWriteByte(TStream& AStream, quint8 AValue) { AStream.WriteBuffer(&AValue, 1); }
+void StreamWriteByte(TStream& AStream, quint8 AValue) {
+  AStream.WriteBuffer(&AValue, 1);
+}
 
 void StreamWriteStrA(TStream& AStream, const QByteArray& AStr) {
   WriteCount(AStream, AStr.size());
@@ -73,11 +75,17 @@ quint8 StreamReadByte(TStream& AStream) {
   return value;
 }
 
-QByteArray StreamReadStrARaw(TStream& AStream) { return ReadCounted(AStream); }
+QByteArray StreamReadStrARaw(TStream& AStream) {
+  return ReadCounted(AStream);
+}
 
-QString StreamReadStrA(TStream& AStream) { return AnsiToStr(StreamReadStrARaw(AStream)); }
+QString StreamReadStrA(TStream& AStream) {
+  return AnsiToStr(StreamReadStrARaw(AStream));
+}
 
-QByteArray StreamReadStrUtf8Plain(TStream& AStream) { return ReadCounted(AStream); }
+QByteArray StreamReadStrUtf8Plain(TStream& AStream) {
+  return ReadCounted(AStream);
+}
 
 QByteArray StreamReadStrUtf8Raw(TStream& AStream) {
   const QByteArray bytes = StreamReadStrUtf8Plain(AStream);

@@ -85,7 +85,9 @@ bool StrToBoolLenient(const QString& AText) {
   return StrToIntDef(text, 0) > 0;
 }
 
-quint8 ClampToByte(int AValue) { return quint8(qBound(0, AValue, 255)); }
+quint8 ClampToByte(int AValue) {
+  return quint8(qBound(0, AValue, 255));
+}
 
 int ClampInt64ToInt32(qint64 AValue) {
   return int(qBound(qint64(std::numeric_limits<int>::min()), AValue,
@@ -110,9 +112,12 @@ double VersionStrToFloat(const QString& AText, double ADefault) {
 
 QString AlignmentToStr(TAlignment AAlignment) {
   switch (AAlignment) {
-    case taLeftJustify: return QStringLiteral("left");
-    case taRightJustify: return QStringLiteral("right");
-    case taCenter: return QStringLiteral("center");
+    case taLeftJustify:
+      return QStringLiteral("left");
+    case taRightJustify:
+      return QStringLiteral("right");
+    case taCenter:
+      return QStringLiteral("center");
   }
   return QString();
 }

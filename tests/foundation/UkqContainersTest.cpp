@@ -26,9 +26,7 @@ class KeyedRecords : public TkqListVirtual {
     const KeyedRecord record{AKey, ATag};
     return TkqListVirtual::Add(&record);
   }
-  const KeyedRecord& At(int AIndex) const {
-    return *static_cast<const KeyedRecord*>(Get(AIndex));
-  }
+  const KeyedRecord& At(int AIndex) const { return *static_cast<const KeyedRecord*>(Get(AIndex)); }
   QList<int> Keys() const {
     QList<int> keys;
     for (int i = 0; i < Count(); ++i) keys << At(i).key;
@@ -133,15 +131,15 @@ TEST(TkqListVirtual, BisectionGivesTheMatchOrTheInsertionPoint) {
     int key;
     bool found;
     int index;
-  } cases[] = {{5, false, 0}, {10, true, 0}, {20, true, 1}, {25, false, 2}, {30, true, 2},
-               {35, false, 3}};
+  } cases[] = {{5, false, 0},  {10, true, 0}, {20, true, 1},
+               {25, false, 2}, {30, true, 2}, {35, false, 3}};
   for (const auto& c : cases) {
     EXPECT_EQ(records.Find(c.key, index), c.found) << c.key;
     EXPECT_EQ(index, c.index) << c.key;
   }
   for (int i = 0; i < 6; ++i) records.Insert(1, &records.At(1));  // seven records of key 20
   EXPECT_TRUE(records.Find(20, index));
-  EXPECT_EQ(records.At(index).key, 20);
+  EXPECT_EQ(index, 4);  // the first probe, in the middle, matched: not the first record of 20
   const KeyedRecord key20{20, 0};
   const KeyedRecord key25{25, 0};
   EXPECT_EQ(records.SmartSearch_Item(&key20), 1);  // unsorted: the first equal record
@@ -379,8 +377,7 @@ TEST(TkqSharedStringsOptmizer, CutsTextsIntoSharedSegments) {
   store.GetAsIndices(QStringLiteral("http://a.b/c?d#e&f\\:g"), first);
   QStringList segments;
   for (int i = 0; i < first.size(); ++i) segments << store.GetAsStrFromIdxToIdx(first, i, i);
-  EXPECT_EQ(segments,
-            (QStringList{"http://", "a.b/", "c?", "d#", "e&", "f\\:", "g"}));
+  EXPECT_EQ(segments, (QStringList{"http://", "a.b/", "c?", "d#", "e&", "f\\:", "g"}));
   EXPECT_EQ(store.GetAsStr(first), QStringLiteral("http://a.b/c?d#e&f\\:g"));
 
   TkqDynIntegerArray second(10, 99);  // old entries are reused as free slots

@@ -8,7 +8,9 @@
 namespace {
 
 // Bytes from spaced hex digits, "03 00 00 00 EF BB BF".
-QByteArray Bytes(const char* AHex) { return QByteArray::fromHex(AHex); }
+QByteArray Bytes(const char* AHex) {
+  return QByteArray::fromHex(AHex);
+}
 
 // A memory stream that remembers the largest read it was asked for.
 class ReadWatchingStream : public TMemoryStream {

@@ -9,7 +9,9 @@
 
 namespace {
 
-QByteArray Bytes(const char* AHex) { return QByteArray::fromHex(AHex); }
+QByteArray Bytes(const char* AHex) {
+  return QByteArray::fromHex(AHex);
+}
 
 // One combination of the pattern *.* with the plug-in "ab", which declares no property.
 const char* const kCombinationBytes =
@@ -105,8 +107,8 @@ TEST(UkqSysConvert, VersionStrToFloat) {
     const char* text;
     double expected;
   } cases[] = {
-      {"3.2.3", 3.23}, {"v1.0", 1.0},  {"3.10.1", 4.01}, {"", 0},   {"beta", 0},
-      {"3..2", -1},    {"3.", -1},     {"12", 12},       {".5", -1}, {"99999999999", -1},
+      {"3.2.3", 3.23}, {"v1.0", 1.0}, {"3.10.1", 4.01}, {"", 0},    {"beta", 0},
+      {"3..2", -1},    {"3.", -1},    {"12", 12},       {".5", -1}, {"99999999999", -1},
   };
   for (const auto& c : cases)
     EXPECT_DOUBLE_EQ(VersionStrToFloat(QString::fromUtf8(c.text), -1), c.expected) << c.text;
