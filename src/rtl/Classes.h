@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <cstdint>
 #include <functional>
 
@@ -10,6 +11,8 @@ class TObject {
   TObject(const TObject&) = delete;
   TObject& operator=(const TObject&) = delete;
   virtual ~TObject() = default;
+  // The class's own name, as logs show it.
+  virtual QString ClassName() const { return QStringLiteral("TObject"); }
 };
 
 // An object whose content can be copied from another one.
