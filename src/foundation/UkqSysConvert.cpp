@@ -82,7 +82,9 @@ bool StrToBoolLenient(const QString& AText) {
   const QChar first = text[0].toUpper();
   if (first == u'F' || first == u'N') return false;
   if (text == u"1" || first == u'T' || first == u'Y') return true;
-  return StrToIntDef(text, 0) > 0;
+  bool decimal = false;
+  const int value = text.toInt(&decimal, 10);
+  return decimal && value > 0;
 }
 
 quint8 ClampToByte(int AValue) {

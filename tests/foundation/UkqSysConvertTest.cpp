@@ -98,7 +98,8 @@ TEST(UkqSysConvert, BadHexTextRaisesAndWritesNothing) {
 TEST(UkqSysConvert, StrToBoolLenient) {
   for (const char* text : {" yes ", "True", "1", "42", "y", "T", "\t+7 "})
     EXPECT_TRUE(StrToBoolLenient(QString::fromUtf8(text))) << text;
-  for (const char* text : {"", "  ", "no", "false", "0", "-3", "abc", "Nope", "1.5", "00"})
+  for (const char* text :
+       {"", "  ", "no", "false", "0", "-3", "abc", "Nope", "1.5", "00", "$10", "0x1"})
     EXPECT_FALSE(StrToBoolLenient(QString::fromUtf8(text))) << text;
 }
 
