@@ -32,10 +32,12 @@ namespace {
 const QString kSectionMessageText = QStringLiteral("__MessageText__Module");
 
 // Writes ABytes into a new file beside APath and renames it into place, so that a failed
-// write leaves the old file as it was.
+// write leaves the old file as it was. The explicit flush catches a short write (a full disk),
+// which the commit alone would not see.
 bool FileSaveReplacing(const QString& APath, const QByteArray& ABytes) {
   QSaveFile file(APath);
-  return file.open(QIODevice::WriteOnly) && file.write(ABytes) == ABytes.size() && file.commit();
+  return file.open(QIODevice::WriteOnly) && file.write(ABytes) == ABytes.size() && file.flush() &&
+         file.commit();
 }
 
 // The known harmless failure of a date-time picker read from its resources: logged only.

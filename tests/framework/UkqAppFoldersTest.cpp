@@ -77,9 +77,12 @@ TEST_P(DataModeTest, ChoosesTheRootAndWritesNowhereElse) {
                                                            : user_ + u'/';
   EXPECT_EQ(root, expected);
   if (c.RootWritable) ExpectDataFolders(root);
-  if (c.Expected != Root::User) EXPECT_EQ(Entries(user_), QStringList());
-  if (c.Expected != Root::Documents)
+  if (c.Expected != Root::User) {
+    EXPECT_EQ(Entries(user_), QStringList());
+  }
+  if (c.Expected != Root::Documents) {
     EXPECT_FALSE(QFileInfo::exists(home_.Documents() + QStringLiteral("Kestrune")));
+  }
 }
 
 void BlockProjects(const ProgramFolder& AProgram, const TempHome&) {
