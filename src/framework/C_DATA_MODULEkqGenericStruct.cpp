@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -30,6 +31,8 @@
 namespace {
 
 const QString kSectionMessageText = QStringLiteral("__MessageText__Module");
+const QString kSwitchHide = QStringLiteral("hide");
+const QString kSwitchExit = QStringLiteral("exit");
 
 // Writes ABytes into a new file beside APath and renames it into place, so that a failed
 // write leaves the old file as it was. The explicit flush catches a short write (a full disk),
@@ -48,6 +51,15 @@ bool IsDateTimePickerReadError(const TkqLogSender& ASender, const Exception& E) 
 }
 
 }  // namespace
+
+void AppPlatformPrepareForHide(const QStringList& AParams) {
+  const bool hide = std::any_of(AParams.begin(), AParams.end(), [](const QString& AParam) {
+    return TkqDataModuleGenericStruct::AppParamSwitchName(AParam) == kSwitchHide;
+  });
+  if (hide && qEnvironmentVariableIsEmpty("DISPLAY") &&
+      qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+}
 
 TkqDataModuleGenericStruct::TkqDataModuleGenericStruct(const QString& AExePathName,
                                                        QObject* AOwner)
@@ -124,13 +136,16 @@ QStringList TkqDataModuleGenericStruct::AppParams() {
   return QCoreApplication::arguments().mid(1);
 }
 
+QString TkqDataModuleGenericStruct::AppParamSwitchName(const QString& AParam) {
+  const QString text = Trim(AParam);
+  return text.startsWith(u'-') ? AnsiLowerCase(text.sliced(1)) : QString();
+}
+
 void TkqDataModuleGenericStruct::AppParams_Read() {
   for (const QString& param : AppParams()) {
-    const QString text = Trim(param);
-    if (!text.startsWith(u'-')) continue;
-    const QString name = AnsiLowerCase(text.sliced(1));
-    if (name == QStringLiteral("hide")) FAppParam_HideAppGUI = true;
-    if (name == QStringLiteral("exit")) FAppParam_ExitAppWhenDone = true;
+    const QString name = AppParamSwitchName(param);
+    if (name == kSwitchHide) FAppParam_HideAppGUI = true;
+    if (name == kSwitchExit) FAppParam_ExitAppWhenDone = true;
   }
 }
 

@@ -13,6 +13,11 @@ struct TkqlgFrameworkTextData;
 class TkqlgLanguageComposite;
 class TkqSharedProgramOptions;
 
+// For the program's entry, before the application object exists: with the hide switch among
+// the parameters and no display (DISPLAY and WAYLAND_DISPLAY empty), Qt is to use its
+// offscreen platform, unless QT_QPA_PLATFORM names one already.
+void AppPlatformPrepareForHide(const QStringList& AParams);
+
 // The program-wide module of the framework. It sets the running program up (version, folders,
 // program log, path macros, language, command line), runs the after-run sequence once the
 // event loop runs, reads and writes "options.ini" and reports errors. The program's module
@@ -57,6 +62,9 @@ class TkqDataModuleGenericStruct : public QObject {
 
   // The parameters, the program's name excluded.
   static QStringList AppParams();
+  // The word of a switch parameter ("-" and a word; blanks around ignored), lower-cased;
+  // empty for any other parameter.
+  static QString AppParamSwitchName(const QString& AParam);
   // "-hide" and "-exit" in any letter case and with blanks around; other parameters are left
   // to the descendant.
   virtual void AppParams_Read();

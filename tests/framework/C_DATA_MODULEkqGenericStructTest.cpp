@@ -271,6 +271,27 @@ INSTANTIATE_TEST_SUITE_P(
                     CommandLineCase{"None", {}, false, false}),
     [](const testing::TestParamInfo<CommandLineCase>& AInfo) { return AInfo.param.Name; });
 
+TEST(AppPlatformPrepareForHide, ChoosesOffscreenForAHiddenRunWithoutDisplay) {
+  struct Case {
+    QStringList Params;
+    QByteArray Display, Wayland, Platform, Expected;
+  };
+  const Case cases[] = {
+      {{":/p/a.tvx", "-hide"}, "", "", "", "offscreen"},
+      {{"-HIDE"}, ":0", "", "", ""},
+      {{"-hide"}, "", "wayland-0", "", ""},
+      {{"-hide"}, "", "", "xcb", "xcb"},
+      {{"-exit"}, "", "", "", ""},
+      {{"hide"}, "", "", "", ""},
+  };
+  for (const Case& c : cases) {
+    const ScopedEnv display("DISPLAY", c.Display), wayland("WAYLAND_DISPLAY", c.Wayland),
+        platform("QT_QPA_PLATFORM", c.Platform);
+    AppPlatformPrepareForHide(c.Params);
+    EXPECT_EQ(qgetenv("QT_QPA_PLATFORM"), c.Expected) << c.Params.join(u' ').toStdString();
+  }
+}
+
 // ---- Options file ---------------------------------------------------------------------------
 
 TEST_F(ModuleTest, OptionsFileIsWrittenWithBackupAndReadBack) {
