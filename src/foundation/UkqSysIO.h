@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 
-#include "foundation/UkqDateTime.h"
+#include "rtl/DateUtils.h"
 #include "rtl/Streams.h"
 
 class TStringList;

@@ -18,6 +18,9 @@
 
 namespace {
 
+// BomDetect results.
+constexpr int kBomUtf8 = 1, kBomUtf16Be = 2, kBomUtf16Le = 3, kBomUtf32Le = 5;
+
 // A file, folder or symbolic link (dangling ones included) of that name.
 bool EntryExists(const QString& path) {
   const QFileInfo info(path);
@@ -94,14 +97,14 @@ bool DecodeDetected(const QByteArray& bytes, QString& text, TkqTextEncoding& enc
   encoding = teUtf8;
   text.clear();
   if (bytes.isEmpty()) return true;
-  const int bom = BomDetect(bytes.constData(), int(bytes.size()));
-  if (bom == kqBomUtf8) {
+  const int bom = BomDetect(bytes);
+  if (bom == kBomUtf8) {
     encoding = teUtf8Bom;
     text = Utf8OrAnsiToStr(bytes.sliced(3));
-  } else if (bom == kqBomUtf16LE || (bom == kqBomUtf32LE && bytes.size() == 2)) {
+  } else if (bom == kBomUtf16Le || (bom == kBomUtf32Le && bytes.size() == 2)) {
     encoding = teUtf16LeBom;
     text = Utf16ToStr(QByteArrayView(bytes).sliced(2), false);
-  } else if (bom == kqBomUtf16BE) {
+  } else if (bom == kBomUtf16Be) {
     encoding = teUtf16BeBom;
     text = Utf16ToStr(QByteArrayView(bytes).sliced(2), true);
   } else if (LooksLikeUtf16Le(bytes)) {
@@ -144,8 +147,8 @@ TDateTime DosTimeToDateTime(const QDateTime& time) {
   const QDate date = time.date();
   const QTime clock = time.time();
   if (!time.isValid() || date.year() < 1980 || date.year() > 2107) return 0;
-  const int seconds = clock.hour() * 3600 + clock.minute() * 60 + clock.second() / 2 * 2;
-  return TDateTime(QDate(1899, 12, 30).daysTo(date)) + seconds / 86400.0;
+  return EncodeDate(date.year(), date.month(), date.day()) +
+         EncodeTime(clock.hour(), clock.minute(), clock.second() / 2 * 2, 0);
 }
 
 }  // namespace
@@ -298,7 +301,7 @@ void FolderCopyTree(const QString& ASource, const QString& ADest, TkqFolderCopyM
   if (!QDir().mkpath(dest)) return;
   for (int i = 0; i < paths.Count(); ++i) {
     const QString& path = paths[i];
-    const QString target = dest + QStringView(path).sliced(source.size());
+    const QString target = dest + path.sliced(source.size());
     if (path.endsWith(kqPathDelim)) {
       QDir().mkpath(target);
     } else if (PathIsFileValid(path, true, false) && PathIsFileValid(target, false, true)) {

@@ -210,7 +210,7 @@ QString FileExtNoDot(const QString& AName) {
 
 QString FileNamePrefix(const QString& APath, const QString& APrefix) {
   const qsizetype start = NameStart(APath);
-  return APath.first(start) + APrefix + QStringView(APath).sliced(start);
+  return APath.first(start) + APrefix + APath.sliced(start);
 }
 
 int StrPosNoCase(const QString& ASubStr, const QString& AText) {
@@ -220,8 +220,9 @@ int StrPosNoCase(const QString& ASubStr, const QString& AText) {
 bool FileTypeName(const QString& APath, QString& AType) {
   AType.clear();
   if (APath.isEmpty()) return false;
-  const QMimeType type = QMimeDatabase().mimeTypeForFile(QStringView(APath).sliced(NameStart(APath)).toString(),
-                                                         QMimeDatabase::MatchExtension);
+  QString name = APath.sliced(NameStart(APath));
+  if (name.startsWith(u'.')) name.prepend(u'x');  // a bare extension needs a stem to match
+  const QMimeType type = QMimeDatabase().mimeTypeForFile(name, QMimeDatabase::MatchExtension);
   if (!type.isDefault()) AType = type.comment();
   return true;
 }

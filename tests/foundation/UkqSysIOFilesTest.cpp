@@ -43,6 +43,7 @@ void SetModified(const QString& path, const QDateTime& time) {
 
 TEST_F(Files, FileLoadTextDetectsTheEncoding) {
   const QString cyrillic = QStringLiteral("Привет, мир! Это тестовый файл.");
+  const QString greek = QStringLiteral("Καλημέρα κόσμε, αυτό είναι ένα αρχείο.");
   const QString chinese = QStringLiteral("中华人民共和国是世界上人口最多的国家之一。");
   const QString japanese = QStringLiteral("日本語のテキストファイルです。");
   const QString french = QStringLiteral("Le café était très bon, mais l'addition était élevée !");
@@ -67,7 +68,7 @@ TEST_F(Files, FileLoadTextDetectsTheEncoding) {
       {"cp1252 euro", "5 \x80 \x93q\x94!", QStringLiteral("5 € “q”!"), teCodePage},
       {"utf-16 latin", Utf16Le(QStringLiteral("/home/u/Notes.txt\r\n")),
        QStringLiteral("/home/u/Notes.txt\r\n"), teUtf16Le},
-      {"utf-16 cyrillic", Utf16Le(cyrillic), cyrillic, teUtf16Le},
+      {"utf-16 greek", Utf16Le(greek), greek, teUtf16Le},
       {"utf-16 chinese", Utf16Le(chinese), chinese, teUtf16Le},
       {"utf-16 japanese", Utf16Le(japanese), japanese, teUtf16Le},
       {"utf-16 surrogates", Utf16Le(QStringLiteral("a\U0001F600b")),
@@ -92,7 +93,7 @@ TEST_F(Files, FileLoadTextDetectsTheEncoding) {
 TEST_F(Files, OwnUtf16OutputReadsBack) {
   const QString path = Path(QStringLiteral("out.txt"));
   for (const QString& text :
-       {QStringLiteral("C:/x\r\n/data/Ünïcode.txt\r\n"), QStringLiteral("Привет, мир"),
+       {QStringLiteral("C:/x\r\n/data/Ünïcode.txt\r\n"), QStringLiteral("Привет, мир: /home/user/файл.txt"),
         QStringLiteral("大韓민국 서울"), QStringLiteral("中文路径"), QStringLiteral("x")}) {
     ASSERT_TRUE(FileSaveStrW(path, text));
     EXPECT_EQ(ReadBytes(path), Utf16Le(text));

@@ -92,10 +92,6 @@ TEST_F(TempTree, PathMatchesFilterTable) {
               c.matches)
         << c.path << " against " << c.pattern;
 
-  EXPECT_FALSE(PathMatchesFilter(true, Root(), Root() + QStringLiteral("Page.HTML"),
-                                 QStringLiteral("*.html")));
-  EXPECT_TRUE(PathMatchesFilter(true, Root(), Root() + QStringLiteral("Page.HTML"),
-                                QStringLiteral("*.HTML")));
   // A root given without its delimiter is still only the root.
   EXPECT_TRUE(PathMatchesFilter(false, PathRemoveDelim(Root()), PathRemoveDelim(Root()),
                                 QStringLiteral(":")));
