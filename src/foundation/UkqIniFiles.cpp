@@ -90,8 +90,7 @@ void IniFromText(TMemIniFile& AIni, const QString& AText) {
   AIni.SetStrings(lines);
 }
 
-std::unique_ptr<TMemIniFile> IniReadFileText(QString& AText, const QString& AFileName,
-                                             bool ARead) {
+std::unique_ptr<TMemIniFile> IniReadFileText(QString& AText, const QString& AFileName, bool ARead) {
   AText.clear();
   if (ARead && QFileInfo(AFileName).isFile()) {
     const QByteArray bytes = FileLoadStrUtf8(AFileName);

@@ -51,8 +51,7 @@ void IniFromText(TMemIniFile& AIni, const QString& AText);
 // AText receives, when ARead and the file exists, its text: UTF-8 (signature or not) when the
 // bytes are valid UTF-8, else the system code page; "" otherwise. Returns a new empty document
 // bound to no file.
-std::unique_ptr<TMemIniFile> IniReadFileText(QString& AText, const QString& AFileName,
-                                             bool ARead);
+std::unique_ptr<TMemIniFile> IniReadFileText(QString& AText, const QString& AFileName, bool ARead);
 // IniReadFileText with the text put into the document.
 std::unique_ptr<TMemIniFile> IniLoadFile(const QString& AFileName, bool ARead);
 

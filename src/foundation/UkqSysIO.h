@@ -93,9 +93,9 @@ using TkqFolderWalkCanContinue = std::function<bool()>;
 // folder and creates APath again. Returns the number of errors; raises the first one unless
 // AContinueOnError. An empty APath walks nothing.
 int FolderWalk(const QString& APath, bool ARecursive, const QString& AMask, TStringList* AFolders,
-               TStringList* AFiles, bool AFolderNamesOnly, bool AFileNamesOnly,
-               bool ADeleteFiles, bool ADeleteToRecycleBin, bool AClearFolder, int& AFileCount,
-               int& AFolderCount, int& ADeletedCount, bool AContinueOnError,
+               TStringList* AFiles, bool AFolderNamesOnly, bool AFileNamesOnly, bool ADeleteFiles,
+               bool ADeleteToRecycleBin, bool AClearFolder, int& AFileCount, int& AFolderCount,
+               int& ADeletedCount, bool AContinueOnError,
                const TkqFolderWalkCanContinue& ACancelCheck = nullptr);
 
 // ---- Loading files --------------------------------------------------------------------------
@@ -147,11 +147,11 @@ QString FileLoadTextAndEncoding(const QString& APath, TkqTextEncoding& AEncoding
 // The UTF-16 little-endian units of AText, without signature.
 bool FileSaveStrW(const QString& APath, const QString& AText, TFileStreamMode AMode = fmCreate);
 // The bytes; with AAddBom EF BB BF goes first unless the bytes begin with it.
-bool FileSaveStrA(const QString& APath, const QByteArray& ABytes,
-                  TFileStreamMode AMode = fmCreate, bool AAddBom = false);
+bool FileSaveStrA(const QString& APath, const QByteArray& ABytes, TFileStreamMode AMode = fmCreate,
+                  bool AAddBom = false);
 // AText as UTF-8, then FileSaveStrA.
-bool FileSaveStrUtf8(const QString& APath, const QString& AText,
-                     TFileStreamMode AMode = fmCreate, bool AAddBom = false);
+bool FileSaveStrUtf8(const QString& APath, const QString& AText, TFileStreamMode AMode = fmCreate,
+                     bool AAddBom = false);
 // AText in AEncoding (signature included), the file created anew. The code page writes "?"
 // for a character it cannot hold.
 bool FileSaveTextInEncoding(const QString& APath, const QString& AText, TkqTextEncoding AEncoding);

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 #include <QtEndian>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -55,12 +56,9 @@ bool DecodeStrictUtf8(QByteArrayView bytes, QString& text) {
 
 // Strict system code page: none of the five bytes that Windows-1252 leaves undefined.
 bool FitsCodePage(QByteArrayView bytes) {
-  for (const char c : bytes)
-    switch (static_cast<unsigned char>(c)) {
-      case 0x81: case 0x8D: case 0x8F: case 0x90: case 0x9D: return false;
-      default: break;
-    }
-  return true;
+  constexpr QByteArrayView undefined("\x81\x8D\x8F\x90\x9D");
+  return std::none_of(bytes.begin(), bytes.end(),
+                      [undefined](char c) { return undefined.contains(c); });
 }
 
 // UTF-16 little-endian without signature: an even length, no 0x0000 unit and paired
@@ -122,10 +120,14 @@ bool DecodeDetected(const QByteArray& bytes, QString& text, TkqTextEncoding& enc
 
 QIODevice::OpenMode WriteFlags(TFileStreamMode mode) {
   switch (mode) {
-    case fmCreate: return QIODevice::WriteOnly | QIODevice::Truncate;
-    case fmOpenRead: return QIODevice::ReadOnly;  // writing then fails
-    case fmOpenWrite: return QIODevice::WriteOnly | QIODevice::ExistingOnly;
-    case fmOpenReadWrite: return QIODevice::ReadWrite | QIODevice::ExistingOnly;
+    case fmCreate:
+      return QIODevice::WriteOnly | QIODevice::Truncate;
+    case fmOpenRead:
+      return QIODevice::ReadOnly;  // writing then fails
+    case fmOpenWrite:
+      return QIODevice::WriteOnly | QIODevice::ExistingOnly;
+    case fmOpenReadWrite:
+      return QIODevice::ReadWrite | QIODevice::ExistingOnly;
   }
   return QIODevice::NotOpen;
 }
@@ -227,17 +229,20 @@ bool FileSaveStrUtf8(const QString& APath, const QString& AText, TFileStreamMode
   return FileSaveStrA(APath, StrToUtf8(AText), AMode, AAddBom);
 }
 
-bool FileSaveTextInEncoding(const QString& APath, const QString& AText,
-                            TkqTextEncoding AEncoding) {
+bool FileSaveTextInEncoding(const QString& APath, const QString& AText, TkqTextEncoding AEncoding) {
   switch (AEncoding) {
-    case teUtf8: return FileSaveStrUtf8(APath, AText, fmCreate, false);
-    case teUtf8Bom: return FileSaveStrUtf8(APath, AText, fmCreate, true);
-    case teUtf16Le: return FileSaveStrW(APath, AText, fmCreate);
+    case teUtf8:
+      return FileSaveStrUtf8(APath, AText, fmCreate, false);
+    case teUtf8Bom:
+      return FileSaveStrUtf8(APath, AText, fmCreate, true);
+    case teUtf16Le:
+      return FileSaveStrW(APath, AText, fmCreate);
     case teUtf16LeBom:
       return WriteFileBytes(APath, fmCreate, "\xFF\xFE" + StrToUtf16(AText, false));
     case teUtf16BeBom:
       return WriteFileBytes(APath, fmCreate, "\xFE\xFF" + StrToUtf16(AText, true));
-    case teCodePage: return WriteFileBytes(APath, fmCreate, StrToCodePage(AText));
+    case teCodePage:
+      return WriteFileBytes(APath, fmCreate, StrToCodePage(AText));
   }
   return false;
 }
@@ -305,9 +310,9 @@ void FolderCopyTree(const QString& ASource, const QString& ADest, TkqFolderCopyM
     if (path.endsWith(kqPathDelim)) {
       QDir().mkpath(target);
     } else if (PathIsFileValid(path, true, false) && PathIsFileValid(target, false, true)) {
-      const bool copy = !EntryExists(target) || AMode == fcmOverwriteAll ||
-                        (AMode == fcmMissingOrNewer &&
-                         FileTimeGet(path, false) > FileTimeGet(target, false));
+      const bool copy =
+          !EntryExists(target) || AMode == fcmOverwriteAll ||
+          (AMode == fcmMissingOrNewer && FileTimeGet(path, false) > FileTimeGet(target, false));
       if (copy) FileCopyStream(path, target);
     }
   }

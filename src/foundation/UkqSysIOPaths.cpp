@@ -26,7 +26,9 @@ bool HasNoneOf(QStringView text, QStringView chars) {
   return std::none_of(text.begin(), text.end(), [chars](QChar c) { return chars.contains(c); });
 }
 
-qsizetype NameStart(QStringView path) { return path.lastIndexOf(kqPathDelim) + 1; }
+qsizetype NameStart(QStringView path) {
+  return path.lastIndexOf(kqPathDelim) + 1;
+}
 
 // The extension of a name: from its last "." on; empty without one.
 QStringView ExtOfName(QStringView name) {
@@ -101,8 +103,8 @@ bool ReadFolderSorted(const QString& folder, std::vector<TkqFolderEntry>& entrie
     return error == std::errc::no_such_file_or_directory || error == std::errc::not_a_directory;
   for (; it != fs::directory_iterator(); it.increment(error)) {
     std::error_code ignored;  // a dangling link is a file
-    entries.push_back({QFile::decodeName(it->path().filename().c_str()),
-                       it->is_directory(ignored), it->is_symlink(ignored)});
+    entries.push_back({QFile::decodeName(it->path().filename().c_str()), it->is_directory(ignored),
+                       it->is_symlink(ignored)});
   }
   if (error) return false;
   std::sort(entries.begin(), entries.end(), [](const TkqFolderEntry& a, const TkqFolderEntry& b) {
@@ -127,7 +129,9 @@ QString FilterMaskToPattern(const QString& AMask) {
   return AMask.isEmpty() ? kqPatternUntypedFile : AMask;
 }
 
-QString FileExtToMask(const QString& AExt) { return AExt.isEmpty() ? QString() : u'*' + AExt; }
+QString FileExtToMask(const QString& AExt) {
+  return AExt.isEmpty() ? QString() : u'*' + AExt;
+}
 
 QString PathToFilterPattern(const QString& APath) {
   if (FolderSyntaxOk(APath)) return kqPatternAllDirectories;
@@ -155,9 +159,13 @@ bool PathMatchesFilter(bool ACaseSensitive, const QString& ARoot, const QString&
 
 // ---- Path checks ----------------------------------------------------------------------------
 
-bool PathHasNoBadChars(QStringView APath) { return HasNoneOf(APath, kBadPathChars); }
+bool PathHasNoBadChars(QStringView APath) {
+  return HasNoneOf(APath, kBadPathChars);
+}
 
-bool NameHasNoBadChars(QStringView AName) { return HasNoneOf(AName, kBadNameChars); }
+bool NameHasNoBadChars(QStringView AName) {
+  return HasNoneOf(AName, kBadNameChars);
+}
 
 bool PathIsFolderValid(const QString& APath, bool AMustExist, bool ACheckSyntax) {
   if (AMustExist) {
@@ -187,15 +195,15 @@ QString PathRemoveDelim(const QString& APath) {
 
 QString PathLastName(const QString& APath, const QString& ASeparator, bool AAddLeadingSep,
                      bool AAddTrailingSep, bool AKeepExt) {
-  const QStringView path = PathRemoveDelim(APath);
-  const qsizetype dot = path.lastIndexOf(u'.');
+  const QString path = PathRemoveDelim(APath);
   const qsizetype start = NameStart(path);
-  if (dot >= start) return (AKeepExt ? path.sliced(start) : path.sliced(start, dot - start)).toString();
-  QString result = path.sliced(start).toString();
-  if (APath.isEmpty()) return result;
-  if (AAddLeadingSep) result.prepend(ASeparator);
-  if (AAddTrailingSep) result.append(ASeparator);
-  return result;
+  const qsizetype dot = path.lastIndexOf(u'.');
+  if (dot >= start) return AKeepExt ? path.sliced(start) : path.sliced(start, dot - start);
+  QString name = path.sliced(start);
+  if (APath.isEmpty()) return name;
+  if (AAddLeadingSep) name.prepend(ASeparator);
+  if (AAddTrailingSep) name.append(ASeparator);
+  return name;
 }
 
 QString FileNameNoExt(const QString& AName) {
@@ -308,7 +316,8 @@ void TFolderWalker::Fail(const QString& message) {
 
 void TFolderWalker::Walk(const QString& folder) {
   std::vector<TkqFolderEntry> entries;
-  if (!ReadFolderSorted(folder, entries)) Fail(QStringLiteral("Cannot read folder \"%1\".").arg(folder));
+  if (!ReadFolderSorted(folder, entries))
+    Fail(QStringLiteral("Cannot read folder \"%1\".").arg(folder));
   for (const TkqFolderEntry& entry : entries) {
     if (can_go_on_ && !can_go_on_()) return;
     if (!Sees(entry)) continue;
@@ -340,9 +349,9 @@ void TFolderWalker::VisitFile(const TkqFolderEntry& entry, const QString& path) 
 }  // namespace
 
 int FolderWalk(const QString& APath, bool ARecursive, const QString& AMask, TStringList* AFolders,
-               TStringList* AFiles, bool AFolderNamesOnly, bool AFileNamesOnly,
-               bool ADeleteFiles, bool ADeleteToRecycleBin, bool AClearFolder, int& AFileCount,
-               int& AFolderCount, int& ADeletedCount, bool AContinueOnError,
+               TStringList* AFiles, bool AFolderNamesOnly, bool AFileNamesOnly, bool ADeleteFiles,
+               bool ADeleteToRecycleBin, bool AClearFolder, int& AFileCount, int& AFolderCount,
+               int& ADeletedCount, bool AContinueOnError,
                const TkqFolderWalkCanContinue& ACancelCheck) {
   AFileCount = AFolderCount = ADeletedCount = 0;
   if (APath.isEmpty()) return 0;

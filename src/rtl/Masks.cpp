@@ -2,7 +2,9 @@
 
 namespace {
 
-bool SameFolded(QChar a, QChar b) { return a == b || a.toCaseFolded() == b.toCaseFolded(); }
+bool SameFolded(QChar a, QChar b) {
+  return a == b || a.toCaseFolded() == b.toCaseFolded();
+}
 
 // The set body between "[" and "]" holds c (ranges "a-z" included, "!" in front negates).
 bool SetHolds(QStringView set, QChar c) {
@@ -62,7 +64,9 @@ bool WildcardMatch(QStringView name, QStringView mask, bool sets) {
 
 }  // namespace
 
-bool MatchesMask(QStringView name, QStringView mask) { return WildcardMatch(name, mask, true); }
+bool MatchesMask(QStringView name, QStringView mask) {
+  return WildcardMatch(name, mask, true);
+}
 
 bool MatchesFindMask(QStringView name, QStringView mask) {
   if (mask.isEmpty() || mask == u"*.*" || mask == u"*") return true;

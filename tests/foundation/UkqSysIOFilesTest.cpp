@@ -62,7 +62,10 @@ TEST_F(Files, FileLoadTextDetectsTheEncoding) {
       {"utf-8 cyrillic even", cyrillic.toUtf8(), cyrillic, teUtf8},
       {"utf-8 signature", "\xEF\xBB\xBFhi\xC3\xA9", QStringLiteral("hié"), teUtf8Bom},
       {"cp1252 byte", "\xE9", QStringLiteral("é"), teCodePage},
-      {"cp1252 two", "\xE9" "a", QStringLiteral("éa"), teCodePage},
+      {"cp1252 two",
+       "\xE9"
+       "a",
+       QStringLiteral("éa"), teCodePage},
       {"cp1252 french", french.toLatin1(), french, teCodePage},
       {"cp1252 german", german.toLatin1(), german, teCodePage},
       {"cp1252 euro", "5 \x80 \x93q\x94!", QStringLiteral("5 € “q”!"), teCodePage},
@@ -71,13 +74,13 @@ TEST_F(Files, FileLoadTextDetectsTheEncoding) {
       {"utf-16 greek", Utf16Le(greek), greek, teUtf16Le},
       {"utf-16 chinese", Utf16Le(chinese), chinese, teUtf16Le},
       {"utf-16 japanese", Utf16Le(japanese), japanese, teUtf16Le},
-      {"utf-16 surrogates", Utf16Le(QStringLiteral("a\U0001F600b")),
-       QStringLiteral("a\U0001F600b"), teUtf16Le},
-      {"utf-16le signature", "\xFF\xFE" + Utf16Le(QStringLiteral("Ok ü")),
-       QStringLiteral("Ok ü"), teUtf16LeBom},
+      {"utf-16 surrogates", Utf16Le(QStringLiteral("a\U0001F600b")), QStringLiteral("a\U0001F600b"),
+       teUtf16Le},
+      {"utf-16le signature", "\xFF\xFE" + Utf16Le(QStringLiteral("Ok ü")), QStringLiteral("Ok ü"),
+       teUtf16LeBom},
       {"utf-16le signature only", "\xFF\xFE", QString(), teUtf16LeBom},
-      {"utf-16be signature", "\xFE\xFF" + Utf16Be(QStringLiteral("Ok 中")),
-       QStringLiteral("Ok 中"), teUtf16BeBom},
+      {"utf-16be signature", "\xFE\xFF" + Utf16Be(QStringLiteral("Ok 中")), QStringLiteral("Ok 中"),
+       teUtf16BeBom},
       {"empty", QByteArray(), QString(), teUtf8},
   };
   for (const Case& c : cases) {
@@ -93,8 +96,9 @@ TEST_F(Files, FileLoadTextDetectsTheEncoding) {
 TEST_F(Files, OwnUtf16OutputReadsBack) {
   const QString path = Path(QStringLiteral("out.txt"));
   for (const QString& text :
-       {QStringLiteral("C:/x\r\n/data/Ünïcode.txt\r\n"), QStringLiteral("Привет, мир: /home/user/файл.txt"),
-        QStringLiteral("大韓민국 서울"), QStringLiteral("中文路径"), QStringLiteral("x")}) {
+       {QStringLiteral("C:/x\r\n/data/Ünïcode.txt\r\n"),
+        QStringLiteral("Привет, мир: /home/user/файл.txt"), QStringLiteral("大韓민국 서울"),
+        QStringLiteral("中文路径"), QStringLiteral("x")}) {
     ASSERT_TRUE(FileSaveStrW(path, text));
     EXPECT_EQ(ReadBytes(path), Utf16Le(text));
     EXPECT_EQ(FileLoadText(path), text);
@@ -128,15 +132,19 @@ TEST_F(Files, SavingInTheEncodingReadKeepsIt) {
     EXPECT_EQ(FileLoadTextAndEncoding(path, read), text) << encoding;
     EXPECT_EQ(read, encoding);
   }
-  EXPECT_EQ(ReadBytes(path), QByteArray("Stra\xDF" "e, caf\xE9\r\n"));
+  EXPECT_EQ(ReadBytes(path), QByteArray("Stra\xDF"
+                                        "e, caf\xE9\r\n"));
 }
 
 // ---- Loaders and savers ---------------------------------------------------------------------
 
 TEST_F(Files, RawLoadersAndSavers) {
   const QString path = Path(QStringLiteral("r.txt"));
-  WriteBytes(path, "\xEF\xBB\xBF" "A\xC3\xA9");
-  EXPECT_EQ(FileLoadStrARaw(path), QByteArray("\xEF\xBB\xBF" "A\xC3\xA9"));
+  WriteBytes(path,
+             "\xEF\xBB\xBF"
+             "A\xC3\xA9");
+  EXPECT_EQ(FileLoadStrARaw(path), QByteArray("\xEF\xBB\xBF"
+                                              "A\xC3\xA9"));
   EXPECT_EQ(FileLoadStrUtf8(path), QByteArray("A\xC3\xA9"));
   EXPECT_EQ(FileLoadStrUtf8Text(path), QStringLiteral("Aé"));
   EXPECT_EQ(FileLoadStrAnsi(path), QStringLiteral("ï»¿AÃ©"));
@@ -147,9 +155,14 @@ TEST_F(Files, RawLoadersAndSavers) {
   EXPECT_EQ(FileStreamOpen(dir_.path(), fmOpenRead), nullptr);
 
   ASSERT_TRUE(FileSaveStrA(path, "abc", fmCreate, true));
-  EXPECT_EQ(ReadBytes(path), QByteArray("\xEF\xBB\xBF" "abc"));
-  ASSERT_TRUE(FileSaveStrA(path, "\xEF\xBB\xBF" "abc", fmCreate, true));
-  EXPECT_EQ(ReadBytes(path), QByteArray("\xEF\xBB\xBF" "abc"));
+  EXPECT_EQ(ReadBytes(path), QByteArray("\xEF\xBB\xBF"
+                                        "abc"));
+  ASSERT_TRUE(FileSaveStrA(path,
+                           "\xEF\xBB\xBF"
+                           "abc",
+                           fmCreate, true));
+  EXPECT_EQ(ReadBytes(path), QByteArray("\xEF\xBB\xBF"
+                                        "abc"));
   ASSERT_TRUE(FileSaveStrUtf8(path, QStringLiteral("é")));
   EXPECT_EQ(ReadBytes(path), QByteArray("\xC3\xA9"));
   ASSERT_TRUE(FileSaveStrW(path, QString()));
@@ -286,8 +299,8 @@ TEST_F(Files, FileTimeGetPacksTwoSecondSteps) {
   SetModified(path, local);
   // 2024-03-05 is day 45356 of the day count; 09.5 seconds pack to 08.
   EXPECT_DOUBLE_EQ(FileTimeGet(path, false), 45356 + (14 * 3600 + 7 * 60 + 8) / 86400.0);
-  EXPECT_NEAR(FileTimeGet(path, true) - FileTimeGet(path, false),
-              -local.offsetFromUtc() / 86400.0, 1e-9);
+  EXPECT_NEAR(FileTimeGet(path, true) - FileTimeGet(path, false), -local.offsetFromUtc() / 86400.0,
+              1e-9);
   EXPECT_GT(FileTimeGet(dir_.path(), false), 0);
 
   SetModified(path, QDateTime(QDate(1979, 12, 31), QTime(23, 59, 59)));
@@ -315,27 +328,26 @@ TEST_F(Files, FileUniqueName) {
   WriteBytes(Path(QStringLiteral("2prop.val")), "");
   WriteBytes(Path(QStringLiteral("dir1")), "");  // a file also blocks a folder name
   int counter = 1;
-  EXPECT_EQ(FileUniqueName(Folder(), QStringLiteral("prop.val"), &counter, false,
-                           kqUniqueKindFile, kqUniquePlaceSuffix),
+  EXPECT_EQ(FileUniqueName(Folder(), QStringLiteral("prop.val"), &counter, false, kqUniqueKindFile,
+                           kqUniquePlaceSuffix),
             QStringLiteral("prop2.val"));
   EXPECT_EQ(counter, 2);
-  EXPECT_EQ(FileUniqueName(Folder(), QStringLiteral("prop.val"), nullptr, true,
-                           kqUniqueKindFile, kqUniquePlacePrefix),
+  EXPECT_EQ(FileUniqueName(Folder(), QStringLiteral("prop.val"), nullptr, true, kqUniqueKindFile,
+                           kqUniquePlacePrefix),
             Folder() + QStringLiteral("1prop.val"));
   counter = 2;
-  EXPECT_EQ(FileUniqueName(Folder(), QStringLiteral("prop.val"), &counter, false,
-                           kqUniqueKindFile, kqUniquePlacePrefix),
+  EXPECT_EQ(FileUniqueName(Folder(), QStringLiteral("prop.val"), &counter, false, kqUniqueKindFile,
+                           kqUniquePlacePrefix),
             QStringLiteral("3prop.val"));
-  EXPECT_EQ(FileUniqueName(Folder(), QStringLiteral("prop1.val"), nullptr, false,
-                           kqUniqueKindFile, kqUniquePlaceNone),
+  EXPECT_EQ(FileUniqueName(Folder(), QStringLiteral("prop1.val"), nullptr, false, kqUniqueKindFile,
+                           kqUniquePlaceNone),
             QStringLiteral("prop1.val"));
-  EXPECT_EQ(FileUniqueName(Folder(), QStringLiteral("dir/"), nullptr, false,
-                           kqUniqueKindFolder, kqUniquePlaceSuffix),
+  EXPECT_EQ(FileUniqueName(Folder(), QStringLiteral("dir/"), nullptr, false, kqUniqueKindFolder,
+                           kqUniquePlaceSuffix),
             QStringLiteral("dir2/"));
   EXPECT_EQ(FileUniqueName(Folder(), QStringLiteral("a.b"), nullptr, false, kqUniqueKindFolder,
                            kqUniquePlaceSuffix),
             QStringLiteral("a.b1"));
-  EXPECT_THROW(FileUniqueName(Folder(), QStringLiteral("x"), nullptr, false, 2,
-                              kqUniquePlaceNone),
+  EXPECT_THROW(FileUniqueName(Folder(), QStringLiteral("x"), nullptr, false, 2, kqUniquePlaceNone),
                EkqParamOutOfValidRangeError);
 }

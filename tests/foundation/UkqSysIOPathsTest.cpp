@@ -35,9 +35,8 @@ struct WalkResult {
 };
 
 // Walks with full paths relative to root ("" for names only).
-WalkResult Walk(const QString& path, bool recursive, const QString& mask, bool folders,
-                bool files, bool namesOnly = false,
-                const TkqFolderWalkCanContinue& canGoOn = nullptr) {
+WalkResult Walk(const QString& path, bool recursive, const QString& mask, bool folders, bool files,
+                bool namesOnly = false, const TkqFolderWalkCanContinue& canGoOn = nullptr) {
   TStringList folderList, fileList;
   WalkResult r;
   r.errors = FolderWalk(path, recursive, mask, folders ? &folderList : nullptr,
@@ -66,26 +65,28 @@ TEST_F(TempTree, PathMatchesFilterTable) {
     const char* pattern;
     bool matches;
   };
+  // clang-format off
   const Case cases[] = {
-      {"", ":", true},          {"", "/", false},         {"", "*.*", false},
-      {"", "*", false},         {"Page.HTML", "*.html", true}, {"Page.HTML", "*.HTML", true},
-      {"Page.HTML", "*.*", true}, {"Page.HTML", "p*.h*", true}, {"Page.HTML", "[op]age.?tml", true},
+      {"", ":", true}, {"", "/", false}, {"", "*.*", false}, {"", "*", false},
+      {"Page.HTML", "*.html", true}, {"Page.HTML", "*.HTML", true}, {"Page.HTML", "*.*", true},
+      {"Page.HTML", "p*.h*", true}, {"Page.HTML", "[op]age.?tml", true},
       {"Page.HTML", "[!p]*", false}, {"Page.HTML", "*.", false}, {"Page.HTML", "/p*", false},
       {"Page.HTML", "/", false}, {"Page.HTML", ":", false}, {"Page.HTML", "", false},
-      {"README", "*.", true},   {"README", "*.*", true},  {"README", "/READ*", true},
+      {"README", "*.", true}, {"README", "*.*", true}, {"README", "/READ*", true},
       {"README", "/read?e", true}, {"README", "READ*", false}, {"README", "/", false},
-      {"img/", "/", true},      {"img/", "/i*", true},    {"img/", "/I[a-m]G", true},
-      {"img/", "i*", false},    {"img/", "*.*", false},   {"img/", ":", false},
-      {"img/", "*.", false},    {"ver.2/", "/", true},    {"ver.2/", "ver*", true},
-      {"ver.2/", "/ver*", false}, {"a\\b.txt", "*.TXT", true}, {"a\\b.txt", "a\\b*", true},
-      {"a\\b.txt", "b*", false}, {"c:d", "*.", true},     {"c:d", "/C:*", true},
-      {"c:d", "c:*", false},    {".profile", "*.profile", true}, {".profile", "*.", false},
+      {"img/", "/", true}, {"img/", "/i*", true}, {"img/", "/I[a-m]G", true},
+      {"img/", "i*", false}, {"img/", "*.*", false}, {"img/", ":", false}, {"img/", "*.", false},
+      {"ver.2/", "/", true}, {"ver.2/", "ver*", true}, {"ver.2/", "/ver*", false},
+      {"a\\b.txt", "*.TXT", true}, {"a\\b.txt", "a\\b*", true}, {"a\\b.txt", "b*", false},
+      {"c:d", "*.", true}, {"c:d", "/C:*", true}, {"c:d", "c:*", false},
+      {".profile", "*.profile", true}, {".profile", "*.", false},
       // Missing paths only meet masks.
-      {"gone.txt", "*.txt", true}, {"gone.txt", "*.*", true}, {"gone/", "/", false},
-      {"gone/", "/go*", true},
+      {"gone.txt", "*.txt", true}, {"gone.txt", "*.*", true},
+      {"gone/", "/", false}, {"gone/", "/go*", true},
       // Existence is asked with the path as given: the file system tells case.
-      {"IMG/", "/", false},     {"PAGE", "*.", false},
+      {"IMG/", "/", false}, {"PAGE", "*.", false},
   };
+  // clang-format on
   for (const Case& c : cases)
     EXPECT_EQ(PathMatchesFilter(false, Root(), Root() + QString::fromUtf8(c.path),
                                 QString::fromUtf8(c.pattern)),
@@ -147,13 +148,17 @@ TEST(UkqSysIO, DelimitersAndNames) {
   EXPECT_EQ(PathRemoveDelim(QStringLiteral("/a")), QStringLiteral("/a"));
 
   const QString sep = QStringLiteral("/");
-  EXPECT_EQ(PathLastName(QStringLiteral("/in/sub/"), sep, true, false, true), QStringLiteral("/sub"));
-  EXPECT_EQ(PathLastName(QStringLiteral("/in/sub/"), QString(), true, true, true), QStringLiteral("sub"));
+  EXPECT_EQ(PathLastName(QStringLiteral("/in/sub/"), sep, true, false, true),
+            QStringLiteral("/sub"));
+  EXPECT_EQ(PathLastName(QStringLiteral("/in/sub/"), QString(), true, true, true),
+            QStringLiteral("sub"));
   EXPECT_EQ(PathLastName(QStringLiteral("/in/sub"), QStringLiteral("\\"), false, true, true),
             QStringLiteral("sub\\"));
-  EXPECT_EQ(PathLastName(QStringLiteral("/in/a.txt"), sep, true, true, true), QStringLiteral("a.txt"));
+  EXPECT_EQ(PathLastName(QStringLiteral("/in/a.txt"), sep, true, true, true),
+            QStringLiteral("a.txt"));
   EXPECT_EQ(PathLastName(QStringLiteral("/in/a.txt"), sep, true, true, false), QStringLiteral("a"));
-  EXPECT_EQ(PathLastName(QStringLiteral("/in/my.dir/"), sep, true, true, true), QStringLiteral("my.dir"));
+  EXPECT_EQ(PathLastName(QStringLiteral("/in/my.dir/"), sep, true, true, true),
+            QStringLiteral("my.dir"));
   EXPECT_EQ(PathLastName(QStringLiteral("/a.b/c"), sep, true, false, true), QStringLiteral("/c"));
   EXPECT_EQ(PathLastName(QStringLiteral("a\\b"), sep, true, false, true), QStringLiteral("/a\\b"));
   EXPECT_EQ(PathLastName(QString(), sep, true, true, true), QString());
@@ -191,7 +196,8 @@ TEST(UkqSysIO, FileTypeNameFromExtension) {
 // ---- Folder walk ----------------------------------------------------------------------------
 
 TEST_F(TempTree, WalkSortsEachFolderAndListsDepthFirst) {
-  for (const char* name : {"b.txt", "B.txt", "a.txt", "C.txt", ".hidden"}) File(QString::fromUtf8(name));
+  for (const char* name : {"b.txt", "B.txt", "a.txt", "C.txt", ".hidden"})
+    File(QString::fromUtf8(name));
   File(QStringLiteral("Sub/z.txt"));
   File(QStringLiteral("Sub/y.txt"));
   Folder(QStringLiteral("Sub/Empty"));
@@ -199,16 +205,16 @@ TEST_F(TempTree, WalkSortsEachFolderAndListsDepthFirst) {
   const WalkResult all = Walk(Root(), true, QString(), true, true);
   EXPECT_EQ(all.errors, 0);
   // Folders and files go to one list when both are given; here they are separate lists.
-  EXPECT_EQ(all.files, (QStringList{".hidden", "a.txt", "B.txt", "b.txt", "C.txt", "Sub/y.txt",
-                                    "Sub/z.txt"}));
+  EXPECT_EQ(all.files,
+            (QStringList{".hidden", "a.txt", "B.txt", "b.txt", "C.txt", "Sub/y.txt", "Sub/z.txt"}));
   EXPECT_EQ(all.folders, (QStringList{"Sub/", "Sub/Empty/"}));
   EXPECT_EQ(all.fileCount, 7);
   EXPECT_EQ(all.folderCount, 2);
 
   TStringList both;
   int files = 0, folders = 0, deleted = 0;
-  FolderWalk(Root(), true, QStringLiteral("*.*"), &both, &both, false, false, false, false,
-             false, files, folders, deleted, true);
+  FolderWalk(Root(), true, QStringLiteral("*.*"), &both, &both, false, false, false, false, false,
+             files, folders, deleted, true);
   QStringList relative;
   for (const QString& p : both.ToQStringList()) relative << QString(p).remove(Root());
   EXPECT_EQ(relative, (QStringList{".hidden", "a.txt", "B.txt", "b.txt", "C.txt", "Sub/",
@@ -233,8 +239,7 @@ TEST_F(TempTree, WalkMaskAppliesToFoldersAndFiles) {
   File(QStringLiteral("x.log/inner.log"));
   File(QStringLiteral("other/deep.log"));
 
-  EXPECT_EQ(Walk(Root(), false, QStringLiteral("*.log"), false, true).files,
-            QStringList{"a.log"});
+  EXPECT_EQ(Walk(Root(), false, QStringLiteral("*.log"), false, true).files, QStringList{"a.log"});
   const WalkResult deep = Walk(Root(), true, QStringLiteral("*.LOG"), true, true);
   EXPECT_EQ(deep.files, (QStringList{"a.log", "x.log/inner.log"}));
   EXPECT_EQ(deep.folders, QStringList{"x.log/"});
@@ -285,8 +290,8 @@ TEST_F(TempTree, WalkDeletesAndClearsTheFolder) {
   File(QStringLiteral("s/.c"));
 
   int files = 0, folders = 0, deleted = 0;
-  EXPECT_EQ(FolderWalk(Root(), true, QString(), nullptr, nullptr, false, false, true, false,
-                       true, files, folders, deleted, false),
+  EXPECT_EQ(FolderWalk(Root(), true, QString(), nullptr, nullptr, false, false, true, false, true,
+                       files, folders, deleted, false),
             0);
   EXPECT_EQ(deleted, 3);
   EXPECT_EQ(folders, 2);
@@ -297,8 +302,8 @@ TEST_F(TempTree, WalkDeletesAndClearsTheFolder) {
 TEST(UkqSysIO, WalkOfAnEmptyPathWalksNothing) {
   int files = -1, folders = -1, deleted = -1;
   TStringList list;
-  EXPECT_EQ(FolderWalk(QString(), true, QString(), &list, &list, false, false, false, false,
-                       false, files, folders, deleted, true),
+  EXPECT_EQ(FolderWalk(QString(), true, QString(), &list, &list, false, false, false, false, false,
+                       files, folders, deleted, true),
             0);
   EXPECT_EQ(list.Count(), 0);
   EXPECT_EQ(files + folders + deleted, 0);
@@ -332,8 +337,8 @@ TEST_F(TrashHome, WalkMovesFilesToTheTrash) {
   File(QStringLiteral("keep.txt"));
 
   int files = 0, folders = 0, deleted = 0;
-  EXPECT_EQ(FolderWalk(Root(), true, QStringLiteral("*.val"), nullptr, nullptr, false, false,
-                       true, true, false, files, folders, deleted, true),
+  EXPECT_EQ(FolderWalk(Root(), true, QStringLiteral("*.val"), nullptr, nullptr, false, false, true,
+                       true, false, files, folders, deleted, true),
             0);
   EXPECT_EQ(deleted, 1);  // "sub" does not match "*.val" and is not entered
   const QString trash = dir_.filePath(QStringLiteral("data/Trash/"));
@@ -350,8 +355,8 @@ TEST_F(TrashHome, FailedTrashIsAnErrorAndTheFileStays) {
   File(QStringLiteral("b.txt"));
 
   int files = 0, folders = 0, deleted = 0;
-  EXPECT_EQ(FolderWalk(Root(), false, QString(), nullptr, nullptr, false, false, true, true,
-                       false, files, folders, deleted, true),
+  EXPECT_EQ(FolderWalk(Root(), false, QString(), nullptr, nullptr, false, false, true, true, false,
+                       files, folders, deleted, true),
             2);
   EXPECT_EQ(deleted, 0);
   EXPECT_TRUE(QFile::exists(Root() + QStringLiteral("a.txt")));
