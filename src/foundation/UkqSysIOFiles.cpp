@@ -30,7 +30,9 @@ bool EntryExists(const QString& path) {
 
 // ---- Decoding -------------------------------------------------------------------------------
 
+// Qt's array conversions hand null to memcpy for empty input, hence the early returns.
 QString Utf16ToStr(QByteArrayView bytes, bool bigEndian) {
+  if (bytes.size() < 2) return QString();
   QString text(bytes.size() / 2, Qt::Uninitialized);
   if (bigEndian)
     qFromBigEndian<quint16>(bytes.data(), text.size(), text.data());
@@ -40,6 +42,7 @@ QString Utf16ToStr(QByteArrayView bytes, bool bigEndian) {
 }
 
 QByteArray StrToUtf16(QStringView text, bool bigEndian) {
+  if (text.isEmpty()) return QByteArray();
   QByteArray bytes(2 * text.size(), Qt::Uninitialized);
   if (bigEndian)
     qToBigEndian<quint16>(text.utf16(), text.size(), bytes.data());
