@@ -9,23 +9,32 @@
 #include "rtl/StringList.h"
 #include "rtl/SysUtils.h"
 
+namespace {
+
+using L1 = QLatin1String;
+
+}  // namespace
+
 QString IniEncodeValue(const QString& AText) {
   QString stored = AText;
-  stored.replace(u'&', u"&amp;").replace(u'<', u"&lt;").replace(u'>', u"&gt;");
-  stored.replace(u"\r\n", u"<NL>").replace(u'\r', u"<#13>").replace(u'\n', u"<#10>");
-  stored.replace(QChar(0), u"<#0>");
+  stored.replace(u'&', L1("&amp;")).replace(u'<', L1("&lt;")).replace(u'>', L1("&gt;"));
+  stored.replace(L1("\r\n"), L1("<NL>")).replace(u'\r', L1("<#13>")).replace(u'\n', L1("<#10>"));
+  stored.replace(QChar(0), L1("<#0>"));
   if (stored.startsWith(u'\t'))
-    stored.replace(0, 1, u"<#9>");
+    stored.replace(0, 1, L1("<#9>"));
   else if (stored.startsWith(u' '))
-    stored.replace(0, 1, u"<#32>");
+    stored.replace(0, 1, L1("<#32>"));
   return stored;
 }
 
 QString IniDecodeValue(const QString& AStored) {
   QString text = AStored;
-  text.replace(u"<NL>", u"\r\n").replace(u"<#13>", u"\r").replace(u"<#10>", u"\n");
-  text.replace(u"<#9>", u"\t").replace(u"<#32>", u" ").replace(u"<#0>", QString(QChar(0)));
-  text.replace(u"&lt;", u"<").replace(u"&gt;", u">").replace(u"&amp;", u"&");
+  text.replace(L1("<NL>"), L1("\r\n"))
+      .replace(L1("<#13>"), L1("\r"))
+      .replace(L1("<#10>"), L1("\n"));
+  text.replace(L1("<#9>"), L1("\t")).replace(L1("<#32>"), L1(" "));
+  text.replace(L1("<#0>"), QString(QChar(0)));
+  text.replace(L1("&lt;"), L1("<")).replace(L1("&gt;"), L1(">")).replace(L1("&amp;"), L1("&"));
   return text;
 }
 
