@@ -36,17 +36,18 @@ void TProgramOptions::SaveProgramToIni(TMemIniFile& AIni) const {
 }
 
 void TProgramOptions::LoadProgramFromIni(const TMemIniFile& AIni) {
-  FProjectUserDefaultPath =
-      AIni.ReadString(kSectionGeneral, QStringLiteral("UserDefaultProject"), FProjectUserDefaultPath);
+  FProjectUserDefaultPath = AIni.ReadString(kSectionGeneral, QStringLiteral("UserDefaultProject"),
+                                            FProjectUserDefaultPath);
   FProjectAlwaysLoadLast =
       AIni.ReadBool(kSectionGeneral, QStringLiteral("LoadLastProject"), FProjectAlwaysLoadLast);
   FProjectReopenListSize =
       AIni.ReadInteger(kSectionGeneral, QStringLiteral("ReopenListSize"), FProjectReopenListSize);
-  SetProjectCurrentFilePath(
-      FProjectAlwaysLoadLast
-          ? AIni.ReadString(kSectionGeneral, QStringLiteral("CurrentProject"), FProjectCurrentFilePath)
-          : QString());
+  SetProjectCurrentFilePath(FProjectAlwaysLoadLast
+                                ? AIni.ReadString(kSectionGeneral, QStringLiteral("CurrentProject"),
+                                                  FProjectCurrentFilePath)
+                                : QString());
   IniReadStringList(AIni, kSectionReopenList, FProjectReopenList, true, false);
   FHumanSafeMode = AIni.ReadBool(kSectionSecurity, QStringLiteral("HumanSafeMode"), FHumanSafeMode);
-  FBatchLogCount = AIni.ReadInteger(kSectionLogging, QStringLiteral("BatchLogCount"), FBatchLogCount);
+  FBatchLogCount =
+      AIni.ReadInteger(kSectionLogging, QStringLiteral("BatchLogCount"), FBatchLogCount);
 }

@@ -57,15 +57,13 @@ void AppPlatformPrepareForHide(const QStringList& AParams) {
     return TkqDataModuleGenericStruct::AppParamSwitchName(AParam) == kSwitchHide;
   });
   if (hide && qEnvironmentVariableIsEmpty("DISPLAY") &&
-      qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+      qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+      qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
     qputenv("QT_QPA_PLATFORM", "offscreen");
 }
 
-TkqDataModuleGenericStruct::TkqDataModuleGenericStruct(const QString& AExePathName,
-                                                       QObject* AOwner)
-    : QObject(AOwner),
-      FExePathName(AExePathName),
-      FLoggingProgram(std::make_unique<TkqLogging>()) {
+TkqDataModuleGenericStruct::TkqDataModuleGenericStruct(const QString& AExePathName, QObject* AOwner)
+    : QObject(AOwner), FExePathName(AExePathName), FLoggingProgram(std::make_unique<TkqLogging>()) {
   FLoggingProgram->setObjectName(QStringLiteral("kqLoggingProgram"));
   kqLoggingProgram = FLoggingProgram.get();
 }
@@ -119,7 +117,9 @@ void TkqDataModuleGenericStruct::ModuleCreate_Done() {
       Qt::QueuedConnection);
 }
 
-void TkqDataModuleGenericStruct::ModuleDestroy_Fini() { FModuleWindow.reset(); }
+void TkqDataModuleGenericStruct::ModuleDestroy_Fini() {
+  FModuleWindow.reset();
+}
 
 int TkqDataModuleGenericStruct::AppRun() {
   return FAppTerminated ? 0 : QCoreApplication::exec();
@@ -228,15 +228,16 @@ TkqlgFrameworkTextData TkqDataModuleGenericStruct::FrameworkTextData() const {
 
 void TkqDataModuleGenericStruct::LanguageSetUp() {
   if (!FLanguageCompositeRef) return;
-  const QString language = FProgramOptionsRef ? FProgramOptionsRef->LanguageCulture()
-                                              : QStringLiteral("en-us");
+  const QString language =
+      FProgramOptionsRef ? FProgramOptionsRef->LanguageCulture() : QStringLiteral("en-us");
   const QString chosen = Config_Language_Framework(*FLanguageCompositeRef->Core(), kqAppDirTrans,
                                                    language, FrameworkTextData());
   if (FProgramOptionsRef) FProgramOptionsRef->SetLanguageCulture(chosen);
 }
 
 void TkqDataModuleGenericStruct::LanguageCulture_SetNativeOnce() {
-  if (FLanguageCompositeRef) SetNative_Framework(*FLanguageCompositeRef->Core(), FrameworkTextData());
+  if (FLanguageCompositeRef)
+    SetNative_Framework(*FLanguageCompositeRef->Core(), FrameworkTextData());
 }
 
 // ---- Errors and web addresses -------------------------------------------------------------
@@ -252,13 +253,14 @@ void TkqDataModuleGenericStruct::HandleErrorException(TkqLogSender ASender, cons
 }
 
 void TkqDataModuleGenericStruct::HandleErrorGeneral(const QString& AName) {
-  AskAndOpenSupportPage(
-      MessageText(QStringLiteral("ProblemViewDetails"), QStringLiteral("Problem occured. View details?")),
-      AName, QString());
+  AskAndOpenSupportPage(MessageText(QStringLiteral("ProblemViewDetails"),
+                                    QStringLiteral("Problem occured. View details?")),
+                        AName, QString());
 }
 
 QString TkqDataModuleGenericStruct::ErrorQuestionText(const QString& AMessage) const {
-  QString text = MessageText(QStringLiteral("ErrorOccuredDetails"), QStringLiteral("Error occured"));
+  QString text =
+      MessageText(QStringLiteral("ErrorOccuredDetails"), QStringLiteral("Error occured"));
   if (!AMessage.isEmpty()) text += QStringLiteral(": \"") + AMessage + u'"';
   return text + QStringLiteral("\r\n\r\n") +
          MessageText(QStringLiteral("OpenBrowserMoreInfo"),
@@ -277,14 +279,17 @@ QString TkqDataModuleGenericStruct::SupportPageURL(const QString& AClassName,
          QStringLiteral("&em=") + text;
 }
 
-QString TkqDataModuleGenericStruct::GetRootURL_NoSlash() { return kqAppCompanyUrlRoot; }
+QString TkqDataModuleGenericStruct::GetRootURL_NoSlash() {
+  return kqAppCompanyUrlRoot;
+}
 
-QString TkqDataModuleGenericStruct::GetRootURL_Slashed() { return GetRootURL_NoSlash() + u'/'; }
+QString TkqDataModuleGenericStruct::GetRootURL_Slashed() {
+  return GetRootURL_NoSlash() + u'/';
+}
 
 QString TkqDataModuleGenericStruct::GetFeedbackURL() {
-  return GetRootURL_Slashed() + QStringLiteral("home/feedback.php?product=") +
-         kqAppProductAcronym + QStringLiteral("&vers=") + kqAppVersionText +
-         QStringLiteral("&origin=appmenu");
+  return GetRootURL_Slashed() + QStringLiteral("home/feedback.php?product=") + kqAppProductAcronym +
+         QStringLiteral("&vers=") + kqAppVersionText + QStringLiteral("&origin=appmenu");
 }
 
 QString TkqDataModuleGenericStruct::MessageText(const QString& AKey, const QString& ANative) const {

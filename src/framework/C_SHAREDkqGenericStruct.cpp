@@ -5,7 +5,9 @@
 
 TkqGenericShared kqGenericShared;
 
-TkqDataModuleGenericStruct* GenericDataModule() { return kqGenericShared.DataModule; }
+TkqDataModuleGenericStruct* GenericDataModule() {
+  return kqGenericShared.DataModule;
+}
 
 void ProcessMessages() {
   QCoreApplication::processEvents();

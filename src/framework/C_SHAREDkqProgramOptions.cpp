@@ -44,23 +44,27 @@ void TkqSharedProgramOptions::SaveSharedToIni(TMemIniFile& AIni) const {
 }
 
 void TkqSharedProgramOptions::LoadSharedFromIni(const TMemIniFile& AIni) {
-  const QString language = Trim(AIni.ReadString(kSectionGeneral, QStringLiteral("LanguageCulture"), {}));
+  const QString language =
+      Trim(AIni.ReadString(kSectionGeneral, QStringLiteral("LanguageCulture"), {}));
   if (SameText(language, kLanguageNative))
     FLanguageCulture = kLanguageNative;
   else if (!language.isEmpty())
     FLanguageCulture = language;
-  FSaveWindowsSetup = AIni.ReadBool(kSectionVisuals, QStringLiteral("SaveWindowsSetup"), FSaveWindowsSetup);
+  FSaveWindowsSetup =
+      AIni.ReadBool(kSectionVisuals, QStringLiteral("SaveWindowsSetup"), FSaveWindowsSetup);
   FSaveToolbarsSetup =
       AIni.ReadBool(kSectionVisuals, QStringLiteral("SaveToolBarsSetup"), FSaveToolbarsSetup);
   FSaveMiscSetup = AIni.ReadBool(kSectionVisuals, QStringLiteral("SaveMiscSetup"), FSaveMiscSetup);
-  FStartupShowTips = AIni.ReadBool(kSectionMisc, QStringLiteral("StartupShowTips"), FStartupShowTips);
+  FStartupShowTips =
+      AIni.ReadBool(kSectionMisc, QStringLiteral("StartupShowTips"), FStartupShowTips);
   FCheckUpdatesInterval =
       AIni.ReadInteger(kSectionMisc, QStringLiteral("CheckUpdatesInterval"), FCheckUpdatesInterval);
-  FCheckUpdatesHighlightUpgrades = AIni.ReadBool(
-      kSectionMisc, QStringLiteral("CheckUpdatesHighlightUpgrades"), FCheckUpdatesHighlightUpgrades);
+  FCheckUpdatesHighlightUpgrades =
+      AIni.ReadBool(kSectionMisc, QStringLiteral("CheckUpdatesHighlightUpgrades"),
+                    FCheckUpdatesHighlightUpgrades);
   if (AIni.ValueExists(kSectionMisc, QStringLiteral("CheckUpdatesLast")))
     FCheckUpdatesLast =
         StrToDateTimeISO(AIni.ReadString(kSectionMisc, QStringLiteral("CheckUpdatesLast"), {}), 0);
-  FCheckUpdatesCritErrRes =
-      AIni.ReadBool(kSectionMisc, QStringLiteral("CheckUpdatesCritErrRes"), FCheckUpdatesCritErrRes);
+  FCheckUpdatesCritErrRes = AIni.ReadBool(kSectionMisc, QStringLiteral("CheckUpdatesCritErrRes"),
+                                          FCheckUpdatesCritErrRes);
 }

@@ -19,7 +19,7 @@ const QString kKeyDataAccess = QStringLiteral("DataAccess");
 
 // The folders every data root has.
 const QStringList kDataFolders = {
-    QStringLiteral("projects/"), QStringLiteral("temp/"),   QStringLiteral("logs/"),
+    QStringLiteral("projects/"),  QStringLiteral("temp/"),   QStringLiteral("logs/"),
     QStringLiteral("logs/misc/"), QStringLiteral("config/"), QStringLiteral("reuse/"),
 };
 // The trees a data root other than the program folder takes the missing files of.
@@ -63,8 +63,8 @@ QString DocumentsRootPrepare(const QString& AAppPath, const QString& ARoot) {
 
 void MigrateSettingsFile(const QString& AOldFile, const QString& ASettingsFile) {
   const TMemIniFile old(AOldFile);
-  const QString access = LowerCase(Trim(
-      old.ReadString(kqAppSettingsSection, kKeyDataAccess, QStringLiteral("all"))));
+  const QString access =
+      LowerCase(Trim(old.ReadString(kqAppSettingsSection, kKeyDataAccess, QStringLiteral("all"))));
   if (access == QStringLiteral("user")) {
     try {
       TMemIniFile settings(ASettingsFile);
@@ -100,11 +100,12 @@ void AppSettingsMigrate(const QString& AAppPath) {
 TkqAppSettings AppSettingsRead(const QString& AAppPath) {
   const TMemIniFile ini(AAppPath + kqAppSettingsFileName);
   TkqAppSettings settings;
-  const QString fonts = Trim(ini.ReadString(kqAppSettingsSection, QStringLiteral("FontOverride"), {}));
+  const QString fonts =
+      Trim(ini.ReadString(kqAppSettingsSection, QStringLiteral("FontOverride"), {}));
   for (const QString& font : StrSplitToArr(fonts, QStringLiteral(","), false))
     settings.FontsPreferred.append(Trim(font));
-  settings.DataAccess =
-      DataAccessModeFromText(ini.ReadString(kqAppSettingsSection, kKeyDataAccess, QStringLiteral("auto")));
+  settings.DataAccess = DataAccessModeFromText(
+      ini.ReadString(kqAppSettingsSection, kKeyDataAccess, QStringLiteral("auto")));
   settings.DataUserPath = ini.ReadString(kqAppSettingsSection, QStringLiteral("DataUserPath"), {});
   return settings;
 }
@@ -162,7 +163,8 @@ void AppFoldersInit(const QString& AExePathName) {
   kqAppDirTrans = kqAppPath + QStringLiteral("trans/");
   kqAppDirTips = kqAppPath + QStringLiteral("tips/");
   kqAppDirHelp = kqAppPath + QStringLiteral("help/");
-  for (const QString& folder : {kqAppDirModules, kqAppDirTrans, kqAppDirTips}) QDir().mkpath(folder);
+  for (const QString& folder : {kqAppDirModules, kqAppDirTrans, kqAppDirTips})
+    QDir().mkpath(folder);
   QFile::remove(kqAppDirTips + QStringLiteral("english.txt"));
 
   kqAppDirProjects = kqAppDirData + QStringLiteral("projects/");

@@ -1,7 +1,6 @@
-#include "app/LCkqProgramOptions.h"
-
 #include <gtest/gtest.h>
 
+#include "app/LCkqProgramOptions.h"
 #include "rtl/IniFile.h"
 #include "testutil/QtPrint.h"
 

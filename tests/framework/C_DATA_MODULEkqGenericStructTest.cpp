@@ -1,17 +1,15 @@
-#include "framework/C_DATA_MODULEkqGenericStruct.h"
-
 #include <gtest/gtest.h>
-
-#include <QTimer>
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <QTimer>
 #include <csignal>
 #include <thread>
 
 #include "foundation/UKkqTextConstParser.h"
 #include "foundation/UkqAppGlobals.h"
 #include "foundation/UkqSysExceptions.h"
+#include "framework/C_DATA_MODULEkqGenericStruct.h"
 #include "framework/C_SHAREDkqGenericStruct.h"
 #include "framework/C_SHAREDkqProgramOptions.h"
 #include "framework/FrameworkTestEnv.h"
@@ -185,7 +183,8 @@ TEST_F(ModuleTest, LanguageStepChoosesTheLanguageAndTranslatesMessages) {
                  "[StrsRes__MessageText__Module]\r\nErrorOccuredDetails__Value=Hubo un error\r\n");
   Start();
   EXPECT_EQ(options_.LanguageCulture(), QStringLiteral("es-us"));
-  EXPECT_TRUE(module_->ErrorQuestionText(QStringLiteral("x")).startsWith(QStringLiteral("Hubo un error: \"x\"")));
+  EXPECT_TRUE(module_->ErrorQuestionText(QStringLiteral("x"))
+                  .startsWith(QStringLiteral("Hubo un error: \"x\"")));
 }
 
 // ---- After-run sequence ---------------------------------------------------------------------
@@ -200,7 +199,9 @@ struct AfterRunCase {
   QStringList Expected;
 };
 
-void PrintTo(const AfterRunCase& ACase, std::ostream* AOut) { *AOut << ACase.Name; }
+void PrintTo(const AfterRunCase& ACase, std::ostream* AOut) {
+  *AOut << ACase.Name;
+}
 
 class AfterRunTest : public ModuleTest, public testing::WithParamInterface<AfterRunCase> {};
 
@@ -222,7 +223,8 @@ TEST_P(AfterRunTest, OpensTheUpdateHistoryWhenDueAndTheTipWhenWanted) {
 INSTANTIATE_TEST_SUITE_P(
     Options, AfterRunTest,
     testing::Values(
-        AfterRunCase{"IntervalZeroAlwaysDue", 0, 0, false, true, true, {"CheckUpdates", "TipOfDay"}},
+        AfterRunCase{
+            "IntervalZeroAlwaysDue", 0, 0, false, true, true, {"CheckUpdates", "TipOfDay"}},
         AfterRunCase{"DayBeforeTheInterval", 60, 59, false, false, true, {}},
         AfterRunCase{"IntervalReached", 60, 60, false, false, true, {"CheckUpdates"}},
         AfterRunCase{"NegativeIntervalNever", -1, 1000, false, false, true, {}},
@@ -239,7 +241,9 @@ struct CommandLineCase {
   bool Exit;
 };
 
-void PrintTo(const CommandLineCase& ACase, std::ostream* AOut) { *AOut << ACase.Name; }
+void PrintTo(const CommandLineCase& ACase, std::ostream* AOut) {
+  *AOut << ACase.Name;
+}
 
 class CommandLineTest : public testing::TestWithParam<CommandLineCase> {};
 
@@ -263,7 +267,8 @@ INSTANTIATE_TEST_SUITE_P(
                     CommandLineCase{"HideInCapitals", {"-HIDE"}, true, false},
                     CommandLineCase{"HideWithBlanks", {"  -Hide "}, true, false},
                     CommandLineCase{"Exit", {"-exit"}, false, true},
-                    CommandLineCase{"BothWithAProject", {":/p/a.tvx", "-exit", "-hide"}, true, true},
+                    CommandLineCase{
+                        "BothWithAProject", {":/p/a.tvx", "-exit", "-hide"}, true, true},
                     CommandLineCase{"HideWithoutDash", {"hide"}, false, false},
                     CommandLineCase{"OtherWord", {"-hidden"}, false, false},
                     CommandLineCase{"DoubleDash", {"--hide"}, false, false},
@@ -308,8 +313,9 @@ TEST_F(ModuleTest, OptionsFileIsWrittenWithBackupAndReadBack) {
   const QByteArray saved = ReadBytes(kqAppFormsIniPath);
   EXPECT_EQ(ReadBytes(program_.Path() + QStringLiteral("config/options.~ini")), saved);
   EXPECT_FALSE(saved.startsWith("\xEF\xBB\xBF"));
-  EXPECT_TRUE(saved.startsWith("[FormFront]\r\nLeft=10\r\nFolder=?($AppDirData)?projects/\r\n\r\n"
-                               "[ProgramOptions.Miscellaneous]\r\nStartupShowTips=0\r\n"));
+  EXPECT_TRUE(
+      saved.startsWith("[FormFront]\r\nLeft=10\r\nFolder=?($AppDirData)?projects/\r\n\r\n"
+                       "[ProgramOptions.Miscellaneous]\r\nStartupShowTips=0\r\n"));
   EXPECT_EQ(saved.count("\r\n\r\n["), saved.count("\r\n[")) << saved.toStdString();
   EXPECT_EQ(QDir(kqAppDirConfig).entryList(QDir::Files),
             QStringList({"options.ini", "options.~ini"}));
@@ -339,7 +345,9 @@ struct SaveFailureCase {
   Failure How;
 };
 
-void PrintTo(const SaveFailureCase& ACase, std::ostream* AOut) { *AOut << ACase.Name; }
+void PrintTo(const SaveFailureCase& ACase, std::ostream* AOut) {
+  *AOut << ACase.Name;
+}
 
 class SaveFailureTest : public ModuleTest, public testing::WithParamInterface<SaveFailureCase> {
  protected:
@@ -390,7 +398,8 @@ TEST_P(SaveFailureTest, FailedWriteLosesNothing) {
       MakeConfigReadOnly();
       break;
   }
-  const QStringList entries = QDir(kqAppDirConfig).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+  const QStringList entries =
+      QDir(kqAppDirConfig).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
 
   const bool saved = module_->SaveProgramOptions();
   Restore();
@@ -426,8 +435,9 @@ TEST(ErrorTexts, QuestionQuotesTheMessage) {
   const TkqDataModuleGenericStruct module;
   EXPECT_EQ(module.ErrorQuestionText(QString()),
             QStringLiteral("Error occured\r\n\r\nOpen browser to view more information?"));
-  EXPECT_EQ(module.ErrorQuestionText(QStringLiteral("Disk full")),
-            QStringLiteral("Error occured: \"Disk full\"\r\n\r\nOpen browser to view more information?"));
+  EXPECT_EQ(
+      module.ErrorQuestionText(QStringLiteral("Disk full")),
+      QStringLiteral("Error occured: \"Disk full\"\r\n\r\nOpen browser to view more information?"));
 }
 
 TEST(ErrorTexts, AddressesSpellOutWhatWouldBreakThem) {
@@ -449,7 +459,9 @@ struct ErrorCase {
   bool Asks;
 };
 
-void PrintTo(const ErrorCase& ACase, std::ostream* AOut) { *AOut << ACase.Name; }
+void PrintTo(const ErrorCase& ACase, std::ostream* AOut) {
+  *AOut << ACase.Name;
+}
 
 class ErrorReportTest : public ModuleTest, public testing::WithParamInterface<ErrorCase> {};
 
@@ -468,7 +480,8 @@ TEST_P(ErrorReportTest, LogsTheErrorAndAsksOnlyInTheMainThread) {
 
 void ReadErrorFrom(TkqDataModuleGenericStruct& AModule, const char* ASenderClass) {
   const NamedObject sender{QString::fromLatin1(ASenderClass)};
-  AModule.HandleErrorException(&sender, EReadError(QStringLiteral("Failed to set calendar date or time")));
+  AModule.HandleErrorException(&sender,
+                               EReadError(QStringLiteral("Failed to set calendar date or time")));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -486,11 +499,10 @@ INSTANTIATE_TEST_SUITE_P(
                     }).join();
                   },
                   false},
-        ErrorCase{"DateTimePickerReadError",
-                  [](TkqDataModuleGenericStruct& AModule) {
-                    ReadErrorFrom(AModule, "TDateTimePicker");
-                  },
-                  false},
+        ErrorCase{
+            "DateTimePickerReadError",
+            [](TkqDataModuleGenericStruct& AModule) { ReadErrorFrom(AModule, "TDateTimePicker"); },
+            false},
         ErrorCase{"ReadErrorOfAnotherControl",
                   [](TkqDataModuleGenericStruct& AModule) { ReadErrorFrom(AModule, "TEdit"); },
                   true},
@@ -498,7 +510,8 @@ INSTANTIATE_TEST_SUITE_P(
                   [](TkqDataModuleGenericStruct& AModule) {
                     const NamedObject sender{QStringLiteral("TDateTimePicker")};
                     AModule.HandleErrorException(
-                        &sender, EConvertError(QStringLiteral("Failed to set calendar date or time")));
+                        &sender,
+                        EConvertError(QStringLiteral("Failed to set calendar date or time")));
                   },
                   true}),
     [](const testing::TestParamInfo<ErrorCase>& AInfo) { return AInfo.param.Name; });

@@ -1,8 +1,7 @@
-#include "framework/C_SHAREDkqProgramOptions.h"
-
 #include <gtest/gtest.h>
 
 #include "foundation/UkqDateTime.h"
+#include "framework/C_SHAREDkqProgramOptions.h"
 #include "rtl/IniFile.h"
 #include "testutil/QtPrint.h"
 

@@ -1,5 +1,3 @@
-#include "framework/UkqAppFolders.h"
-
 #include <gtest/gtest.h>
 
 #include <QDateTime>
@@ -9,11 +7,14 @@
 #include <functional>
 
 #include "framework/FrameworkTestEnv.h"
+#include "framework/UkqAppFolders.h"
 #include "testutil/QtPrint.h"
 
 namespace {
 
-bool IsDir(const QString& APath) { return QFileInfo(APath).isDir(); }
+bool IsDir(const QString& APath) {
+  return QFileInfo(APath).isDir();
+}
 
 QStringList Entries(const QString& AFolder) {
   return QDir(AFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
@@ -47,7 +48,9 @@ struct DataModeCase {
   bool RootWritable = true;
 };
 
-void PrintTo(const DataModeCase& ACase, std::ostream* AOut) { *AOut << ACase.Name; }
+void PrintTo(const DataModeCase& ACase, std::ostream* AOut) {
+  *AOut << ACase.Name;
+}
 
 class DataModeTest : public testing::TestWithParam<DataModeCase> {
  protected:
@@ -95,45 +98,46 @@ void BlockDocuments(const ProgramFolder&, const TempHome& AHome) {
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, DataModeTest,
-    testing::Values(
-        DataModeCase{"NoSettingsFileIsAutoThatIsOs", "", Root::Documents},
-        DataModeCase{"Auto", "[Misc]\nDataAccess=auto\n", Root::Documents},
-        DataModeCase{"OsInCapitalsWithBlanks", "[Misc]\nDataAccess=  OS \n", Root::Documents},
-        DataModeCase{"UnknownWordIsAuto", "[Misc]\nDataAccess=user\n", Root::Documents},
-        DataModeCase{"App", "[Misc]\nDataAccess=app\n", Root::App},
-        DataModeCase{"AppWithUserFolder", "[Misc]\nDataAccess=App\nDataUserPath=<user>/\n",
-                     Root::User},
-        DataModeCase{"UserFolderWithoutTrailingSlash",
-                     "[Misc]\nDataAccess=app\nDataUserPath=<user>\n", Root::User},
-        DataModeCase{"UserFolderIsTheProgramFolder",
-                     "[Misc]\nDataAccess=app\nDataUserPath=<app>\n", Root::App},
-        DataModeCase{"UserFolderIsTheProgramFolderByDotDot",
-                     "[Misc]\nDataAccess=app\nDataUserPath=<app>sub/..\n", Root::App,
-                     [](const ProgramFolder& AProgram, const TempHome&) {
-                       QDir().mkpath(AProgram.Path() + QStringLiteral("sub"));
-                     }},
-        DataModeCase{"UserFolderIsALinkToTheProgramFolder",
-                     "[Misc]\nDataAccess=app\nDataUserPath=<home>link\n", Root::App,
-                     [](const ProgramFolder& AProgram, const TempHome& AHome) {
-                       QFile::link(AProgram.Path(), AHome.Path() + QStringLiteral("link"));
-                     }},
-        DataModeCase{"MissingUserFolder", "[Misc]\nDataAccess=app\nDataUserPath=<user>/gone\n",
-                     Root::App},
-        DataModeCase{"RelativeUserFolder", "[Misc]\nDataAccess=app\nDataUserPath=userdata\n",
-                     Root::App},
-        DataModeCase{"OsIgnoresTheUserFolder", "[Misc]\nDataAccess=os\nDataUserPath=<user>/\n",
-                     Root::Documents},
-        DataModeCase{"AppWhereProjectsCannotBeMadeUsesDocuments", "[Misc]\nDataAccess=app\n",
-                     Root::Documents, BlockProjects},
-        DataModeCase{"OsWithoutDocumentsUsesTheProgramFolder", "[Misc]\nDataAccess=os\n",
-                     Root::App, BlockDocuments},
-        DataModeCase{"NeitherWritableStaysInTheProgramFolder", "[Misc]\nDataAccess=app\n",
-                     Root::App,
-                     [](const ProgramFolder& AProgram, const TempHome& AHome) {
-                       BlockProjects(AProgram, AHome);
-                       BlockDocuments(AProgram, AHome);
-                     },
-                     false}),
+    testing::Values(DataModeCase{"NoSettingsFileIsAutoThatIsOs", "", Root::Documents},
+                    DataModeCase{"Auto", "[Misc]\nDataAccess=auto\n", Root::Documents},
+                    DataModeCase{"OsInCapitalsWithBlanks", "[Misc]\nDataAccess=  OS \n",
+                                 Root::Documents},
+                    DataModeCase{"UnknownWordIsAuto", "[Misc]\nDataAccess=user\n", Root::Documents},
+                    DataModeCase{"App", "[Misc]\nDataAccess=app\n", Root::App},
+                    DataModeCase{"AppWithUserFolder",
+                                 "[Misc]\nDataAccess=App\nDataUserPath=<user>/\n", Root::User},
+                    DataModeCase{"UserFolderWithoutTrailingSlash",
+                                 "[Misc]\nDataAccess=app\nDataUserPath=<user>\n", Root::User},
+                    DataModeCase{"UserFolderIsTheProgramFolder",
+                                 "[Misc]\nDataAccess=app\nDataUserPath=<app>\n", Root::App},
+                    DataModeCase{"UserFolderIsTheProgramFolderByDotDot",
+                                 "[Misc]\nDataAccess=app\nDataUserPath=<app>sub/..\n", Root::App,
+                                 [](const ProgramFolder& AProgram, const TempHome&) {
+                                   QDir().mkpath(AProgram.Path() + QStringLiteral("sub"));
+                                 }},
+                    DataModeCase{"UserFolderIsALinkToTheProgramFolder",
+                                 "[Misc]\nDataAccess=app\nDataUserPath=<home>link\n", Root::App,
+                                 [](const ProgramFolder& AProgram, const TempHome& AHome) {
+                                   QFile::link(AProgram.Path(),
+                                               AHome.Path() + QStringLiteral("link"));
+                                 }},
+                    DataModeCase{"MissingUserFolder",
+                                 "[Misc]\nDataAccess=app\nDataUserPath=<user>/gone\n", Root::App},
+                    DataModeCase{"RelativeUserFolder",
+                                 "[Misc]\nDataAccess=app\nDataUserPath=userdata\n", Root::App},
+                    DataModeCase{"OsIgnoresTheUserFolder",
+                                 "[Misc]\nDataAccess=os\nDataUserPath=<user>/\n", Root::Documents},
+                    DataModeCase{"AppWhereProjectsCannotBeMadeUsesDocuments",
+                                 "[Misc]\nDataAccess=app\n", Root::Documents, BlockProjects},
+                    DataModeCase{"OsWithoutDocumentsUsesTheProgramFolder",
+                                 "[Misc]\nDataAccess=os\n", Root::App, BlockDocuments},
+                    DataModeCase{"NeitherWritableStaysInTheProgramFolder",
+                                 "[Misc]\nDataAccess=app\n", Root::App,
+                                 [](const ProgramFolder& AProgram, const TempHome& AHome) {
+                                   BlockProjects(AProgram, AHome);
+                                   BlockDocuments(AProgram, AHome);
+                                 },
+                                 false}),
     [](const testing::TestParamInfo<DataModeCase>& AInfo) { return AInfo.param.Name; });
 
 TEST(DataAccessModeFromText, ReadsOsAndAppElseAuto) {
@@ -161,7 +165,9 @@ struct MigrationCase {
   QStringList Remaining;
 };
 
-void PrintTo(const MigrationCase& ACase, std::ostream* AOut) { *AOut << ACase.Name; }
+void PrintTo(const MigrationCase& ACase, std::ostream* AOut) {
+  *AOut << ACase.Name;
+}
 
 class MigrationTest : public testing::TestWithParam<MigrationCase> {};
 
@@ -186,10 +192,8 @@ INSTANTIATE_TEST_SUITE_P(
                       {{"qzd.ini", "[misc]\ndataaccess = USER \n"}},
                       damOS,
                       {"vuq.ini"}},
-        MigrationCase{"OldOtherValueIsOnlyDeleted",
-                      {{"qzd.ini", "[Misc]\nDataAccess=all\n"}},
-                      damAuto,
-                      {}},
+        MigrationCase{
+            "OldOtherValueIsOnlyDeleted", {{"qzd.ini", "[Misc]\nDataAccess=all\n"}}, damAuto, {}},
         MigrationCase{"OldWithoutTheKeyIsOnlyDeleted", {{"qzd.ini", "[Misc]\n"}}, damAuto, {}},
         MigrationCase{"ProgramFolderOptions", {{"options.ini", kUser}}, damOS, {"vuq.ini"}},
         MigrationCase{"ProgramFolderOptionsOtherValue",
@@ -215,7 +219,9 @@ struct FirstUseCase {
   bool DemosRefreshed;
 };
 
-void PrintTo(const FirstUseCase& ACase, std::ostream* AOut) { *AOut << ACase.Name; }
+void PrintTo(const FirstUseCase& ACase, std::ostream* AOut) {
+  *AOut << ACase.Name;
+}
 
 class FirstUseTest : public testing::TestWithParam<FirstUseCase> {};
 
@@ -225,9 +231,9 @@ TEST_P(FirstUseTest, CopiesWhatIsMissingAndOverwritesNothing) {
   ProgramFolder program;
   const QString user = home.Path() + QStringLiteral("mine/");
   const QString root = c.UserRoot ? user : home.DocumentsRoot();
-  for (const char* file : {"projects/a.tvx", "projects/sub/b.tvx", "config/options.ini",
-                           "reuse/grid/g.csv", "logs/misc/old.log", "demos/newer.txt",
-                           "demos/older.txt", "demos/fresh.txt"})
+  for (const char* file :
+       {"projects/a.tvx", "projects/sub/b.tvx", "config/options.ini", "reuse/grid/g.csv",
+        "logs/misc/old.log", "demos/newer.txt", "demos/older.txt", "demos/fresh.txt"})
     program.Write(QLatin1String(file), QByteArray("program ") + file);
   SetModifiedDaysAgo(program.Path() + QStringLiteral("demos/older.txt"), 10);
   const auto writeRoot = [&root](const char* AFile, const char* AContent) {
@@ -241,7 +247,9 @@ TEST_P(FirstUseTest, CopiesWhatIsMissingAndOverwritesNothing) {
 
   ASSERT_EQ(DataRootPrepare(program.Path(), AppSettingsRead(program.Path())), root);
 
-  const auto content = [&root](const char* AFile) { return ReadBytes(root + QLatin1String(AFile)); };
+  const auto content = [&root](const char* AFile) {
+    return ReadBytes(root + QLatin1String(AFile));
+  };
   EXPECT_EQ(content("projects/a.tvx"), "user's own");
   EXPECT_EQ(content("projects/sub/b.tvx"), "program projects/sub/b.tvx");
   EXPECT_EQ(content("config/options.ini"), "program config/options.ini");
