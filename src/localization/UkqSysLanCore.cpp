@@ -42,6 +42,10 @@ constexpr MetaField kMetaFields[] = {
 
 TkqlgLanguageController* gDefaultController = nullptr;
 
+QString TransIdOf(const QString& ALanID, const QString& AFileID) {
+  return ALanID + u'|' + AFileID;
+}
+
 // The language id of a translation id: the text before the first "|" (empty without one).
 QString TransLanID(const QString& ATransID) {
   const int bar = XpalPos(QStringLiteral("|"), ATransID);
@@ -187,10 +191,6 @@ void TkqlgLanguageController::AddTemplateVar(const QString& AVarName, const QStr
 
 bool TkqlgLanguageController::IsPrimaryNative() const {
   return SameText(FLanID_Primary, FLanID_Native_CompiledConcept);
-}
-
-QString TkqlgLanguageController::TransIdOf(const QString& ALanID, const QString& ATransID) const {
-  return ALanID + u'|' + ATransID;
 }
 
 TMemIniFile* TkqlgLanguageController::Document(int AIndex) const {

@@ -168,7 +168,6 @@ class TkqlgLanguageController : public TObject {
  private:
   QString ConfTemplateDef_Current() const;
   bool IsPrimaryNative() const;
-  QString TransIdOf(const QString& ALanID, const QString& ATransID) const;
   TMemIniFile* Document(int AIndex) const;
   TMemIniFile* NativeDocumentForSet(const QString& ATransID);
   // The first of the primary and the native document that holds AKey in ASection.
