@@ -3,8 +3,20 @@
 #include <QByteArray>
 #include <QString>
 
-// The system code page: Windows-1252. Decoding never fails (the five bytes the code page
-// leaves undefined become the control characters of the same number); encoding writes "?"
-// for every character it cannot hold (a surrogate pair is one character).
-QString CodePageToStr(const QByteArray& bytes);
-QByteArray StrToCodePage(const QString& text);
+#include "rtl/Exception.h"
+
+// Raised by strict encoders for text they cannot encode (a broken surrogate pair).
+BRINDLE_EXCEPTION(EEncodingError, Exception)
+
+// The system code page: Windows-1252 on every machine.
+constexpr int SystemCodePage() {
+  return 1252;
+}
+
+// Decodes bytes in the system code page. Never fails: every byte has a character
+// (the five bytes Windows-1252 leaves undefined map to U+0081, U+008D, ... as Windows does).
+QString CodePageToStr(const QByteArray& ABytes);
+
+// Encodes text in the system code page; a character it cannot hold becomes one "?"
+// (a surrogate pair too).
+QByteArray StrToCodePage(const QString& AText);

@@ -60,6 +60,10 @@ void TStringList::AddStrings(const QStringList& lines) {
 
 void TStringList::InsertObject(int index, const QString& text, TObject* object) {
   if (sorted_) throw EStringListError(QStringLiteral("Operation not allowed on sorted list"));
+  InsertItem(index, text, object);
+}
+
+void TStringList::InsertItem(int index, const QString& text, TObject* object) {
   if (index < 0 || index > Count())
     throw EStringListError(QStringLiteral("List index out of bounds (%1)").arg(index));
   items_.insert(index, Item{text, object});

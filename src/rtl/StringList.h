@@ -32,6 +32,8 @@ class TStringList : public TPersistent {
   void AddStrings(const QStringList& lines);
   void Insert(int index, const QString& text) { InsertObject(index, text, nullptr); }
   void InsertObject(int index, const QString& text, TObject* object);
+  // The insertion step itself: also inserts into a sorted list (the caller keeps the order).
+  void InsertItem(int index, const QString& text, TObject* object);
   void Delete(int index);
   void Clear();
   void Exchange(int index1, int index2);
