@@ -4,18 +4,8 @@
 #include <QSaveFile>
 
 #include "rtl/Exception.h"
+#include "rtl/SysUtils.h"
 
-namespace {
-
-// Drops the characters up to U+0020 at both ends.
-QString TrimControls(const QString& s) {
-  qsizetype b = 0, e = s.size();
-  while (b < e && s.at(b).unicode() <= 0x20) ++b;
-  while (e > b && s.at(e - 1).unicode() <= 0x20) --e;
-  return s.mid(b, e - b);
-}
-
-}  // namespace
 
 TMemIniFile::TMemIniFile(const QString& fileName) : file_name_(fileName) { LoadFile(); }
 
@@ -69,26 +59,15 @@ void TMemIniFile::WriteString(const QString& section, const QString& key, const 
 }
 
 int TMemIniFile::ReadInteger(const QString& section, const QString& key, int def) const {
-  QString text = TrimControls(ReadString(section, key, QString()));
-  int base = 10;
-  if (text.startsWith(u'$')) {
-    text.remove(0, 1);
-    base = 16;
-  } else if (text.startsWith(QLatin1String("0x"), Qt::CaseInsensitive)) {
-    text.remove(0, 2);
-    base = 16;
-  }
-  bool ok = false;
-  const int value = text.toInt(&ok, base);
-  return ok ? value : def;
+  return StrToIntDef(ReadString(section, key, QString()), def);
 }
 
 void TMemIniFile::WriteInteger(const QString& section, const QString& key, int value) {
-  WriteString(section, key, QString::number(value));
+  WriteString(section, key, IntToStr(value));
 }
 
 bool TMemIniFile::ReadBool(const QString& section, const QString& key, bool def) const {
-  const QString text = TrimControls(ReadString(section, key, QString()));
+  const QString text = Trim(ReadString(section, key, QString()));
   if (text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) return true;
   if (text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0) return false;
   return ReadInteger(section, key, def ? 1 : 0) != 0;
@@ -153,14 +132,14 @@ void TMemIniFile::SetStrings(const TStringList& lines) {
   Clear();
   Section* current = nullptr;
   for (int i = 0; i < lines.Count(); ++i) {
-    const QString line = TrimControls(lines[i]);
+    const QString line = Trim(lines[i]);
     if (line.isEmpty() || line.startsWith(u';')) continue;
     if (line.startsWith(u'[') && line.endsWith(u']')) {
-      current = &AddSection(TrimControls(line.mid(1, line.size() - 2)));
+      current = &AddSection(Trim(line.mid(1, line.size() - 2)));
     } else if (current) {
       const qsizetype eq = line.indexOf(u'=');
       current->lines.Add(eq < 0 ? line
-                                : TrimControls(line.left(eq)) + u'=' + TrimControls(line.mid(eq + 1)));
+                                : Trim(line.left(eq)) + u'=' + Trim(line.mid(eq + 1)));
     }
   }
 }
