@@ -60,7 +60,7 @@ TkqlgTransMetaData NativeMetaData(const TkqlgLanguageController& AController,
   meta.Author_Email = AData.SupportEmail;
   meta.Author_WebUrl = AData.CompanyUrlFull;
   meta.Author_Comments = QStringLiteral("Please email suggestions and/or corrections.");
-  meta.Document_LastUpdateDate = DateTimeToStrISO(Now());
+  meta.Document_LastUpdateDate = DateTimeToStrISO(Now(), 0);
   meta.Document_LastUpdateProgram = AData.ProgramName;
   meta.Document_LastUpdateVersion = AData.ProgramVersion;
   return meta;
