@@ -1,5 +1,8 @@
 #include "foundation/CkqThread.h"
 
+#include "foundation/UkqMath.h"
+#include "foundation/UkqSysStr.h"
+
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -76,36 +79,6 @@ int NiceOffset(TThreadPriority APriority) {
   return offsets[APriority];
 }
 
-// XOR of the buffer's little-endian 32-bit words; a last partial word holds
-// its bytes at the top, the last byte highest.
-quint32 HashBufWordXor(const uchar* ABuffer, qsizetype ALength, quint32 AModulo) {
-  quint32 hash = 0;
-  qsizetype i = 0;
-  for (; i + 4 <= ALength; i += 4)
-    hash ^= quint32(ABuffer[i]) | quint32(ABuffer[i + 1]) << 8 | quint32(ABuffer[i + 2]) << 16 |
-            quint32(ABuffer[i + 3]) << 24;
-  quint32 tail = 0;
-  for (qsizetype k = 0; k < ALength - i; ++k)
-    tail |= quint32(ABuffer[ALength - 1 - k]) << (24 - 8 * k);
-  return (hash ^ tail) % std::max<quint32>(AModulo, 1);
-}
-
-// Over the UTF-16 bytes of the text, as they lie in memory on little-endian x86.
-int StrHash(const QString& AText, int AModulo) {
-  static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN);
-  return int(HashBufWordXor(reinterpret_cast<const uchar*>(AText.utf16()), AText.size() * 2,
-                            quint32(AModulo)));
-}
-
-int HashValueMod(quintptr AValue, int AModulo) {
-  if (AModulo < 2) return 0;
-  quint32 b0 = AValue & 0xFF, b1 = (AValue >> 8) & 0xFF, b2 = (AValue >> 16) & 0xFF,
-          b3 = (AValue >> 24) & 0xFF;
-  b0 ^= b1 ^ b2;
-  b2 ^= b3;
-  b3 ^= b0;
-  return int((b0 | b1 << 8 | b2 << 16 | b3 << 24) % quint32(AModulo));
-}
 
 }  // namespace
 

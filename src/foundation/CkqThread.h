@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "rtl/Classes.h"
 #include "rtl/Exception.h"
 
 // Identifier of the calling thread (the kernel's thread id).
@@ -63,12 +64,11 @@ using TkqThreadExecuteCallback = void (*)(TkqThread* Sender);
 // The destructor terminates a running thread and waits for it. A subclass
 // whose body may still run when it is destroyed must do that in its own
 // destructor (Terminate(); WaitFor();), before its members go away.
-class TkqThread {
+class TkqThread : public TObject {
  public:
   TkqThread();
-  virtual ~TkqThread();
-  TkqThread(const TkqThread&) = delete;
-  TkqThread& operator=(const TkqThread&) = delete;
+  ~TkqThread() override;
+  QString ClassName() const override { return QStringLiteral("TkqThread"); }
 
   void Resume();
   void Start() { Resume(); }

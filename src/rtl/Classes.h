@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <functional>
 
 // Base of the objects that lists own and events pass around.
@@ -9,6 +10,8 @@ class TObject {
   TObject(const TObject&) = delete;
   TObject& operator=(const TObject&) = delete;
   virtual ~TObject() = default;
+  // The class's own name, as logs show it.
+  virtual QString ClassName() const { return QStringLiteral("TObject"); }
 };
 
 // An object whose content can be copied from another one.
