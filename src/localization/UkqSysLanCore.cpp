@@ -6,7 +6,7 @@
 
 #include "foundation/UkqIniFiles.h"
 #include "foundation/UkqSysIO.h"
-#include "foundation/UkqSysStr.h"
+#include "foundation/UkqSysStrCsv.h"
 #include "foundation/UkqSysStrXPAL.h"
 #include "rtl/IniFile.h"
 #include "rtl/SysUtils.h"

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QStringList>
 
+#include "foundation/UkqAppGlobals.h"
 #include "foundation/UkqComponents.h"
 #include "localization/UkqSysLanCore.h"
 
@@ -100,27 +101,23 @@ TkqlgMessageForm CreateMessageDialog(const QString& AMsg, TMsgDlgType ADlgType,
 }
 
 int TkqlgMessagePresenterHeadless::ShowMessageForm(const TkqlgMessageForm& AForm) {
-  const int result = AForm.DefaultResult();
-  if (FLog) {
+  if (kqLoggingProgram) {
     QStringList buttons;
     for (const TkqlgMessageButton& button : AForm.Buttons)
       buttons.append(WithoutAccelerators(button.Caption));
     const QString answer = AForm.DefaultButton >= 0
                                ? WithoutAccelerators(AForm.Buttons[AForm.DefaultButton].Caption)
                                : QStringLiteral("none");
-    FLog->Log(nullptr, nullptr, AForm.Caption,
-              AForm.Msg + QStringLiteral("\r\nButtons: ") + buttons.join(QStringLiteral(", ")) +
-                  QStringLiteral("; answered unattended: ") + answer);
+    kqLoggingProgram->Log(nullptr, nullptr, AForm.Caption,
+                          AForm.Msg + QStringLiteral("\r\nButtons: ") +
+                              buttons.join(QStringLiteral(", ")) +
+                              QStringLiteral("; answered unattended: ") + answer);
   }
-  return result;
+  return AForm.DefaultResult();
 }
 
 void MessageDlgPresenter_Register(TkqlgMessagePresenter* APresenter) {
   State().Presenter = APresenter;
-}
-
-void MessageDlgPresenter_SetHeadlessLog(TkqLogging* ALog) {
-  State().Headless.SetLog(ALog);
 }
 
 void SetNative_DialogsVcl(TkqlgLanguageController& AController, const QString& ATransID) {
@@ -166,5 +163,4 @@ void UkqSysLan_TransCore_Dialogs_Vcl_Finalize() {
   state.Controller = nullptr;
   state.TransID.clear();
   state.Presenter = nullptr;
-  state.Headless.SetLog(nullptr);
 }

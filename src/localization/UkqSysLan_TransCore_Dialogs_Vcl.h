@@ -4,14 +4,13 @@
 #include <QList>
 #include <QString>
 
-class TkqLogging;
 class TkqlgLanguageController;
 
 // Message dialogs whose caption and button captions come from the translation store. A
 // dialog is first built as a TkqlgMessageForm (no widget), translated, then handed to the
 // registered presenter: the windowed program registers one that shows it modally; without
-// one the headless presenter writes it to the program log and answers with its default
-// button, so an unattended run never waits for a click.
+// one (and in hide mode) the headless presenter writes it to the program log and answers with
+// its default button, so an unattended run never waits for a click.
 //
 // Main thread only, like the translation store.
 
@@ -87,22 +86,15 @@ class TkqlgMessagePresenter {
   virtual int ShowMessageForm(const TkqlgMessageForm& AForm) = 0;
 };
 
-// Writes the dialog to the log (when one is given) and answers with its default button.
+// Writes the dialog to the program log (kqLoggingProgram, when it exists) and answers with
+// its default button.
 class TkqlgMessagePresenterHeadless : public TkqlgMessagePresenter {
  public:
-  explicit TkqlgMessagePresenterHeadless(TkqLogging* ALog = nullptr) : FLog(ALog) {}
   int ShowMessageForm(const TkqlgMessageForm& AForm) override;
-
-  void SetLog(TkqLogging* ALog) { FLog = ALog; }
-
- private:
-  TkqLogging* FLog;
 };
 
 // The presenter of every message dialog (not owned); nullptr returns to the headless one.
 void MessageDlgPresenter_Register(TkqlgMessagePresenter* APresenter);
-// The log the headless presenter writes to (not owned; nullptr: none).
-void MessageDlgPresenter_SetHeadlessLog(TkqLogging* ALog);
 
 // Remembers the controller and the file id for the message dialogs, then registers the
 // dialog's fifteen words in section "__MixedText__Dialogs__VCL__RS".
@@ -117,5 +109,5 @@ int MessageDlgTranslated(const QString& AMsg, TMsgDlgType ADlgType, TMsgDlgButto
 // be translated stays untranslated.
 void TranslateMessageForm(TkqlgMessageForm& AForm);
 
-// Forgets the remembered controller and file id, the presenter and the headless log.
+// Forgets the remembered controller and file id, and the presenter.
 void UkqSysLan_TransCore_Dialogs_Vcl_Finalize();

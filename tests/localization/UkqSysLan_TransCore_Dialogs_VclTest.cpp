@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 
+#include "foundation/UkqAppGlobals.h"
 #include "foundation/UkqComponents.h"
 #include "localization/TransFolder.h"
 #include "localization/UkqSysLanCore.h"
@@ -147,8 +148,8 @@ TEST_F(MessageDialogs, BeforeRegistrationTheDialogShowsItsOwnWords) {
 TEST_F(MessageDialogs, WithoutPresenterTheDialogIsLoggedAndAnsweredWithItsDefault) {
   UseGerman();
   TkqLogging log(nullptr);
+  kqLoggingProgram = &log;
   MessageDlgPresenter_Register(nullptr);
-  MessageDlgPresenter_SetHeadlessLog(&log);
   EXPECT_EQ(MessageDlgTranslated(S("Datei speichern?"), mtConfirmation, mbYes | mbNo | mbCancel, 0),
             mrYes);
   EXPECT_TRUE(presenter.forms.isEmpty());
@@ -157,7 +158,7 @@ TEST_F(MessageDialogs, WithoutPresenterTheDialogIsLoggedAndAnsweredWithItsDefaul
   EXPECT_TRUE(text.contains(
       S("Message: Datei speichern?\r\nButtons: Ja, Nein, Cancel; answered unattended: Ja\r\n")));
 
-  MessageDlgPresenter_SetHeadlessLog(nullptr);
+  kqLoggingProgram = nullptr;
   EXPECT_EQ(MessageDlgTranslated(S("x"), mtError, mbAbort | mbIgnore, 0), mrAbort);
 }
 
