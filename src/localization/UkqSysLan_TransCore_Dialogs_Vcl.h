@@ -64,7 +64,7 @@ struct TkqlgMessageForm {
   int HelpCtx = 0;
   QString HelpFile;
   QList<TkqlgMessageButton> Buttons;
-  int DefaultButton = -1;  // index in Buttons: the answer to Enter; -1 without buttons
+  int DefaultButton = -1;  // index in Buttons: the answer to Enter; -1 when none closes
   int CancelButton = -1;   // index in Buttons: the answer to Esc; -1 when none fits
 
   // The modal result of the default button; mrCancel when there is none.
