@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
 #include <functional>
 
 // Base of the objects that lists own and events pass around.
@@ -25,3 +26,6 @@ using TNotifyEvent = std::function<void(TObject* sender)>;
 
 // What a sorted list does with an item equal to one it holds.
 enum TDuplicates { dupIgnore, dupAccept, dupError };
+
+// Horizontal alignment of a text.
+enum TAlignment : std::uint8_t { taLeftJustify, taRightJustify, taCenter };

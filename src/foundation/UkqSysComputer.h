@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <bitset>
+
+// What the program knows about the system it runs on.
+enum TkqOS_Version_Items {
+  vosDotNet1_1,
+  vosDotNet2_0,
+  vosLinux,
+  vosWin,
+  vosWin32s,
+  vosWin32,
+  vosWin64,
+  vosWinDotNet,
+  vosWin95,
+  vosWin95OSR2,
+  vosWin98,
+  vosWin98SE,
+  vosWinME,
+  vosWinNT4,
+  vosWinNT4SP6,
+  vosWin2000,
+  vosWinXP,
+  vosWin2003,
+  vosWinVista,
+  vosWin7,
+  vosWin__G__All,
+  vosWin__EG__WinNT,
+  vosWin__EG__Win2000,
+  vosWin__EG__WinXP,
+  vosWin__EG__WinVista,
+  vosWin__EG__Win7,
+  vosWin__UserDataPathsSupport,
+};
+
+// A set of version items, indexed by their ordinal.
+using TkqOS_Version_Set = std::bitset<vosWin__UserDataPathsSupport + 1>;
+
+struct TkqOS_Version {
+  QString Version_Str;
+  TkqOS_Version_Set Version_Set;
+};
+
+// "Linux " + the distribution's PRETTY_NAME, with vosLinux and vosWin__UserDataPathsSupport
+// (per-user data folders are always available).
+TkqOS_Version GetOSVersion();
+
+// The PRETTY_NAME value of an os-release file's content (shell-style quoting undone);
+// empty when it has none.
+QString OSReleasePrettyName(const QByteArray& AOsRelease);
+
+// There is no Windows or System folder: both are empty.
+QString OSWindowsFolder();
+QString OSSystemFolder();
+
+// There is no window ghosting to disable: does nothing.
+void OSDisableWindowsGhosting();
+
+// Executables found on PATH; empty when there is none.
+QString BrowserPathFirefox();
+QString BrowserPathOpera();
+// The first of gedit, kate, mousepad and xed.
+QString NotepadPath();
+
+// There is no Internet Explorer: both are empty.
+QString BrowserPathIE();
+QString BrowserUserAgentIE();
+
+// Floating-point exceptions stay masked on Linux and nothing changes the modes: both do nothing.
+void FpuMaskForBrowser();
+void FpuRestoreAfterBrowser();
