@@ -147,13 +147,13 @@ TEST_F(MessageDialogs, BeforeRegistrationTheDialogShowsItsOwnWords) {
 
 TEST_F(MessageDialogs, WithoutPresenterTheDialogIsLoggedAndAnsweredWithItsDefault) {
   UseGerman();
-  TkqLogging log(nullptr);
+  TkqLogging log;
   kqLoggingProgram = &log;
   MessageDlgPresenter_Register(nullptr);
   EXPECT_EQ(MessageDlgTranslated(S("Datei speichern?"), mtConfirmation, mbYes | mbNo | mbCancel, 0),
             mrYes);
   EXPECT_TRUE(presenter.forms.isEmpty());
-  const QString text = log.LogStrings()->Text();
+  const QString text = log.LogStrings().Text();
   EXPECT_TRUE(text.contains(S("ID: Bestätigen\r\n"))) << text.toStdString();
   EXPECT_TRUE(text.contains(
       S("Message: Datei speichern?\r\nButtons: Ja, Nein, Cancel; answered unattended: Ja\r\n")));
