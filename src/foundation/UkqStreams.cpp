@@ -8,7 +8,6 @@
 
 namespace {
 
-const QByteArray kUtf8Bom = QByteArrayLiteral("\xEF\xBB\xBF");
 
 void WriteCount(TStream& AStream, qsizetype ACount) {
   if (ACount > std::numeric_limits<int>::max())
@@ -47,8 +46,8 @@ void StreamWriteStrA(TStream& AStream, const QByteArray& AStr) {
 }
 
 void StreamWriteStrUtf8Bom(TStream& AStream, const QByteArray& AUtf8) {
-  WriteCount(AStream, qint64(AUtf8.size()) + kUtf8Bom.size());
-  AStream.WriteBuffer(kUtf8Bom.constData(), kUtf8Bom.size());
+  WriteCount(AStream, qint64(AUtf8.size()) + kqUtf8Bom.size());
+  AStream.WriteBuffer(kqUtf8Bom.constData(), kqUtf8Bom.size());
   AStream.WriteBuffer(AUtf8.constData(), AUtf8.size());
 }
 
@@ -89,7 +88,7 @@ QByteArray StreamReadStrUtf8Plain(TStream& AStream) {
 
 QByteArray StreamReadStrUtf8Raw(TStream& AStream) {
   const QByteArray bytes = StreamReadStrUtf8Plain(AStream);
-  if (AnsiHasUtf8Bom(bytes)) return bytes.sliced(kUtf8Bom.size());
+  if (AnsiHasUtf8Bom(bytes)) return bytes.sliced(kqUtf8Bom.size());
   return AnsiToUtf8Str(bytes);
 }
 

@@ -1,0 +1,204 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringView>
+#include <functional>
+#include <memory>
+
+#include "rtl/DateUtils.h"
+#include "rtl/Streams.h"
+
+class TStringList;
+
+// Paths use "/" as their one delimiter; a path that stands for a folder ends with it. "\" and
+// ":" are ordinary name characters. Nothing here raises for a missing or malformed path.
+
+inline constexpr QChar kqPathDelim = u'/';
+
+// ---- Filter patterns ------------------------------------------------------------------------
+
+// ":" and "/" give "", "*.*" stays, "*." gives "", anything else is returned unchanged.
+QString FilterPatternToMask(const QString& APattern);
+// "*.*" stays, "" gives "*.", anything else is returned unchanged.
+QString FilterMaskToPattern(const QString& AMask);
+// "*" + the extension (with its dot); "" for an empty extension.
+QString FileExtToMask(const QString& AExt);
+// By syntax alone: "/" for a folder path, "*" + extension or "*." for a file path, else "".
+QString PathToFilterPattern(const QString& APath);
+// Whether a batch path belongs to a filter pattern; ARoot is the batch root folder. Asks the
+// file system once, with the path as given; the case only matters for the "*ext" comparison
+// when ACaseSensitive (masks always match without regard to case).
+bool PathMatchesFilter(bool ACaseSensitive, const QString& ARoot, const QString& APath,
+                       const QString& APattern);
+
+// ---- Path checks ----------------------------------------------------------------------------
+
+// None of * ? " < > | occurs.
+bool PathHasNoBadChars(QStringView APath);
+// None of / * ? " < > | occurs.
+bool NameHasNoBadChars(QStringView AName);
+// With AMustExist, a missing folder gives False and an existing one True unless ACheckSyntax;
+// the syntax test wants no bad path character and an empty name part (the empty path passes).
+bool PathIsFolderValid(const QString& APath, bool AMustExist, bool ACheckSyntax);
+// With AMustExist, a missing file gives False and an existing one True unless ACheckSyntax;
+// the syntax test wants a valid folder part and a non-empty name without bad name characters.
+bool PathIsFileValid(const QString& APath, bool AMustExist, bool ACheckSyntax);
+// APath with one trailing delimiter ("" becomes "/").
+QString PathAddDelim(const QString& APath);
+// APath without one trailing delimiter.
+QString PathRemoveDelim(const QString& APath);
+
+// ---- Names ----------------------------------------------------------------------------------
+
+// The last segment of a path or web address (one trailing "/" ignored). A segment holding a
+// "." is a file name: returned with or without its extension, never with separators. Any
+// other segment is a folder name and gets ASeparator in front and behind on request.
+QString PathLastName(const QString& APath, const QString& ASeparator, bool AAddLeadingSep,
+                     bool AAddTrailingSep, bool AKeepExt);
+// The text before the last "." of the whole string (the string without one).
+QString FileNameNoExt(const QString& AName);
+// The text after the last "." ("" without one).
+QString FileExtNoDot(const QString& AName);
+// The folder part of APath + APrefix + its name part.
+QString FileNamePrefix(const QString& APath, const QString& APrefix);
+// 1-based position of ASubStr in AText, both lower-cased as file names; 0 when absent.
+int StrPosNoCase(const QString& ASubStr, const QString& AText);
+// The type name of a file name or extension, from its extension alone (the file need not
+// exist); "" for an unknown type. True when APath is not empty.
+bool FileTypeName(const QString& APath, QString& AType);
+// The first entry (hidden entries and folders included, "." and ".." not) of the folder part
+// of AFolder + AMask whose name matches its name part as a search mask, in walk order.
+bool FolderFindFirst(const QString& AFolder, const QString& AMask, QString& AName);
+
+// ---- Folder walk ----------------------------------------------------------------------------
+
+// Moves a file or folder to the user's desktop trash. False, and the entry stays, when that
+// fails, also when the trash folder cannot be made (Qt 6.4 would then trash into the current
+// folder).
+bool PathMoveToTrash(const QString& APath);
+
+// Asked before every entry; False stops the walk.
+using TkqFolderWalkCanContinue = std::function<bool()>;
+
+// Walks APath (depth first, a folder's entry before its content, each folder's entries sorted
+// by name without regard to case, ties by case). AMask (empty: "*.*") applies to folders and
+// files alike. Symbolic links to folders are listed as folders and never entered. AFolders
+// receive full paths ending in "/" or, with AFolderNamesOnly, the name + "/"; AFiles full
+// paths or, with AFileNamesOnly, names (both may be the same list, or null).
+//   AFiles or ADeleteFiles: every entry is seen. Else AFolders: folders and files that are
+//   not hidden ("."-names). Else: only files that are not hidden, and no folder is entered.
+// ADeleteFiles deletes the files, to the desktop trash with ADeleteToRecycleBin (a file that
+// cannot be trashed stays); a failed delete is an error. AClearFolder removes every emptied
+// folder and creates APath again. Returns the number of errors; raises the first one unless
+// AContinueOnError. An empty APath walks nothing.
+int FolderWalk(const QString& APath, bool ARecursive, const QString& AMask, TStringList* AFolders,
+               TStringList* AFiles, bool AFolderNamesOnly, bool AFileNamesOnly, bool ADeleteFiles,
+               bool ADeleteToRecycleBin, bool AClearFolder, int& AFileCount, int& AFolderCount,
+               int& ADeletedCount, bool AContinueOnError,
+               const TkqFolderWalkCanContinue& ACancelCheck = nullptr);
+
+// ---- Loading files --------------------------------------------------------------------------
+// Loaders give "" for a file that is missing, cannot be opened or is empty, and never raise.
+
+// The file opened with AMode when it exists and can be opened, else null.
+std::unique_ptr<TFileStream> FileStreamOpen(const QString& APath, TFileStreamMode AMode);
+// All bytes of the file.
+QByteArray FileLoadStrARaw(const QString& APath, TFileStreamMode AMode = fmOpenRead);
+// The bytes decoded in the system code page.
+QString FileLoadStrAnsi(const QString& APath, TFileStreamMode AMode = fmOpenRead);
+// The bytes taken as UTF-16 little-endian units (an odd last byte dropped, no signature
+// handling). FileLoadWideRaw and FileLoadStrWide are the same.
+QString FileLoadStrW(const QString& APath, TFileStreamMode AMode = fmOpenRead);
+inline QString FileLoadWideRaw(const QString& APath, TFileStreamMode AMode = fmOpenRead) {
+  return FileLoadStrW(APath, AMode);
+}
+inline QString FileLoadStrWide(const QString& APath, TFileStreamMode AMode = fmOpenRead) {
+  return FileLoadStrW(APath, AMode);
+}
+// All bytes with a leading UTF-8 signature removed.
+QByteArray FileLoadStrUtf8(const QString& APath, TFileStreamMode AMode = fmOpenRead);
+// FileLoadStrUtf8 decoded as strict UTF-8, else in the system code page.
+QString FileLoadStrUtf8Text(const QString& APath, TFileStreamMode AMode = fmOpenRead);
+
+// Fills AResult with the text of APath when FileLoadText recognised no encoding.
+using TkqFileLoadTextFallback =
+    std::function<void(QString& AResult, const QString& APath, TFileStreamMode AMode)>;
+
+// The text of a file in the encoding its content shows, the first that fits of: a UTF-8 or
+// UTF-16 signature (dropped; big-endian content converted), UTF-16 little-endian without
+// signature, strict UTF-8, strict system code page; otherwise AFallback when given, else
+// FileLoadStrUtf8Text. UTF-16 without signature needs an even length, no 0x0000 unit, paired
+// surrogates, and either half or more of the units with a zero high byte or, for content that
+// is not valid UTF-8, high bytes that vary far less than the low ones.
+QString FileLoadText(const QString& APath, const TkqFileLoadTextFallback& AFallback = nullptr,
+                     TFileStreamMode AMode = fmOpenRead);
+
+// The encodings FileLoadText tells apart, for files that are rewritten in the encoding they
+// were read in.
+enum TkqTextEncoding { teUtf8, teUtf8Bom, teUtf16Le, teUtf16LeBom, teUtf16BeBom, teCodePage };
+// FileLoadText without fallback that also gives the encoding it chose (an empty or missing
+// file is teUtf8; content that fits nothing is decoded as FileLoadStrUtf8Text, teCodePage).
+QString FileLoadTextAndEncoding(const QString& APath, TkqTextEncoding& AEncoding);
+
+// ---- Saving files ---------------------------------------------------------------------------
+// Savers return False when anything failed (the file may then be incomplete) and never raise.
+
+// The UTF-16 little-endian units of AText, without signature.
+bool FileSaveStrW(const QString& APath, const QString& AText, TFileStreamMode AMode = fmCreate);
+// The bytes; with AAddBom EF BB BF goes first unless the bytes begin with it.
+bool FileSaveStrA(const QString& APath, const QByteArray& ABytes, TFileStreamMode AMode = fmCreate,
+                  bool AAddBom = false);
+// AText as UTF-8, then FileSaveStrA.
+bool FileSaveStrUtf8(const QString& APath, const QString& AText, TFileStreamMode AMode = fmCreate,
+                     bool AAddBom = false);
+// AText in AEncoding (signature included), the file created anew. The code page writes "?"
+// for a character it cannot hold.
+bool FileSaveTextInEncoding(const QString& APath, const QString& AText, TkqTextEncoding AEncoding);
+// Rewrites the file as APrefix + its FileLoadStrW content + ASuffix with FileSaveStrW.
+bool FileSurroundText(const QString& APath, const QString& APrefix, const QString& ASuffix);
+
+// ---- Copies, backups, facts -----------------------------------------------------------------
+
+// Copies the bytes of ASource over ADest (created or truncated). True on success and when
+// ASource does not exist (nothing is copied).
+bool FileCopyStream(const QString& ASource, const QString& ADest);
+// One leading "." removed.
+QString ExtNoLeadingDot(const QString& AExt);
+// The backup name in the same folder: name without extension + ".~" + extension without dot
+// (options.ini: options.~ini, README: README.~).
+QString FileBackupName(const QString& APath);
+// When APath is a file: replaces its backup by a copy of it and, with ADeleteOriginal, deletes
+// it, but only once the copy exists. False when the file exists and that failed; the original
+// is then untouched.
+bool FileBackupMake(const QString& APath, bool ADeleteOriginal);
+// When the backup exists: copies it back to APath (the backup stays). False when there is no
+// backup or the copy failed.
+bool FileRestoreBackup(const QString& APath);
+
+enum TkqFolderCopyMode { fcmMissingOnly = 0, fcmMissingOrNewer = 1, fcmOverwriteAll = 2 };
+// Copies the folder tree ASource into ADest: every folder is created, files are copied when
+// missing in ADest, also when the source is newer (fcmMissingOrNewer) or always
+// (fcmOverwriteAll). A file that cannot be copied is skipped.
+void FolderCopyTree(const QString& ASource, const QString& ADest, TkqFolderCopyMode AMode);
+
+// The modification time of a file or folder in local time (in UTC with AUtc), in two-second
+// steps; 0 when it cannot be read or lies outside the years 1980 to 2107.
+TDateTime FileTimeGet(const QString& APath, bool AUtc);
+// The size in bytes; 0 when the file cannot be read.
+qint64 FileSizeGet(const QString& APath);
+// Moves (renames) a file or folder; False when ANew exists or the move failed.
+bool FileMove(const QString& AOld, const QString& ANew);
+
+inline constexpr int kqUniqueKindFile = 0;
+inline constexpr int kqUniqueKindFolder = 1;
+inline constexpr int kqUniquePlaceNone = 0;
+inline constexpr int kqUniquePlacePrefix = 1;
+inline constexpr int kqUniquePlaceSuffix = 2;
+// A name in AFolder (ending in "/") that no entry holds yet: counter + stem + tail (prefix),
+// stem + counter + tail (suffix), counting up from *ACounter (1 when null), or AName itself
+// (none, without looking). The tail is the extension of a file, the trailing "/" of a folder.
+// Returns AFolder + name when AWithFolder; stores the counter used back. Raises
+// EkqParamOutOfValidRangeError for an unknown AKind.
+QString FileUniqueName(const QString& AFolder, const QString& AName, int* ACounter,
+                       bool AWithFolder, int AKind, int APlacement);
