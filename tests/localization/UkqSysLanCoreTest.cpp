@@ -67,10 +67,10 @@ TEST_F(LanguageStore, LookupOrderIsPrimaryThenNativeThenDefault) {
   }
 }
 
-TEST_F(LanguageStore, KeysAndSectionsIgnoreCaseAndSectionsArePrefixed) {
+TEST_F(LanguageStore, KeysSectionsAndLanguageIdsIgnoreCase) {
   trans.WriteUtf8(QStringLiteral("de-de"), kFile,
                   S("[strsres__TEST]\r\nkey__value=res\r\n[STRSGUI__test]\r\nBTN.CAPTION=gui\r\n"));
-  lc.Config_Language_Primary(QStringLiteral("de-de"), false);
+  lc.Config_Language_Primary(QStringLiteral("DE-de"), false);  // folder "de-de"
   EXPECT_EQ(Res(QStringLiteral("Key")), QStringLiteral("res"));
   EXPECT_EQ(Gui(QStringLiteral("btn.Caption")), QStringLiteral("gui"));
   // The resource suffix belongs to resource keys only.
