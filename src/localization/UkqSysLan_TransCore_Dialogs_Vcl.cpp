@@ -14,13 +14,13 @@ const QString kSectionDialogs = QStringLiteral("__MixedText__Dialogs__VCL__RS");
 // The dialog's own words: the captions of the first four dialog types, then the buttons.
 constexpr const char16_t* kTypeCaptions[] = {u"Warning", u"Error", u"Information", u"Confirm"};
 
-struct ButtonSpec {
+struct ButtonDef {
   TMsgDlgBtn Kind;
   const char16_t* Caption;
   int ModalResult;
 };
 
-constexpr ButtonSpec kButtonSpecs[] = {
+constexpr ButtonDef kButtonDefs[] = {
     {mbYes, u"&Yes", mrYes},
     {mbNo, u"&No", mrNo},
     {mbOK, u"OK", mrOk},
@@ -91,9 +91,9 @@ TkqlgMessageForm CreateMessageDialog(const QString& AMsg, TMsgDlgType ADlgType,
   form.DlgType = ADlgType;
   form.Caption = ADlgType == mtCustom ? QCoreApplication::applicationName()
                                       : QString::fromUtf16(kTypeCaptions[ADlgType]);
-  for (const ButtonSpec& spec : kButtonSpecs)
-    if (AButtons.testFlag(spec.Kind))
-      form.Buttons.append({spec.Kind, QString::fromUtf16(spec.Caption), spec.ModalResult});
+  for (const ButtonDef& def : kButtonDefs)
+    if (AButtons.testFlag(def.Kind))
+      form.Buttons.append({def.Kind, QString::fromUtf16(def.Caption), def.ModalResult});
   form.DefaultButton = FirstOfKinds(form, {mbOK, mbYes, mbRetry});
   if (form.DefaultButton < 0) form.DefaultButton = FirstClosingButton(form);
   form.CancelButton = FirstOfKinds(form, {mbCancel, mbNo, mbOK});
@@ -125,7 +125,7 @@ void SetNative_DialogsVcl(TkqlgLanguageController& AController, const QString& A
   State().TransID = ATransID;
   QStringList words;
   for (const char16_t* caption : kTypeCaptions) words.append(QString::fromUtf16(caption));
-  for (const ButtonSpec& spec : kButtonSpecs) words.append(QString::fromUtf16(spec.Caption));
+  for (const ButtonDef& def : kButtonDefs) words.append(QString::fromUtf16(def.Caption));
   for (const QString& word : words)
     AController.Set_TransResStr_Native(ATransID, kSectionDialogs,
                                        TkqlgLanguageController::MakeKeySafe(word), word, QString());
