@@ -252,12 +252,28 @@ bool FolderFindFirst(const QString& AFolder, const QString& AMask, QString& ANam
 
 // ---- Folder walk ----------------------------------------------------------------------------
 
-bool PathMoveToTrash(const QString& APath) {
+namespace {
+
+// Qt's trash, when it cannot set up the home trash, moves the entry into the current folder
+// instead; so the home trash is made ready first (private to the user), and nothing is
+// trashed without it.
+bool HomeTrashReady() {
   const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-  if (data.isEmpty()) return false;
-  const QString trash = data + QStringLiteral("/Trash/");
-  return QDir().mkpath(trash + QStringLiteral("files")) &&
-         QDir().mkpath(trash + QStringLiteral("info")) && QFile::moveToTrash(APath);
+  if (data.isEmpty() || !QDir().mkpath(data)) return false;
+  const QString trash = data + QStringLiteral("/Trash");
+  for (const QString& dir :
+       {trash, trash + QStringLiteral("/files"), trash + QStringLiteral("/info")}) {
+    if (!QFileInfo(dir).isDir() &&
+        !QDir().mkdir(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+      return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool PathMoveToTrash(const QString& APath) {
+  return HomeTrashReady() && QFile::moveToTrash(APath);
 }
 
 namespace {
