@@ -2,6 +2,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <QThread>
 #include <QTimer>
 #include <csignal>
 #include <thread>
@@ -80,6 +81,8 @@ class ModuleTest : public testing::Test {
   }
 
   void Init(const QStringList& AParams = {}, bool ARefuseInstance = false) {
+    module_.reset();
+    app_.reset();
     app_ = std::make_unique<TestApp>(AParams);
     module_ = std::make_unique<RecordingModule>(program_.ExePathName());
     module_->RefuseInstance = ARefuseInstance;
@@ -476,6 +479,37 @@ TEST_P(ErrorReportTest, LogsTheErrorAndAsksOnlyInTheMainThread) {
   EXPECT_EQ(log.count(QStringLiteral("Open browser to view more information?")),
             GetParam().Asks ? 1 : 0)
       << log.toStdString();
+}
+
+TEST_F(ModuleTest, YesOpensTheSupportPageUnlessHidden) {
+  const QString bin = home_.Path() + QStringLiteral("bin/");
+  const QString opened = home_.Path() + QStringLiteral("opened.txt");
+  ProgramFolder::WriteFileMakingFolders(
+      bin + QStringLiteral("xdg-open"),
+      "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + opened.toUtf8() + "'\n");
+  QFile(bin + QStringLiteral("xdg-open")).setPermissions(QFile::ReadOwner | QFile::ExeOwner);
+  const ScopedEnv path("PATH", bin.toUtf8());
+  Init({QStringLiteral("-hide")});
+  module_->AppParams_Read();
+  module_->HandleErrorException(nullptr, EkqException(QStringLiteral("hidden")));
+  Init();
+  module_->HandleErrorException(nullptr, EkqException(QStringLiteral("shown?")));
+
+  // The opener runs detached: wait for its line.
+  for (int i = 0; i < 500 && !ReadBytes(opened).endsWith('\n'); ++i) QThread::msleep(10);
+  EXPECT_EQ(QString::fromUtf8(ReadBytes(opened)),
+            TkqDataModuleGenericStruct::SupportPageURL(QStringLiteral("EkqException"),
+                                                       QStringLiteral("shown?")) +
+                u'\n');
+}
+
+TEST_F(ModuleTest, GeneralProblemAsksWithoutAnError) {
+  Init({QStringLiteral("-hide")});
+  module_->AppParams_Read();
+  module_->HandleErrorGeneral(QStringLiteral("NoPlugins"));
+  const QString log = ProgramLog();
+  EXPECT_TRUE(log.contains(QStringLiteral("Problem occured. View details?"))) << log.toStdString();
+  EXPECT_FALSE(log.contains(QStringLiteral("--Exception--")));
 }
 
 void ReadErrorFrom(TkqDataModuleGenericStruct& AModule, const char* ASenderClass) {
