@@ -1,10 +1,12 @@
 #include "foundation/UkqAppGlobals.h"
 
+QString kqAppExePathName;
 QString kqAppPath;
 QString kqAppDirData;
 QString kqAppDirModules;
 QString kqAppDirTrans;
 QString kqAppDirTips;
+QString kqAppDirHelp;
 QString kqAppDirProjects;
 QString kqAppDirTemp;
 QString kqAppDirLogs;
@@ -12,5 +14,8 @@ QString kqAppDirConfig;
 QString kqAppDirReuse;
 QString kqAppFormsIniPath;
 QString kqAppVersion;
+double kqAppVersionNum = 0;
+
+TkqDynStringArray kqAppFontsPreferred;
 
 TkqLogging* kqLoggingProgram = nullptr;
