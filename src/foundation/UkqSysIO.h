@@ -156,6 +156,9 @@ bool FileSaveStrUtf8(const QString& APath, const QString& AText, TFileStreamMode
 // for a character it cannot hold.
 bool FileSaveTextInEncoding(const QString& APath, const QString& AText, TkqTextEncoding AEncoding);
 // Rewrites the file as APrefix + its FileLoadStrW content + ASuffix with FileSaveStrW.
+// Writes ABytes into a new file beside APath and renames it into place, so that a failed write
+// (a full disk included) leaves the old file as it was.
+bool FileSaveReplacing(const QString& APath, const QByteArray& ABytes);
 bool FileSurroundText(const QString& APath, const QString& APrefix, const QString& ASuffix);
 
 // ---- Copies, backups, facts -----------------------------------------------------------------

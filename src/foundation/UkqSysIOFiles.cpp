@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QSaveFile>
 #include <QFileInfo>
 #include <QStringDecoder>
 #include <QtEndian>
@@ -248,6 +249,13 @@ bool FileSaveTextInEncoding(const QString& APath, const QString& AText, TkqTextE
       return WriteFileBytes(APath, fmCreate, StrToCodePage(AText));
   }
   return false;
+}
+
+bool FileSaveReplacing(const QString& APath, const QByteArray& ABytes) {
+  // The explicit flush catches a short write, which the commit alone would not see.
+  QSaveFile file(APath);
+  return file.open(QIODevice::WriteOnly) && file.write(ABytes) == ABytes.size() && file.flush() &&
+         file.commit();
 }
 
 bool FileSurroundText(const QString& APath, const QString& APrefix, const QString& ASuffix) {

@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -33,15 +32,6 @@ namespace {
 const QString kSectionMessageText = QStringLiteral("__MessageText__Module");
 const QString kSwitchHide = QStringLiteral("hide");
 const QString kSwitchExit = QStringLiteral("exit");
-
-// Writes ABytes into a new file beside APath and renames it into place, so that a failed
-// write leaves the old file as it was. The explicit flush catches a short write (a full disk),
-// which the commit alone would not see.
-bool FileSaveReplacing(const QString& APath, const QByteArray& ABytes) {
-  QSaveFile file(APath);
-  return file.open(QIODevice::WriteOnly) && file.write(ABytes) == ABytes.size() && file.flush() &&
-         file.commit();
-}
 
 // The known harmless failure of a date-time picker read from its resources: logged only.
 bool IsDateTimePickerReadError(const TkqLogSender& ASender, const Exception& E) {

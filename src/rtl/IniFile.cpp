@@ -151,7 +151,8 @@ void TMemIniFile::UpdateFile() const {
   QByteArray bytes = write_bom_ ? QByteArray("\xEF\xBB\xBF") : QByteArray();
   bytes += lines.Text().toUtf8();
   QSaveFile file(file_name_);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush() ||
+      !file.commit())
     throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2")
                             .arg(file_name_, file.errorString()));
 }
