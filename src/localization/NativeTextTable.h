@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+#include <span>
+
+class TkqlgLanguageController;
+
+// One native (English) resource text as written in code.
+struct TkqlgNativeText {
+  const char16_t* Key;
+  const char16_t* Value;
+};
+
+// Registers every text of a table in one section of a translation file, in table order,
+// each with the placeholder syntax ATmplSysName (empty: none).
+void SetNative_Table(TkqlgLanguageController& AController, const QString& ATransID,
+                     const QString& ASection, std::span<const TkqlgNativeText> ATexts,
+                     const QString& ATmplSysName = QString());
