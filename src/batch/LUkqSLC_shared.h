@@ -14,6 +14,7 @@
 class TMemoryStream;
 class TPluginInternal;
 class TPluginProperty;
+class TkqlgLanguageController;
 
 // The host's copy of a plug-in's TPluginInfo; a null string reads as empty. CanMultiThreadWork
 // is not kept. Empty and 0 before discovery.
@@ -309,3 +310,18 @@ void* ResolvePluginExport(TkqLibHandle AModule, const QString& AExportName,
 // plug-in side as ": \"<APathName>\"".
 [[noreturn]] void RaisePluginHandlerUnassigned(int AWho, const QString& AFunctionName,
                                                const QString& APathName);
+
+// ---- Texts of the plug-in information page ----
+// Looked up in section "__MixedText__FrontMain" of "UTF8_program.ini" through the global default
+// translation store (the English texts without one); main thread only.
+
+// The stability word of the first of the bits 1, 2, 4; a blank and "alpha" (8) or else "beta"
+// (0x10); "."; a blank and the remark of 0x20 or else 0x40. 0x32 gives "Usable beta. Some parts
+// not intended for production use", 0 a lone ".".
+QString ReleaseStateToText(quint32 ReleaseState);
+// The name of a category; ACurrentText for a value without one.
+QString PluginCategoryToText(TPluginCategory PluginCategory, const QString& ACurrentText);
+// One text of the section by its key (the English text when the store has none).
+QString PluginInfoText(const QString& AKey);
+// Registers the English texts of the section, those of GridIgnoreRowsToText included.
+void SetNative_PluginInfoTexts(TkqlgLanguageController& AController, const QString& ATransID);

@@ -65,6 +65,28 @@ bool TPluginPropertyGrid::IsRowKept(TStringList& AValuesList, int AFrom, int ATo
   return !keptByFilledCell;
 }
 
+QString GridIgnoreRowsToText(const TPluginPropertyGrid& AProperty) {
+  const auto text = [](const char* AKey) { return PluginInfoText(QString::fromLatin1(AKey)); };
+  QString condition;
+  switch (AProperty.PropGridIgnoreRowsLevel()) {
+    case pgirlAllRowCellsEmpty:
+      condition = text("RowAllCellsEmpty");
+      break;
+    case pgirlAllRowCellsEmptyWhenTrimmed:
+      condition = text("RowAllCellsEmpty") + u' ' + text("WhenWhiteSpaceTrimmed");
+      break;
+    case pgirlRowHasEmptyCells:
+      condition = text("RowAnyCellsEmpty");
+      break;
+    case pgirlRowHasEmptyCellsWhenTrimmed:
+      condition = text("RowAnyCellsEmpty") + u' ' + text("WhenWhiteSpaceTrimmed");
+      break;
+    default:
+      condition = text("Never");
+  }
+  return text("ConditionsRowIgnore") + QStringLiteral("\r\n") + condition + u'.';
+}
+
 std::unique_ptr<TPluginProperty> CreatePluginProperty(const QString& APropName,
                                                       TVisualPropType AVisualPropType,
                                                       quint32 AReadyServices,

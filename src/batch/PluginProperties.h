@@ -84,6 +84,10 @@ class TPluginPropertyGrid : public TPluginProperty {
   TPropGridIgnoreRowsLevel FPropGridIgnoreRowsLevel = pgirlNever;
 };
 
+// The sentence shown with a grid property: "Conditions for a row to be ignored:", CR LF, the
+// condition of its level and "." (texts as PluginInfoText gives them; main thread only).
+QString GridIgnoreRowsToText(const TPluginPropertyGrid& AProperty);
+
 // A new property of the class its kind needs.
 std::unique_ptr<TPluginProperty> CreatePluginProperty(const QString& APropName,
                                                       TVisualPropType AVisualPropType,

@@ -1,6 +1,7 @@
 #include "BatchTestSupport.h"
 #include "batch/LUkqSLC_shared.h"
 #include "foundation/UkqSysExceptions.h"
+#include "localization/UkqSysLanCore.h"
 #include "testutil/Env.h"
 
 namespace {
@@ -231,6 +232,47 @@ TEST_F(PluginRecordTest, TheHostInformationNamesThePluginInEverySetUpCall) {
   // The record's strings go with it; the host information then names nothing.
   record.reset();
   EXPECT_EQ(QString::fromUtf16(PluginExeInfo.PluginPathName), QString());
+}
+
+}  // namespace
+
+// ---- Texts of the plug-in information page ----
+
+namespace {
+
+TEST(PluginInfoTextsTest, ReleaseStateReadsStabilityMaturityAndRemark) {
+  const std::pair<quint32, const char*> cases[] = {
+      {0x32, "Usable beta. Some parts not intended for production use"},
+      {rsStable, "Stable."},
+      {0, "."},
+      {rsBuggy | rsUsable | rsStable, "Buggy."},
+      {rsAlpha | rsBeta, " alpha."},
+      {rsStable | rsNotProdUseParts | rsNotProdUseAll,
+       "Stable. Some parts not intended for production use"},
+      {rsNotProdUseAll, ". Not intended for production use"},
+  };
+  for (const auto& [state, text] : cases) EXPECT_EQ(ReleaseStateToText(state), text) << state;
+}
+
+TEST(PluginInfoTextsTest, CategoriesHaveNamesAndOtherValuesKeepTheText) {
+  EXPECT_EQ(PluginCategoryToText(pcMediaHandling, "x"), QStringLiteral("Media Handling"));
+  EXPECT_EQ(PluginCategoryToText(pcMiscellaneous, "x"), QStringLiteral("Miscellaneous"));
+  EXPECT_EQ(PluginCategoryToText(5, "x"), QStringLiteral("x"));
+}
+
+TEST(PluginInfoTextsTest, TheTranslationStoreGivesTheWords) {
+  QTemporaryDir dir;
+  QDir(dir.path()).mkpath("de");
+  WriteBytes(dir.filePath("de/UTF8_program.ini"),
+             "[StrsRes__MixedText__FrontMain]\r\nReleaseStateStable__Value=Stabil\r\n"
+             "PluginCategoryWebDevelopment__Value=Webentwicklung\r\n");
+  TkqlgLanguageController store;
+  store.Config_WorkRoot(dir.path());
+  SetNative_PluginInfoTexts(store, kqlgTransIDProgram);
+  store.Config_Language_Primary("de", true);
+  store.Config_ControllerAsGlobalDefault();
+  EXPECT_EQ(ReleaseStateToText(rsStable | rsBeta), QStringLiteral("Stabil beta."));
+  EXPECT_EQ(PluginCategoryToText(pcWebDevelopment, ""), QStringLiteral("Webentwicklung"));
 }
 
 }  // namespace

@@ -46,6 +46,19 @@ TEST(RealValuesTest, RowsOfNoCellsGiveNothing) {
   EXPECT_EQ(grid.GetRealValues(values, 1, false)->ToQStringList(), QStringList{"a"});
 }
 
+TEST(GridIgnoreRowsTextTest, NamesTheConditionOfTheLevel) {
+  TPluginPropertyGrid grid("Grid", vptGrid, 0, "", "", "");
+  const QString head = QStringLiteral("Conditions for a row to be ignored:\r\n");
+  EXPECT_EQ(GridIgnoreRowsToText(grid), head + "Never.");
+  grid.SetPropGridIgnoreRowsLevel(pgirlAllRowCellsEmptyWhenTrimmed);
+  EXPECT_EQ(GridIgnoreRowsToText(grid),
+            head +
+                "All cells in row are empty when trimmed for whitespaces (both ends of string "
+                "in each cell).");
+  grid.SetPropGridIgnoreRowsLevel(pgirlRowHasEmptyCells);
+  EXPECT_EQ(GridIgnoreRowsToText(grid), head + "Any cells in row are empty.");
+}
+
 // ---- Property operations ----
 
 using PropertyTest = HostTest;
