@@ -99,7 +99,7 @@ class TPreEditPhase {
   TPluginStoredLibInfo* FLib;
 };
 
-// Releases one use of a loaded plug-in at the end of a scope.
+// Loads a plug-in for the life of the object (one use, see LoadPlugin).
 class TPluginUse {
  public:
   explicit TPluginUse(TPluginStoredLibInfo* ALib) : FLib(ALib) { FLib->LoadPlugin(); }
@@ -125,12 +125,11 @@ bool TPluginStoredLibInfo::SP_SetupInit() {
   try {
     TPluginUse use(this);
     if (!IsPluginLoaded()) throw EkqOperationNotPossible(LibLastError());
-    // The record names the plug-in already when it is asked for its information.
+    // The host information names the plug-in from its first call on.
     SetExeInfoPaths();
     const TPluginInfo* info = DoPluginReturnInfo();
     if (!info) throw EkqReturnValueNotAssignedError(QStringLiteral("PluginReturnInfo"));
     CopyPluginInfo(*info);
-    SetExeInfoPaths();
     DoPluginSetupInit();
   } catch (const Exception& E) {
     LogLoadingFailure(*this, E);

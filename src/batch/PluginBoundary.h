@@ -1,8 +1,7 @@
 #pragma once
 
-#include <cxxabi.h>
-
 #include <exception>
+#include <functional>
 #include <type_traits>
 
 // No C++ exception crosses the plug-in boundary. A host callback that a plug-in calls catches
@@ -13,41 +12,19 @@
 // Keeps AError for the calling thread unless an earlier one is kept.
 void KeepPluginCallbackError(std::exception_ptr AError);
 
-// Calls ACall, a call of a plug-in's entry point, and returns its result. Raises, in this order
-// of precedence, the error a host callback kept on this thread during the call, or what escaped
-// the entry point (as an Exception when it was not one).
-template <typename Call>
-auto GuardPluginExport(Call&& ACall) -> decltype(ACall());
+// Runs ACall, a call of a plug-in's entry point. Then raises, in this order of precedence, the
+// error a host callback kept on this thread meanwhile, or what escaped the entry point (as an
+// Exception when it was not one).
+void RunPluginExport(const std::function<void()>& ACall);
 
-// ---- Implementation ----
-
-void DropPluginCallbackError();
-void RaisePluginExportErrors(std::exception_ptr AEscaped);
-
+// RunPluginExport for an entry point with a result.
 template <typename Call>
 auto GuardPluginExport(Call&& ACall) -> decltype(ACall()) {
-  using Result = decltype(ACall());
-  DropPluginCallbackError();
-  std::exception_ptr escaped;
-  if constexpr (std::is_void_v<Result>) {
-    try {
-      ACall();
-    } catch (abi::__forced_unwind&) {
-      throw;  // thread cancellation must go on
-    } catch (...) {
-      escaped = std::current_exception();
-    }
-    RaisePluginExportErrors(escaped);
+  if constexpr (std::is_void_v<decltype(ACall())>) {
+    RunPluginExport(ACall);
   } else {
-    Result result{};
-    try {
-      result = ACall();
-    } catch (abi::__forced_unwind&) {
-      throw;  // thread cancellation must go on
-    } catch (...) {
-      escaped = std::current_exception();
-    }
-    RaisePluginExportErrors(escaped);
+    decltype(ACall()) result{};
+    RunPluginExport([&] { result = ACall(); });
     return result;
   }
 }

@@ -1,5 +1,7 @@
 #include "batch/PluginHostCallbacks.h"
 
+#include <cxxabi.h>
+
 #include <array>
 #include <atomic>
 #include <mutex>
@@ -243,6 +245,7 @@ void ExeAddPropDefaultGridValue(const QString& PropName, int ColIdx, int RowIdx,
 
 void ExeSetPropDefaultFileValue(const QString& PropName, const QString& FileName, int Flags) {
   TMemoryStream& stream = InitStreamEnd(pehSetPropDefaultFileValue, PropName);
+  // InitStreamEnd has made sure of PluginExeCurLib; the file lies in its folder.
   StreamWriteStrUtf8Bom(stream, FileLoadStrUtf8(PluginExeCurLib->PluginPath() + FileName));
   StreamWriteInt32(stream, Flags);
 }
