@@ -144,11 +144,11 @@ TGridTable ReadGridCells(TMemoryStream& AFrom, int AColumnCount) {
   return table;
 }
 
-// The default part of a pick-list specification: its first character is the separator, the
+// The default part of a pick-list text: its first character is the separator, the
 // default runs from after it to the next separator (empty when there is none).
-QString PickListDefault(const QString& ASpecification) {
-  const qsizetype end = ASpecification.indexOf(ASpecification.at(0), 1);
-  return end < 0 ? QString() : ASpecification.mid(1, end - 1);
+QString PickListDefault(const QString& APickList) {
+  const qsizetype end = APickList.indexOf(APickList.at(0), 1);
+  return end < 0 ? QString() : APickList.mid(1, end - 1);
 }
 
 TPluginPropertyGrid& CurBatchGridProperty() {

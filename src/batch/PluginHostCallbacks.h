@@ -85,8 +85,8 @@ QString BatchKeyFiles(quint32 AThreadId);
 
 // ---- The callbacks as routines of the program ----------------------------------------------
 // Plug-in objects call these directly and get their errors as exceptions. Each first raises
-// RaiseExeHandlerUnassigned when its flag is closed. Names and identifiers are taken as the
-// code page holds them.
+// RaiseExeHandlerUnassigned when its flag is closed. Identifiers, widths and reports travel as
+// 8-bit text, so they keep only what the code page holds.
 
 // Declares a property of PluginExeCurLib; a name declared before is ignored. A kind outside
 // vtpChoiceSingle..vptCustom raises EkqParamOutOfValidRangeError.

@@ -73,7 +73,7 @@ TEST_F(ConversionTest, PersistedGridKeepsItsCellsByColumnAndNumbersTheKeptRows) 
                           U8("c2") + Int32(0) + Int32(0) + U8("a0") + Int32(1) + Int32(0) +
                           U8(",b0") + Int32(0) + Int32(1) + U8("a1") + Int32(2) + Int32(1) +
                           U8("x") + Int32(0) + Int32(-1) + U8("x") + Int32(0) + Int32(2) + U8("c1");
-  // A pick-list specification only means something in init data.
+  // A pick-list text only means something in init data.
   EXPECT_EQ(Batch("Table", &grid), Int32(4) + S8("MODE") + Int32(0) + Int32(0) + U8("a0") +
                                        S8("TEXT") + Int32(1) + Int32(0) + U8(",b0") + S8("MODE") +
                                        Int32(0) + Int32(1) + U8("c1") + S8("TEXT") + Int32(1) +
@@ -87,7 +87,7 @@ TEST_F(ConversionTest, EdgeCasesOfEachKind) {
   EXPECT_EQ(Batch("Multiple"), Int32(0));
   SetInit("Boxes", QByteArray());
   EXPECT_EQ(Batch("Boxes"), QByteArray());
-  // Pick-list specifications without a second separator default to empty.
+  // Pick-list texts without a second separator default to empty.
   SetInit("Table", Int32(1) + S8("MODE") + U8("") + S8("") + Int32(gcfPickListFromDefault) +
                        Int32(1) + Int32(0) + Int32(0) + U8(";a,b"));
   SetLevel(pgirlNever);
