@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+// Where the batch's entries go. The application installs its batch log at start-up, before any
+// batch; until then entries are dropped. The writer is called from the engine, the workers and
+// the host callbacks at once, so it serialises itself, and it is the last lock its callers take.
+using TBatchLogWriter = std::function<void(const QString& AEntry)>;
+
+// Installs AWriter (an empty one drops entries). Not while a batch runs.
+void SetBatchLogWriter(TBatchLogWriter AWriter);
+// Hands AEntry to the installed writer; what the writer raises goes to the caller.
+void WriteBatchLog(const QString& AEntry);

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <brindle/plugin.h>
+
+#include <QString>
+#include <memory>
+
+#include "rtl/Streams.h"
+
+class TPluginStoredLibInfo;
+
+// Turns a property's persisted data (what the user stored) or, when there is none, its init data
+// (the plug-in's defaults) into the batch data pushed into the plug-in before a batch (layouts in
+// PluginProperties.h). Every conversion reads and appends at the streams' positions and raises
+// EReadError for a stream that ends early or holds a count larger than what is left. The editors
+// of the property kinds convert through the same table.
+
+using TPluginBatchDataConvert = void (*)(TMemoryStream& AFrom, TMemoryStream& ATo);
+
+struct TPluginBatchDataConversion {
+  TPluginBatchDataConvert ToBatchFromPerstData;
+  TPluginBatchDataConvert ToBatchFromInitData;
+};
+
+// The conversion of a property kind. vptCustom and vptErrorOccured have none: they, and unknown
+// kinds, raise Exception.
+const TPluginBatchDataConversion& GetPluginBatchDataConversion(TVisualPropType AVisualPropType);
+
+// The batch data of APluginStoredLibInfo's property APropName, converted with AConversion: from
+// APerstStream when it is given and not empty, else from the property's init stream, else empty.
+// Both source streams are rewound afterwards; the result is at position 0.
+std::unique_ptr<TMemoryStream> CreatePluginBatchDataStream(
+    const TPluginBatchDataConversion& AConversion, TPluginStoredLibInfo& APluginStoredLibInfo,
+    const QString& APropName, TMemoryStream* APerstStream);
+
+// The conversion under way in CreatePluginBatchDataStream (the grid conversion finds the
+// property's ignore-rows level through them); nullptr and empty otherwise. One conversion runs at a
+// time, in the engine's thread.
+extern TPluginStoredLibInfo* CurBatchPluginLib;
+extern QString CurBatchPropName;
+
+void PluginBatchDataConversion_Finalize();

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <exception>
+#include <functional>
+#include <type_traits>
+
+// No C++ exception crosses the plug-in boundary. A host callback that a plug-in calls catches
+// whatever its work raises and keeps the first error of the calling thread; the host raises it
+// once the plug-in's entry point has returned. A call into an entry point is guarded the same
+// way, so an exception that escapes a plug-in written in C++ is raised by the host as well.
+
+// Keeps AError for the calling thread unless an earlier one is kept.
+void KeepPluginCallbackError(std::exception_ptr AError);
+
+// Runs ACall, a call of a plug-in's entry point. Then raises, in this order of precedence, the
+// error a host callback kept on this thread meanwhile, or what escaped the entry point (as an
+// Exception when it was not one).
+void RunPluginExport(const std::function<void()>& ACall);
+
+// RunPluginExport for an entry point with a result.
+template <typename Call>
+auto GuardPluginExport(Call&& ACall) -> decltype(ACall()) {
+  if constexpr (std::is_void_v<decltype(ACall())>) {
+    RunPluginExport(ACall);
+  } else {
+    decltype(ACall()) result{};
+    RunPluginExport([&] { result = ACall(); });
+    return result;
+  }
+}

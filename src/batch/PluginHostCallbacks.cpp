@@ -1,0 +1,438 @@
+#include "batch/PluginHostCallbacks.h"
+
+#include <cxxabi.h>
+
+#include <array>
+#include <atomic>
+#include <mutex>
+
+#include "batch/BatchLogSink.h"
+#include "batch/CkqThreadStringList.h"
+#include "batch/LUkqSLC_shared.h"
+#include "batch/PluginBoundary.h"
+#include "batch/PluginProperties.h"
+#include "foundation/CkqThread.h"
+#include "foundation/UkqStreams.h"
+#include "foundation/UkqSysExceptions.h"
+#include "foundation/UkqSysIO.h"
+#include "foundation/UkqSysStrBuilder.h"
+#include "rtl/CodePage.h"
+
+// ---- Host information ----------------------------------------------------------------------
+
+TPluginExeInfo PluginExeInfo = {u"", u"", u"", u"", u"", u""};
+
+namespace {
+
+const char16_t* WideOf(const QString& AText) {
+  return reinterpret_cast<const char16_t*>(AText.utf16());
+}
+
+QString& ExeVersionText() {
+  static QString text;
+  return text;
+}
+
+QString& RootBatchPathText() {
+  static QString text;
+  return text;
+}
+
+}  // namespace
+
+void SetPluginExeInfoHost(const QString& AExeVersion) {
+  ExeVersionText() = AExeVersion;
+  PluginExeInfo.ExeVersion = WideOf(ExeVersionText());
+  PluginExeInfo.InterfaceVersion = BRINDLE_PLUGIN_INTERFACE_VERSION;
+  PluginExeInfo.ExeProductName = u"T";
+  PluginExeInfo.LanguageCulture = u"en-us";
+}
+
+void SetPluginExeInfoPaths(const QString& APluginPathName, const QString& APluginPath) {
+  PluginExeInfo.PluginPathName = WideOf(APluginPathName);
+  PluginExeInfo.PluginPath = WideOf(APluginPath);
+}
+
+void ClearPluginExeInfoPaths() {
+  PluginExeInfo.PluginPathName = u"";
+  PluginExeInfo.PluginPath = u"";
+}
+
+// ---- Batch root ----------------------------------------------------------------------------
+
+const char16_t* PluginExeRootBatchPath = u"";
+
+void SetPluginExeRootBatchPath(const QString& ARoot) {
+  RootBatchPathText() = ARoot;
+  PluginExeRootBatchPath = WideOf(RootBatchPathText());
+}
+
+QString GetPluginExeRootBatchPath() {
+  return RootBatchPathText();
+}
+
+// ---- Open flags ----------------------------------------------------------------------------
+
+TPluginStoredLibInfo* PluginExeCurLib = nullptr;
+
+namespace {
+
+// Written by the main or the engine thread while no plug-in runs; read by callbacks anywhere.
+std::array<std::atomic<bool>, pehCount> HandlersAssigned{};
+
+const char* const HandlerNames[pehCount] = {
+    "ExeMakePropName",
+    "ExeSetPropMetasGrid",
+    "ExeSetPropChoiceValueCount",
+    "ExeAddPropChoiceValue",
+    "ExeSetPropTextBoxValueCount",
+    "ExeSetPropTextBoxValue",
+    "ExeSetPropGridColumnCount",
+    "ExeAddPropGridColumn",
+    "ExeSetPropDefaultGridValueCount",
+    "ExeAddPropDefaultGridValue",
+    "ExeSetPropDefaultFileValue",
+    "ExeHandleWorkPathErrorMsg",
+    "ExeRequestAddPathToBatch",
+};
+
+QString HandlerName(TPluginExeHandler AHandler) {
+  return QString::fromLatin1(HandlerNames[AHandler]);
+}
+
+void RequireAssigned(TPluginExeHandler AHandler) {
+  if (!IsExeHandlerAssigned(AHandler)) RaiseExeHandlerUnassigned(HandlerName(AHandler));
+}
+
+// The plug-in an open set-up callback works on.
+TPluginStoredLibInfo& CallbackLib(TPluginExeHandler AHandler) {
+  RequireAssigned(AHandler);
+  if (!PluginExeCurLib)
+    throw EkqPointerRefNotAssigned(
+        QStringLiteral("PluginExeCurLib (%1)").arg(HandlerName(AHandler)));
+  return *PluginExeCurLib;
+}
+
+// The end of the init stream of a declared property, for a defaults callback.
+TMemoryStream& InitStreamEnd(TPluginExeHandler AHandler, const QString& APropName) {
+  TPluginStoredLibInfo& lib = CallbackLib(AHandler);
+  const QString tail = QStringLiteral("Could not \"%1\"").arg(HandlerName(AHandler));
+  TMemoryStream& stream =
+      lib.Properties()[lib.GetPropNameIndex(APropName, true, tail)]->InitStreamData();
+  stream.Seek(0, soEnd);
+  return stream;
+}
+
+void WriteStrA(TStream& AStream, const QString& AText) {
+  StreamWriteStrA(AStream, StrToCodePage(AText));
+}
+
+void WriteStrUtf8(TStream& AStream, const QString& AText) {
+  StreamWriteStrUtf8Bom(AStream, AText.toUtf8());
+}
+
+// Text as an 8-bit string holds it.
+QString ThroughCodePage(const QString& AText) {
+  return CodePageToStr(StrToCodePage(AText));
+}
+
+}  // namespace
+
+bool IsExeHandlerAssigned(TPluginExeHandler AHandler) {
+  return HandlersAssigned[AHandler].load(std::memory_order_relaxed);
+}
+
+void SetExeHandlerAssigned(TPluginExeHandler AHandler, bool AAssigned) {
+  HandlersAssigned[AHandler].store(AAssigned, std::memory_order_relaxed);
+}
+
+void SetExeInitHandlersAssigned(bool AAssigned) {
+  SetExeHandlerAssigned(pehMakePropName, AAssigned);
+  SetExeHandlerAssigned(pehSetPropMetasGrid, AAssigned);
+}
+
+void SetExeBatchHandlersAssigned(bool AAssigned) {
+  SetExeHandlerAssigned(pehHandleWorkPathErrorMsg, AAssigned);
+  SetExeHandlerAssigned(pehRequestAddPathToBatch, AAssigned);
+}
+
+// ---- State of a batch ----------------------------------------------------------------------
+
+std::unique_ptr<TkqThreadStringList> BatchedFilesAndPluginsUniqueInstanceIdentifierList;
+std::unique_ptr<TStringList> RequestedBatchPaths;
+std::unique_ptr<TkqCriticalSection> RequestedBatchPathsCS;
+
+QString BatchKeyPlugins(quint32 AThreadId) {
+  return QString::number(AThreadId) + QStringLiteral("_Plugins");
+}
+
+QString BatchKeyFiles(quint32 AThreadId) {
+  return QString::number(AThreadId) + QStringLiteral("_Files");
+}
+
+// ---- The callbacks as routines -------------------------------------------------------------
+
+void ExeMakePropName(const QString& PropName, const QString& ShownName,
+                     TVisualPropType VisualPropType, quint32 ReadyServices, const QString& Hint,
+                     const QString& Help) {
+  TPluginStoredLibInfo& lib = CallbackLib(pehMakePropName);
+  if (VisualPropType < vtpChoiceSingle || VisualPropType > vptCustom)
+    throw EkqParamOutOfValidRangeError(
+        QStringLiteral("Property: \"%1\" has no valid type (%2): \"%3\". \r\nCould not \"%4\"")
+            .arg(PropName)
+            .arg(VisualPropType)
+            .arg(lib.PluginPathName(), HandlerName(pehMakePropName)));
+  lib.AddProperty(PropName, VisualPropType, ReadyServices, ShownName, Hint, Help);
+}
+
+void ExeSetPropMetasGrid(const QString& PropName, TPropGridIgnoreRowsLevel IgnoreRowsLevel) {
+  TPluginStoredLibInfo& lib = CallbackLib(pehSetPropMetasGrid);
+  auto* grid = static_cast<TPluginPropertyGrid*>(lib.GetPropertyByNameAndValType(
+      PropName, vptGrid, true, QStringLiteral("Could not \"ExeSetPropMetasGrid\"")));
+  grid->SetPropGridIgnoreRowsLevel(IgnoreRowsLevel > pgirlRowHasEmptyCellsWhenTrimmed
+                                       ? TPropGridIgnoreRowsLevel(pgirlNever)
+                                       : IgnoreRowsLevel);
+}
+
+void ExeSetPropChoiceValueCount(const QString& PropName, int Count) {
+  StreamWriteInt32(InitStreamEnd(pehSetPropChoiceValueCount, PropName), Count);
+}
+
+void ExeAddPropChoiceValue(const QString& PropName, const QString& ChoiceID, const QString& Caption,
+                           quint8 Selected) {
+  TMemoryStream& stream = InitStreamEnd(pehAddPropChoiceValue, PropName);
+  WriteStrA(stream, ChoiceID);
+  WriteStrUtf8(stream, Caption);
+  StreamWriteByte(stream, Selected);
+}
+
+void ExeSetPropTextBoxValueCount(const QString& PropName, int Count) {
+  StreamWriteInt32(InitStreamEnd(pehSetPropTextBoxValueCount, PropName), Count);
+}
+
+void ExeSetPropTextBoxValue(const QString& PropName, const QString& TextBoxID,
+                            const QString& Caption, const QString& DefaultValue) {
+  TMemoryStream& stream = InitStreamEnd(pehSetPropTextBoxValue, PropName);
+  WriteStrA(stream, TextBoxID);
+  WriteStrUtf8(stream, Caption);
+  WriteStrUtf8(stream, DefaultValue);
+}
+
+void ExeSetPropGridColumnCount(const QString& PropName, int Count) {
+  StreamWriteInt32(InitStreamEnd(pehSetPropGridColumnCount, PropName), Count);
+}
+
+void ExeAddPropGridColumn(const QString& PropName, const QString& ColID, const QString& Caption,
+                          const QString& Width, int Flags) {
+  TMemoryStream& stream = InitStreamEnd(pehAddPropGridColumn, PropName);
+  WriteStrA(stream, ColID);
+  WriteStrUtf8(stream, Caption);
+  WriteStrA(stream, Width);
+  StreamWriteInt32(stream, Flags);
+}
+
+void ExeSetPropDefaultGridValueCount(const QString& PropName, int Count) {
+  StreamWriteInt32(InitStreamEnd(pehSetPropDefaultGridValueCount, PropName), Count);
+}
+
+void ExeAddPropDefaultGridValue(const QString& PropName, int ColIdx, int RowIdx,
+                                const QString& Value) {
+  TMemoryStream& stream = InitStreamEnd(pehAddPropDefaultGridValue, PropName);
+  StreamWriteInt32(stream, ColIdx);
+  StreamWriteInt32(stream, RowIdx);
+  WriteStrUtf8(stream, Value);
+}
+
+void ExeSetPropDefaultFileValue(const QString& PropName, const QString& FileName, int Flags) {
+  TMemoryStream& stream = InitStreamEnd(pehSetPropDefaultFileValue, PropName);
+  // InitStreamEnd has made sure of PluginExeCurLib; the file lies in its folder.
+  StreamWriteStrUtf8Bom(stream, FileLoadStrUtf8(PluginExeCurLib->PluginPath() + FileName));
+  StreamWriteInt32(stream, Flags);
+}
+
+void ExeHandleWorkPathErrorMsg(const QString& ErrorMsg, const QString& AdviceMsg) {
+  RequireAssigned(pehHandleWorkPathErrorMsg);
+  LogWorkPathError(ThroughCodePage(ErrorMsg), ThroughCodePage(AdviceMsg));
+}
+
+void ExeHandleWorkPathErrorMsgW(const QString& ErrorMsg, const QString& AdviceMsg) {
+  ExeHandleWorkPathErrorMsg(ErrorMsg, AdviceMsg);
+}
+
+void ExeRequestAddPathToBatch(const QString& Path) {
+  RequireAssigned(pehRequestAddPathToBatch);
+  AddRequestedPath(Path);
+}
+
+void RaiseExeHandlerUnassigned(const QString& ACallbackName) {
+  if (const TPluginStoredLibInfo* lib = PluginExeCurLib)
+    RaisePluginHandlerUnassigned(lib->PluginAttributesSet().Contains(paInternal) ? 1 : 2,
+                                 ACallbackName, lib->PluginPathName());
+  RaisePluginHandlerUnassigned(2, ACallbackName, QString());
+}
+
+namespace {
+
+// The plug-in path name and the input path that the calling worker registered.
+bool FindWorkerRegistration(QString& APluginPathName, QString& AWorkPath) {
+  TkqThreadStringList* list = BatchedFilesAndPluginsUniqueInstanceIdentifierList.get();
+  if (!list) return false;
+  const quint32 thread = ThreadCurrentId();
+  std::lock_guard guard(*list);
+  const int pluginIndex = list->NormalRetrieve(BatchKeyPlugins(thread));
+  const int fileIndex = list->NormalRetrieve(BatchKeyFiles(thread));
+  if (pluginIndex < 0 || fileIndex < 0) return false;
+  const auto* lib =
+      dynamic_cast<const TPluginStoredLibInfo*>(list->Strings()->Objects(pluginIndex));
+  const auto* path = dynamic_cast<const TkqString*>(list->Strings()->Objects(fileIndex));
+  if (!lib || !path) return false;
+  APluginPathName = lib->PluginPathName();
+  AWorkPath = path->ValueStr;
+  return true;
+}
+
+}  // namespace
+
+void LogWorkPathError(const QString& AErrorMsg, const QString& AAdviceMsg) {
+  QString pluginPathName;
+  QString workPath;
+  if (!FindWorkerRegistration(pluginPathName, workPath)) throw EkqValueOutOfValidRangeError();
+  WriteBatchLog(QStringLiteral("  Plugin path: \"%1\".\r\n"
+                               "  Work path: \"%2\".\r\n"
+                               "  Reported following:\r\n"
+                               "    * Error message: \"%3\".\r\n"
+                               "    * Advice message: \"%4\".")
+                    .arg(pluginPathName, workPath, AErrorMsg, AAdviceMsg));
+}
+
+void AddRequestedPath(const QString& APath) {
+  if (!RequestedBatchPaths || !RequestedBatchPathsCS)
+    throw EkqPointerRefNotAssigned(QStringLiteral("RequestedBatchPaths"));
+  std::lock_guard guard(*RequestedBatchPathsCS);
+  RequestedBatchPaths->Add(APath);
+}
+
+// ---- The C entry points of the callback table ----------------------------------------------
+
+namespace {
+
+QString AnsiArg(const char* AText) {
+  return AText ? CodePageToStr(QByteArray(AText)) : QString();
+}
+
+QString WideArg(const char16_t* AText) {
+  return AText ? QString::fromUtf16(AText) : QString();
+}
+
+// Runs ABody for a plug-in: what it raises is kept for the host, never unwound into the plug-in.
+template <typename Body>
+void Guarded(Body&& ABody) {
+  try {
+    ABody();
+  } catch (abi::__forced_unwind&) {
+    throw;
+  } catch (...) {
+    KeepPluginCallbackError(std::current_exception());
+  }
+}
+
+}  // namespace
+
+extern "C" {
+
+static void CallExeMakePropName(const char* PropName, const char16_t* ShownName,
+                                TVisualPropType VisualPropType, uint32_t ReadyServices,
+                                const char16_t* Hint, const char16_t* Help) {
+  Guarded([&] {
+    ExeMakePropName(AnsiArg(PropName), WideArg(ShownName), VisualPropType, ReadyServices,
+                    WideArg(Hint), WideArg(Help));
+  });
+}
+
+static void CallExeSetPropMetasGrid(const char* PropName, TPropGridIgnoreRowsLevel Level) {
+  Guarded([&] { ExeSetPropMetasGrid(AnsiArg(PropName), Level); });
+}
+
+static void CallExeSetPropChoiceValueCount(const char* PropName, int32_t Count) {
+  Guarded([&] { ExeSetPropChoiceValueCount(AnsiArg(PropName), Count); });
+}
+
+static void CallExeAddPropChoiceValue(const char* PropName, const char* ChoiceID,
+                                      const char16_t* Caption, uint8_t Selected) {
+  Guarded([&] {
+    ExeAddPropChoiceValue(AnsiArg(PropName), AnsiArg(ChoiceID), WideArg(Caption), Selected);
+  });
+}
+
+static void CallExeSetPropTextBoxValueCount(const char* PropName, int32_t Count) {
+  Guarded([&] { ExeSetPropTextBoxValueCount(AnsiArg(PropName), Count); });
+}
+
+static void CallExeSetPropTextBoxValue(const char* PropName, const char* TextBoxID,
+                                       const char16_t* Caption, const char16_t* DefaultValue) {
+  Guarded([&] {
+    ExeSetPropTextBoxValue(AnsiArg(PropName), AnsiArg(TextBoxID), WideArg(Caption),
+                           WideArg(DefaultValue));
+  });
+}
+
+static void CallExeSetPropGridColumnCount(const char* PropName, int32_t Count) {
+  Guarded([&] { ExeSetPropGridColumnCount(AnsiArg(PropName), Count); });
+}
+
+static void CallExeAddPropGridColumn(const char* PropName, const char* ColID,
+                                     const char16_t* Caption, const char* Width, int32_t Flags) {
+  Guarded([&] {
+    ExeAddPropGridColumn(AnsiArg(PropName), AnsiArg(ColID), WideArg(Caption), AnsiArg(Width),
+                         Flags);
+  });
+}
+
+static void CallExeSetPropDefaultGridValueCount(const char* PropName, int32_t Count) {
+  Guarded([&] { ExeSetPropDefaultGridValueCount(AnsiArg(PropName), Count); });
+}
+
+static void CallExeAddPropDefaultGridValue(const char* PropName, int32_t ColIdx, int32_t RowIdx,
+                                           const char16_t* Value) {
+  Guarded([&] { ExeAddPropDefaultGridValue(AnsiArg(PropName), ColIdx, RowIdx, WideArg(Value)); });
+}
+
+static void CallExeSetPropDefaultFileValue(const char* PropName, const char16_t* FileName,
+                                           int32_t Flags) {
+  Guarded([&] { ExeSetPropDefaultFileValue(AnsiArg(PropName), WideArg(FileName), Flags); });
+}
+
+static void CallExeHandleWorkPathErrorMsg(const char* ErrorMsg, const char* AdviceMsg) {
+  Guarded([&] { ExeHandleWorkPathErrorMsg(AnsiArg(ErrorMsg), AnsiArg(AdviceMsg)); });
+}
+
+static void CallExeHandleWorkPathErrorMsgW(const char16_t* ErrorMsg, const char16_t* AdviceMsg) {
+  Guarded([&] { ExeHandleWorkPathErrorMsgW(WideArg(ErrorMsg), WideArg(AdviceMsg)); });
+}
+
+static void CallExeRequestAddPathToBatch(const char16_t* Path) {
+  Guarded([&] { ExeRequestAddPathToBatch(WideArg(Path)); });
+}
+
+}  // extern "C"
+
+const TPluginExeCallBacks PluginExeCallBacks = {
+    CallExeMakePropName,
+    CallExeSetPropMetasGrid,
+    {
+        CallExeSetPropChoiceValueCount,
+        CallExeAddPropChoiceValue,
+        CallExeSetPropTextBoxValueCount,
+        CallExeSetPropTextBoxValue,
+        CallExeSetPropGridColumnCount,
+        CallExeAddPropGridColumn,
+        CallExeSetPropDefaultGridValueCount,
+        CallExeAddPropDefaultGridValue,
+        CallExeSetPropDefaultFileValue,
+        {
+            CallExeHandleWorkPathErrorMsg,
+            CallExeHandleWorkPathErrorMsgW,
+            CallExeRequestAddPathToBatch,
+        },
+    },
+};

@@ -1,0 +1,128 @@
+#pragma once
+
+#include <brindle/plugin.h>
+
+#include <QString>
+#include <memory>
+
+class TPluginStoredLibInfo;
+class TkqThreadStringList;
+class TStringList;
+class TkqCriticalSection;
+
+// ---- Host information ----------------------------------------------------------------------
+
+// The record passed to every set-up entry point. Its pointers are never null.
+extern TPluginExeInfo PluginExeInfo;
+
+// Sets the four host fields (the version, the interface version, the product code and the
+// language "en-us"); the main window does this before discovery.
+void SetPluginExeInfoHost(const QString& AExeVersion);
+// Points the two plug-in fields at the given strings, which the caller keeps alive and unchanged
+// as long as the record may point at them (a plug-in record's own path strings).
+void SetPluginExeInfoPaths(const QString& APluginPathName, const QString& APluginPath);
+// Points the two plug-in fields at the empty string.
+void ClearPluginExeInfoPaths();
+
+// ---- Batch root ----------------------------------------------------------------------------
+
+// The batch root folder of the running batch, ending with "/". Plug-in objects read it directly;
+// shared objects get its address in PluginSetupWorkStart.
+extern const char16_t* PluginExeRootBatchPath;
+
+// Sets the batch root (a copy is kept); the engine does this in its preparation, before any
+// plug-in of the batch is called, and never while one runs.
+void SetPluginExeRootBatchPath(const QString& ARoot);
+QString GetPluginExeRootBatchPath();
+
+// ---- Callback table and open flags ---------------------------------------------------------
+
+// The 14 callbacks as C entry points, for shared objects.
+extern const TPluginExeCallBacks PluginExeCallBacks;
+
+// The open flag of each callback; ExeHandleWorkPathErrorMsgW goes through the flag of
+// ExeHandleWorkPathErrorMsg. All closed at start.
+enum TPluginExeHandler {
+  pehMakePropName,
+  pehSetPropMetasGrid,
+  pehSetPropChoiceValueCount,
+  pehAddPropChoiceValue,
+  pehSetPropTextBoxValueCount,
+  pehSetPropTextBoxValue,
+  pehSetPropGridColumnCount,
+  pehAddPropGridColumn,
+  pehSetPropDefaultGridValueCount,
+  pehAddPropDefaultGridValue,
+  pehSetPropDefaultFileValue,
+  pehHandleWorkPathErrorMsg,
+  pehRequestAddPathToBatch,
+  pehCount
+};
+
+bool IsExeHandlerAssigned(TPluginExeHandler AHandler);
+void SetExeHandlerAssigned(TPluginExeHandler AHandler, bool AAssigned);
+// Opens or closes the two discovery callbacks.
+void SetExeInitHandlersAssigned(bool AAssigned);
+// Opens or closes the batch callbacks; the engine opens them for its combination loop.
+void SetExeBatchHandlersAssigned(bool AAssigned);
+
+// The plug-in being initialised or writing its defaults; nullptr otherwise.
+extern TPluginStoredLibInfo* PluginExeCurLib;
+
+// ---- State of a batch, created and freed by the engine -------------------------------------
+
+// Registration of the running workers, in unique sorted mode: BatchKeyPlugins(thread id) with
+// the worker's TPluginStoredLibInfo (not owned), BatchKeyFiles(thread id) with a TkqString of
+// its input path (owned by the registration).
+extern std::unique_ptr<TkqThreadStringList> BatchedFilesAndPluginsUniqueInstanceIdentifierList;
+// The paths plug-ins asked to add, in request order; guarded by RequestedBatchPathsCS.
+extern std::unique_ptr<TStringList> RequestedBatchPaths;
+extern std::unique_ptr<TkqCriticalSection> RequestedBatchPathsCS;
+
+// The registration keys of a worker thread: the decimal id followed by "_Plugins" / "_Files".
+QString BatchKeyPlugins(quint32 AThreadId);
+QString BatchKeyFiles(quint32 AThreadId);
+
+// ---- The callbacks as routines of the program ----------------------------------------------
+// Plug-in objects call these directly and get their errors as exceptions. Each first raises
+// RaiseExeHandlerUnassigned when its flag is closed. Identifiers, widths and reports travel as
+// 8-bit text, so they keep only what the code page holds.
+
+// Declares a property of PluginExeCurLib; a name declared before is ignored. A kind outside
+// vtpChoiceSingle..vptCustom raises EkqParamOutOfValidRangeError.
+void ExeMakePropName(const QString& PropName, const QString& ShownName,
+                     TVisualPropType VisualPropType, quint32 ReadyServices, const QString& Hint,
+                     const QString& Help);
+// Sets a grid property's ignore-rows level; a level above pgirlRowHasEmptyCellsWhenTrimmed is
+// taken as pgirlNever.
+void ExeSetPropMetasGrid(const QString& PropName, TPropGridIgnoreRowsLevel IgnoreRowsLevel);
+
+// The defaults callbacks append to the init stream of PluginExeCurLib's property PropName.
+void ExeSetPropChoiceValueCount(const QString& PropName, int Count);
+void ExeAddPropChoiceValue(const QString& PropName, const QString& ChoiceID, const QString& Caption,
+                           quint8 Selected);
+void ExeSetPropTextBoxValueCount(const QString& PropName, int Count);
+void ExeSetPropTextBoxValue(const QString& PropName, const QString& TextBoxID,
+                            const QString& Caption, const QString& DefaultValue);
+void ExeSetPropGridColumnCount(const QString& PropName, int Count);
+void ExeAddPropGridColumn(const QString& PropName, const QString& ColID, const QString& Caption,
+                          const QString& Width, int Flags);
+void ExeSetPropDefaultGridValueCount(const QString& PropName, int Count);
+void ExeAddPropDefaultGridValue(const QString& PropName, int ColIdx, int RowIdx,
+                                const QString& Value);
+// The UTF-8 text of FileName in the plug-in's folder (empty when there is no such file).
+void ExeSetPropDefaultFileValue(const QString& PropName, const QString& FileName, int Flags);
+
+// Reports a problem of the calling worker's path to the batch log; both texts pass through the
+// code page. Outside a batch worker it raises EkqValueOutOfValidRangeError.
+void ExeHandleWorkPathErrorMsg(const QString& ErrorMsg, const QString& AdviceMsg);
+void ExeHandleWorkPathErrorMsgW(const QString& ErrorMsg, const QString& AdviceMsg);
+// Queues APath for the later combinations of the batch.
+void ExeRequestAddPathToBatch(const QString& Path);
+
+// Raises the "tryed to call function" error for a closed callback, naming PluginExeCurLib.
+[[noreturn]] void RaiseExeHandlerUnassigned(const QString& ACallbackName);
+// The batch-log entry of ExeHandleWorkPathErrorMsg.
+void LogWorkPathError(const QString& AErrorMsg, const QString& AAdviceMsg);
+// Appends APath to RequestedBatchPaths under its lock.
+void AddRequestedPath(const QString& APath);

@@ -1,0 +1,226 @@
+#include "batch/PluginProperties.h"
+
+#include "batch/LUkqSLC_shared.h"
+#include "foundation/UkqAppGlobals.h"
+#include "foundation/UkqStreams.h"
+#include "foundation/UkqSysExceptions.h"
+#include "foundation/UkqSysIO.h"
+#include "rtl/StringList.h"
+#include "rtl/SysUtils.h"
+
+// ---- TPluginProperty -----------------------------------------------------------------------
+
+TPluginProperty::TPluginProperty(const QString& APropName, TVisualPropType AVisualPropType,
+                                 quint32 AReadyServices, const QString& AShownName,
+                                 const QString& AHint, const QString& AHelp)
+    : FPropName(APropName),
+      FVisualPropType(AVisualPropType),
+      FInitStreamData(std::make_unique<TMemoryStream>()),
+      FReadyServices(AReadyServices),
+      FShownName(AShownName),
+      FHint(AHint),
+      FHelp(AHelp) {}
+
+TPluginProperty::~TPluginProperty() = default;
+
+std::unique_ptr<TStringList> TPluginPropertyGrid::GetRealValues(TStringList& AValuesList,
+                                                                int ACellsInRow,
+                                                                bool ARetKeyValStrs) const {
+  auto result = std::make_unique<TStringList>();
+  if (ACellsInRow < 1) return result;
+  for (int from = 0; from < AValuesList.Count(); from += ACellsInRow) {
+    const int to = qMin(from + ACellsInRow, AValuesList.Count());
+    if (!IsRowKept(AValuesList, from, to)) continue;
+    for (int i = from; i < to; ++i)
+      result->Add(ARetKeyValStrs ? QString::number(i) + u'=' + AValuesList[i] : AValuesList[i]);
+  }
+  return result;
+}
+
+bool TPluginPropertyGrid::IsRowKept(TStringList& AValuesList, int AFrom, int ATo) const {
+  bool trimmed = false;
+  bool keptByFilledCell = false;  // else dropped by an empty cell
+  switch (FPropGridIgnoreRowsLevel) {
+    case pgirlAllRowCellsEmptyWhenTrimmed:
+      trimmed = true;
+      [[fallthrough]];
+    case pgirlAllRowCellsEmpty:
+      keptByFilledCell = true;
+      break;
+    case pgirlRowHasEmptyCellsWhenTrimmed:
+      trimmed = true;
+      [[fallthrough]];
+    case pgirlRowHasEmptyCells:
+      keptByFilledCell = false;
+      break;
+    default:
+      return true;
+  }
+  for (int i = AFrom; i < ATo; ++i) {
+    if (trimmed) AValuesList.Put(i, Trim(AValuesList[i]));
+    const bool empty = AValuesList[i].isEmpty();
+    if (keptByFilledCell && !empty) return true;
+    if (!keptByFilledCell && empty) return false;
+  }
+  return !keptByFilledCell;
+}
+
+QString GridIgnoreRowsToText(const TPluginPropertyGrid& AProperty) {
+  const auto text = [](const char* AKey) { return PluginInfoText(QString::fromLatin1(AKey)); };
+  QString condition;
+  switch (AProperty.PropGridIgnoreRowsLevel()) {
+    case pgirlAllRowCellsEmpty:
+      condition = text("RowAllCellsEmpty");
+      break;
+    case pgirlAllRowCellsEmptyWhenTrimmed:
+      condition = text("RowAllCellsEmpty") + u' ' + text("WhenWhiteSpaceTrimmed");
+      break;
+    case pgirlRowHasEmptyCells:
+      condition = text("RowAnyCellsEmpty");
+      break;
+    case pgirlRowHasEmptyCellsWhenTrimmed:
+      condition = text("RowAnyCellsEmpty") + u' ' + text("WhenWhiteSpaceTrimmed");
+      break;
+    default:
+      condition = text("Never");
+  }
+  return text("ConditionsRowIgnore") + QStringLiteral("\r\n") + condition + u'.';
+}
+
+std::unique_ptr<TPluginProperty> CreatePluginProperty(const QString& APropName,
+                                                      TVisualPropType AVisualPropType,
+                                                      quint32 AReadyServices,
+                                                      const QString& AShownName,
+                                                      const QString& AHint, const QString& AHelp) {
+  if (AVisualPropType == vptGrid)
+    return std::make_unique<TPluginPropertyGrid>(APropName, AVisualPropType, AReadyServices,
+                                                 AShownName, AHint, AHelp);
+  return std::make_unique<TPluginProperty>(APropName, AVisualPropType, AReadyServices, AShownName,
+                                           AHint, AHelp);
+}
+
+QString inpSLC_VisualPropTypeToStr(TVisualPropType AVisualPropType) {
+  static const char* const Texts[] = {"ErrorOccured", "ChoiceSingle", "ChoiceMultiple", "TextBoxes",
+                                      "Grid",         "File",         "Custom"};
+  if (AVisualPropType > vptCustom)
+    throw Exception(
+        QStringLiteral("\"inpSLC_VisualPropTypeToStr\" conversion does not seem to "
+                       "fit with \"TVisualPropAllTypes\" as expected"));
+  return QString::fromLatin1(Texts[AVisualPropType]);
+}
+
+int StreamReadItemCount(TStream& AStream) {
+  const int count = StreamReadInt32(AStream);
+  const qint64 left = AStream.Size() - AStream.Position();
+  if (count < 0 || count > left)
+    throw EReadError(
+        QStringLiteral("Stream holds an item count of %1 with %2 bytes left").arg(count).arg(left));
+  return count;
+}
+
+// ---- Property operations of TPluginStoredLibInfo -------------------------------------------
+
+void TPluginStoredLibInfo::RaisePropertyError(const QString& APropName, const QString& AWhat,
+                                              const QString& AErrorStr) const {
+  throw Exception(QStringLiteral("Property: \"%1\" %2: \"%3\". \r\n%4")
+                      .arg(APropName, AWhat, FPluginPathName, AErrorStr));
+}
+
+void TPluginStoredLibInfo::AddProperty(const QString& APropName, TVisualPropType AVisualPropType,
+                                       quint32 AReadyServices, const QString& AShownName,
+                                       const QString& AHint, const QString& AHelp) {
+  if (GetPropNameIndex(APropName, false, QString()) >= 0) return;
+  FProperties.push_back(
+      CreatePluginProperty(APropName, AVisualPropType, AReadyServices, AShownName, AHint, AHelp));
+}
+
+int TPluginStoredLibInfo::GetPropNameIndex(const QString& APropName, bool AThrowError,
+                                           const QString& AErrorStr) const {
+  for (size_t i = 0; i < FProperties.size(); ++i)
+    if (FProperties[i]->PropName() == APropName) return int(i);
+  if (AThrowError)
+    RaisePropertyError(APropName, QStringLiteral("does not seem to exist in plugin"), AErrorStr);
+  return -1;
+}
+
+TPluginProperty* TPluginStoredLibInfo::GetPropertyByName(const QString& APropName) const {
+  return FProperties[GetPropNameIndex(APropName, true,
+                                      QStringLiteral("Property type info could not be retrived"))]
+      .get();
+}
+
+TPluginProperty* TPluginStoredLibInfo::GetPropertyByNameAndValType(
+    const QString& APropName, TVisualPropType AValidateVisualPropType, bool AThrowError,
+    const QString& AErrorStr) const {
+  TPluginProperty* property = GetPropertyByName(APropName);
+  if (property->VisualPropType() == AValidateVisualPropType) return property;
+  if (AThrowError)
+    RaisePropertyError(APropName, QStringLiteral("found, but the type did not match"), AErrorStr);
+  return nullptr;
+}
+
+TMemoryStream* TPluginStoredLibInfo::GetPluginInitData(const QString& APropName) const {
+  const int index =
+      GetPropNameIndex(APropName, true, QStringLiteral("Plugin init data could not be retrieved"));
+  TMemoryStream& stream = FProperties[index]->InitStreamData();
+  stream.SetPosition(0);
+  return &stream;
+}
+
+QString TPluginStoredLibInfo::GetPropertyIDString(const QString& APropName) const {
+  const int index = GetPropNameIndex(
+      APropName, true,
+      QStringLiteral("Plugin property identification string could not be located"));
+  const TPluginProperty& property = *FProperties[index];
+  return FPluginInfoCopy.StrID + u'_' + inpSLC_VisualPropTypeToStr(property.VisualPropType()) +
+         u'_' + property.PropName();
+}
+
+void TPluginStoredLibInfo::SetPluginWorkData(const QString& APropName,
+                                             TMemoryStream& AWorkStreamData) {
+  const int index =
+      GetPropNameIndex(APropName, true, QStringLiteral("Plugin work data could not be set"));
+  TMemoryStream& stream = AWorkStreamData;
+  switch (FProperties[index]->VisualPropType()) {
+    case vtpChoiceSingle:
+      DoPluginSetPropChoiceValue(APropName, StreamReadStrA(stream));
+      break;
+    case vtpChoiceMultiple: {
+      const int count = StreamReadItemCount(stream);
+      DoPluginSetPropChoiceValueCount(APropName, count);
+      for (int i = 0; i < count; ++i) DoPluginSetPropChoiceValue(APropName, StreamReadStrA(stream));
+      break;
+    }
+    case vptTextBoxes: {
+      const int count = StreamReadItemCount(stream);
+      for (int i = 0; i < count; ++i) {
+        const QString textBoxID = StreamReadStrA(stream);
+        DoPluginSetPropTextBoxValue(APropName, textBoxID, StreamReadStrUtf8(stream));
+      }
+      break;
+    }
+    case vptGrid: {
+      const int count = StreamReadItemCount(stream);
+      DoPluginSetPropGridValueCount(APropName, count);
+      for (int i = 0; i < count; ++i) {
+        const QString colID = StreamReadStrA(stream);
+        StreamReadInt32(stream);  // the column index is not passed
+        const int rowIdx = StreamReadInt32(stream);
+        DoPluginSetPropGridValue(APropName, colID, rowIdx, StreamReadStrUtf8(stream));
+      }
+      break;
+    }
+    case vptFile: {
+      const QString path = FileUniqueName(kqAppDirTemp, QStringLiteral("prop.val"), nullptr, true,
+                                          kqUniqueKindFile, kqUniquePlaceSuffix);
+      FileSaveStrA(path, StreamReadStrUtf8Raw(stream));
+      DoPluginSetPropFileValue(APropName, path);
+      break;
+    }
+    case vptCustom:
+      break;
+    default:
+      throw EkqParamOutOfValidRangeError(QStringLiteral("SetPluginWorkData"));
+  }
+  stream.SetPosition(0);
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+// Shared objects opened by path. A handle is 0 while nothing is open.
+using TkqLibHandle = quintptr;
+
+// Opens the shared object at APath, made absolute first so that it is never searched for, with
+// every symbol bound at once and none made visible to other objects. 0 on failure; the reason is
+// then LibLastError().
+TkqLibHandle LibLoad(const QString& APath);
+// The address of the exported symbol AName (converted to the system code page); nullptr when the
+// object has no such export or AModule is 0.
+void* LibGetProc(TkqLibHandle AModule, const QString& AName);
+// Closes what LibLoad opened; 0 is ignored.
+void LibFree(TkqLibHandle AModule);
+// Why the calling thread's last LibLoad failed; empty after one that succeeded.
+QString LibLastError();

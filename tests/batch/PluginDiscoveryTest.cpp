@@ -1,0 +1,132 @@
+#include <QFile>
+
+#include "BatchTestSupport.h"
+#include "batch/PluginDiscovery.h"
+#include "rtl/StringList.h"
+#include "testutil/Env.h"
+
+namespace {
+
+const QString ExampleNoopPath = QStringLiteral(BRINDLE_EXAMPLE_NOOP_PATH);
+const QString ProbePath = QStringLiteral(BRINDLE_PROBE_PATH);
+
+class DiscoveryTest : public HostTest {
+ protected:
+  // Copies a shared object to APath below "modules/External/", making its folders.
+  void Place(const QString& ASource, const QString& APath) {
+    const QString target = kqAppDirModules + "External/" + APath;
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(target).path()));
+    ASSERT_TRUE(QFile::copy(ASource, target)) << target.toStdString();
+  }
+
+  QStringList ShownNames() { return AllPluginLibsShownNames->ToQStringList(); }
+
+  QStringList PathNames() {
+    QStringList names;
+    for (const auto& lib : *AllPluginLibs)
+      names << lib->PluginPathName().mid(kqAppDirModules.size());
+    return names;
+  }
+};
+
+TEST_F(DiscoveryTest, FindsTheBuiltInAndTheExampleAndDrivesThemToBatchData) {
+  RegisterTestBuiltin();
+  Place(ExampleNoopPath, "ExampleNoop/ExampleNoop.so");
+  Place(QFileInfo(ExampleNoopPath).path() + "/ExampleNoop.ini", "ExampleNoop/ExampleNoop.ini");
+  LoadPluginList();
+
+  EXPECT_EQ(ShownNames(),
+            (QStringList{"External/ExampleNoop/ExampleNoop.so", "Internal/TestBuiltin/"}));
+  ASSERT_EQ(AllPluginLibs->size(), 2u);
+  TPluginStoredLibInfo& noop = *FindPluginByStrID("brindle_example_noop");
+  TPluginStoredLibInfo& builtIn = *FindPluginByStrID("test_TestBuiltin");
+  EXPECT_EQ(noop.PluginShownName(), QStringLiteral("ExampleNoop"));
+  EXPECT_EQ(noop.PluginInfoCopy().ReleaseState, uint32_t{rsStable | rsNotProdUseAll});
+  EXPECT_FALSE(noop.IsPluginLoaded());
+  EXPECT_TRUE(builtIn.IsPluginLoaded());
+  EXPECT_EQ(AllPluginLibsPropIDs->ToQStringList(),
+            (QStringList{
+                "brindle_example_noop_ChoiceSingle_SingleChoice",
+                "brindle_example_noop_ChoiceMultiple_MultipleChoice",
+                "brindle_example_noop_TextBoxes_TextBoxes", "brindle_example_noop_Grid_Grid",
+                "brindle_example_noop_File_File", "brindle_example_noop_Custom_Custom",
+                "test_TestBuiltin_ChoiceSingle_Single", "test_TestBuiltin_ChoiceMultiple_Multiple",
+                "test_TestBuiltin_TextBoxes_Boxes", "test_TestBuiltin_Grid_Table",
+                "test_TestBuiltin_File_Settings", "test_TestBuiltin_Custom_Extra"}));
+
+  // The example's defaults, converted as the engine converts them before a batch.
+  const auto batch = [](TPluginStoredLibInfo& ALib, const QString& AName) {
+    const TVisualPropType kind = ALib.GetPropertyByName(AName)->VisualPropType();
+    return CreatePluginBatchDataStream(GetPluginBatchDataConversion(kind), ALib, AName, nullptr);
+  };
+  const QByteArray ini = ReadBytes(QFileInfo(ExampleNoopPath).path() + "/ExampleNoop.ini");
+  EXPECT_EQ(batch(noop, "SingleChoice")->Bytes(), S8("FIRST"));
+  EXPECT_EQ(batch(noop, "MultipleChoice")->Bytes(), Int32(2) + S8("RED") + S8("BLUE"));
+  EXPECT_EQ(batch(noop, "TextBoxes")->Bytes(),
+            Int32(2) + S8("NAME") + U8("example") + S8("NOTE") + U8(""));
+  EXPECT_EQ(batch(noop, "Grid")->Bytes(), Int32(2) + S8("PATTERN") + Int32(0) + Int32(0) +
+                                              U8("*.txt") + S8("ENABLED") + Int32(1) + Int32(0) +
+                                              U8("True"));
+  EXPECT_EQ(batch(noop, "File")->Bytes(), U8(QString::fromUtf8(ini)));
+
+  // Each plug-in takes the batch data of all its properties, as the engine pushes them.
+  for (TPluginStoredLibInfo* lib : {&noop, &builtIn}) {
+    lib->LoadPlugin();
+    lib->SP_SetupWorkStart();
+    for (const auto& property : lib->Properties())
+      if (property->VisualPropType() != vptCustom)
+        lib->SetPluginWorkData(property->PropName(), *batch(*lib, property->PropName()));
+    lib->SP_SetupWorkStartDone();
+    lib->SP_SetupWorkEnd();
+    lib->UnloadPlugin();
+  }
+  EXPECT_EQ(
+      TestBuiltinCalls(),
+      (QStringList{"Choice Single [B]", "ChoiceCount Multiple 2", "Choice Multiple [X]",
+                   "Choice Multiple [Z]", QStringLiteral("TextBox Boxes NAME [Zoë]"),
+                   "TextBox Boxes NOTE []", "GridCount Table 4", "Grid Table MODE 0 [auto]",
+                   "Grid Table TEXT 0 [ a ]", "Grid Table MODE 1 [x]", "Grid Table TEXT 1 [y]",
+                   "File Settings prop2.val [" + TestBuiltinDefaultFile + "]"}));
+  EXPECT_FALSE(noop.IsPluginLoaded());
+}
+
+TEST_F(DiscoveryTest, ScansTheExternalTreeByItsRules) {
+  Place(ProbePath, "Two/b.so");
+  Place(ProbePath, "Two/a.so");
+  Place(ProbePath, "Loose.so");
+  Place(ProbePath, "Upper.SO");
+  Place(ProbePath, "Deep/Er/Nested.so");
+  Place(ProbePath, "Deep/Er/More/Hidden.so");  // its folder is a plug-in already
+  Place(ProbePath, "Mixed/LOUD.SO");           // inside a folder, the mask ignores case
+  Place(ProbePath, "Empty/readme.txt");
+  ASSERT_TRUE(QFile::link(kqAppDirModules + "External/Two", kqAppDirModules + "External/Link"));
+  LoadPluginList();
+
+  EXPECT_EQ(PathNames(), (QStringList{"External/Deep/Er/Nested.so", "External/Loose.so",
+                                      "External/Mixed/LOUD.SO", "External/Two/a.so"}));
+  QStringList shown;
+  for (const auto& lib : *AllPluginLibs) shown << lib->PluginShownName();
+  EXPECT_EQ(shown, (QStringList{"Nested", "Loose", "LOUD", "a"}));
+}
+
+TEST_F(DiscoveryTest, APluginThatFailsItsSetUpIsLeftOutAlone) {
+  RegisterTestBuiltin();
+  Place(ProbePath, "Broken/Probe.so");
+  Place(ExampleNoopPath, "ExampleNoop/ExampleNoop.so");
+  ScopedEnv mode("BRINDLE_PROBE_MODE", "bad-kind");
+  LoadPluginList();
+
+  EXPECT_EQ(ShownNames(),
+            (QStringList{"External/ExampleNoop/ExampleNoop.so", "Internal/TestBuiltin/"}));
+  EXPECT_TRUE(ProgramLogLines().contains(QStringLiteral("Message: \"%1\" failed under loading.")
+                                             .arg(kqAppDirModules + "External/Broken/Probe.so")));
+}
+
+TEST_F(DiscoveryTest, AMissingExternalFolderGivesOnlyTheBuiltIns) {
+  RegisterTestBuiltin();
+  ASSERT_TRUE(QDir(kqAppDirModules + "External").removeRecursively());
+  LoadPluginList();
+  EXPECT_EQ(ShownNames(), QStringList{"Internal/TestBuiltin/"});
+}
+
+}  // namespace

@@ -1,0 +1,296 @@
+#include <thread>
+
+#include "BatchTestSupport.h"
+#include "batch/CkqThreadStringList.h"
+#include "batch/PluginHostCallbacks.h"
+#include "foundation/CkqThread.h"
+#include "foundation/UkqSysExceptions.h"
+#include "foundation/UkqSysStrBuilder.h"
+#include "testutil/Env.h"
+
+namespace {
+
+const QString ProbePath = QStringLiteral(BRINDLE_PROBE_PATH);
+const QString ExampleNoopPath = QStringLiteral(BRINDLE_EXAMPLE_NOOP_PATH);
+
+template <typename Call>
+QString MessageOf(Call&& ACall) {
+  try {
+    ACall();
+  } catch (const Exception& E) {
+    return E.ClassName() + u':' + E.Message();
+  }
+  return QStringLiteral("(nothing raised)");
+}
+
+QString Unassigned(const QString& ACaller, const QString& AFunction) {
+  return QStringLiteral(
+             "Exception:%1 tryed to call function \"%2\" on application which handler "
+             "is unassigned")
+      .arg(ACaller, AFunction);
+}
+
+// Built-ins that call a callback where it is closed.
+class TPluginInternal_DefaultsTooEarly : public TPluginInternal_TestBuiltin {
+ public:
+  void PluginSetupInit() override { ExeAddPropChoiceValue("Single", "A", "Alpha", 1); }
+};
+
+class TPluginInternal_GridWithoutGrid : public TPluginInternal_TestBuiltin {
+ public:
+  void PluginSetupInit() override {
+    ExeMakePropName("Single", "Single", vtpChoiceSingle, 0, "", "");
+  }
+  void PluginSetupPreEdit() override {
+    ExeSetPropChoiceValueCount("Single", 0);
+    ExeAddPropGridColumn("Single", "COL", "Col", "", 0);
+  }
+};
+
+class CallbackTest : public HostTest {
+ protected:
+  template <typename Plugin>
+  std::unique_ptr<TPluginStoredLibInfoInternal> BuiltIn(const QString& AName) {
+    InternalPluginTypes->AddOwn(PluginInternalClass<Plugin>, AName);
+    auto record = std::make_unique<TPluginStoredLibInfoInternal>();
+    record->SetPluginShownName(AName);
+    record->SetPluginPathName(kqAppDirModules + "Internal/" + AName + u'/');
+    return record;
+  }
+
+  std::unique_ptr<TPluginStoredLibInfoExternal> External(const QString& APath) {
+    auto record = std::make_unique<TPluginStoredLibInfoExternal>();
+    record->SetPluginPathName(APath);
+    return record;
+  }
+
+  bool ProgramLogHas(const QString& ALine) { return ProgramLogLines().contains(ALine); }
+};
+
+TEST_F(CallbackTest, DefaultsCallbackDuringSetUpFailsTheBuiltInByName) {
+  auto record = BuiltIn<TPluginInternal_DefaultsTooEarly>("Early");
+  EXPECT_FALSE(record->SP_SetupInit());
+  EXPECT_TRUE(ProgramLogHas(
+      QStringLiteral("Exception Message: Plugin (internal): \"%1\" tryed to call function "
+                     "\"ExeAddPropChoiceValue\" on application which handler is unassigned")
+          .arg(record->PluginPathName())));
+}
+
+TEST_F(CallbackTest, DefaultsCallbacksOfUndeclaredKindsStayClosed) {
+  auto record = BuiltIn<TPluginInternal_GridWithoutGrid>("NoGrid");
+  ASSERT_TRUE(record->SP_SetupInit());
+  EXPECT_EQ(MessageOf([&] { record->SP_SetupPreEdit(); }),
+            Unassigned(QStringLiteral("Plugin (internal): \"%1\"").arg(record->PluginPathName()),
+                       QStringLiteral("ExeAddPropGridColumn")));
+  // The choice count went in before the refusal; the phase is closed again.
+  EXPECT_EQ(Bytes(*record->GetPluginInitData("Single")), Int32(0));
+  EXPECT_EQ(PluginExeCurLib, nullptr);
+  EXPECT_FALSE(IsExeHandlerAssigned(pehSetPropChoiceValueCount));
+  EXPECT_EQ(MessageOf([] { ExeSetPropChoiceValueCount("Single", 1); }),
+            Unassigned(QStringLiteral("Plugin (external)"),
+                       QStringLiteral("ExeSetPropChoiceValueCount")));
+}
+
+TEST_F(CallbackTest, ASharedObjectsCallOutsideItsPhaseFailsTheEntryPointThatMadeIt) {
+  ScopedEnv mode("BRINDLE_PROBE_MODE", "closed-callback");
+  auto probe = External(ProbePath);
+  ASSERT_TRUE(probe->SP_SetupInit());
+  probe->LoadPlugin();
+  SetPluginExeRootBatchPath(QStringLiteral("/batch/root/"));
+  EXPECT_EQ(
+      MessageOf([&] { probe->SP_SetupWorkStart(); }),
+      Unassigned(QStringLiteral("Plugin (external)"), QStringLiteral("ExeRequestAddPathToBatch")));
+
+  // Open, the same calls queue the root they were given, twice.
+  RequestedBatchPaths = std::make_unique<TStringList>();
+  RequestedBatchPathsCS = std::make_unique<TkqCriticalSection>();
+  SetExeBatchHandlersAssigned(true);
+  probe->SP_SetupWorkStart();
+  probe->SP_SetupWorkStart();
+  EXPECT_EQ(RequestedBatchPaths->ToQStringList(), QStringList(2, QStringLiteral("/batch/root/")));
+  probe->UnloadPlugin();
+  RequestedBatchPaths.reset();
+  RequestedBatchPathsCS.reset();
+}
+
+TEST_F(CallbackTest, AnUnknownPropertyKindFailsOnlyThatPlugin) {
+  ScopedEnv mode("BRINDLE_PROBE_MODE", "bad-kind");
+  auto probe = External(ProbePath);
+  EXPECT_FALSE(probe->SP_SetupInit());
+  EXPECT_TRUE(ProgramLogHas(QStringLiteral("Exception Class Name: EkqParamOutOfValidRangeError")));
+  EXPECT_TRUE(ProgramLogLines().join(u'\n').contains(
+      QStringLiteral("Property: \"Broken\" has no valid type (7): \"%1\". ").arg(ProbePath)));
+  EXPECT_TRUE(probe->Properties().empty());
+}
+
+// ---- Declarations ----
+
+struct MetasCase {
+  const char* PropName;
+  TPropGridIgnoreRowsLevel Level;
+  const char* Expected;  // the level set, or the error
+};
+
+class TPluginInternal_Metas : public TPluginInternal_TestBuiltin {
+ public:
+  static inline MetasCase Case;
+  static inline QString Outcome;
+  void PluginSetupInit() override {
+    ExeMakePropName("Grid", "Grid", vptGrid, 0, "", "");
+    ExeMakePropName("Text", "Text", vptTextBoxes, 0, "", "");
+    Outcome = MessageOf([] { ExeSetPropMetasGrid(Case.PropName, Case.Level); });
+  }
+};
+
+class MetasTest : public CallbackTest, public testing::WithParamInterface<MetasCase> {};
+
+TEST_P(MetasTest, SetsTheIgnoreRowsLevelOfAGridPropertyOnly) {
+  TPluginInternal_Metas::Case = GetParam();
+  auto record = BuiltIn<TPluginInternal_Metas>("Metas");
+  ASSERT_TRUE(record->SP_SetupInit());
+  const QString path = record->PluginPathName();
+  const auto* grid = static_cast<TPluginPropertyGrid*>(record->GetPropertyByName("Grid"));
+  const QString outcome = TPluginInternal_Metas::Outcome == QStringLiteral("(nothing raised)")
+                              ? QString::number(grid->PropGridIgnoreRowsLevel())
+                              : TPluginInternal_Metas::Outcome;
+  QString expected = QString::fromUtf8(GetParam().Expected);
+  if (expected.contains(QStringLiteral("%1"))) expected = expected.arg(path);
+  EXPECT_EQ(outcome, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Levels, MetasTest,
+    testing::Values(
+        MetasCase{"Grid", pgirlRowHasEmptyCellsWhenTrimmed, "4"}, MetasCase{"Grid", 5, "0"},
+        MetasCase{"Grid", 255, "0"},
+        MetasCase{"Text", pgirlRowHasEmptyCells,
+                  "Exception:Property: \"Text\" found, but the type did not match: \"%1\". "
+                  "\r\nCould not \"ExeSetPropMetasGrid\""},
+        MetasCase{"grid", pgirlRowHasEmptyCells,
+                  "Exception:Property: \"grid\" does not seem to exist in plugin: \"%1\". "
+                  "\r\nProperty type info could not be retrived"}));
+
+// ---- Defaults ----
+
+TEST_F(CallbackTest, TheDefaultsCallbacksWriteTheInitStreamsOfEachKind) {
+  TPluginStoredLibInfo& lib = LoadTestBuiltin();
+  const auto init = [&](const char* AName) { return Bytes(*lib.GetPluginInitData(AName)); };
+
+  EXPECT_EQ(init("Single"), Int32(3) + S8("A") + U8("Alpha") + Byte(0) + S8("B") + U8("Beta") +
+                                Byte(1) + S8("C") + U8("Gamma") + Byte(1));
+  EXPECT_EQ(init("Multiple"), Int32(3) + S8("X") + U8("Ex") + Byte(1) + S8("Y") + U8("Why") +
+                                  Byte(0) + S8("Z") + U8("Zed") + Byte(2));
+  EXPECT_EQ(init("Boxes"), Int32(2) + S8("NAME") + U8("Name") + U8(QStringLiteral("Zoë")) +
+                               S8("NOTE") + U8("Note") + U8(""));
+  EXPECT_EQ(init("Table"), Int32(2) + S8("MODE") + U8("Mode") + S8("80+") +
+                               Int32(gcfPickListFromDefault) + S8("TEXT") + U8("Text") + S8("") +
+                               Int32(0) + Int32(6) + Int32(0) + Int32(0) +
+                               U8(",auto,auto,passive") + Int32(1) + Int32(0) + U8(" a ") +
+                               Int32(0) + Int32(1) + U8(" ") + Int32(1) + Int32(1) + U8("  ") +
+                               Int32(0) + Int32(2) + U8("x") + Int32(1) + Int32(2) + U8("y"));
+  EXPECT_EQ(init("Settings"), U8(TestBuiltinDefaultFile) + Int32(pffIni));
+  EXPECT_EQ(init("Extra"), QByteArray());
+}
+
+TEST_F(CallbackTest, DefaultsNameOnlyDeclaredPropertiesAndFilesThatMayBeMissing) {
+  TPluginStoredLibInfo& lib = LoadTestBuiltin();
+  PluginExeCurLib = &lib;
+  lib.SetExeHandlersAssigned(true);
+
+  EXPECT_EQ(MessageOf([] { ExeSetPropTextBoxValueCount("boxes", 1); }),
+            QStringLiteral("Exception:Property: \"boxes\" does not seem to exist in plugin: "
+                           "\"%1\". \r\nCould not \"ExeSetPropTextBoxValueCount\"")
+                .arg(lib.PluginPathName()));
+
+  lib.GetPluginInitData("Settings")->Clear();
+  ExeSetPropDefaultFileValue("Settings", "missing.ini", 3);
+  EXPECT_EQ(Bytes(*lib.GetPluginInitData("Settings")), U8("") + Int32(3));
+
+  lib.SetExeHandlersAssigned(false);
+  PluginExeCurLib = nullptr;
+}
+
+// ---- Batch callbacks ----
+
+class BatchCallbackTest : public CallbackTest {
+ protected:
+  void SetUp() override {
+    CallbackTest::SetUp();
+    BatchedFilesAndPluginsUniqueInstanceIdentifierList =
+        std::make_unique<TkqThreadStringList>(true);
+    SetExeBatchHandlersAssigned(true);
+  }
+  void TearDown() override {
+    BatchedFilesAndPluginsUniqueInstanceIdentifierList.reset();
+    CallbackTest::TearDown();
+  }
+
+  // Registers the calling thread as a worker on APath, as the workers do.
+  void Register(TPluginStoredLibInfo& ALib, const QString& APath) {
+    const quint32 thread = ThreadCurrentId();
+    BatchedFilesAndPluginsUniqueInstanceIdentifierList->LockedAdd(BatchKeyPlugins(thread), &ALib);
+    BatchedFilesAndPluginsUniqueInstanceIdentifierList->LockedAdd(BatchKeyFiles(thread),
+                                                                  new TkqString(APath));
+  }
+  void Unregister() {
+    const quint32 thread = ThreadCurrentId();
+    BatchedFilesAndPluginsUniqueInstanceIdentifierList->LockedRemove(BatchKeyFiles(thread), true);
+    BatchedFilesAndPluginsUniqueInstanceIdentifierList->LockedRemove(BatchKeyPlugins(thread),
+                                                                     false);
+  }
+};
+
+TEST_F(BatchCallbackTest, AWorkersReportGoesToTheBatchLogThroughTheCodePage) {
+  TPluginStoredLibInfo& lib = LoadTestBuiltin();
+  Register(lib, QStringLiteral("/batch/a.txt"));
+  ExeHandleWorkPathErrorMsgW(QStringLiteral("Ünïcode ☃ fails"), QStringLiteral("Advice"));
+  Unregister();
+  ASSERT_EQ(BatchLog.size(), 1);
+  EXPECT_EQ(BatchLog[0], QStringLiteral("  Plugin path: \"%1\".\r\n"
+                                        "  Work path: \"/batch/a.txt\".\r\n"
+                                        "  Reported following:\r\n"
+                                        "    * Error message: \"Ünïcode ? fails\".\r\n"
+                                        "    * Advice message: \"Advice\".")
+                             .arg(lib.PluginPathName()));
+
+  EXPECT_EQ(MessageOf([] { ExeHandleWorkPathErrorMsg("unregistered", ""); }),
+            QStringLiteral("EkqValueOutOfValidRangeError:"));
+  SetExeBatchHandlersAssigned(false);
+  EXPECT_EQ(
+      MessageOf([] { ExeHandleWorkPathErrorMsgW("closed", ""); }),
+      Unassigned(QStringLiteral("Plugin (external)"), QStringLiteral("ExeHandleWorkPathErrorMsg")));
+}
+
+TEST_F(BatchCallbackTest, ASharedObjectReportsFromItsWorkerThread) {
+  auto noop = External(ExampleNoopPath);
+  ASSERT_TRUE(noop->SP_SetupInit());
+  noop->LoadPlugin();
+  SetPluginExeRootBatchPath(QStringLiteral("/batch/"));
+  noop->SP_SetupWorkStart();
+
+  const auto work = [&](const QString& APath) {
+    TSafePathLengthArr buffer = {};
+    const TPluginPassedReadInProps readIn = {reinterpret_cast<const char16_t*>(APath.utf16())};
+    TPluginPassedWriteOutProps writeOut = {&buffer, 0, 0, 0};
+    noop->NP_WorkPath(&readIn, &writeOut);
+  };
+  std::thread worker([&] {
+    Register(*noop, QStringLiteral("/batch/sub/error.txt"));
+    work(QStringLiteral("/batch/sub/error.txt"));
+    Unregister();
+  });
+  worker.join();
+  ASSERT_EQ(BatchLog.size(), 1);
+  EXPECT_TRUE(BatchLog[0].contains(
+      QStringLiteral("  Work path: \"/batch/sub/error.txt\".\r\n  Reported following:\r\n"
+                     "    * Error message: \"The example plug-in reports every error.txt.\".")));
+
+  // Unregistered, the report fails the entry point once it has returned.
+  EXPECT_EQ(MessageOf([&] { work(QStringLiteral("/batch/error.txt")); }),
+            QStringLiteral("EkqValueOutOfValidRangeError:"));
+  EXPECT_EQ(BatchLog.size(), 1);
+  noop->SP_SetupWorkEnd();
+  noop->UnloadPlugin();
+}
+
+}  // namespace

@@ -1,0 +1,170 @@
+#include "BatchTestSupport.h"
+#include "batch/PluginProperties.h"
+#include "foundation/UkqSysExceptions.h"
+#include "rtl/StringList.h"
+
+namespace {
+
+// ---- Ignored grid rows ----
+
+struct RowsCase {
+  TPropGridIgnoreRowsLevel Level;
+  QStringList Values;  // two cells per row
+  QStringList Kept;    // as "index=value"
+};
+
+class RealValuesTest : public testing::TestWithParam<RowsCase> {};
+
+TEST_P(RealValuesTest, DropsTheRowsOfTheLevel) {
+  TPluginPropertyGrid grid("Grid", vptGrid, 0, "", "", "");
+  grid.SetPropGridIgnoreRowsLevel(GetParam().Level);
+  TStringList values;
+  values.AddStrings(GetParam().Values);
+  EXPECT_EQ(grid.GetRealValues(values, 2, true)->ToQStringList(), GetParam().Kept);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Levels, RealValuesTest,
+    testing::Values(
+        RowsCase{pgirlNever, {"", "", "a", ""}, {"0=", "1=", "2=a", "3="}},
+        RowsCase{pgirlAllRowCellsEmpty, {"", "", " ", "", "", "b"}, {"2= ", "3=", "4=", "5=b"}},
+        // Only the cells up to the deciding one are trimmed.
+        RowsCase{pgirlAllRowCellsEmptyWhenTrimmed,
+                 {" ", "\t", " a ", " b ", " ", " c "},
+                 {"2=a", "3= b ", "4=", "5=c"}},
+        RowsCase{pgirlRowHasEmptyCells, {" ", " ", "a", "", "", "b"}, {"0= ", "1= "}},
+        RowsCase{
+            pgirlRowHasEmptyCellsWhenTrimmed, {" a ", " b ", "c", " ", " ", "d"}, {"0=a", "1=b"}},
+        // A short last row is judged with the cells it has.
+        RowsCase{pgirlRowHasEmptyCells, {"a", "b", "c"}, {"0=a", "1=b", "2=c"}}));
+
+TEST(RealValuesTest, RowsOfNoCellsGiveNothing) {
+  TPluginPropertyGrid grid("Grid", vptGrid, 0, "", "", "");
+  TStringList values;
+  values.Add("a");
+  EXPECT_EQ(grid.GetRealValues(values, 0, false)->Count(), 0);
+  EXPECT_EQ(grid.GetRealValues(values, 1, false)->ToQStringList(), QStringList{"a"});
+}
+
+TEST(GridIgnoreRowsTextTest, NamesTheConditionOfTheLevel) {
+  TPluginPropertyGrid grid("Grid", vptGrid, 0, "", "", "");
+  const QString head = QStringLiteral("Conditions for a row to be ignored:\r\n");
+  EXPECT_EQ(GridIgnoreRowsToText(grid), head + "Never.");
+  grid.SetPropGridIgnoreRowsLevel(pgirlAllRowCellsEmptyWhenTrimmed);
+  EXPECT_EQ(GridIgnoreRowsToText(grid),
+            head +
+                "All cells in row are empty when trimmed for whitespaces (both ends of string "
+                "in each cell).");
+  grid.SetPropGridIgnoreRowsLevel(pgirlRowHasEmptyCells);
+  EXPECT_EQ(GridIgnoreRowsToText(grid), head + "Any cells in row are empty.");
+}
+
+// ---- Property operations ----
+
+using PropertyTest = HostTest;
+
+TEST_F(PropertyTest, LookupsNameThePropertyThePluginAndTheCaller) {
+  TPluginStoredLibInfo& lib = LoadTestBuiltin();
+  const QString path = lib.PluginPathName();
+
+  lib.AddProperty("Single", vptGrid, 0, "Again", "", "");
+  EXPECT_EQ(lib.Properties().size(), 6u);
+  EXPECT_EQ(lib.GetPropertyByName("Single")->VisualPropType(), vtpChoiceSingle);
+  EXPECT_NE(dynamic_cast<TPluginPropertyGrid*>(lib.GetPropertyByName("Table")), nullptr);
+  EXPECT_EQ(lib.GetPropertyIDString("Boxes"), QStringLiteral("test_TestBuiltin_TextBoxes_Boxes"));
+  EXPECT_EQ(lib.GetPropNameIndex("single", false, ""), -1);
+  EXPECT_EQ(lib.GetPropertyByNameAndValType("Single", vptGrid, false, ""), nullptr);
+
+  const auto message = [](const std::function<void()>& ACall) {
+    try {
+      ACall();
+    } catch (const Exception& E) {
+      return E.Message();
+    }
+    return QString();
+  };
+  EXPECT_EQ(message([&] { lib.GetPluginInitData("None"); }),
+            QStringLiteral("Property: \"None\" does not seem to exist in plugin: \"%1\". \r\n"
+                           "Plugin init data could not be retrieved")
+                .arg(path));
+  EXPECT_EQ(message([&] { lib.GetPropertyIDString("None"); }),
+            QStringLiteral("Property: \"None\" does not seem to exist in plugin: \"%1\". \r\n"
+                           "Plugin property identification string could not be located")
+                .arg(path));
+  EXPECT_EQ(
+      message([&] { lib.GetPropertyByNameAndValType("Single", vptFile, true, "Tail"); }),
+      QStringLiteral("Property: \"Single\" found, but the type did not match: \"%1\". \r\nTail")
+          .arg(path));
+  EXPECT_EQ(message([] { inpSLC_VisualPropTypeToStr(7); }),
+            QStringLiteral("\"inpSLC_VisualPropTypeToStr\" conversion does not seem to fit with "
+                           "\"TVisualPropAllTypes\" as expected"));
+}
+
+// ---- Pushing batch data ----
+
+struct WorkDataCase {
+  const char* PropName;
+  QByteArray Stream;
+  QStringList Calls;
+};
+
+class WorkDataTest : public HostTest, public testing::WithParamInterface<WorkDataCase> {};
+
+TEST_P(WorkDataTest, MakesTheSetterCallsOfTheKind) {
+  TPluginStoredLibInfo& lib = LoadTestBuiltin();
+  TMemoryStream stream(GetParam().Stream);
+  lib.SetPluginWorkData(GetParam().PropName, stream);
+  EXPECT_EQ(TestBuiltinCalls(), GetParam().Calls);
+  EXPECT_EQ(stream.Position(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, WorkDataTest,
+    testing::Values(
+        WorkDataCase{"Single", S8(""), {"Choice Single []"}},
+        WorkDataCase{"Single", S8("B"), {"Choice Single [B]"}},
+        WorkDataCase{"Multiple", Int32(0), {"ChoiceCount Multiple 0"}},
+        WorkDataCase{"Multiple",
+                     Int32(2) + S8("X") + S8("Z"),
+                     {"ChoiceCount Multiple 2", "Choice Multiple [X]", "Choice Multiple [Z]"}},
+        WorkDataCase{"Boxes",
+                     Int32(2) + S8("NAME") + U8(QStringLiteral("Zoë")) + S8("NOTE") +
+                         S8("\xE9t\xE9"),  // a text without signature is code-page text
+                     {QStringLiteral("TextBox Boxes NAME [Zoë]"),
+                      QStringLiteral("TextBox Boxes NOTE [été]")}},
+        WorkDataCase{"Table",
+                     Int32(2) + S8("MODE") + Int32(0) + Int32(0) + U8("auto") + S8("") + Int32(1) +
+                         Int32(0) + U8("b"),
+                     {"GridCount Table 2", "Grid Table MODE 0 [auto]", "Grid Table  0 [b]"}},
+        WorkDataCase{"Extra", QByteArray(), {}}));
+
+TEST_F(PropertyTest, EachFilePropertyGetsAFileOfItsOwn) {
+  TPluginStoredLibInfo& lib = LoadTestBuiltin();
+  TMemoryStream first(U8(QStringLiteral("[A]\r\nx=ü\r\n")));
+  TMemoryStream second(S8("\xFC"));
+  lib.SetPluginWorkData("Settings", first);
+  lib.SetPluginWorkData("Settings", second);
+  EXPECT_EQ(TestBuiltinCalls(),
+            (QStringList{QStringLiteral("File Settings prop1.val [[A]\r\nx=ü\r\n]"),
+                         QStringLiteral("File Settings prop2.val [ü]")}));
+  // The files hold UTF-8 without a signature.
+  EXPECT_EQ(ReadBytes(kqAppDirTemp + "prop2.val"), QByteArray("\xC3\xBC"));
+}
+
+TEST_F(PropertyTest, DamagedCountsRaiseBeforeAnyCall) {
+  TPluginStoredLibInfo& lib = LoadTestBuiltin();
+  for (const auto& [name, bytes] :
+       {std::pair{"Multiple", Int32(-1)}, std::pair{"Multiple", Int32(6) + S8("X")},
+        std::pair{"Boxes", Int32(0x7fffffff) + S8("NAME")}, std::pair{"Table", Int32(9)}}) {
+    TMemoryStream stream(bytes);
+    EXPECT_THROW(lib.SetPluginWorkData(name, stream), EReadError) << name;
+  }
+  EXPECT_TRUE(TestBuiltinCalls().isEmpty());
+
+  TMemoryStream shortened(Int32(1) + S8("X"));  // the count fits, the item runs out
+  EXPECT_THROW(lib.SetPluginWorkData("Boxes", shortened), EReadError);
+  TMemoryStream any;
+  EXPECT_THROW(lib.SetPluginWorkData("None", any), Exception);
+}
+
+}  // namespace

@@ -1,0 +1,106 @@
+// A plug-in for the host's tests. It exports neither PluginSetupEdit nor any property entry
+// point, and environment variables steer it:
+//   BRINDLE_PROBE_LOG     a file to which loading appends "load" and unloading "unload"
+//   BRINDLE_PROBE_SCHEME  its loading scheme: 0, 1 or 2 (default 0)
+//   BRINDLE_PROBE_MODE    null-info       PluginReturnInfo returns NULL
+//                         null-strings    every string of its information is NULL
+//                         bad-kind        declares a property of kind 7
+//                         closed-callback PluginSetupWorkStart calls ExeRequestAddPathToBatch
+//                         (default: declares one single-choice property "Choice")
+
+#include <brindle/plugin.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+static void Trace(const char* Event) {
+  const char* path = getenv("BRINDLE_PROBE_LOG");
+  if (path == NULL) return;
+  FILE* file = fopen(path, "a");
+  if (file == NULL) return;
+  fprintf(file, "%s\n", Event);
+  fclose(file);
+}
+
+__attribute__((constructor)) static void OnLoad(void) {
+  Trace("load");
+}
+
+__attribute__((destructor)) static void OnUnload(void) {
+  Trace("unload");
+}
+
+static int InMode(const char* Mode) {
+  const char* mode = getenv("BRINDLE_PROBE_MODE");
+  return mode != NULL && strcmp(mode, Mode) == 0;
+}
+
+static const TPluginInfo BaseInfo = {
+    .StrID = u"brindle_test_probe",
+    .Author = u"Brindle developers",
+    .CopyRight = u"",
+    .PluginName = u"Probe",
+    .PluginDesc = u"Answers the host's tests.",
+    .HasCompany = u"",
+    .HasEmail = u"",
+    .HasUrl = u"",
+    .CanLaunchFilesSep = u"",
+    .CanLaunchFilesList = u"",
+    .CanMultiThreadWork = 0,
+    .PluginLoadingScheme = plsCanDynamicAsNeeded,
+    .HasLogo = u"",
+    .SuggestedExts = u"",
+    .PluginVersion = u"1.0",
+    .InterfaceVersion = BRINDLE_PLUGIN_INTERFACE_VERSION,
+    .PluginCategory = pcMiscellaneous,
+    .CanWorkCategory = cwcFiles,
+    .ReleaseState = rsStable,
+};
+
+static TPluginInfo Info;
+
+const TPluginInfo* PluginReturnInfo(const TPluginExeInfo* ExeInfo) {
+  (void)ExeInfo;
+  if (InMode("null-info")) return NULL;
+  if (InMode("null-strings")) {
+    memset(&Info, 0, sizeof Info);
+  } else {
+    Info = BaseInfo;
+  }
+  const char* scheme = getenv("BRINDLE_PROBE_SCHEME");
+  Info.PluginLoadingScheme = (TPluginLoadingScheme)(scheme != NULL ? atoi(scheme) : 0);
+  return &Info;
+}
+
+void PluginSetupInit(const TPluginExeInfo* ExeInfo, const TPluginExeCallBacks* CallBacks) {
+  (void)ExeInfo;
+  if (InMode("bad-kind")) {
+    CallBacks->ExeMakePropName("Broken", u"Broken", 7, 0, u"", u"");
+    return;
+  }
+  CallBacks->ExeMakePropName("Choice", u"Choice", vtpChoiceSingle, 0, u"", u"");
+}
+
+void PluginSetupPreEdit(const TPluginExeInfo* ExeInfo,
+                        const TPluginExeCallBacksDefaults* CallBacks) {
+  (void)ExeInfo;
+  CallBacks->ExeSetPropChoiceValueCount("Choice", 1);
+  CallBacks->ExeAddPropChoiceValue("Choice", "ONLY", u"Only", 1);
+}
+
+void PluginSetupWorkStart(const TPluginExeInfo* ExeInfo, const char16_t* const* RootBatchPath,
+                          const TPluginExeCallBacksBatch* CallBacks) {
+  (void)ExeInfo;
+  if (InMode("closed-callback")) CallBacks->ExeRequestAddPathToBatch(*RootBatchPath);
+}
+
+void PluginSetupWorkStartDone(void) {}
+
+void PluginSetupWorkEnd(const TPluginExeInfo* ExeInfo) {
+  (void)ExeInfo;
+}
+
+void PluginWorkPath(const TPluginPassedReadInProps* ReadIn, TPluginPassedWriteOutProps* WriteOut) {
+  (void)ReadIn;
+  (void)WriteOut;
+}
