@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+
+class TPluginStoredLibInfo;
+
+// One filter/module combination of a run: the filter pattern, the plug-in, and the project's
+// persisted data of each property (name and stream bytes), copied when the run is set up.
+struct TBatchCombinationSettings {
+  QString Pattern;
+  TPluginStoredLibInfo* Plugin = nullptr;  // a record of the plug-in list; not owned
+  QList<QPair<QString, QByteArray>> PropData;
+};
+
+// What a batch run takes from the open project. The engine copies it when it is created; the
+// project may change or close afterwards without touching the run.
+struct TBatchSettings {
+  QString InputDir;  // ends with "/"
+  QString WorkDir;   // ends with "/"
+  bool InputDirIsWorkDir = false;
+  bool IncludeSubDirs = true;
+  bool DeleteWorkDirFiles = false;
+  bool OnlyCopyHandledPaths = false;
+  int MaxWorkerThreads = 1;  // the worker limit, 1 to 81
+  QList<TBatchCombinationSettings> Combinations;  // in list order
+};
