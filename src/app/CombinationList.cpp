@@ -226,6 +226,7 @@ QString TCombinationList::SaveToHexStr() const {
 }
 
 void TCombinationList::LoadFromHexStr(const QString& AHexStr) {
+  Clear();
   const std::unique_ptr<TMemoryStream> stream = HexStrToStream(AHexStr);
   LoadFromStream(*stream);
 }

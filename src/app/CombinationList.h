@@ -110,7 +110,8 @@ class TCombinationList {
   // does not declare; the list is then empty.
   void LoadFromStream(TStream& AStream);
   QString SaveToHexStr() const;
-  // Raises EConvertError for text that is not hex text, else as LoadFromStream.
+  // Raises EConvertError for text that is not hex text (the list is then empty), else as
+  // LoadFromStream.
   void LoadFromHexStr(const QString& AHexStr);
 
   // The combinations as a batch run takes them.
