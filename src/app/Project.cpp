@@ -1,7 +1,6 @@
 #include "app/Project.h"
 
-#include <fcntl.h>
-#include <unistd.h>
+#include <sys/stat.h>
 
 #include <QFile>
 #include <QFileInfo>
@@ -34,33 +33,25 @@ const QString kKeyModulesConf = QStringLiteral("ModulesConf");
 
 constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
-// Makes APath readable by its owner only before anything is written into it: an existing file
-// loses the other permissions, a missing one is created empty with mode 0600. False when
-// that fails.
-bool FileMakeOwnerOnly(const QString& APath) {
-  if (QFileInfo::exists(APath)) return QFile::setPermissions(APath, kOwnerOnly);
-  const int fd = ::open(QFile::encodeName(APath).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-                        0600);
-  if (fd < 0) return false;
-  ::close(fd);
-  return true;
-}
+// While it lives, files are created readable by their owner only. A project is saved in the
+// main thread while no batch runs.
+class TScopedOwnerOnlyFiles {
+ public:
+  TScopedOwnerOnlyFiles() : FOld(::umask(077)) {}
+  ~TScopedOwnerOnlyFiles() { ::umask(FOld); }
+  TScopedOwnerOnlyFiles(const TScopedOwnerOnlyFiles&) = delete;
+  TScopedOwnerOnlyFiles& operator=(const TScopedOwnerOnlyFiles&) = delete;
 
-// The backup of APath (a copy, owner only) when APath exists.
-bool ProjectBackupMake(const QString& APath) {
-  if (!QFileInfo(APath).isFile()) return true;
-  return FileMakeOwnerOnly(FileBackupName(APath)) && FileBackupMake(APath, false);
-}
+ private:
+  mode_t FOld;
+};
 
-// Writes ABytes over APath in one replacing step, the file readable by its owner only. A file
-// that did not exist before is gone again after a failure.
+// The backup copy of APath, when it exists, then APath replaced by ABytes in one step; both
+// files readable by their owner only. False, with APath as it was, when either step fails.
 bool ProjectFileWrite(const QString& APath, const QByteArray& ABytes) {
-  const bool existed = QFileInfo::exists(APath);
-  if (FileMakeOwnerOnly(APath) && FileSaveReplacing(APath, ABytes) &&
-      QFile::setPermissions(APath, kOwnerOnly))
-    return true;
-  if (!existed) QFile::remove(APath);
-  return false;
+  const TScopedOwnerOnlyFiles ownerOnly;
+  if (QFileInfo::exists(APath) && !QFile::setPermissions(APath, kOwnerOnly)) return false;
+  return FileBackupMake(APath, false) && FileSaveReplacing(APath, ABytes);
 }
 
 QString FoldPath(QString APath) {
@@ -119,7 +110,7 @@ bool TProject::SaveProject(const QString& APath) {
   TMemIniFile ini;
   WriteProjectIni(ini);
   IniTidy(ini);
-  if (!ProjectBackupMake(target) || !ProjectFileWrite(target, IniToText(ini).toUtf8())) {
+  if (!ProjectFileWrite(target, IniToText(ini).toUtf8())) {
     FOptions.SetProjectData_ModifiedDT(modified);
     FOptions.SetProjectData_SavedVersion(version);
     return false;
