@@ -9,11 +9,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AData, size_t ASize) {
   try {
     while (stream.Position() < stream.Size()) {
       switch (StreamReadByte(stream) % 5) {
-        case 0: StreamReadStrUtf8(stream); break;
-        case 1: StreamReadStrA(stream); break;
-        case 2: StreamReadStrUtf8Plain(stream); break;
-        case 3: StreamReadInt32(stream); break;
-        default: StreamToMemStream(stream);
+        case 0:
+          StreamReadStrUtf8(stream);
+          break;
+        case 1:
+          StreamReadStrA(stream);
+          break;
+        case 2:
+          StreamReadStrUtf8Plain(stream);
+          break;
+        case 3:
+          StreamReadInt32(stream);
+          break;
+        default:
+          StreamToMemStream(stream);
       }
     }
   } catch (const EReadError&) {

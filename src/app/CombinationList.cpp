@@ -73,8 +73,7 @@ void TPatternMetaList::AddAppPatterns() {
                  QStringLiteral("Root Directory"));
   AddPatternMeta(QStringLiteral("/"), patApp, kqPatCategoryFolders, 0,
                  QStringLiteral("All Directories"));
-  AddPatternMeta(QStringLiteral("*.*"), patApp, kqPatCategoryFiles, 1,
-                 QStringLiteral("All Files"));
+  AddPatternMeta(QStringLiteral("*.*"), patApp, kqPatCategoryFiles, 1, QStringLiteral("All Files"));
   AddPatternMeta(QStringLiteral("*."), patApp, kqPatCategoryFiles, 2,
                  QStringLiteral("Untyped File"));
 }
@@ -200,9 +199,8 @@ void TCombinationList::ReadCombination(TStream& AStream) {
   TPatternMeta& pattern = ReadPattern(AStream);
   if (StreamReadByte(AStream) == 0) return;
   TPluginStoredLibInfo* plugin = FindPluginByStrID(StreamReadStrUtf8(AStream));
-  TPatternInstanceData* item = plugin && CanCombine(pattern, *plugin)
-                                   ? &AddCombinationItem(pattern, *plugin)
-                                   : nullptr;
+  TPatternInstanceData* item =
+      plugin && CanCombine(pattern, *plugin) ? &AddCombinationItem(pattern, *plugin) : nullptr;
   const int propCount = ReadCount(AStream, kMinPropertyBytes, "property");
   for (int i = 0; i < propCount; ++i) {
     const QString name = StreamReadStrUtf8(AStream);

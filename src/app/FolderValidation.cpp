@@ -65,8 +65,9 @@ bool TFolderValidation::CheckFieldGiven(const QString& AField, const QString& AL
 bool TFolderValidation::CheckFolderExists(const QString& AFolder, const QString& ALabel) {
   if (QFileInfo(AFolder).isDir()) return true;
   FrontMainTemplateVar(FLanguage, kCaption, ALabel);
-  if (MessageDlgTranslated(FrontMainMessageText(FLanguage, FrontMainText::CheckSettingsDirHasToExist),
-                           mtConfirmation, mbOK | mbCancel, 0) != mrOk)
+  if (MessageDlgTranslated(
+          FrontMainMessageText(FLanguage, FrontMainText::CheckSettingsDirHasToExist),
+          mtConfirmation, mbOK | mbCancel, 0) != mrOk)
     return false;
   if (QDir().mkpath(AFolder)) return true;
   ShowError(FrontMainMessageText(FLanguage, FrontMainText::CheckSettingsDirFailedCreate));

@@ -14,11 +14,10 @@ constexpr TkqlgNativeText kMessageTexts[] = {
 };
 
 constexpr TkqlgNativeText kMessageTextsTemplated[] = {
-    FrontMainText::CheckSettingsDirHasToExist,     FrontMainText::CheckSettingsDirEmpty,
-    FrontMainText::CheckSettingsDirFailedCreate,
-    FrontMainText::CheckSettingsDirHumanSafeMode,  FrontMainText::CheckSettingsDirPartWrong,
-    FrontMainText::ProjectFileNotExistsInsteadNew, FrontMainText::ProjectFileNotExistsDefault,
-    FrontMainText::ProjectSaveFailed,
+    FrontMainText::CheckSettingsDirHasToExist,   FrontMainText::CheckSettingsDirEmpty,
+    FrontMainText::CheckSettingsDirFailedCreate, FrontMainText::CheckSettingsDirHumanSafeMode,
+    FrontMainText::CheckSettingsDirPartWrong,    FrontMainText::ProjectFileNotExistsInsteadNew,
+    FrontMainText::ProjectFileNotExistsDefault,  FrontMainText::ProjectSaveFailed,
 };
 
 constexpr TkqlgNativeText kMixedTexts[] = {

@@ -6,8 +6,8 @@
 #include <cstdio>
 
 #include "app/FrontMainTexts.h"
-#include "app/Project.h"
 #include "app/ProgramFolders.h"
+#include "app/Project.h"
 #include "app/UKkqProjectsList.h"
 #include "batch/PluginDiscovery.h"
 #include "batch/PluginHostCallbacks.h"
@@ -20,8 +20,8 @@
 namespace {
 
 // The file types whose names the program's texts use: CSV, INI, XML, HTML and text files.
-constexpr int kNativeFileTypes = kqlgFileTypeCSV | kqlgFileTypeIni | kqlgFileTypeXML |
-                                 kqlgFileTypeHTML | kqlgFileTypeText;
+constexpr int kNativeFileTypes =
+    kqlgFileTypeCSV | kqlgFileTypeIni | kqlgFileTypeXML | kqlgFileTypeHTML | kqlgFileTypeText;
 
 // The project file a ":" parameter names (trimmed, the colon dropped); empty for any other
 // parameter.
@@ -102,7 +102,8 @@ void TModuleShared::LanguageCulture_SetNativeOnce() {
 
 void TModuleShared::CreateFormFront_BeforeAppRun() {
   if (!FAppParam_HideAppGUI && !FAppParam_ExitAppWhenDone) {
-    std::fputs("brindle: can only run unattended for now: brindle \":project.tvx\" -hide\n", stderr);
+    std::fputs("brindle: can only run unattended for now: brindle \":project.tvx\" -hide\n",
+               stderr);
     FAppExitCode = kqExitNoWindow;
     AppTerminate();
     return;

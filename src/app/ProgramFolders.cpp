@@ -16,8 +16,7 @@ void ProgramFoldersInit() {
   kqAppDirLogsBatches = kqAppDirLogs + QStringLiteral("batches/");
   kqAppDirReuseGrid = kqAppDirReuse + QStringLiteral("grid/");
   kqAppDirReuseFile = kqAppDirReuse + QStringLiteral("file/");
-  for (const QString* folder :
-       {&kqAppDirTempInput, &kqAppDirTempWork, &kqAppDirLogsBatches, &kqAppDirReuseGrid,
-        &kqAppDirReuseFile})
+  for (const QString* folder : {&kqAppDirTempInput, &kqAppDirTempWork, &kqAppDirLogsBatches,
+                                &kqAppDirReuseGrid, &kqAppDirReuseFile})
     QDir().mkpath(*folder);
 }

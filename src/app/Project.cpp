@@ -144,7 +144,8 @@ bool TProject::SaveProjectAsAction(const QString& APath) {
 void TProject::ReadProjectFile(const QString& ASource) {
   TMemIniFile ini(ASource.isEmpty() ? QString() : ASource);
   const QString& s = kqProjectSection;
-  const QString version = ini.ReadString(s, kKeySavedWithVersion, FOptions.ProjectData_SavedVersion());
+  const QString version =
+      ini.ReadString(s, kKeySavedWithVersion, FOptions.ProjectData_SavedVersion());
   const TDateTime created = ReadDateTime(ini, kKeyProjectCreated);
   const TDateTime modified = ReadDateTime(ini, kKeyProjectModified);
   const TProjectSettings defaults = TProjectSettings::Defaults();
@@ -203,8 +204,8 @@ void TProject::LoadProject(const QString& AFilePathName, bool AMakeNewProject) {
     ReadProjectFile(source);
   } catch (const Exception& E) {
     ResetToNewProject();
-    throw EkqProjectLoadError(QStringLiteral("The project \"%1\" could not be loaded: %2")
-                                  .arg(source, E.Message()));
+    throw EkqProjectLoadError(
+        QStringLiteral("The project \"%1\" could not be loaded: %2").arg(source, E.Message()));
   }
   FHasProjectChanged = false;
   FHasActiveDiscProject = templatePath.isEmpty();
@@ -220,9 +221,11 @@ bool TProject::ExitProject(bool ADataOnly) {
   }
   if (FHasProjectChanged) {
     const QString path = FOptions.ProjectCurrentFilePath();
-    const QString named = path.isEmpty() ? QStringLiteral(" ") : QStringLiteral(" \"") + path + QStringLiteral("\" ");
-    switch (MessageDlgTranslated(QStringLiteral("Save project") + named + QStringLiteral("changes?"),
-                                 mtConfirmation, mbYes | mbNo | mbCancel, 0)) {
+    const QString named =
+        path.isEmpty() ? QStringLiteral(" ") : QStringLiteral(" \"") + path + QStringLiteral("\" ");
+    switch (
+        MessageDlgTranslated(QStringLiteral("Save project") + named + QStringLiteral("changes?"),
+                             mtConfirmation, mbYes | mbNo | mbCancel, 0)) {
       case mrCancel:
         return false;
       case mrYes:

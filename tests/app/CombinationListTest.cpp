@@ -40,12 +40,12 @@ TEST_F(CombinationListTest, TheStoredExampleRoundTrips) {
 TEST_F(CombinationListTest, KeepsOnlyCombinationsOfInstalledPluginsThatFitTheirPattern) {
   const QByteArray options = Int32(1) + S8("SORTED");
   const QByteArray stream =
-      Int32(5) +
-      U8("*.txt") + '\x00' +  // no plug-in: not kept, the next one starts after this byte
+      Int32(5) + U8("*.txt") +
+      '\x00' +  // no plug-in: not kept, the next one starts after this byte
       U8("/img") + '\x01' + U8("ab") + Int32(0) +  // files only: a folder pattern is dropped
       U8("*.log") + '\x01' + U8("missing") + Int32(1) + U8("X") + Int32(2) + "zz" +
-      ListerCombination("/docs", U8("Options") + Int32(options.size()) + options +
-                                     U8("Edit") + Int32(0), 2) +
+      ListerCombination(
+          "/docs", U8("Options") + Int32(options.size()) + options + U8("Edit") + Int32(0), 2) +
       U8("*.TXT") + '\x01' + U8("ab") + Int32(0);
   TMemoryStream memory(stream);
   List.LoadFromStream(memory);
@@ -69,8 +69,8 @@ TEST_F(CombinationListTest, WritesEveryDeclaredPropertyInDeclarationOrder) {
   TMemoryStream stream;
   written.SaveToStream(stream);
   EXPECT_EQ(stream.Bytes(),
-            Int32(1) + ListerCombination("/", U8("Options") + Int32(0) + U8("Edit") + Int32(3) +
-                                                  "abc", 2));
+            Int32(1) + ListerCombination(
+                           "/", U8("Options") + Int32(0) + U8("Edit") + Int32(3) + "abc", 2));
   List.LoadFromHexStr(written.SaveToHexStr());
   EXPECT_EQ(List.SaveToHexStr(), written.SaveToHexStr());
 }

@@ -68,8 +68,8 @@ TEST_F(ProjectTest, SavedProjectLoadsBackWithTheSameKeysAndCombinations) {
   EXPECT_FALSE(Project.HasProjectChanged());
   EXPECT_TRUE(Project.HasActiveDiscProject());
 
-  const QStringList keys = {"SavedWithVersion", "ProjectCreated",     "ProjectModified",
-                            "InputDirPath",     "WorkDirPath",        "OnlyCopyHandledPaths",
+  const QStringList keys = {"SavedWithVersion",   "ProjectCreated",    "ProjectModified",
+                            "InputDirPath",       "WorkDirPath",       "OnlyCopyHandledPaths",
                             "DeleteWorkDirFiles", "InputDirIsWorkDir", "IncludeSubDirs",
                             "ModulesConf"};
   EXPECT_EQ(Keys(path), keys);
@@ -188,8 +188,9 @@ TEST_F(ProjectTest, MissingFilesOpenANewProjectWithAMessage) {
 }
 
 TEST_F(ProjectTest, NewProjectsTakeTheTemplateWithoutItsPath) {
-  const QString templ = WriteProject("template.tvx", "WorkDirPath=?($AppDirData)?w/\r\n"
-                                                     "ProjectCreated=2012-03-04 05:06:07\r\n");
+  const QString templ = WriteProject("template.tvx",
+                                     "WorkDirPath=?($AppDirData)?w/\r\n"
+                                     "ProjectCreated=2012-03-04 05:06:07\r\n");
   Options.SetProjectUserDefaultPath(templ);
   Project.LoadProject(QString(), true);
   EXPECT_EQ(Project.Settings().WorkDir, DataPath("w/"));

@@ -86,9 +86,8 @@ class E2eTest : public testing::Test {
     env.remove("WAYLAND_DISPLAY");
     env.remove("QT_QPA_PLATFORM");
     QDir().mkpath(HomePath() + "runtime");
-    QFile::setPermissions(HomePath() + "runtime", QFileDevice::ReadOwner |
-                                                      QFileDevice::WriteOwner |
-                                                      QFileDevice::ExeOwner);
+    QFile::setPermissions(HomePath() + "runtime",
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     process.setProcessEnvironment(env);
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(QStringLiteral(BRINDLE_EXE), AParams);

@@ -31,8 +31,8 @@ TEST_F(E2eTest, DamagedCombinationListsEndWithAnErrorAndOverwriteNothing) {
   };
   for (const auto& c : cases) {
     const QString project = WriteProject(
-        "damaged.tvx", "InputDirPath=?($AppDirData)?temp/input/\r\nModulesConf=" + c.ModulesConf +
-                           "\r\n");
+        "damaged.tvx",
+        "InputDirPath=?($AppDirData)?temp/input/\r\nModulesConf=" + c.ModulesConf + "\r\n");
     const QByteArray before = ReadBytes(project);
     const RunResult result = Run({":" + project, "-hide"});
     EXPECT_NE(result.ExitCode, 0) << c.Name;
