@@ -1,0 +1,55 @@
+#include "batch/BatchWorkerPool.h"
+
+#include <chrono>
+
+#include "batch/LUkqBatchWorkPath.h"
+
+namespace {
+
+// How often an idle thread looks at the closing flag even without being woken.
+constexpr std::chrono::milliseconds kIdleRecheck{200};
+
+}  // namespace
+
+TBatchWorkerPool::TBatchWorkerPool(TWorkerEnd AOnWorkerEnd)
+    : FOnWorkerEnd(std::move(AOnWorkerEnd)) {}
+
+TBatchWorkerPool::~TBatchWorkerPool() {
+  {
+    std::lock_guard lock(FLock);
+    FClosing = true;
+  }
+  FWorkerQueued.notify_all();
+  for (auto& thread : FThreads) thread->WaitFor();
+}
+
+void TBatchWorkerPool::Post(std::unique_ptr<TBatchWorkPath> AWorker, int ARunningWorkers) {
+  {
+    std::lock_guard lock(FLock);
+    FQueue.push_back(std::move(AWorker));
+    if (int(FThreads.size()) < ARunningWorkers) {
+      auto thread = std::make_unique<TkqThread>();
+      thread->SetPriority(tpLower);
+      thread->SetOnExecute([this](TkqThread*) { ThreadBody(); });
+      thread->Resume();
+      FThreads.push_back(std::move(thread));
+    }
+  }
+  FWorkerQueued.notify_one();
+}
+
+std::unique_ptr<TBatchWorkPath> TBatchWorkerPool::TakeWorker() {
+  std::unique_lock lock(FLock);
+  while (FQueue.empty() && !FClosing) FWorkerQueued.wait_for(lock, kIdleRecheck);
+  if (FQueue.empty()) return nullptr;
+  std::unique_ptr<TBatchWorkPath> worker = std::move(FQueue.front());
+  FQueue.pop_front();
+  return worker;
+}
+
+void TBatchWorkerPool::ThreadBody() {
+  while (std::unique_ptr<TBatchWorkPath> worker = TakeWorker()) {
+    worker->Execute();
+    FOnWorkerEnd(*worker);
+  }
+}
