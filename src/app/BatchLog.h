@@ -8,9 +8,13 @@
 
 // The batch log: one text file per batch in the batch-log folder, named after the batch's
 // start and the project, holding one entry per WriteInBatchLog: the line "--" + date and time
-// + "--", "Message: ", the entry's text and an empty line, every line ending with CR LF, as
-// UTF-8 without a signature. The file stays open for appending while the batch runs, and each
-// entry is written whole under the log's lock, which is the last lock its callers take.
+// + "--", "Message: ", the entry's text and an empty line, lines ending with CR LF, as UTF-8
+// without a signature. The file stays open while the batch runs and each entry is written whole
+// under the log's lock, which is the last lock its callers take.
+//
+// The bytes are those of loading the file as lines, adding the entry and saving it again: the
+// newest entry stands as written, and once another follows, the line breaks of its text (CR or
+// LF alone) become CR LF, as the reload would make them.
 class TBatchLog {
  public:
   // ABatchLogDir: the batch-log folder, ending with "/".
@@ -36,12 +40,14 @@ class TBatchLog {
   mutable std::mutex FBatchLogCS;
   QString FBatchLogFileName;
   QFile FFile;
+  // Where the newest entry starts, and its reloaded form when that differs from its bytes.
+  qint64 FNewestEntryStart = 0;
+  QByteArray FNewestEntryReloaded;
 };
 
 // The name of a batch log: ABatchLogDir + the start time as "yyyymmdd_hhmmsszzz" + "_" + the
 // project file's name without folder and extension, or "TVX_NewProject", + ".log".
 QString BatchLogName(const QString& ABatchLogDir, const QDateTime& AStartTime,
                      const QString& AProjectFileName);
-// The bytes of one entry written at ANow. Line breaks in ABatchStr (CR LF, CR or LF) become
-// CR LF, as a reload of the log as lines and its save would make them.
+// The bytes of one entry written at ANow, its text as it is.
 QByteArray BatchLogEntry(const QString& ABatchStr, const QDateTime& ANow);
