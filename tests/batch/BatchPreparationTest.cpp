@@ -68,7 +68,7 @@ TEST_F(PreparationTest, CopiesTheWholeInputTreeAndCountsTheHandledPaths) {
     EXPECT_EQ(ReadBytes(Work + rel), ReadBytes(Input + rel)) << rel;
   EXPECT_EQ(engine->SelectedActiveRootBatchPath(), Work);
   EXPECT_EQ(engine->InputWorkPathesCount(), 2u);
-  EXPECT_EQ(TScript::Get().Worked(), (QStringList{"a.txt", "sub/deep/c.txt"}));
+  EXPECT_EQ(Sorted(TScript::Get().Worked()), (QStringList{"a.txt", "sub/deep/c.txt"}));
 }
 
 TEST_F(PreparationTest, OnlyHandledPathsAndTheFoldersHoldingThemAreCopiedWhenAsked) {
@@ -85,7 +85,7 @@ TEST_F(PreparationTest, WithoutSubfoldersOnlyTheTopLevelIsCopiedAndListed) {
   settings.IncludeSubDirs = false;
   Run(settings);
   EXPECT_EQ(Tree(Work), (QStringList{".hidden", "a.txt", "empty/", "sub/"}));
-  EXPECT_EQ(TScript::Get().Worked(), (QStringList{".hidden", "a.txt", "empty/", "sub/"}));
+  EXPECT_EQ(Sorted(TScript::Get().Worked()), (QStringList{".hidden", "a.txt", "empty/", "sub/"}));
 }
 
 TEST_F(PreparationTest, WhenTheInputIsTheWorkFolderNothingIsDeletedOrCopied) {

@@ -251,6 +251,12 @@ class TPluginInternal_Script : public TPluginInternal {
   }
 };
 
+// AList in code-unit order, for paths that workers running side by side may take in any order.
+inline QStringList Sorted(QStringList AList) {
+  AList.sort();
+  return AList;
+}
+
 // ---- Actions ---------------------------------------------------------------------------------
 
 inline void SetOutput(TPluginPassedWriteOutProps& AOut, const QString& APath) {

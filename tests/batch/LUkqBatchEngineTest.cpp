@@ -102,7 +102,8 @@ TEST_F(EngineScenarioTest, AFolderWorkerStartsBesideFileWorkersAndNoWorkerStarts
   EXPECT_EQ(besideFolder, 2);  // the folder and a.txt, while b.d/c.txt waited
   EXPECT_EQ(TScript::Get().Worked().size(), 4);
   for (const TScript::TEntry& entry : TScript::Get().Entries())
-    EXPECT_FALSE(entry.FolderInside) << entry.Path.toStdString();
+    if (entry.Path != "a.txt")  // dispatched before the folder, it may enter the plug-in after it
+      EXPECT_FALSE(entry.FolderInside) << entry.Path.toStdString();
 }
 
 TEST_F(EngineScenarioTest, ALoweredLimitTakesEffectAsWorkersEnd) {
@@ -138,7 +139,7 @@ TEST_F(EngineScenarioTest, RenamesAndRemovalsReachTheLaterCombinations) {
   TScript::Get().On("A/", RenameTo("B"));
   TScript::Get().On("C/", DeleteIt());
   TScript::Get().On("d.txt", DeleteIt());
-  Run(Settings({"/", "*.txt", "*.*"}));
+  Run(Settings({"/", "*.txt", "*.*"}, 1));
 
   EXPECT_EQ(TScript::Get().Worked(), (QStringList{"A/", "C/", "B/x.txt", "d.txt", "B/x.txt"}));
   const QString deleted = QStringLiteral(
@@ -164,7 +165,7 @@ TEST_F(EngineScenarioTest, APathIsReadWhenItsSlotIsFreeSoAFolderWorkersChangeIsS
   };
   Run(Settings({"*.*"}));  // folder names with a "." match "*.*"
 
-  EXPECT_EQ(TScript::Get().Worked(), (QStringList{"a.d/", "b.d/x.txt", "e.d/", "z.txt"}));
+  EXPECT_EQ(Sorted(TScript::Get().Worked()), (QStringList{"a.d/", "b.d/x.txt", "e.d/", "z.txt"}));
 }
 
 TEST_F(EngineScenarioTest, RequestedPathsReachOnlyTheLaterCombinations) {
@@ -172,7 +173,7 @@ TEST_F(EngineScenarioTest, RequestedPathsReachOnlyTheLaterCombinations) {
   TScript::Get().On("a.txt", [&](const QString&, TPluginPassedWriteOutProps&) {
     ExeRequestAddPathToBatch(Root + "sub/req.txt");
   });
-  TBatchSettings settings = Settings({"*.txt", "*.txt"});
+  TBatchSettings settings = Settings({"*.txt", "*.txt"}, 1);
   settings.IncludeSubDirs = false;
   Run(settings);
   EXPECT_EQ(TScript::Get().Worked(), (QStringList{"a.txt", "a.txt", "sub/req.txt"}));

@@ -40,11 +40,17 @@ TEST_P(BuiltinInfoTest, IsRegisteredUnderItsNameWithItsRecord) {
   EXPECT_EQ(text(info->PluginName), c.Name);
   EXPECT_EQ(text(info->PluginDesc), c.Desc);
   EXPECT_EQ(text(info->PluginVersion), c.Version);
-  EXPECT_EQ(info->PluginCategory, c.Category);
-  EXPECT_EQ(info->CanWorkCategory, c.CanWorkCategory);
-  EXPECT_EQ(info->ReleaseState, uint32_t(rsStable));
-  EXPECT_EQ(info->CanMultiThreadWork, 0);
-  EXPECT_EQ(info->PluginLoadingScheme, plsCanDynamicAsNeeded);
+  // Copies of the packed record's fields, which may sit at any address.
+  const TPluginCategory category = info->PluginCategory;
+  const uint32_t canWorkCategory = info->CanWorkCategory;
+  const uint32_t releaseState = info->ReleaseState;
+  const uint8_t canMultiThreadWork = info->CanMultiThreadWork;
+  const TPluginLoadingScheme loadingScheme = info->PluginLoadingScheme;
+  EXPECT_EQ(category, c.Category);
+  EXPECT_EQ(canWorkCategory, c.CanWorkCategory);
+  EXPECT_EQ(releaseState, uint32_t(rsStable));
+  EXPECT_EQ(canMultiThreadWork, 0);
+  EXPECT_EQ(loadingScheme, plsCanDynamicAsNeeded);
   EXPECT_EQ(text(info->CanLaunchFilesList), c.CanLaunchFilesList);
   EXPECT_EQ(text(info->CanLaunchFilesSep), QString());
   EXPECT_EQ(text(info->SuggestedExts), QString());

@@ -52,7 +52,7 @@ TEST_F(DeleteAndNoOpTest, TheNoOpLeavesEveryFileAndPathAsItWas) {
 
   EXPECT_EQ(ReadBytes(Root + "a.txt"), QByteArray("a.txt"));
   EXPECT_EQ(ReadBytes(Root + "sub/b.dat"), QByteArray("sub/b.dat"));
-  EXPECT_EQ(TScript::Get().Worked(), (QStringList{"a.txt", "sub/b.dat"}));
+  EXPECT_EQ(Sorted(TScript::Get().Worked()), (QStringList{"a.txt", "sub/b.dat"}));
   EXPECT_TRUE(Log().isEmpty());
   EXPECT_EQ(engine->InputWorkPathesDone(), 4u);
 }
