@@ -30,16 +30,24 @@ namespace {
 
 constexpr int kFilesPerFolder = 1000;
 
+double Seconds(const timeval& ATime) {
+  return double(ATime.tv_sec) + ATime.tv_usec * 1e-6;
+}
+
+// Seconds of wall time, and of CPU time of all threads of the process (user and system).
 struct TClock {
-  double Wall;  // seconds
-  double Cpu;   // seconds, all threads of the process
+  double Wall = 0;
+  double User = 0;
+  double System = 0;
+  double Cpu() const { return User + System; }
 };
 
 TClock Now() {
-  timespec cpu{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
   const auto wall = std::chrono::steady_clock::now().time_since_epoch();
-  return {std::chrono::duration<double>(wall).count(), double(cpu.tv_sec) + cpu.tv_nsec * 1e-9};
+  return {std::chrono::duration<double>(wall).count(), Seconds(usage.ru_utime),
+          Seconds(usage.ru_stime)};
 }
 
 // The input tree: AFiles files of 100 bytes, kFilesPerFolder to a folder.
@@ -77,9 +85,9 @@ class TTimedEngine : public TBatchEngine {
 
 // The wall and CPU seconds of "cp -a ASource ATarget".
 TClock TimeCopyCommand(const QString& ASource, const QString& ATarget) {
-  const TClock before = Now();
-  rusage childrenBefore{};
-  getrusage(RUSAGE_CHILDREN, &childrenBefore);
+  const double start = Now().Wall;
+  rusage before{};
+  getrusage(RUSAGE_CHILDREN, &before);
   const pid_t child = fork();
   if (child == 0) {
     execlp("cp", "cp", "-a", QFile::encodeName(ASource).constData(),
@@ -88,18 +96,19 @@ TClock TimeCopyCommand(const QString& ASource, const QString& ATarget) {
   }
   int status = 0;
   waitpid(child, &status, 0);
-  const double wall = Now().Wall - before.Wall;
-  rusage children{};
-  getrusage(RUSAGE_CHILDREN, &children);
-  const auto seconds = [](const timeval& A) { return double(A.tv_sec) + A.tv_usec * 1e-6; };
-  const double cpu = seconds(children.ru_utime) + seconds(children.ru_stime) -
-                     seconds(childrenBefore.ru_utime) - seconds(childrenBefore.ru_stime);
-  return {wall, cpu};
+  rusage after{};
+  getrusage(RUSAGE_CHILDREN, &after);
+  return {Now().Wall - start, Seconds(after.ru_utime) - Seconds(before.ru_utime),
+          Seconds(after.ru_stime) - Seconds(before.ru_stime)};
 }
 
-void Print(const char* AName, const TClock& AFrom, const TClock& ATo) {
-  std::printf("%-8s wall %8.3f s   cpu %8.3f s\n", AName, ATo.Wall - AFrom.Wall,
-              ATo.Cpu - AFrom.Cpu);
+void Print(const char* AName, const TClock& ATime) {
+  std::printf("%-8s wall %7.3f s   cpu %7.3f s (user %6.3f, system %6.3f)\n", AName, ATime.Wall,
+              ATime.Cpu(), ATime.User, ATime.System);
+}
+
+TClock Between(const TClock& AFrom, const TClock& ATo) {
+  return {ATo.Wall - AFrom.Wall, ATo.User - AFrom.User, ATo.System - AFrom.System};
 }
 
 }  // namespace
@@ -150,14 +159,13 @@ int main(int argc, char** argv) {
 
     std::printf("%d files, %d workers: %u counted, %u done\n", files, workers, last.Max,
                 last.Position);
-    Print("copy", engine.Steps[besSetupDone], engine.Steps[besCopyDone]);
-    Print("count", engine.Steps[besCopyDone], engine.Steps[besCountDone]);
-    Print("run", engine.Steps[besCountDone], engine.Steps[besCombinationsDone]);
-    const double runCpu = engine.Steps[besCombinationsDone].Cpu - engine.Steps[besCountDone].Cpu;
-    std::printf("run cpu per path: %.1f us\n", runCpu * 1e6 / std::max(1u, last.Position));
+    Print("copy", Between(engine.Steps[besSetupDone], engine.Steps[besCopyDone]));
+    Print("count", Between(engine.Steps[besCopyDone], engine.Steps[besCountDone]));
+    const TClock run = Between(engine.Steps[besCountDone], engine.Steps[besCombinationsDone]);
+    Print("run", run);
+    std::printf("run cpu per path: %.1f us\n", run.Cpu() * 1e6 / std::max(1u, last.Position));
   }
-  const TClock copy = TimeCopyCommand(base + QStringLiteral("input"), base + QStringLiteral("cp"));
-  std::printf("%-8s wall %8.3f s   cpu %8.3f s\n", "cp -a", copy.Wall, copy.Cpu);
+  Print("cp -a", TimeCopyCommand(base + QStringLiteral("input"), base + QStringLiteral("cp")));
 
   FreeAllPlugins();
   PluginList_Finalize();

@@ -16,31 +16,47 @@
 namespace {
 
 // The registration of the calling thread for the length of a plug-in call: its plug-in under
-// BatchKeyPlugins and its input path (an owned TkqString) under BatchKeyFiles.
+// BatchKeyPlugins and its input path (an owned TkqString) under BatchKeyFiles, both added and
+// removed under one hold of the list's lock.
 class TWorkerRegistration {
  public:
   TWorkerRegistration(TkqThreadStringList& AList, TPluginStoredLibInfo* ALib, const QString& APath)
-      : FList(AList), FThread(ThreadCurrentId()) {
-    FList.LockedAdd(BatchKeyPlugins(FThread), ALib);
+      : FList(AList) {
     auto path = std::make_unique<TkqString>(APath);
+    std::lock_guard guard(FList);
+    TStringList& list = *FList.Strings();
+    list.AddObject(Keys().Plugins, ALib);
     try {
-      FList.LockedAdd(BatchKeyFiles(FThread), path.get());
+      list.AddObject(Keys().Files, path.get());
     } catch (...) {
-      FList.LockedRemove(BatchKeyPlugins(FThread), false);
+      list.Delete(FList.NormalRetrieve(Keys().Plugins));
       throw;
     }
     path.release();  // owned by the registration now
   }
   ~TWorkerRegistration() {
-    FList.LockedRemove(BatchKeyFiles(FThread), true);
-    FList.LockedRemove(BatchKeyPlugins(FThread), false);
+    std::lock_guard guard(FList);
+    TStringList& list = *FList.Strings();
+    const int files = FList.NormalRetrieve(Keys().Files);
+    delete list.Objects(files);
+    list.Delete(files);
+    list.Delete(FList.NormalRetrieve(Keys().Plugins));
   }
   TWorkerRegistration(const TWorkerRegistration&) = delete;
   TWorkerRegistration& operator=(const TWorkerRegistration&) = delete;
 
  private:
+  // The calling thread's keys, made once per thread.
+  struct TKeys {
+    QString Plugins = BatchKeyPlugins(ThreadCurrentId());
+    QString Files = BatchKeyFiles(ThreadCurrentId());
+  };
+  static const TKeys& Keys() {
+    thread_local const TKeys keys;
+    return keys;
+  }
+
   TkqThreadStringList& FList;
-  const quint32 FThread;
 };
 
 QString ErrorMessage(std::exception_ptr AError) {

@@ -101,9 +101,10 @@ TEST_F(EngineScenarioTest, AFolderWorkerStartsBesideFileWorkersAndNoWorkerStarts
 
   EXPECT_EQ(besideFolder, 2);  // the folder and a.txt, while b.d/c.txt waited
   EXPECT_EQ(TScript::Get().Worked().size(), 4);
-  for (const TScript::TEntry& entry : TScript::Get().Entries())
-    if (entry.Path != "a.txt")  // dispatched before the folder, it may enter the plug-in after it
-      EXPECT_FALSE(entry.FolderInside) << entry.Path.toStdString();
+  for (const TScript::TEntry& entry : TScript::Get().Entries()) {
+    if (entry.Path == "a.txt") continue;  // dispatched before the folder, it may enter after it
+    EXPECT_FALSE(entry.FolderInside) << entry.Path.toStdString();
+  }
 }
 
 TEST_F(EngineScenarioTest, ALoweredLimitTakesEffectAsWorkersEnd) {
