@@ -109,15 +109,16 @@ struct TBatchProgress {
 // remaining combinations still get their work start and work end.
 class TBatchEngine : public TkqThread {
  public:
-  // Copies ASettings, its property data included. Raises EkqValueOutOfValidRangeError, before
-  // anything else, while another engine exists.
+  // Copies ASettings, its property data included. Raises EkqValueOutOfValidRangeError while
+  // another engine exists (leaving it alone), and EkqPointerRefNotAssigned for a combination
+  // without a plug-in.
   explicit TBatchEngine(const TBatchSettings& ASettings);
   // Interrupts the thread and waits for it (not from the engine's own thread).
   ~TBatchEngine() override;
   QString ClassName() const override { return QStringLiteral("TBatchEngine"); }
 
-  // The worker limit; may change while the batch runs (a lowered limit takes effect as workers
-  // end). Values below 1 count as 1.
+  // The worker limit, held to 1..81; may change while the batch runs (a lowered limit takes
+  // effect as workers end).
   int MaxWorkerThreadsRunning() const;
   void SetMaxWorkerThreadsRunning(int AValue);
 
