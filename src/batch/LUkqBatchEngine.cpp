@@ -70,18 +70,6 @@ QString RootOf(const TBatchSettings& ASettings) {
   return ASettings.InputDirIsWorkDir ? ASettings.InputDir : ASettings.WorkDir;
 }
 
-QString ErrorText(std::exception_ptr AError) {
-  try {
-    std::rethrow_exception(AError);
-  } catch (const Exception& E) {
-    return QStringLiteral("%1: %2").arg(E.ClassName(), E.Message());
-  } catch (const std::exception& E) {
-    return QString::fromUtf8(E.what());
-  } catch (...) {
-    return QStringLiteral("An unknown error occurred");
-  }
-}
-
 }  // namespace
 
 // ---- TBatchPluginProps ---------------------------------------------------------------------
@@ -157,7 +145,7 @@ void TBatchEngine::RunBatch() {
 void TBatchEngine::LogBatchError(std::exception_ptr AError) {
   TryWriteBatchLog(QStringLiteral("  Error occurred. The batch has been halted.\r\n"
                                   "  Error message: \"%1\".\r\n")
-                       .arg(ErrorText(AError)));
+                       .arg(ExceptionMessage(AError)));
 }
 
 void TBatchEngine::RunCombinations() {

@@ -59,7 +59,9 @@ class TWorkerRegistration {
   TkqThreadStringList& FList;
 };
 
-QString ErrorMessage(std::exception_ptr AError) {
+}  // namespace
+
+QString ExceptionMessage(std::exception_ptr AError) {
   try {
     std::rethrow_exception(AError);
   } catch (const Exception& E) {
@@ -70,8 +72,6 @@ QString ErrorMessage(std::exception_ptr AError) {
     return QStringLiteral("An unknown error occurred");
   }
 }
-
-}  // namespace
 
 TBatchWorkPath::TBatchWorkPath(
     const QString& APath, int AUpdatePathAtIndex, const QString& AOrgBatchRootPath,
@@ -92,9 +92,11 @@ void TBatchWorkPath::Execute() {
     if (CheckWorkPathOutput(advisePathBatchStop)) return;
     FInPath = FOutPath;
     UpdatedOutPath = FOutPath;
-  } catch (const Exception& E) {
-    // Only the registration can fail here, before the plug-in was called.
-    TryWriteBatchLog(EventHead() + QStringLiteral("    * Error: \"%1\".\r\n").arg(E.Message()));
+  } catch (...) {
+    // Only the registration can fail here, before the plug-in is called.
+    TryWriteBatchLog(
+        EventHead() +
+        QStringLiteral("    * Error: \"%1\".\r\n").arg(ExceptionMessage(std::current_exception())));
   }
 }
 
@@ -122,7 +124,7 @@ bool TBatchWorkPath::CallPlugin(bool& AAdvisePathBatchStop) {
   FOutPath = QString::fromUtf16(buffer, end - buffer);
   if (error) {
     TryWriteBatchLog(EventHead() +
-                     QStringLiteral("    * Error: \"%1\".\r\n").arg(ErrorMessage(error)));
+                     QStringLiteral("    * Error: \"%1\".\r\n").arg(ExceptionMessage(error)));
     return false;
   }
   AAdvisePathBatchStop = writeOut.AdvisePathBatchStop;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <exception>
 
 #include "rtl/Classes.h"
 
@@ -50,3 +51,6 @@ class TBatchWorkPath : public TObject {
   TkqThreadStringList* FBatchedFilesAndPluginsUniqueInstanceIdentifierList;
   bool FWorkedOnFolder;
 };
+
+// The message of an error caught as AError, whatever its type.
+QString ExceptionMessage(std::exception_ptr AError);

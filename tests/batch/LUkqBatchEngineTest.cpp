@@ -270,7 +270,7 @@ TEST_F(EngineScenarioTest, AnErrorInTheEngineFailsTheRunLogsItAndStillEndsTheWor
   EXPECT_TRUE(engine->BatchFailed());
   EXPECT_EQ(EngineErrors, QStringList{"WorkStartDone failed"});
   EXPECT_EQ(Log(), QStringList{"  Error occurred. The batch has been halted.\r\n"
-                               "  Error message: \"Exception: WorkStartDone failed\".\r\n"});
+                               "  Error message: \"WorkStartDone failed\".\r\n"});
   EXPECT_EQ(Phases(), (QStringList{"WorkStart", "WorkStartDone", "WorkEnd"}));
   EXPECT_TRUE(engine->TakeProgress().Done);
 }
