@@ -24,6 +24,6 @@ struct TBatchSettings {
   bool IncludeSubDirs = true;
   bool DeleteWorkDirFiles = false;
   bool OnlyCopyHandledPaths = false;
-  int MaxWorkerThreads = 1;                       // the worker limit, 1 to 81
+  int MaxWorkerThreads = 1;  // the worker limit, 1 to 81
   QList<TBatchCombinationSettings> Combinations;  // in list order
 };
