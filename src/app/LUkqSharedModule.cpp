@@ -6,9 +6,11 @@
 #include <cstdio>
 
 #include "app/FrontMainTexts.h"
+#include "app/LUkqBatchControl.h"
 #include "app/ProgramFolders.h"
 #include "app/Project.h"
 #include "app/UKkqProjectsList.h"
+#include "batch/BatchLogSink.h"
 #include "batch/PluginDiscovery.h"
 #include "batch/PluginHostCallbacks.h"
 #include "foundation/UkqAppGlobals.h"
@@ -36,6 +38,8 @@ TModuleShared::TModuleShared(const QString& AExePathName, QObject* AOwner)
     : TkqDataModuleGenericStruct(AExePathName, AOwner) {}
 
 TModuleShared::~TModuleShared() {
+  SetBatchLogWriter(nullptr);
+  FBatchControl.reset();
   FProject.reset();
   FProgramOptionsRef = nullptr;
   FLanguageCompositeRef = nullptr;
@@ -59,6 +63,7 @@ void TModuleShared::ModuleCreate() {
   ProjectsListInit(FProgramOptions->ProjectReopenListSize(), false,
                    &FProgramOptions->ProjectReopenList());
   FProject = std::make_unique<TProject>(*FProgramOptions, *FLanguageComposite->Core());
+  FBatchControl = std::make_unique<TBatchControl>(*this);
   ModuleCreate_Language();
   ModuleCreate_Done();
 }
@@ -67,6 +72,8 @@ void TModuleShared::CreateProgramOptionsAndPaths() {
   FProgramOptions = std::make_unique<TProgramOptions>();
   FProgramOptionsRef = FProgramOptions.get();
   ProgramFoldersInit();
+  FBatchLog = std::make_unique<TBatchLog>(kqAppDirLogsBatches);
+  SetBatchLogWriter([this](const QString& AEntry) { FBatchLog->WriteInBatchLog(AEntry); });
 }
 
 void TModuleShared::ModuleDestroy() {
@@ -117,10 +124,7 @@ void TModuleShared::OpenFirstProject() {
   FProject->Patterns().AddPluginSuggestedPatterns();
   const QString last = FProgramOptions->ProjectAlwaysLoadLast() ? ProjectsListGet(0) : QString();
   try {
-    if (last.isEmpty())
-      FProject->LoadProject(QString(), true);
-    else
-      FProject->LoadProject(last, false);
+    LoadProject(last, last.isEmpty());
   } catch (const Exception& E) {
     HandleErrorException(this, E);
   }
@@ -158,10 +162,85 @@ void TModuleShared::AppParams_Execute() {
 
 void TModuleShared::RunCommandLineProject() {
   if (!FProject->ExitProject(false)) return;
-  FProject->LoadProject(FAppParam_BeginProjectPath, false);
+  LoadProject(FAppParam_BeginProjectPath, false);
+  if (!FBatchControl->ALI_Project_StartBatchExecute())
+    FAppExitCode = kqExitValidationFailed;
+  else if (FBatchControl->EngineFailed())
+    FAppExitCode = kqExitBatchFailed;
 }
 
 void TModuleShared::ReportFailure(const Exception& E, int AExitCode) {
   HandleErrorException(this, E);
   FAppExitCode = AExitCode;
+}
+
+// ---- Projects -------------------------------------------------------------------------------
+
+void TModuleShared::LoadProject(const QString& AFilePathName, bool AMakeNewProject) {
+  WithBatchStatus([](TBatchStatusSet& AStatus) {
+    if (AStatus.Contains(bsWrapperActive)) return;
+    AStatus.Include(bsIsFirstProjectBatchFrameUpdate);
+    AStatus.Exclude(bsDoneSuccess);
+  });
+  FProject->LoadProject(AFilePathName, AMakeNewProject);
+}
+
+// ---- Batch state ----------------------------------------------------------------------------
+
+TBatchStatusSet TModuleShared::BatchStatus() const {
+  const std::lock_guard lock(FBatchStatusSetCS);
+  return FBatchStatusSet;
+}
+
+void TModuleShared::ChangeBatchStatus(std::initializer_list<TBatchStatusTypes> AInclude,
+                                      std::initializer_list<TBatchStatusTypes> AExclude) {
+  const std::lock_guard lock(FBatchStatusSetCS);
+  for (TBatchStatusTypes item : AInclude) FBatchStatusSet.Include(item);
+  for (TBatchStatusTypes item : AExclude) FBatchStatusSet.Exclude(item);
+}
+
+void TModuleShared::WithBatchStatus(const std::function<void(TBatchStatusSet&)>& AChange) {
+  const std::lock_guard lock(FBatchStatusSetCS);
+  AChange(FBatchStatusSet);
+}
+
+// ---- Batch support --------------------------------------------------------------------------
+
+void TModuleShared::InitInnerOuterCommonBatch() {
+  FBatchLog->InitInnerOuterCommonBatch(FProgramOptions->ProjectCurrentFilePath());
+}
+
+TBatchEngine& TModuleShared::CreateBatchEngine(const TBatchSettings& ASettings) {
+  auto engine = std::make_unique<TBatchEngine>(ASettings);
+  const std::lock_guard lock(FBatchStatusSetCS);
+  FBatchEngine = std::move(engine);
+  return *FBatchEngine;
+}
+
+void TModuleShared::FinitInnerCommonBatch(QString& APathsToDo, QString& AItemsDone) {
+  std::unique_ptr<TBatchEngine> engine;
+  {
+    const std::lock_guard lock(FBatchStatusSetCS);
+    engine = std::move(FBatchEngine);
+    if (FBatchStatusSet.Contains(bsIsInterrupted)) {
+      FBatchStatusSet.Exclude(bsIsInterrupted);
+      FBatchStatusSet.Include(bsWasInterrupted);
+    }
+  }
+  if (!engine) return;
+  engine->WaitFor();
+  APathsToDo = QString::number(engine->InputWorkPathesCount());
+  AItemsDone = QString::number(engine->InputWorkPathesDone());
+}
+
+void TModuleShared::FinitOuterCommonBatch() {
+  FBatchLog->FinitOuterCommonBatch(FProgramOptions->BatchLogCount());
+}
+
+void TModuleShared::WriteInBatchLog(const QString& ABatchStr) {
+  FBatchLog->WriteInBatchLog(ABatchStr);
+}
+
+QString TModuleShared::BatchLogFileName() const {
+  return FBatchLog ? FBatchLog->BatchLogFileName() : QString();
 }

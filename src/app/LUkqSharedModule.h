@@ -1,18 +1,24 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <memory>
+#include <mutex>
 
+#include "app/BatchLog.h"
 #include "app/LCkqProgramOptions.h"
+#include "batch/LUkqBatchEngine.h"
 #include "framework/C_DATA_MODULEkqGenericStruct.h"
 #include "localization/UkqSysLanCore.h"
 #include "rtl/StringList.h"
 
+class TBatchControl;
 class TProject;
 
 // The program's application module: the framework's module with the program options, the
-// language composite, the program's folders, the open project and the project named on the
-// command line. The program's entry makes one, calls ModuleCreate, runs the event loop and
+// language composite, the program's folders, the open project, the batch control with the
+// batch state, the running engine and the batch log, and the project named on the command
+// line. The program's entry makes one, calls ModuleCreate, runs the event loop and
 // calls ModuleDestroy.
 //
 // Until the main window exists, the front window's place in start-up is taken by the
@@ -35,6 +41,10 @@ class TModuleShared : public TkqDataModuleGenericStruct {
   TProgramOptions& ProgramOptions() { return *FProgramOptions; }
   TkqlgLanguageComposite& LanguageComposite() { return *FLanguageComposite; }
   TProject& Project() { return *FProject; }
+  TBatchControl& BatchControl() { return *FBatchControl; }
+  // Opens a project as the main window does (the batch state notes a newly loaded project
+  // while no batch runs); raises as TProject::LoadProject.
+  void LoadProject(const QString& AFilePathName, bool AMakeNewProject);
   // The project file named on the command line (the last ":" parameter that names an
   // existing file); empty when none.
   const QString& AppParam_BeginProjectPath() const { return FAppParam_BeginProjectPath; }
@@ -56,9 +66,39 @@ class TModuleShared : public TkqDataModuleGenericStruct {
   // batch texts and the template variable "AppDirLogsBatchesDirRootPath".
   void LanguageCulture_SetNativeOnce() override;
 
+  // ---- Batch state (any thread) ----
+
+  // A copy of the batch status set.
+  TBatchStatusSet BatchStatus() const;
+  bool BatchStatusHas(TBatchStatusTypes AItem) const { return BatchStatus().Contains(AItem); }
+  // Adds AInclude, then removes AExclude, under the set's lock.
+  void ChangeBatchStatus(std::initializer_list<TBatchStatusTypes> AInclude,
+                         std::initializer_list<TBatchStatusTypes> AExclude);
+  // Runs AChange on the set under its lock (the engine is not freed meanwhile).
+  void WithBatchStatus(const std::function<void(TBatchStatusSet&)>& AChange);
+
+  // ---- Batch support, in the order the batch control calls it (main thread) ----
+
+  // Names and creates the batch log of the open project.
+  void InitInnerOuterCommonBatch();
+  // The running engine, created suspended from ASettings; owned until FinitInnerCommonBatch.
+  TBatchEngine& CreateBatchEngine(const TBatchSettings& ASettings);
+  TBatchEngine* BatchEngine() const { return FBatchEngine.get(); }
+  // Gives the engine's final counters (the estimated paths to do and the items done), frees
+  // the engine after its thread has ended, and turns an interruption into a past one.
+  void FinitInnerCommonBatch(QString& APathsToDo, QString& AItemsDone);
+  // Closes the batch log and prunes the batch logs to BatchLogCount.
+  void FinitOuterCommonBatch();
+  // An entry in the batch log (any thread, while a batch runs).
+  void WriteInBatchLog(const QString& ABatchStr);
+  // The current or last batch log; empty before the first batch.
+  QString BatchLogFileName() const;
+
   // Exit statuses of an unattended run.
   static constexpr int kqExitNoWindow = 2;
   static constexpr int kqExitProjectFailed = 3;
+  static constexpr int kqExitValidationFailed = 4;
+  static constexpr int kqExitBatchFailed = 5;
 
  protected:
   void CreateFormFront_BeforeAppRun() override;
@@ -74,6 +114,11 @@ class TModuleShared : public TkqDataModuleGenericStruct {
   std::unique_ptr<TProgramOptions> FProgramOptions;
   std::unique_ptr<TkqlgLanguageComposite> FLanguageComposite;
   std::unique_ptr<TProject> FProject;
+  std::unique_ptr<TBatchControl> FBatchControl;
+  mutable std::mutex FBatchStatusSetCS;
+  TBatchStatusSet FBatchStatusSet;
+  std::unique_ptr<TBatchEngine> FBatchEngine;
+  std::unique_ptr<TBatchLog> FBatchLog;  // in the batch-log folder, from creation on
   QString FAppParam_BeginProjectPath;
   // ":" parameters that named no existing file.
   QStringList FAppParam_MissingProjects;

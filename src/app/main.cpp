@@ -13,6 +13,7 @@
 #include "foundation/UkqSysStrXPAL.h"
 #include "framework/C_DATA_MODULEkqGenericStruct.h"
 #include "localization/UkqSysLan_TransCore_Dialogs_Vcl.h"
+#include "plugins/InternalPlugins.h"
 
 namespace {
 
@@ -46,6 +47,7 @@ int main(int argc, char* argv[]) {
 
   UkqSysStrXPAL_Initialize();
   LUkqSLC_pluginInternal_Initialize();
+  RegisterInternalPlugins();
   PluginList_Initialize();
 
   const int status = RunModule();
@@ -53,6 +55,7 @@ int main(int argc, char* argv[]) {
   ProjectsList_Finalize();
   PluginList_Finalize();
   PluginBatchDataConversion_Finalize();
+  FinalizeInternalPlugins();
   LUkqSLC_pluginInternal_Finalize();
   UKkqWinAppInstallMutex_Finalize();
   UkqSysStrXPAL_Finalize();

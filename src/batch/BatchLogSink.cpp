@@ -1,5 +1,9 @@
 #include "batch/BatchLogSink.h"
 
+#include "foundation/UkqAppGlobals.h"
+#include "foundation/UkqComponents.h"
+#include "rtl/Exception.h"
+
 namespace {
 
 TBatchLogWriter& Writer() {
@@ -15,4 +19,12 @@ void SetBatchLogWriter(TBatchLogWriter AWriter) {
 
 void WriteBatchLog(const QString& AEntry) {
   if (Writer()) Writer()(AEntry);
+}
+
+void TryWriteBatchLog(const QString& AEntry) {
+  try {
+    WriteBatchLog(AEntry);
+  } catch (const Exception& E) {
+    if (kqLoggingProgram) kqLoggingProgram->Log(nullptr, &E, QString(), AEntry);
+  }
 }

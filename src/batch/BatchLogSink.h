@@ -12,3 +12,6 @@ using TBatchLogWriter = std::function<void(const QString& AEntry)>;
 void SetBatchLogWriter(TBatchLogWriter AWriter);
 // Hands AEntry to the installed writer; what the writer raises goes to the caller.
 void WriteBatchLog(const QString& AEntry);
+// WriteBatchLog for threads that must go on whatever the log does (the workers and the engine's
+// own error report): an error of the writer goes to the program log, with AEntry as its text.
+void TryWriteBatchLog(const QString& AEntry);

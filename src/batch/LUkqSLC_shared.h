@@ -3,6 +3,7 @@
 #include <brindle/plugin.h>
 
 #include <QString>
+#include <QStringList>
 #include <atomic>
 #include <memory>
 #include <mutex>
@@ -144,8 +145,11 @@ class TPluginStoredLibInfo : public TObject {
   // StrID + "_" + the kind text + "_" + the property name.
   QString GetPropertyIDString(const QString& APropName) const;
   // Reads a batch stream of the property from its position and makes the plug-in's setter calls
-  // of its kind; then rewinds the stream.
-  void SetPluginWorkData(const QString& APropName, TMemoryStream& AWorkStreamData);
+  // of its kind; then rewinds the stream. A file property's text goes to a new "propN.val" in
+  // the temp folder, whose path is added to ATempFiles when given; a file that cannot be
+  // written is reported to the batch log (the plug-in still gets its path).
+  void SetPluginWorkData(const QString& APropName, TMemoryStream& AWorkStreamData,
+                         QStringList* ATempFiles = nullptr);
 
   // ---- Entry points used outside the phases ----
   virtual void NP_WorkPath(const TPluginPassedReadInProps* APluginPassedReadInProps,

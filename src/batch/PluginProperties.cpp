@@ -1,5 +1,6 @@
 #include "batch/PluginProperties.h"
 
+#include "batch/BatchLogSink.h"
 #include "batch/LUkqSLC_shared.h"
 #include "foundation/UkqAppGlobals.h"
 #include "foundation/UkqStreams.h"
@@ -177,7 +178,8 @@ QString TPluginStoredLibInfo::GetPropertyIDString(const QString& APropName) cons
 }
 
 void TPluginStoredLibInfo::SetPluginWorkData(const QString& APropName,
-                                             TMemoryStream& AWorkStreamData) {
+                                             TMemoryStream& AWorkStreamData,
+                                             QStringList* ATempFiles) {
   const int index =
       GetPropNameIndex(APropName, true, QStringLiteral("Plugin work data could not be set"));
   TMemoryStream& stream = AWorkStreamData;
@@ -213,7 +215,13 @@ void TPluginStoredLibInfo::SetPluginWorkData(const QString& APropName,
     case vptFile: {
       const QString path = FileUniqueName(kqAppDirTemp, QStringLiteral("prop.val"), nullptr, true,
                                           kqUniqueKindFile, kqUniquePlaceSuffix);
-      FileSaveStrA(path, StreamReadStrUtf8Raw(stream));
+      if (ATempFiles) ATempFiles->append(path);
+      if (!FileSaveStrA(path, StreamReadStrUtf8Raw(stream)))
+        WriteBatchLog(QStringLiteral("  Property file could not be written.\r\n"
+                                     "  Plugin path: \"%1\".\r\n"
+                                     "  Property: \"%2\".\r\n"
+                                     "  File path: \"%3\".\r\n")
+                          .arg(FPluginPathName, APropName, path));
       DoPluginSetPropFileValue(APropName, path);
       break;
     }

@@ -1,0 +1,175 @@
+// Runs a batch with the no-op plug-in on "*.*" over N small files and prints how long each phase
+// took: the copy of the input folder, the listing and count of the paths, and the combination
+// loop with its CPU time per path; then the same copy made by "cp -a".
+//
+//   bench_batch_engine [files (20000)] [workers (8)]
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <mutex>
+
+#include "batch/LUkqBatchEngine.h"
+#include "batch/LUkqSLC_pluginInternal.h"
+#include "batch/LUkqSLC_shared.h"
+#include "batch/PluginDiscovery.h"
+#include "batch/PluginHostCallbacks.h"
+#include "batch/PluginList.h"
+#include "foundation/UkqAppGlobals.h"
+#include "plugins/InternalPlugins.h"
+
+namespace {
+
+constexpr int kFilesPerFolder = 1000;
+
+double Seconds(const timeval& ATime) {
+  return double(ATime.tv_sec) + ATime.tv_usec * 1e-6;
+}
+
+// Seconds of wall time, and of CPU time of all threads of the process (user and system).
+struct TClock {
+  double Wall = 0;
+  double User = 0;
+  double System = 0;
+  double Cpu() const { return User + System; }
+};
+
+TClock Now() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  const auto wall = std::chrono::steady_clock::now().time_since_epoch();
+  return {std::chrono::duration<double>(wall).count(), Seconds(usage.ru_utime),
+          Seconds(usage.ru_stime)};
+}
+
+// The input tree: AFiles files of 100 bytes, kFilesPerFolder to a folder.
+void MakeInput(const QString& AInput, int AFiles) {
+  const QByteArray content(100, 'x');
+  for (int i = 0; i < AFiles; ++i) {
+    const QString folder =
+        AInput + QStringLiteral("d%1/").arg(i / kFilesPerFolder, 3, 10, QChar(u'0'));
+    if (i % kFilesPerFolder == 0) QDir().mkpath(folder);
+    QFile file(folder + QStringLiteral("f%1.txt").arg(i, 6, 10, QChar(u'0')));
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size()) {
+      std::fprintf(stderr, "cannot write %s\n", qPrintable(file.fileName()));
+      std::exit(1);
+    }
+  }
+}
+
+// An engine that notes the clocks at each step of its run.
+class TTimedEngine : public TBatchEngine {
+ public:
+  using TBatchEngine::TBatchEngine;
+  ~TTimedEngine() override {
+    Terminate();
+    WaitFor();
+  }
+
+  TClock Started{};
+  TClock Steps[besCombinationsDone + 1]{};
+
+ protected:
+  void StepReached(TBatchEngineStep AStep) override {
+    if (AStep != besSlotWait) Steps[AStep] = Now();
+  }
+};
+
+// The wall and CPU seconds of "cp -a ASource ATarget".
+TClock TimeCopyCommand(const QString& ASource, const QString& ATarget) {
+  const double start = Now().Wall;
+  rusage before{};
+  getrusage(RUSAGE_CHILDREN, &before);
+  const pid_t child = fork();
+  if (child == 0) {
+    execlp("cp", "cp", "-a", QFile::encodeName(ASource).constData(),
+           QFile::encodeName(ATarget).constData(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  rusage after{};
+  getrusage(RUSAGE_CHILDREN, &after);
+  return {Now().Wall - start, Seconds(after.ru_utime) - Seconds(before.ru_utime),
+          Seconds(after.ru_stime) - Seconds(before.ru_stime)};
+}
+
+void Print(const char* AName, const TClock& ATime) {
+  std::printf("%-8s wall %7.3f s   cpu %7.3f s (user %6.3f, system %6.3f)\n", AName, ATime.Wall,
+              ATime.Cpu(), ATime.User, ATime.System);
+}
+
+TClock Between(const TClock& AFrom, const TClock& ATo) {
+  return {ATo.Wall - AFrom.Wall, ATo.User - AFrom.User, ATo.System - AFrom.System};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int files = argc > 1 ? std::atoi(argv[1]) : 20000;
+  const int workers = argc > 2 ? std::atoi(argv[2]) : 8;
+
+  QTemporaryDir dir;
+  const QString base = dir.path() + u'/';
+  kqAppDirModules = base + QStringLiteral("modules/");
+  kqAppDirTemp = base + QStringLiteral("temp/");
+  QDir().mkpath(kqAppDirTemp);
+  MakeInput(base + QStringLiteral("input/"), files);
+
+  LUkqSLC_pluginInternal_Initialize();
+  RegisterInternalPlugins();
+  PluginList_Initialize();
+  SetPluginExeInfoHost(QStringLiteral("3.2.3"));
+  AddInternalPlugins();
+
+  TBatchSettings settings;
+  settings.InputDir = base + QStringLiteral("input/");
+  settings.WorkDir = base + QStringLiteral("work/");
+  settings.MaxWorkerThreads = workers;
+  settings.Combinations.append({QStringLiteral("*.*"), FindPluginByStrID("kestrune_NoOp"), {}});
+  QDir().mkpath(settings.WorkDir);
+
+  std::mutex lock;
+  std::condition_variable ended;
+  bool done = false;
+  TBatchProgress last;
+  {
+    TTimedEngine engine(settings);
+    engine.SetOnTerminate([&](TkqThread*) {
+      std::lock_guard guard(lock);
+      done = true;
+      ended.notify_all();
+    });
+    engine.Started = Now();
+    engine.Resume();
+    {
+      std::unique_lock guard(lock);
+      ended.wait(guard, [&] { return done; });
+    }
+    engine.WaitFor();
+    last = engine.TakeProgress();
+
+    std::printf("%d files, %d workers: %u counted, %u done\n", files, workers, last.Max,
+                last.Position);
+    Print("copy", Between(engine.Steps[besSetupDone], engine.Steps[besCopyDone]));
+    Print("count", Between(engine.Steps[besCopyDone], engine.Steps[besCountDone]));
+    const TClock run = Between(engine.Steps[besCountDone], engine.Steps[besCombinationsDone]);
+    Print("run", run);
+    std::printf("run cpu per path: %.1f us\n", run.Cpu() * 1e6 / std::max(1u, last.Position));
+  }
+  Print("cp -a", TimeCopyCommand(base + QStringLiteral("input"), base + QStringLiteral("cp")));
+
+  FreeAllPlugins();
+  PluginList_Finalize();
+  FinalizeInternalPlugins();
+  LUkqSLC_pluginInternal_Finalize();
+  return last.Position == quint32(files) ? 0 : 1;
+}

@@ -1,0 +1,82 @@
+#include "app/BatchLog.h"
+
+#include <QFileInfo>
+
+#include "foundation/UkqSysIO.h"
+#include "rtl/Exception.h"
+#include "rtl/StringList.h"
+
+QString BatchLogName(const QString& ABatchLogDir, const QDateTime& AStartTime,
+                     const QString& AProjectFileName) {
+  const QString project = AProjectFileName.isEmpty()
+                              ? QStringLiteral("TVX_NewProject")
+                              : QFileInfo(AProjectFileName).completeBaseName();
+  return ABatchLogDir + AStartTime.toString(QStringLiteral("yyyyMMdd_hhmmsszzz")) + u'_' + project +
+         QStringLiteral(".log");
+}
+
+QByteArray BatchLogEntry(const QString& ABatchStr, const QDateTime& ANow) {
+  return QStringLiteral("--%1--\r\nMessage: \r\n%2\r\n\r\n")
+      .arg(ANow.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")), ABatchStr)
+      .toUtf8();
+}
+
+namespace {
+
+// AEntry as reloading the log as lines and saving it leave it.
+QByteArray Reloaded(const QByteArray& AEntry) {
+  TStringList lines;
+  lines.SetText(QString::fromUtf8(AEntry));
+  return lines.Text().toUtf8();
+}
+
+}  // namespace
+
+TBatchLog::TBatchLog(const QString& ABatchLogDir) : FBatchLogDir(ABatchLogDir) {}
+
+void TBatchLog::InitInnerOuterCommonBatch(const QString& AProjectFileName,
+                                          const QDateTime& AStartTime) {
+  std::lock_guard guard(FBatchLogCS);
+  FFile.close();
+  FBatchLogFileName = BatchLogName(FBatchLogDir, AStartTime, AProjectFileName);
+  FNewestEntryStart = 0;
+  FNewestEntryReloaded.clear();
+  FFile.setFileName(FBatchLogFileName);
+  if (!FFile.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+    throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2")
+                            .arg(FBatchLogFileName, FFile.errorString()));
+}
+
+// A reloaded entry is never shorter than the entry, so rewriting the newest entry in its
+// reloaded form leaves nothing of the old bytes behind.
+void TBatchLog::WriteInBatchLog(const QString& ABatchStr) {
+  const QByteArray entry = BatchLogEntry(ABatchStr, QDateTime::currentDateTime());
+  const QByteArray reloaded = Reloaded(entry);
+  std::lock_guard guard(FBatchLogCS);
+  if (!FFile.isOpen()) return;
+  const QByteArray bytes = FNewestEntryReloaded + entry;
+  const qint64 at = FNewestEntryReloaded.isEmpty() ? FFile.size() : FNewestEntryStart;
+  if (!FFile.seek(at) || FFile.write(bytes) != bytes.size())
+    throw EWriteError(
+        QStringLiteral("Cannot write file \"%1\". %2").arg(FBatchLogFileName, FFile.errorString()));
+  FNewestEntryStart = at + FNewestEntryReloaded.size();
+  FNewestEntryReloaded = reloaded == entry ? QByteArray() : reloaded;
+}
+
+void TBatchLog::FinitOuterCommonBatch(int ABatchLogCount) {
+  {
+    std::lock_guard guard(FBatchLogCS);
+    FFile.close();
+  }
+  TStringList logs;
+  int files = 0, folders = 0, deleted = 0;
+  FolderWalk(FBatchLogDir, false, QStringLiteral("*.log"), nullptr, &logs, false, false, false,
+             false, false, files, folders, deleted, true);
+  logs.Sort();
+  for (int i = 0; i < logs.Count() - qMax(0, ABatchLogCount); ++i) QFile::remove(logs[i]);
+}
+
+QString TBatchLog::BatchLogFileName() const {
+  std::lock_guard guard(FBatchLogCS);
+  return FBatchLogFileName;
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QFile>
+#include <QString>
+#include <mutex>
+
+// The batch log: one text file per batch in the batch-log folder, named after the batch's
+// start and the project, holding one entry per WriteInBatchLog: the line "--" + date and time
+// + "--", "Message: ", the entry's text and an empty line, lines ending with CR LF, as UTF-8
+// without a signature. The file stays open while the batch runs and each entry is written whole
+// under the log's lock, which is the last lock its callers take.
+//
+// The bytes are those of loading the file as lines, adding the entry and saving it again: the
+// newest entry stands as written, and once another follows, the line breaks of its text (CR or
+// LF alone) become CR LF, as the reload would make them.
+class TBatchLog {
+ public:
+  // ABatchLogDir: the batch-log folder, ending with "/".
+  explicit TBatchLog(const QString& ABatchLogDir);
+
+  // Names the log after AStartTime and the project file AProjectFileName (empty for a project
+  // that was never saved) and creates it empty. Raises EFCreateError when it cannot.
+  void InitInnerOuterCommonBatch(const QString& AProjectFileName,
+                                 const QDateTime& AStartTime = QDateTime::currentDateTime());
+  // Appends the entry for ABatchStr; any thread, between InitInnerOuterCommonBatch and
+  // FinitOuterCommonBatch (outside them nothing is written). Raises EWriteError when the file
+  // cannot be written.
+  void WriteInBatchLog(const QString& ABatchStr);
+  // Closes the log, then deletes the oldest "*.log" files of the folder (by name) so that
+  // ABatchLogCount remain; 0 deletes them all, this batch's included.
+  void FinitOuterCommonBatch(int ABatchLogCount);
+
+  // The current or last batch log's full path; empty until the first batch.
+  QString BatchLogFileName() const;
+
+ private:
+  const QString FBatchLogDir;
+  mutable std::mutex FBatchLogCS;
+  QString FBatchLogFileName;
+  QFile FFile;
+  // Where the newest entry starts, and its reloaded form when that differs from its bytes.
+  qint64 FNewestEntryStart = 0;
+  QByteArray FNewestEntryReloaded;
+};
+
+// The name of a batch log: ABatchLogDir + the start time as "yyyymmdd_hhmmsszzz" + "_" + the
+// project file's name without folder and extension, or "TVX_NewProject", + ".log".
+QString BatchLogName(const QString& ABatchLogDir, const QDateTime& AStartTime,
+                     const QString& AProjectFileName);
+// The bytes of one entry written at ANow, its text as it is.
+QByteArray BatchLogEntry(const QString& ABatchStr, const QDateTime& ANow);

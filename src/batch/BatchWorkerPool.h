@@ -1,0 +1,51 @@
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "foundation/CkqThread.h"
+
+class TBatchWorkPath;
+
+// The worker threads of a batch. A posted worker runs in the first thread free to take it,
+// then its end handler runs in the same thread and the worker is freed. The pool grows lazily:
+// a thread is added only when fewer threads exist than workers are running, so it never holds
+// more threads than the highest worker limit the batch used. Threads run at tpLower.
+//
+// Handing a worker to a sleeping thread costs more than the work of a quick plug-in, so one idle
+// thread at a time watches the queue for some microseconds before it sleeps, and Post wakes a
+// sleeping thread only for what the watching one will not take.
+class TBatchWorkerPool {
+ public:
+  using TWorkerEnd = std::function<void(TBatchWorkPath& AWorker)>;
+
+  explicit TBatchWorkerPool(TWorkerEnd AOnWorkerEnd);
+  // Ends the threads once the posted workers have run.
+  ~TBatchWorkerPool();
+  TBatchWorkerPool(const TBatchWorkerPool&) = delete;
+  TBatchWorkerPool& operator=(const TBatchWorkerPool&) = delete;
+
+  // Queues AWorker; ARunningWorkers counts it with the workers that have not ended yet.
+  void Post(std::unique_ptr<TBatchWorkPath> AWorker, int ARunningWorkers);
+
+ private:
+  void ThreadBody();
+  void WatchQueue();
+  std::unique_ptr<TBatchWorkPath> TakeWorker();
+
+  const TWorkerEnd FOnWorkerEnd;
+  std::mutex FLock;
+  std::condition_variable FWorkerQueued;
+  std::deque<std::unique_ptr<TBatchWorkPath>> FQueue;  // under FLock
+  std::vector<std::unique_ptr<TkqThread>> FThreads;    // under FLock
+  int FSleeping = 0;                                   // under FLock
+  std::atomic<int> FQueued{0};                         // FQueue's size, written under FLock
+  std::atomic<bool> FClosing{false};                   // written under FLock
+  std::atomic<bool> FWatching{false};
+};

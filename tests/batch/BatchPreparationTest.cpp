@@ -1,0 +1,178 @@
+#include <QDirIterator>
+#include <QRegularExpression>
+
+#include "EngineTestSupport.h"
+
+namespace {
+
+// A batch from the input folder "in/" into the work folder "work/".
+class PreparationTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    Input = Dir.filePath("in") + u'/';
+    Work = Dir.filePath("work") + u'/';
+    ASSERT_TRUE(QDir().mkpath(Input));
+    ASSERT_TRUE(QDir().mkpath(Work));
+  }
+
+  void MakeIn(const QString& AFolder, const QStringList& ARelPaths) {
+    for (const QString& rel : ARelPaths) {
+      ASSERT_TRUE(QDir().mkpath(QFileInfo(AFolder + rel).path()));
+      if (!rel.endsWith(u'/')) WriteBytes(AFolder + rel, "bytes of " + rel.toUtf8());
+    }
+  }
+
+  TBatchSettings CopySettings(const QStringList& APatterns) {
+    TBatchSettings settings = Settings(APatterns);
+    settings.InputDir = Input;
+    settings.WorkDir = Work;
+    settings.InputDirIsWorkDir = false;
+    return settings;
+  }
+
+  // Every entry below AFolder, relative, folders ending with "/", sorted.
+  static QStringList Tree(const QString& AFolder) {
+    QStringList entries;
+    QDirIterator it(AFolder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+      const QString path = it.next();
+      entries << path.mid(AFolder.size()) + (it.fileInfo().isDir() ? "/" : "");
+    }
+    entries.sort();
+    return entries;
+  }
+
+  // What went to the trash, less the property files of the scripted plug-in.
+  QStringList Trashed() const {
+    QStringList trashed = Tree(Dir.filePath("data/Trash/files") + u'/');
+    trashed.removeIf([](const QString& AEntry) {
+      return QRegularExpression(QStringLiteral("^prop\\d+\\.val$")).match(AEntry).hasMatch();
+    });
+    return trashed;
+  }
+
+  QString Input;
+  QString Work;
+};
+
+const QStringList InputTree = {"a.txt", ".hidden", "empty/", "sub/b.dat", "sub/deep/c.txt"};
+
+TEST_F(PreparationTest, CopiesTheWholeInputTreeAndCountsTheHandledPaths) {
+  MakeIn(Input, InputTree);
+  const auto engine = Run(CopySettings({"*.txt"}));
+
+  EXPECT_EQ(Tree(Work), Tree(Input));
+  for (const char* rel : {"a.txt", ".hidden", "sub/b.dat", "sub/deep/c.txt"})
+    EXPECT_EQ(ReadBytes(Work + rel), ReadBytes(Input + rel)) << rel;
+  EXPECT_EQ(engine->SelectedActiveRootBatchPath(), Work);
+  EXPECT_EQ(engine->InputWorkPathesCount(), 2u);
+  EXPECT_EQ(Sorted(TScript::Get().Worked()), (QStringList{"a.txt", "sub/deep/c.txt"}));
+}
+
+TEST_F(PreparationTest, OnlyHandledPathsAndTheFoldersHoldingThemAreCopiedWhenAsked) {
+  MakeIn(Input, InputTree);
+  TBatchSettings settings = CopySettings({"*.txt"});
+  settings.OnlyCopyHandledPaths = true;
+  Run(settings);
+  EXPECT_EQ(Tree(Work), (QStringList{"a.txt", "sub/", "sub/deep/", "sub/deep/c.txt"}));
+}
+
+TEST_F(PreparationTest, WithoutSubfoldersOnlyTheTopLevelIsCopiedAndListed) {
+  MakeIn(Input, InputTree);
+  TBatchSettings settings = CopySettings({"*.*", "/"});
+  settings.IncludeSubDirs = false;
+  Run(settings);
+  EXPECT_EQ(Tree(Work), (QStringList{".hidden", "a.txt", "empty/", "sub/"}));
+  EXPECT_EQ(Sorted(TScript::Get().Worked()), (QStringList{".hidden", "a.txt", "empty/", "sub/"}));
+}
+
+TEST_F(PreparationTest, WhenTheInputIsTheWorkFolderNothingIsDeletedOrCopied) {
+  MakeIn(Input, {"a.txt"});
+  TBatchSettings settings = CopySettings({"*.txt"});
+  settings.WorkDir = Input;
+  settings.InputDirIsWorkDir = true;
+  settings.DeleteWorkDirFiles = true;
+  MakeIn(Work, {"stays.txt"});
+  const auto engine = Run(settings);
+
+  EXPECT_EQ(engine->SelectedActiveRootBatchPath(), Input);
+  EXPECT_EQ(Tree(Input), QStringList{"a.txt"});
+  EXPECT_EQ(Tree(Work), QStringList{"stays.txt"});
+  EXPECT_EQ(engine->InputWorkPathesCount(), 1u);
+  EXPECT_TRUE(Trashed().isEmpty());
+}
+
+TEST_F(PreparationTest, AWorkFolderWithFilesOfItsOwnGoesToTheTrashFirst) {
+  MakeIn(Input, {"a.txt"});
+  MakeIn(Work, {"old.txt", "oldsub/x.txt"});
+  TBatchSettings settings = CopySettings({"*.txt"});
+  settings.DeleteWorkDirFiles = true;
+  Run(settings);
+  EXPECT_EQ(Tree(Work), QStringList{"a.txt"});
+  EXPECT_EQ(Trashed(), (QStringList{"old.txt", "oldsub/", "oldsub/x.txt"}));
+}
+
+TEST_F(PreparationTest, AWorkFolderHoldingOnlyFoldersAndHiddenFilesIsLeftAlone) {
+  MakeIn(Input, {"a.txt"});
+  MakeIn(Work, {".keep", "onlysub/x.txt"});
+  TBatchSettings settings = CopySettings({"*.txt"});
+  settings.DeleteWorkDirFiles = true;
+  Run(settings);
+  EXPECT_EQ(Tree(Work), (QStringList{".keep", "a.txt", "onlysub/", "onlysub/x.txt"}));
+}
+
+TEST_F(PreparationTest, AFileThatCannotBeCopiedIsLoggedAndTheCopyGoesOn) {
+  MakeIn(Input, {"a.txt", "b.txt"});
+  ASSERT_TRUE(QDir().mkpath(Work + "a.txt"));  // a folder where the copy would go
+  Run(CopySettings({"*.txt"}));
+
+  ASSERT_EQ(Log().size(), 1);
+  EXPECT_TRUE(Log()[0].startsWith("Cannot create file \"" + Work + "a.txt\". "))
+      << Log()[0].toStdString();
+  EXPECT_TRUE(Log()[0].endsWith("\r\n"));
+  EXPECT_TRUE(ProgramLogLines().contains("Exception Class Name: EFCreateError"))
+      << ProgramLogText().toStdString();
+  EXPECT_EQ(ReadBytes(Work + "b.txt"), ReadBytes(Input + "b.txt"));
+}
+
+struct PatternCase {
+  const char* Path;  // relative to the root; "" is the root
+  const char* Patterns;
+  bool Handled;
+};
+
+class SetupPatternsTest : public testing::TestWithParam<PatternCase> {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(Dir.isValid());
+    Root = Dir.path() + u'/';
+    for (const char* folder : {"img/", "ver.2/", "sub/"}) ASSERT_TRUE(QDir().mkpath(Root + folder));
+    for (const char* file : {"Page.HTML", "README", "sub/a.txt"}) WriteBytes(Root + file, "x");
+  }
+  QTemporaryDir Dir;
+  QString Root;
+};
+
+TEST_P(SetupPatternsTest, SaysWhetherAnyFilterHandlesThePath) {
+  const PatternCase& c = GetParam();
+  TStringList patterns;
+  patterns.AddStrings(QString::fromUtf8(c.Patterns).split(u' '));
+  EXPECT_EQ(IsPathInSetupPatterns(Root + c.Path, patterns, Root), c.Handled);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Patterns, SetupPatternsTest,
+    testing::Values(PatternCase{"", ":", true}, PatternCase{"", "/ *.*", false},
+                    PatternCase{"Page.HTML", "*.html", true}, PatternCase{"Page.HTML", "*.*", true},
+                    PatternCase{"Page.HTML", "p*.h*", true}, PatternCase{"Page.HTML", "*.", false},
+                    PatternCase{"Page.HTML", "/p*", false}, PatternCase{"README", "*.", true},
+                    PatternCase{"README", "/READ*", true}, PatternCase{"README", "READ*", false},
+                    PatternCase{"img/", "/", true}, PatternCase{"img/", "/i*", true},
+                    PatternCase{"img/", "i*", false}, PatternCase{"ver.2/", "ver*", true},
+                    PatternCase{"ver.2/", "/ver*", false}, PatternCase{"sub/a.txt", "*.TXT", true},
+                    PatternCase{"gone.txt", "*.txt", true}, PatternCase{"gone.txt", "*.*", true},
+                    PatternCase{"gone", "*.*", false}));
+
+}  // namespace

@@ -1,0 +1,140 @@
+#include "PluginTestSupport.h"
+#include "foundation/UkqSysExceptions.h"
+#include "foundation/UkqSysIO.h"
+#include "plugins/BuiltinPluginFrame.h"
+#include "plugins/PluginCore_DeleteFiles.h"
+#include "plugins/PluginCore_ListPaths.h"
+#include "plugins/PluginCore_NoOp.h"
+
+namespace {
+
+struct InfoCase {
+  const char* Name;
+  const char* Version;
+  TPluginCategory Category;
+  uint32_t CanWorkCategory;
+  const char* CanLaunchFilesList;
+  const char* Desc;
+};
+
+class BuiltinInfoTest : public testing::TestWithParam<InfoCase> {
+ protected:
+  void SetUp() override {
+    LUkqSLC_pluginInternal_Initialize();
+    RegisterInternalPlugins();
+  }
+  void TearDown() override {
+    FinalizeInternalPlugins();
+    LUkqSLC_pluginInternal_Finalize();
+  }
+};
+
+TEST_P(BuiltinInfoTest, IsRegisteredUnderItsNameWithItsRecord) {
+  const InfoCase& c = GetParam();
+  const TCollectionInternalPluginType* type = InternalPluginTypes->GetItemByNameID(c.Name);
+  ASSERT_NE(type, nullptr);
+  const TPluginInfo* info = type->PluginClass()()->PluginReturnInfo();
+  ASSERT_NE(info, nullptr);
+  const auto text = [](const char16_t* AText) { return QString::fromUtf16(AText); };
+  EXPECT_EQ(text(info->StrID), QStringLiteral("kestrune_") + c.Name);
+  EXPECT_EQ(text(info->PluginName), c.Name);
+  EXPECT_EQ(text(info->PluginDesc), c.Desc);
+  EXPECT_EQ(text(info->PluginVersion), c.Version);
+  // Copies of the packed record's fields, which may sit at any address.
+  const TPluginCategory category = info->PluginCategory;
+  const uint32_t canWorkCategory = info->CanWorkCategory;
+  const uint32_t releaseState = info->ReleaseState;
+  const uint8_t canMultiThreadWork = info->CanMultiThreadWork;
+  const TPluginLoadingScheme loadingScheme = info->PluginLoadingScheme;
+  EXPECT_EQ(category, c.Category);
+  EXPECT_EQ(canWorkCategory, c.CanWorkCategory);
+  EXPECT_EQ(releaseState, uint32_t(rsStable));
+  EXPECT_EQ(canMultiThreadWork, 0);
+  EXPECT_EQ(loadingScheme, plsCanDynamicAsNeeded);
+  EXPECT_EQ(text(info->CanLaunchFilesList), c.CanLaunchFilesList);
+  EXPECT_EQ(text(info->CanLaunchFilesSep), QString());
+  EXPECT_EQ(text(info->SuggestedExts), QString());
+  EXPECT_EQ(text(info->HasLogo), QString());
+  EXPECT_EQ(text(info->InterfaceVersion), QStringLiteral("1.0.4"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Builtins, BuiltinInfoTest,
+    testing::Values(
+        InfoCase{"DeleteFiles", "1.03", pcMiscellaneous, cwcFiles, "",
+                 "Delete files passed to module."},
+        InfoCase{"ListPaths", "1.0", pcMiscellaneous, cwcFiles | cwcFolders, "default.txt",
+                 "All paths passed to plugin will be separated by a string, e.g. \",\", and "
+                 "written to a designated file."},
+        InfoCase{"NoOp", "1.03", pcMiscellaneous, cwcFiles, "",
+                 "Dummy \"no operation\" module. Useful to ensure files are matched by initial "
+                 "copy."}));
+
+TEST(BuiltinRegistryTest, HoldsTheBuiltinsInRegistryOrder) {
+  LUkqSLC_pluginInternal_Initialize();
+  RegisterInternalPlugins();
+  QStringList names;
+  for (int i = 0; i < InternalPluginTypes->Count(); ++i)
+    names << InternalPluginTypes->GetItem(i)->NameID();
+  FinalizeInternalPlugins();
+  LUkqSLC_pluginInternal_Finalize();
+  EXPECT_EQ(names, (QStringList{"DeleteFiles", "ListPaths", "NoOp"}));
+}
+
+// A built-in whose work raises for "bad.txt".
+class TPluginInternal_Raising : public TPluginInternal_NoOp {
+ public:
+  void PluginWorkPath(const TPluginPassedReadInProps* ReadIn,
+                      TPluginPassedWriteOutProps*) override {
+    GuardWorkPath([&] {
+      if (WorkPathIn(ReadIn).endsWith("bad.txt"))
+        throw EkqOperationNotPossible(QStringLiteral("Cannot handle Zoë"));
+    });
+  }
+};
+
+TEST_F(BuiltinTest, AnErrorOfAPathIsReportedAndThePathStaysInTheBatch) {
+  InternalPluginTypes->AddOwn(PluginInternalClass<TPluginInternal_Raising>, "Raising");
+  TPluginStoredLibInfo* raising = Builtin("Raising");
+  Make({"bad.txt", "good.txt"});
+  TBatchSettings settings = Settings({}, 1);
+  settings.Combinations.append({QStringLiteral("*.txt"), raising, {}});
+  settings.Combinations.append({QStringLiteral("*.txt"), Script, {}});
+  Run(settings);
+
+  EXPECT_EQ(Log(), QStringList{ReportedError(raising, Root + "bad.txt", "Cannot handle Zoë")});
+  EXPECT_EQ(TScript::Get().Worked(), (QStringList{"bad.txt", "good.txt"}));
+}
+
+struct AppendCase {
+  QByteArray Before;  // empty: no file
+  const char* Text;
+};
+
+class AppendTest : public testing::TestWithParam<AppendCase> {};
+
+TEST_P(AppendTest, WritesWhatSurroundingTheTextWouldWrite) {
+  const AppendCase& c = GetParam();
+  QTemporaryDir dir;
+  const QString appended = dir.filePath("appended.txt");
+  const QString surrounded = dir.filePath("surrounded.txt");
+  if (!c.Before.isEmpty()) {
+    WriteBytes(appended, c.Before);
+    WriteBytes(surrounded, c.Before);
+  }
+  EXPECT_TRUE(FileAppendStrW(appended, QString::fromUtf8(c.Text)));
+  EXPECT_TRUE(FileSurroundText(surrounded, QString(), QString::fromUtf8(c.Text)));
+  EXPECT_EQ(ReadBytes(appended), ReadBytes(surrounded));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, AppendTest,
+                         testing::Values(AppendCase{"", "/w/a.txt,"},
+                                         AppendCase{QByteArray("a\0b\0", 4), "Zoë,"},
+                                         AppendCase{QByteArray("a\0b", 3), "c"}));
+
+TEST(AppendFailureTest, AFileInAMissingFolderIsAFailure) {
+  QTemporaryDir dir;
+  EXPECT_FALSE(FileAppendStrW(dir.filePath("missing/out.txt"), QStringLiteral("x")));
+}
+
+}  // namespace

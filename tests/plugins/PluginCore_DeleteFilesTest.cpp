@@ -1,0 +1,60 @@
+#include "PluginTestSupport.h"
+
+namespace {
+
+using DeleteAndNoOpTest = BuiltinTest;
+
+TEST_F(DeleteAndNoOpTest, TheDeleterRemovesEachFileAndTakesItsPathOut) {
+  TPluginStoredLibInfo* deleter = Builtin("DeleteFiles");
+  Make({"a.txt", "b.dat"});
+  TBatchSettings settings = Settings({}, 1);
+  settings.Combinations.append({QStringLiteral("*.txt"), deleter, {}});
+  settings.Combinations.append({QStringLiteral("*.*"), Script, {}});
+  Run(settings);
+
+  EXPECT_FALSE(QFile::exists(Root + "a.txt"));
+  EXPECT_EQ(TScript::Get().Worked(), QStringList{"b.dat"});
+  EXPECT_EQ(Log(),
+            QStringList{PathEvent("a.txt",
+                                  "    * \"WorkPathNameOut\" is empty (\"\"). This indicates "
+                                  "that the path has been deleted purposely by the "
+                                  "plugin.\r\n"
+                                  "    * \"AdvisePathBatchStop\".\r\n",
+                                  "DeleteFiles", "kestrune_DeleteFiles")});
+}
+
+TEST_F(DeleteAndNoOpTest, WhatTheDeleterCannotDeleteIsReportedAndKeepsItsPath) {
+  TPluginStoredLibInfo* deleter = Builtin("DeleteFiles");
+  Make({"sub/x.txt"});
+  TBatchSettings settings = Settings({}, 1);
+  settings.Combinations.append({QStringLiteral("/"), deleter, {}});  // a folder is no file
+  Run(settings);
+
+  EXPECT_TRUE(QFileInfo(Root + "sub").isDir());
+  const QStringList log = Log();
+  ASSERT_EQ(log.size(), 2);
+  const QString head =
+      ReportedError(deleter, Root + "sub/", "The file \"" + Root + "sub/\" could not be deleted: ");
+  const QString tail = QStringLiteral("\".\r\n    * Advice message: \"\".");
+  EXPECT_TRUE(log[0].startsWith(head.chopped(tail.size()))) << log[0].toStdString();
+  EXPECT_TRUE(log[0].endsWith(tail));
+  EXPECT_EQ(log[1], PathEvent("sub/", "    * \"AdvisePathBatchStop\".\r\n", "DeleteFiles",
+                              "kestrune_DeleteFiles"));
+}
+
+TEST_F(DeleteAndNoOpTest, TheNoOpLeavesEveryFileAndPathAsItWas) {
+  TPluginStoredLibInfo* noop = Builtin("NoOp");
+  Make({"a.txt", "sub/b.dat"});
+  TBatchSettings settings = Settings({}, 8);
+  settings.Combinations.append({QStringLiteral("*.*"), noop, {}});
+  settings.Combinations.append({QStringLiteral("*.*"), Script, {}});
+  const auto engine = Run(settings);
+
+  EXPECT_EQ(ReadBytes(Root + "a.txt"), QByteArray("a.txt"));
+  EXPECT_EQ(ReadBytes(Root + "sub/b.dat"), QByteArray("sub/b.dat"));
+  EXPECT_EQ(Sorted(TScript::Get().Worked()), (QStringList{"a.txt", "sub/b.dat"}));
+  EXPECT_TRUE(Log().isEmpty());
+  EXPECT_EQ(engine->InputWorkPathesDone(), 4u);
+}
+
+}  // namespace
