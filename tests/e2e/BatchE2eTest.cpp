@@ -138,3 +138,27 @@ TEST_F(BatchE2eTest, FoldersOutsideTheSafePlacesFailTheChecks) {
 }
 
 }  // namespace
+
+namespace {
+
+// The demo project and its samples, as the build ships them.
+TEST_F(E2eTest, TheShippedDemoProjectRuns) {
+  const QString program = QFileInfo(QStringLiteral(BRINDLE_EXE)).path() + u'/';
+  const QString samples = program + "demos/samples/";
+  for (const QString& path : Tree(samples))
+    if (!path.endsWith(u'/')) WriteTree(Data("temp/input/"), path, ReadBytes(samples + path));
+  const RunResult result = Run({":" + program + "demos/Demo.tvx", "-hide"});
+  ASSERT_EQ(result.ExitCode, 0) << result.Output.data() << ProgramLog().toStdString();
+  const QStringList logs = BatchLogs();
+  ASSERT_EQ(logs.size(), 1);
+  EXPECT_TRUE(logs[0].endsWith("_Demo.log"));
+  const QString log = QString::fromUtf8(ReadBytes(Data("logs/batches/") + logs[0]));
+  EXPECT_TRUE(log.contains("  Batch Paths to do (estimated): 6.\r\n  Batch items done: 6.\r\n"))
+      << log.toStdString();
+  EXPECT_FALSE(log.contains("Error message")) << log.toStdString();
+  const QStringList work = Tree(Data("temp/work/"));
+  EXPECT_TRUE(work.contains("docs/report.txt"));
+  EXPECT_FALSE(work.contains("docs/draft.tmp"));
+}
+
+}  // namespace
