@@ -59,8 +59,9 @@ class TModuleShared : public TkqDataModuleGenericStruct {
   // The switches, then the ":" parameters.
   void AppParams_Read() override;
   // Opens and runs the command-line project, then the framework's step (ends the program
-  // after either switch). A project that cannot be opened or run is reported and sets a
-  // non-zero exit status; the framework's step runs whatever happens.
+  // after either switch). A project that cannot be opened (also when ":" parameters were given
+  // and none names a file), folders that fail the checks and a failed engine are reported and
+  // set a non-zero exit status; the framework's step runs whatever happens.
   void AppParams_Execute() override;
   // The framework's texts, then the file-type names, the duration words, the project and
   // batch texts and the template variable "AppDirLogsBatchesDirRootPath".
