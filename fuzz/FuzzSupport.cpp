@@ -1,0 +1,92 @@
+#include "FuzzSupport.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include "app/FrontMainTexts.h"
+#include "app/ProgramFolders.h"
+#include "batch/PluginDiscovery.h"
+#include "batch/PluginHostCallbacks.h"
+#include "batch/PluginList.h"
+#include "foundation/UKkqTextConstParser.h"
+#include "foundation/UkqAppGlobals.h"
+#include "foundation/UkqSysStrXPAL.h"
+#include "localization/UkqSysLanCore.h"
+
+QString FuzzText(const uint8_t* AData, size_t ASize) {
+  return Utf8OrAnsiToWideStr(FuzzBytes(AData, ASize));
+}
+
+const TPluginInfo* TFuzzPlugin::PluginReturnInfo() {
+  static const auto info = [](const char16_t* AStrID, uint32_t ACategory) {
+    return TPluginInfo{.StrID = AStrID,
+                       .Author = u"",
+                       .CopyRight = u"",
+                       .PluginName = AStrID,
+                       .PluginDesc = u"",
+                       .HasCompany = u"",
+                       .HasEmail = u"",
+                       .HasUrl = u"",
+                       .CanLaunchFilesSep = u"",
+                       .CanLaunchFilesList = u"",
+                       .CanMultiThreadWork = 0,
+                       .PluginLoadingScheme = plsCanDynamicAsNeeded,
+                       .HasLogo = nullptr,
+                       .SuggestedExts = u"",
+                       .PluginVersion = u"1.0",
+                       .InterfaceVersion = BRINDLE_PLUGIN_INTERFACE_VERSION,
+                       .PluginCategory = pcMiscellaneous,
+                       .CanWorkCategory = ACategory,
+                       .ReleaseState = rsStable};
+  };
+  static const TPluginInfo ab = info(u"ab", cwcFiles);
+  static const TPluginInfo lister = info(u"lister", cwcFiles | cwcFolders);
+  return FLister ? &lister : &ab;
+}
+
+void TFuzzPlugin::PluginSetupInit() {
+  if (!FLister) return;
+  ExeMakePropName("Options", "Options", vtpChoiceMultiple, 0, "", "");
+  ExeMakePropName("Edit", "Edit", vptTextBoxes, 0, "", "");
+}
+
+namespace {
+
+class TFuzzAb : public TFuzzPlugin {
+ public:
+  TFuzzAb() : TFuzzPlugin(false) {}
+};
+
+class TFuzzLister : public TFuzzPlugin {
+ public:
+  TFuzzLister() : TFuzzPlugin(true) {}
+};
+
+}  // namespace
+
+TkqlgLanguageController& FuzzProgramState() {
+  static QTemporaryDir dir;
+  static TkqlgLanguageController language;
+  static const bool ready = [] {
+    UkqSysStrXPAL_Initialize();
+    kqAppPath = dir.filePath(QStringLiteral("program")) + u'/';
+    kqAppDirData = dir.filePath(QStringLiteral("data")) + u'/';
+    kqAppDirModules = kqAppPath + QStringLiteral("modules/");
+    kqAppDirTemp = kqAppDirData + QStringLiteral("temp/");
+    kqAppDirLogs = kqAppDirData + QStringLiteral("logs/");
+    kqAppDirReuse = kqAppDirData + QStringLiteral("reuse/");
+    SetTextConst(kqAppTextConsts, QStringLiteral("?($AppDirData)?"), kqAppDirData);
+    SetTextConst(kqAppTextConsts, QStringLiteral("?($AppPath)?"), kqAppPath);
+    ProgramFoldersInit();
+    LUkqSLC_pluginInternal_Initialize();
+    PluginList_Initialize();
+    SetPluginExeInfoHost(QStringLiteral("3.2.3"));
+    InternalPluginTypes->AddOwn(PluginInternalClass<TFuzzAb>, QStringLiteral("ab"));
+    InternalPluginTypes->AddOwn(PluginInternalClass<TFuzzLister>, QStringLiteral("lister"));
+    LoadPluginList();
+    SetNative_FrontMainTexts(language);
+    return true;
+  }();
+  (void)ready;
+  return language;
+}

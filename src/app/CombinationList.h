@@ -1,0 +1,126 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "batch/BatchSettings.h"
+#include "rtl/Streams.h"
+
+class TPluginStoredLibInfo;
+
+// Who registered a filter pattern.
+enum TPatAddType : quint8 { patApp, patPlugin, patUser };
+
+// What a filter pattern selects (the bits of a plug-in's CanWorkCategory).
+inline constexpr quint32 kqPatCategoryFiles = 1;
+inline constexpr quint32 kqPatCategoryFolders = 2;
+inline constexpr quint32 kqPatCategoryRoot = 4;
+
+// One distinct filter pattern.
+struct TPatternMeta {
+  QString PatType;  // the pattern text
+  TPatAddType PatAddType = patUser;
+  QString PatDescription;
+  quint32 CanWorkCategory = 0;
+  int ImageIndex = -1;  // -1: the page finds an image for the pattern
+};
+
+// The registered filter patterns, looked up by text without regard to case. Owns the records;
+// a record lives as long as the list (the list only grows).
+class TPatternMetaList {
+ public:
+  // The record registered under APatType; otherwise a new one with ADescription, or a computed
+  // description when ADescription is empty (see PatternDescription).
+  TPatternMeta* AddPatternMeta(const QString& APatType, TPatAddType APatAddType,
+                               quint32 ACanWorkCategory, int AImageIndex,
+                               const QString& ADescription = QString());
+  // nullptr when APatType is not registered.
+  TPatternMeta* Find(const QString& APatType) const;
+  int Count() const { return int(FItems.size()); }
+
+  // ":" root, "/" all folders, "*.*" all files, "*." untyped files.
+  void AddAppPatterns();
+  // "*" + each extension that a plug-in of AllPluginLibs suggests, in sorted order.
+  void AddPluginSuggestedPatterns();
+
+  // The description of a pattern: the type name of its extension when it has a plain one,
+  // else its mask in upper case followed by " directory" or " file"; empty for ":" and "*.".
+  static QString PatternDescription(const QString& APatType);
+
+ private:
+  struct TNoCaseLess {
+    bool operator()(const QString& A, const QString& B) const {
+      return A.compare(B, Qt::CaseInsensitive) < 0;
+    }
+  };
+  std::map<QString, std::unique_ptr<TPatternMeta>, TNoCaseLess> FItems;
+};
+
+// A property's persisted data in one combination: its name and the editor's stream.
+struct TPropDataPerst {
+  QString PropName;
+  std::unique_ptr<TMemoryStream> Data;
+};
+
+// One filter/module combination. The pattern and the plug-in are not owned.
+struct TPatternInstanceData {
+  TPatternMeta* PatternMetaRef = nullptr;
+  TPluginStoredLibInfo* PluginLibRef = nullptr;
+  // One entry per property the plug-in declared when the combination was made, in order.
+  std::vector<TPropDataPerst> PropDataPerstList;
+
+  // The stream of APropName; nullptr when the combination has none.
+  TMemoryStream* FindPropData(const QString& APropName) const;
+};
+
+// The project's ordered filter/module combinations, and their binary form:
+//   Int32 N; N x (U8 pattern; Byte HasPlugin; when 1: U8 StrID; Int32 P;
+//                 P x (U8 property name; Int32 S; S bytes))
+// (little-endian; U8 is the UTF-8 counted string with its signature). A project file holds it
+// as hex text. The list works on the patterns of a pattern list it does not own.
+class TCombinationList {
+ public:
+  explicit TCombinationList(TPatternMetaList& APatterns) : FPatterns(APatterns) {}
+
+  TPatternMetaList& Patterns() const { return FPatterns; }
+  int Count() const { return int(FItems.size()); }
+  TPatternInstanceData& Item(int AIndex) const;
+
+  // Whether every category bit of the pattern is one the plug-in works on.
+  static bool CanCombine(const TPatternMeta& APattern, const TPluginStoredLibInfo& APlugin);
+  // A new combination with one empty stream per property of APlugin, appended, or inserted at
+  // AInsertIndex (0 .. Count).
+  TPatternInstanceData& AddCombinationItem(TPatternMeta& APattern, TPluginStoredLibInfo& APlugin,
+                                           int AInsertIndex = -1);
+  void Delete(int AIndex);
+  void Exchange(int AIndex1, int AIndex2);
+  void Clear();
+  // Exchanges the combinations of two lists on the same pattern list.
+  void Swap(TCombinationList& AOther);
+
+  // Writes the list at the stream's position.
+  void SaveToStream(TStream& AStream) const;
+  // Replaces the list by the stream's combinations, from its position. Keeps a combination
+  // only when a discovered plug-in has its StrID and works on its pattern; other ones are
+  // skipped. Raises EReadError for a stream that ends early or holds a count that is negative
+  // or larger than what is left, and the not-found error of a property name that the plug-in
+  // does not declare; the list is then empty.
+  void LoadFromStream(TStream& AStream);
+  QString SaveToHexStr() const;
+  // Raises EConvertError for text that is not hex text (the list is then empty), else as
+  // LoadFromStream.
+  void LoadFromHexStr(const QString& AHexStr);
+
+  // The combinations as a batch run takes them.
+  QList<TBatchCombinationSettings> BatchCombinations() const;
+
+ private:
+  void ReadCombination(TStream& AStream);
+  TPatternMeta& ReadPattern(TStream& AStream);
+
+  TPatternMetaList& FPatterns;
+  std::vector<std::unique_ptr<TPatternInstanceData>> FItems;
+};

@@ -1,0 +1,58 @@
+#include "app/FrontMainTexts.h"
+
+#include "localization/UkqSysLanCore.h"
+
+namespace {
+
+const QString kCurly = QStringLiteral("__curly");
+
+constexpr TkqlgNativeText kMessageTexts[] = {
+    FrontMainText::CheckSettingsInputDir,
+    FrontMainText::CheckSettingsWorkDir,
+    FrontMainText::ValidateSettingsFailed,
+    FrontMainText::NotAvailableShort,
+};
+
+constexpr TkqlgNativeText kMessageTextsTemplated[] = {
+    FrontMainText::CheckSettingsDirHasToExist,   FrontMainText::CheckSettingsDirEmpty,
+    FrontMainText::CheckSettingsDirFailedCreate, FrontMainText::CheckSettingsDirHumanSafeMode,
+    FrontMainText::CheckSettingsDirPartWrong,    FrontMainText::ProjectFileNotExistsInsteadNew,
+    FrontMainText::ProjectFileNotExistsDefault,  FrontMainText::ProjectSaveFailed,
+};
+
+constexpr TkqlgNativeText kMixedTexts[] = {
+    FrontMainText::Running,
+    FrontMainText::Done,
+    FrontMainText::Ready,
+    FrontMainText::LogBatchInterruptedByUser,
+    FrontMainText::LogBatchInterruptedByPlugin,
+    FrontMainText::LogBatchInterrupted,
+};
+
+QString Text(TkqlgLanguageController& AController, const QString& ASection,
+             const TkqlgNativeText& AText) {
+  return AController.Get_TransResStr(kqlgTransIDProgram, ASection, QString::fromUtf16(AText.Key),
+                                     QString::fromUtf16(AText.Value), true);
+}
+
+}  // namespace
+
+void SetNative_FrontMainTexts(TkqlgLanguageController& AController) {
+  SetNative_Table(AController, kqlgTransIDProgram, kqSectionMessageTextFrontMain, kMessageTexts);
+  SetNative_Table(AController, kqlgTransIDProgram, kqSectionMessageTextFrontMain,
+                  kMessageTextsTemplated, kCurly);
+  SetNative_Table(AController, kqlgTransIDProgram, kqSectionMixedTextFrontMain, kMixedTexts);
+}
+
+QString FrontMainMessageText(TkqlgLanguageController& AController, const TkqlgNativeText& AText) {
+  return Text(AController, kqSectionMessageTextFrontMain, AText);
+}
+
+QString FrontMainMixedText(TkqlgLanguageController& AController, const TkqlgNativeText& AText) {
+  return Text(AController, kqSectionMixedTextFrontMain, AText);
+}
+
+void FrontMainTemplateVar(TkqlgLanguageController& AController, const QString& AName,
+                          const QString& AValue) {
+  AController.AddTemplateVar(AName, AValue, nullptr, true);
+}

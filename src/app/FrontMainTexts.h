@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QString>
+
+#include "localization/NativeTextTable.h"
+
+class TkqlgLanguageController;
+
+// The texts of the project and batch control, in "UTF8_program.ini". Messages take the
+// placeholder syntax "__curly"; the caller sets the template variables they name first.
+
+inline const QString kqSectionMessageTextFrontMain = QStringLiteral("__MessageText__FrontMain");
+inline const QString kqSectionMixedTextFrontMain = QStringLiteral("__MixedText__FrontMain");
+
+namespace FrontMainText {
+// __MessageText__FrontMain
+constexpr TkqlgNativeText CheckSettingsInputDir = {u"CheckSettingsInputDir", u"Input Directory"};
+constexpr TkqlgNativeText CheckSettingsWorkDir = {u"CheckSettingsWorkDir", u"Work Directory"};
+constexpr TkqlgNativeText CheckSettingsDirHasToExist = {
+    u"CheckSettingsDirHasToExist", u"{dynCaption} has to exist - create it now?"};
+constexpr TkqlgNativeText CheckSettingsDirEmpty = {u"CheckSettingsDirEmpty",
+                                                   u"{dynCaption} has to be given."};
+constexpr TkqlgNativeText CheckSettingsDirFailedCreate = {u"CheckSettingsDirFailedCreate",
+                                                          u"Failed to create {dynCaption}!"};
+constexpr TkqlgNativeText CheckSettingsDirHumanSafeMode = {
+    u"CheckSettingsDirHumanSafeMode",
+    u"When \"Human safe mode\" is enabled in options the \"{dynCaption}\" has to be within "
+    u"directory \"{dynDirFilePathName}\"\r\nIt has now been set to that directory."};
+constexpr TkqlgNativeText CheckSettingsDirPartWrong = {
+    u"CheckSettingsDirPartWrong",
+    u"You can not specify \"{dynCaption1}\" path as being a part of \"{dynCaption2}\" path!"};
+constexpr TkqlgNativeText ValidateSettingsFailed = {
+    u"ValidateSettingsFailed",
+    u"Errors were detected in setup. Make sure everything is as wanted and try again."};
+constexpr TkqlgNativeText NotAvailableShort = {u"NotAvailableShort", u"N/A"};
+constexpr TkqlgNativeText ProjectFileNotExistsInsteadNew = {
+    u"ProjectFileNotExistsInsteadNew",
+    u"The project file \"{dynDirFilePathName}\" does not exist. A new project will be created "
+    u"instead."};
+constexpr TkqlgNativeText ProjectFileNotExistsDefault = {
+    u"ProjectFileNotExistsDefault",
+    u"Tryed to create new project with data from default project \"{dynDirFilePathName}\". The "
+    u"project file does not exist. \"Default project\" setting has now been set to program "
+    u"default."};
+constexpr TkqlgNativeText ProjectSaveFailed = {
+    u"ProjectSaveFailed", u"The project could not be saved as \"{dynDirFilePathName}\"."};
+
+// __MixedText__FrontMain
+constexpr TkqlgNativeText Running = {u"Running", u"Running"};
+constexpr TkqlgNativeText Done = {u"Done", u"Done"};
+constexpr TkqlgNativeText Ready = {u"Ready", u"Ready"};
+constexpr TkqlgNativeText LogBatchInterruptedByUser = {u"LogBatchInterruptedByUser",
+                                                       u"Interrupted by user"};
+constexpr TkqlgNativeText LogBatchInterruptedByPlugin = {u"LogBatchInterruptedByPlugin",
+                                                         u"Interrupted by plugin"};
+constexpr TkqlgNativeText LogBatchInterrupted = {u"LogBatchInterrupted", u"Interrupted"};
+}  // namespace FrontMainText
+
+// Registers the texts above as native texts.
+void SetNative_FrontMainTexts(TkqlgLanguageController& AController);
+
+// The translated text of a key of "__MessageText__FrontMain" or "__MixedText__FrontMain",
+// placeholders filled.
+QString FrontMainMessageText(TkqlgLanguageController& AController, const TkqlgNativeText& AText);
+QString FrontMainMixedText(TkqlgLanguageController& AController, const TkqlgNativeText& AText);
+
+// Sets a template variable of the messages (replacing its value).
+void FrontMainTemplateVar(TkqlgLanguageController& AController, const QString& AName,
+                          const QString& AValue);

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <atomic>
+
+#include "rtl/DateUtils.h"
+
+class Exception;
+class TBatchEngine;
+class TModuleShared;
+class TkqThread;
+class TkqlgLanguageController;
+
+// What the batch progress page shows; the page binds to it.
+struct TBatchPageView {
+  QString Status;
+  QString Started;
+  QString TimeUsed;
+  QString PathsToDo;  // the engine's estimate of the paths to do
+  QString ItemsDone;
+  bool WorkerControlsEnabled = false;  // the runtime worker limit and its button
+  TDateTime BatchStartedDT = 0;
+  bool NeedToUpdateUsedTime = false;
+};
+
+// Starts, follows and stops batches of the open project: the folder checks, the run of the
+// engine in its thread with the batch log around it, the batch state and its summary.
+//
+// A run waits for the engine in a local event loop, so the main thread keeps handling events
+// (progress, interruption); the engine's end wakes it at once. Progress reaches the main thread
+// coalesced: the engine notifies once until its latest values are taken in the main thread.
+// The summary reads the engine's final counters.
+class TBatchControl : public QObject {
+ public:
+  explicit TBatchControl(TModuleShared& AModule);
+  ~TBatchControl() override;
+
+  // The Start action: the folder checks, then the whole batch. False when the checks failed.
+  // Main thread, while no batch runs.
+  bool ALI_Project_StartBatchExecute();
+  // The Stop action.
+  void ALI_Project_InterruptBatchExecute() { InterruptBatch(); }
+
+  // The folder checks of the project settings; a failure is said, then "ValidateSettingsFailed".
+  bool ValidateBeforeBatch();
+  bool ValFrameProgramSetupGeneral();
+  // Runs one batch from its preparation to its summary; returns when the engine has ended.
+  void RunBatch();
+  // While a batch runs: asks the engine to stop, as the user's interruption.
+  void InterruptBatch();
+  bool IsBatchRunning();
+
+  // The engine's end and progress handlers (engine and worker threads).
+  void OnBatchEngineEnd(TkqThread* ASender);
+  void OnBatchEngineProgress(TBatchEngine* ASender);
+  // The engine's exception handler (engine thread): logged; the batch counts as failed.
+  void OnBatchEngineException(TkqThread* ASender, const Exception& E);
+
+  // Shows the batch state in the page view and, with ALogStatus, writes the start line or the
+  // summary to the batch log.
+  void UpdateBatchStatusAndFrame(bool ALogStatus);
+
+  const TBatchPageView& PageView() const { return FPageView; }
+  // Whether an error ended the engine of the last batch early.
+  bool EngineFailed() const { return FEngineFailed; }
+
+ private:
+  // The engine of the open project, created with the handlers above and resumed.
+  void StartEngine();
+  void ApplyProgress();
+  QString TimeUsedText(qint64 AMilliSecs) const;
+  TkqlgLanguageController& Language() const;
+
+  TModuleShared& FModule;
+  TBatchPageView FPageView;
+  std::atomic<bool> FEngineFailed = false;
+  std::atomic<QObject*> FWaitLoop = nullptr;  // the local event loop while a batch runs
+};

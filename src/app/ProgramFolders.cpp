@@ -1,0 +1,22 @@
+#include "app/ProgramFolders.h"
+
+#include <QDir>
+
+#include "foundation/UkqAppGlobals.h"
+
+QString kqAppDirTempInput;
+QString kqAppDirTempWork;
+QString kqAppDirLogsBatches;
+QString kqAppDirReuseGrid;
+QString kqAppDirReuseFile;
+
+void ProgramFoldersInit() {
+  kqAppDirTempInput = kqAppDirTemp + QStringLiteral("input/");
+  kqAppDirTempWork = kqAppDirTemp + QStringLiteral("work/");
+  kqAppDirLogsBatches = kqAppDirLogs + QStringLiteral("batches/");
+  kqAppDirReuseGrid = kqAppDirReuse + QStringLiteral("grid/");
+  kqAppDirReuseFile = kqAppDirReuse + QStringLiteral("file/");
+  for (const QString* folder : {&kqAppDirTempInput, &kqAppDirTempWork, &kqAppDirLogsBatches,
+                                &kqAppDirReuseGrid, &kqAppDirReuseFile})
+    QDir().mkpath(*folder);
+}

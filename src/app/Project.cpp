@@ -1,0 +1,246 @@
+#include "app/Project.h"
+
+#include <sys/stat.h>
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "app/FrontMainTexts.h"
+#include "app/LCkqProgramOptions.h"
+#include "app/UKkqProjectsList.h"
+#include "foundation/UKkqTextConstParser.h"
+#include "foundation/UkqAppGlobals.h"
+#include "foundation/UkqDateTime.h"
+#include "foundation/UkqIniFiles.h"
+#include "foundation/UkqSysIO.h"
+#include "framework/C_SHAREDkqGenericStruct.h"
+#include "localization/UkqSysLan_TransCore_Dialogs_Vcl.h"
+#include "rtl/IniFile.h"
+#include "rtl/SysUtils.h"
+
+namespace {
+
+const QString kKeySavedWithVersion = QStringLiteral("SavedWithVersion");
+const QString kKeyProjectCreated = QStringLiteral("ProjectCreated");
+const QString kKeyProjectModified = QStringLiteral("ProjectModified");
+const QString kKeyInputDirPath = QStringLiteral("InputDirPath");
+const QString kKeyWorkDirPath = QStringLiteral("WorkDirPath");
+const QString kKeyOnlyCopyHandledPaths = QStringLiteral("OnlyCopyHandledPaths");
+const QString kKeyDeleteWorkDirFiles = QStringLiteral("DeleteWorkDirFiles");
+const QString kKeyInputDirIsWorkDir = QStringLiteral("InputDirIsWorkDir");
+const QString kKeyIncludeSubDirs = QStringLiteral("IncludeSubDirs");
+const QString kKeyModulesConf = QStringLiteral("ModulesConf");
+
+constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+// While it lives, files are created readable by their owner only. A project is saved in the
+// main thread while no batch runs.
+class TScopedOwnerOnlyFiles {
+ public:
+  TScopedOwnerOnlyFiles() : FOld(::umask(077)) {}
+  ~TScopedOwnerOnlyFiles() { ::umask(FOld); }
+  TScopedOwnerOnlyFiles(const TScopedOwnerOnlyFiles&) = delete;
+  TScopedOwnerOnlyFiles& operator=(const TScopedOwnerOnlyFiles&) = delete;
+
+ private:
+  mode_t FOld;
+};
+
+// The backup copy of APath, when it exists, then APath replaced by ABytes in one step; both
+// files readable by their owner only. False, with APath as it was, when either step fails.
+bool ProjectFileWrite(const QString& APath, const QByteArray& ABytes) {
+  const TScopedOwnerOnlyFiles ownerOnly;
+  if (QFileInfo::exists(APath) && !QFile::setPermissions(APath, kOwnerOnly)) return false;
+  return FileBackupMake(APath, false) && FileSaveReplacing(APath, ABytes);
+}
+
+QString FoldPath(QString APath) {
+  FoldTextConsts(kqAppTextConsts, APath);
+  return APath;
+}
+
+QString ExpandPath(QString APath) {
+  ExpandTextConsts(kqAppTextConsts, APath);
+  return APath;
+}
+
+TDateTime ReadDateTime(const TMemIniFile& AIni, const QString& AKey) {
+  return StrToDateTimeISO(AIni.ReadString(kqProjectSection, AKey, DateTimeToStrISO(Now(), 0)), 0);
+}
+
+}  // namespace
+
+TProject::TProject(TProgramOptions& AOptions, TkqlgLanguageController& ALanguage)
+    : FOptions(AOptions),
+      FLanguage(ALanguage),
+      FCombinations(FPatterns),
+      FSettings(TProjectSettings::Defaults()) {
+  FPatterns.AddAppPatterns();
+}
+
+// ---- Saving ---------------------------------------------------------------------------------
+
+QString TProject::ProjectSaveTarget(const QString& ACurrentPath, const QString& APath) {
+  return ExtractFilePath(ACurrentPath) + FileNameNoExt(ExtractFileName(APath)) + u'.' +
+         kqProjectFileExt;
+}
+
+void TProject::WriteProjectIni(TMemIniFile& AIni) const {
+  const QString& s = kqProjectSection;
+  AIni.WriteString(s, kKeySavedWithVersion, FOptions.ProjectData_SavedVersion());
+  AIni.WriteString(s, kKeyProjectCreated, DateTimeToStrISO(FOptions.ProjectData_CreatedDT(), 0));
+  AIni.WriteString(s, kKeyProjectModified, DateTimeToStrISO(FOptions.ProjectData_ModifiedDT(), 0));
+  AIni.WriteString(s, kKeyInputDirPath, FoldPath(FSettings.InputDir));
+  AIni.WriteString(s, kKeyWorkDirPath, FoldPath(FSettings.WorkDir));
+  AIni.WriteBool(s, kKeyOnlyCopyHandledPaths, FSettings.OnlyCopyHandledPaths);
+  AIni.WriteBool(s, kKeyDeleteWorkDirFiles, FSettings.DeleteWorkDirFiles);
+  AIni.WriteBool(s, kKeyInputDirIsWorkDir, FSettings.InputDirIsWorkDir);
+  // The include-subfolders switch goes first and is overwritten by the worker count.
+  AIni.WriteBool(s, kKeyIncludeSubDirs, FSettings.IncludeSubDirs);
+  AIni.WriteInteger(s, kKeyIncludeSubDirs, FSettings.MaxWorkerThreads);
+  AIni.WriteString(s, kKeyModulesConf, FCombinations.SaveToHexStr());
+}
+
+bool TProject::SaveProject(const QString& APath) {
+  const QString target = ProjectSaveTarget(FOptions.ProjectCurrentFilePath(), APath);
+  const TDateTime modified = FOptions.ProjectData_ModifiedDT();
+  const QString version = FOptions.ProjectData_SavedVersion();
+  FOptions.SetProjectData_ModifiedDT(Now());
+  FOptions.SetProjectData_SavedVersion(kqAppVersionText);
+  TMemIniFile ini;
+  WriteProjectIni(ini);
+  IniTidy(ini);
+  if (!ProjectFileWrite(target, IniToText(ini).toUtf8())) {
+    FOptions.SetProjectData_ModifiedDT(modified);
+    FOptions.SetProjectData_SavedVersion(version);
+    return false;
+  }
+  FHasProjectChanged = false;
+  FHasActiveDiscProject = true;
+  return true;
+}
+
+bool TProject::SaveProjectAction() {
+  QString path = FOptions.ProjectCurrentFilePath();
+  if (path.isEmpty()) {
+    path = OnAskProjectPath ? OnAskProjectPath() : QString();
+    if (path.isEmpty()) return false;
+    FOptions.SetProjectCurrentFilePath(path);
+    ProjectsListAdd(path);
+  }
+  if (SaveProject(path)) return true;
+  ShowPathMessage(FrontMainText::ProjectSaveFailed, ProjectSaveTarget(path, path));
+  return false;
+}
+
+bool TProject::SaveProjectAsAction(const QString& APath) {
+  FOptions.SetProjectCurrentFilePath(APath);
+  ProjectsListAdd(APath);
+  return SaveProjectAction();
+}
+
+// ---- Loading --------------------------------------------------------------------------------
+
+void TProject::ReadProjectFile(const QString& ASource) {
+  TMemIniFile ini(ASource.isEmpty() ? QString() : ASource);
+  const QString& s = kqProjectSection;
+  const QString version =
+      ini.ReadString(s, kKeySavedWithVersion, FOptions.ProjectData_SavedVersion());
+  const TDateTime created = ReadDateTime(ini, kKeyProjectCreated);
+  const TDateTime modified = ReadDateTime(ini, kKeyProjectModified);
+  const TProjectSettings defaults = TProjectSettings::Defaults();
+  TProjectSettings settings;
+  settings.InputDir = ExpandPath(ini.ReadString(s, kKeyInputDirPath, defaults.InputDir));
+  settings.WorkDir = ExpandPath(ini.ReadString(s, kKeyWorkDirPath, defaults.WorkDir));
+  settings.OnlyCopyHandledPaths = ini.ReadBool(s, kKeyOnlyCopyHandledPaths, true);
+  settings.DeleteWorkDirFiles = ini.ReadBool(s, kKeyDeleteWorkDirFiles, true);
+  settings.InputDirIsWorkDir = ini.ReadBool(s, kKeyInputDirIsWorkDir, false);
+  settings.IncludeSubDirs = ini.ReadBool(s, kKeyIncludeSubDirs, true);
+  settings.MaxWorkerThreads = ini.ReadInteger(s, kKeyIncludeSubDirs, 1);
+  TCombinationList combinations(FPatterns);
+  combinations.LoadFromHexStr(ini.ReadString(s, kKeyModulesConf, QString()));
+
+  FOptions.SetProjectData_SavedVersion(version);
+  FOptions.SetProjectData_CreatedDT(created);
+  FOptions.SetProjectData_ModifiedDT(modified);
+  FSettings = settings;
+  FCombinations.Swap(combinations);
+}
+
+void TProject::ResetToNewProject() {
+  FOptions.SetProjectCurrentFilePath(QString());
+  FOptions.SetProjectData_SavedVersion(kqAppVersionText);
+  FOptions.SetProjectData_CreatedDT(Now());
+  FOptions.SetProjectData_ModifiedDT(FOptions.ProjectData_CreatedDT());
+  FSettings = TProjectSettings::Defaults();
+  FCombinations.Clear();
+  FHasProjectChanged = false;
+  FHasActiveDiscProject = false;
+}
+
+void TProject::LoadProject(const QString& AFilePathName, bool AMakeNewProject) {
+  if (AMakeNewProject && !AFilePathName.isEmpty())
+    throw EkqParamsMisMatchError(QStringLiteral("LoadProject <> \"\""));
+  if (!AMakeNewProject && AFilePathName.isEmpty())
+    throw EkqParamsMisMatchError(QStringLiteral("LoadProject == \"\" "));
+
+  QString templatePath;
+  if (AMakeNewProject) {
+    FOptions.SetProjectCurrentFilePath(QString());
+    templatePath = FOptions.ProjectUserDefaultPath();
+    if (!templatePath.isEmpty() && !QFileInfo(templatePath).isFile()) {
+      ShowPathMessage(FrontMainText::ProjectFileNotExistsDefault, templatePath);
+      FOptions.SetProjectUserDefaultPath(QString());
+    }
+  } else if (QFileInfo(AFilePathName).isFile()) {
+    FOptions.SetProjectCurrentFilePath(AFilePathName);
+  } else {
+    ProjectsListRemove(AFilePathName);
+    ShowPathMessage(FrontMainText::ProjectFileNotExistsInsteadNew, AFilePathName);
+  }
+
+  const QString source = templatePath.isEmpty() ? AFilePathName : templatePath;
+  try {
+    ReadProjectFile(source);
+  } catch (const Exception& E) {
+    ResetToNewProject();
+    throw EkqProjectLoadError(
+        QStringLiteral("The project \"%1\" could not be loaded: %2").arg(source, E.Message()));
+  }
+  FHasProjectChanged = false;
+  FHasActiveDiscProject = templatePath.isEmpty();
+  ProjectsListAdd(FOptions.ProjectCurrentFilePath());
+}
+
+// ---- Closing --------------------------------------------------------------------------------
+
+bool TProject::ExitProject(bool ADataOnly) {
+  if (ADataOnly) {
+    FOptions.SetProjectCurrentFilePath(QString());
+    FHasActiveDiscProject = false;
+  }
+  if (FHasProjectChanged) {
+    const QString path = FOptions.ProjectCurrentFilePath();
+    const QString named =
+        path.isEmpty() ? QStringLiteral(" ") : QStringLiteral(" \"") + path + QStringLiteral("\" ");
+    switch (
+        MessageDlgTranslated(QStringLiteral("Save project") + named + QStringLiteral("changes?"),
+                             mtConfirmation, mbYes | mbNo | mbCancel, 0)) {
+      case mrCancel:
+        return false;
+      case mrYes:
+        if (!SaveProjectAction()) return false;
+        break;
+      default:
+        FHasProjectChanged = false;
+    }
+  }
+  FOptions.SetProjectCurrentFilePath(QString());
+  FHasActiveDiscProject = false;
+  return true;
+}
+
+void TProject::ShowPathMessage(const TkqlgNativeText& AText, const QString& APath) {
+  FrontMainTemplateVar(FLanguage, QStringLiteral("dynDirFilePathName"), APath);
+  MessageDlgTranslated(FrontMainMessageText(FLanguage, AText), mtError, mbOK, 0);
+}

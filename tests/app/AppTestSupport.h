@@ -1,0 +1,143 @@
+#pragma once
+
+// What the program's tests share: the program-wide state in a temporary data and program
+// folder, two discovered built-in test plug-ins, a translation store with the program's texts,
+// and the program log kept in memory (message boxes are answered and written there).
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <algorithm>
+
+#include "app/FrontMainTexts.h"
+#include "app/ProgramFolders.h"
+#include "batch/LUkqSLC_pluginInternal.h"
+#include "batch/PluginDiscovery.h"
+#include "batch/PluginHostCallbacks.h"
+#include "batch/PluginList.h"
+#include "foundation/UKkqTextConstParser.h"
+#include "foundation/UkqAppGlobals.h"
+#include "foundation/UkqComponents.h"
+#include "localization/UkqSysLanCore.h"
+#include "testutil/Files.h"
+#include "testutil/QtPrint.h"
+
+// ---- Stream elements, written from their definitions ---------------------------------------
+
+inline QByteArray Int32(int AValue) {
+  QByteArray bytes(4, '\0');
+  qToLittleEndian<qint32>(AValue, bytes.data());
+  return bytes;
+}
+
+inline QByteArray U8(const QString& AText) {
+  const QByteArray utf8 = AText.toUtf8();
+  return Int32(int(utf8.size()) + 3) + QByteArray("\xEF\xBB\xBF") + utf8;
+}
+
+inline QByteArray S8(const QByteArray& AText) {
+  return Int32(int(AText.size())) + AText;
+}
+
+// Hex text: two upper-case digits per byte, the last byte first.
+inline QString Hex(const QByteArray& ABytes) {
+  QByteArray reversed = ABytes;
+  std::reverse(reversed.begin(), reversed.end());
+  return QString::fromLatin1(reversed.toHex().toUpper());
+}
+
+// ---- Test plug-ins --------------------------------------------------------------------------
+
+// StrID "ab": files only, no property.
+class TPluginInternal_TestAb : public TPluginInternal {
+ public:
+  const TPluginInfo* PluginReturnInfo() override {
+    static const TPluginInfo info = Info(u"ab", u"TestAb", cwcFiles, u".tst");
+    return &info;
+  }
+
+  static TPluginInfo Info(const char16_t* AStrID, const char16_t* AName, quint32 ACategory,
+                          const char16_t* ASuggestedExts) {
+    return {.StrID = AStrID,
+            .Author = u"",
+            .CopyRight = u"",
+            .PluginName = AName,
+            .PluginDesc = u"",
+            .HasCompany = u"",
+            .HasEmail = u"",
+            .HasUrl = u"",
+            .CanLaunchFilesSep = u"",
+            .CanLaunchFilesList = u"",
+            .CanMultiThreadWork = 0,
+            .PluginLoadingScheme = plsCanDynamicAsNeeded,
+            .HasLogo = nullptr,
+            .SuggestedExts = ASuggestedExts,
+            .PluginVersion = u"1.0",
+            .InterfaceVersion = BRINDLE_PLUGIN_INTERFACE_VERSION,
+            .PluginCategory = pcMiscellaneous,
+            .CanWorkCategory = ACategory,
+            .ReleaseState = rsStable};
+  }
+};
+
+// StrID "test_Lister": files and folders, two properties.
+class TPluginInternal_TestLister : public TPluginInternal {
+ public:
+  const TPluginInfo* PluginReturnInfo() override {
+    static const TPluginInfo info =
+        TPluginInternal_TestAb::Info(u"test_Lister", u"TestLister", cwcFiles | cwcFolders, u"");
+    return &info;
+  }
+  void PluginSetupInit() override {
+    ExeMakePropName("Options", "Options", vtpChoiceMultiple, 0, "", "");
+    ExeMakePropName("Edit", "Edit", vptTextBoxes, 0, "", "");
+  }
+};
+
+// ---- The program-wide state -----------------------------------------------------------------
+
+class AppTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(Dir.isValid());
+    kqAppPath = Dir.filePath("program") + u'/';
+    kqAppDirData = Dir.filePath("data") + u'/';
+    kqAppDirModules = kqAppPath + QStringLiteral("modules/");
+    kqAppDirTemp = kqAppDirData + QStringLiteral("temp/");
+    kqAppDirLogs = kqAppDirData + QStringLiteral("logs/");
+    kqAppDirReuse = kqAppDirData + QStringLiteral("reuse/");
+    kqAppTextConsts.clear();
+    SetTextConst(kqAppTextConsts, QStringLiteral("?($AppDirData)?"), kqAppDirData);
+    SetTextConst(kqAppTextConsts, QStringLiteral("?($AppPath)?"), kqAppPath);
+    ProgramFoldersInit();
+    kqLoggingProgram = &ProgramLog;
+
+    LUkqSLC_pluginInternal_Initialize();
+    PluginList_Initialize();
+    SetPluginExeInfoHost(QStringLiteral("3.2.3"));
+    InternalPluginTypes->AddOwn(PluginInternalClass<TPluginInternal_TestAb>,
+                                QStringLiteral("TestAb"));
+    InternalPluginTypes->AddOwn(PluginInternalClass<TPluginInternal_TestLister>,
+                                QStringLiteral("TestLister"));
+    LoadPluginList();
+    ASSERT_EQ(AllPluginLibs->size(), 2u) << ProgramLogText().toStdString();
+
+    SetNative_FrontMainTexts(Language);
+  }
+
+  void TearDown() override {
+    PluginList_Finalize();
+    LUkqSLC_pluginInternal_Finalize();
+    kqLoggingProgram = nullptr;
+    kqAppTextConsts.clear();
+  }
+
+  QString ProgramLogText() { return ProgramLog.LogStrings().Text(); }
+  QString DataPath(const QString& ARelPath) const { return kqAppDirData + ARelPath; }
+
+  QTemporaryDir Dir;
+  TkqLogging ProgramLog;
+  TkqlgLanguageController Language;
+};

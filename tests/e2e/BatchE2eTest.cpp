@@ -1,0 +1,164 @@
+#include <QRegularExpression>
+
+#include "E2eSupport.h"
+
+namespace {
+
+// A small tree with temporary files at two levels.
+const QStringList kInputTree = {"a.txt", "b.tmp", "sub/c.txt", "sub/d.tmp", "sub/deep/e.log"};
+
+class BatchE2eTest : public E2eTest {
+ protected:
+  void SetUp() override {
+    E2eTest::SetUp();
+    for (const QString& path : kInputTree) WriteTree(Input(), path, path.toUtf8());
+    WriteTree(Work(), "stale.txt", "left from an earlier batch");
+  }
+
+  QString Input() const { return Data("temp/input/"); }
+  QString Work() const { return Data("temp/work/"); }
+  QString PathList() const { return HomePath() + "paths.txt"; }
+
+  // The deleter on "*.tmp", then the path lister on "*.*" writing relative, sorted paths
+  // separated by "|" into PathList(); one worker.
+  QString WriteBatchProject(const QString& AName) const {
+    const QByteArray options = Int32(3) + S8("CLEAR_OUTPUT_FILE_CONTENT") +
+                               S8("WRITE_PATHS_RELATIVE") + S8("WRITE_PATHS_SORTED");
+    const QByteArray edits =
+        Int32(2) + S8("OUTPUT_FILE_PATH") + U8(PathList()) + S8("SEP_STR") + U8("|");
+    const QByteArray conf =
+        Hex(CombinationList({Combination("*.tmp", "kestrune_DeleteFiles"),
+                             Combination("*.*", "kestrune_ListPaths",
+                                         {{"SelectOptions", options}, {"EditOptions", edits}})}));
+    return WriteProject(AName,
+                        "InputDirPath=?($AppDirData)?temp/input/\r\n"
+                        "WorkDirPath=?($AppDirData)?temp/work/\r\n"
+                        "OnlyCopyHandledPaths=0\r\nDeleteWorkDirFiles=1\r\nInputDirIsWorkDir=0\r\n"
+                        "IncludeSubDirs=1\r\nModulesConf=" +
+                            conf + "\r\n");
+  }
+
+  // The entries of a batch log: the text of each, after its "--date time--" and "Message: "
+  // lines and before the line end that follows it and the empty line; the dates are checked on
+  // the way.
+  static QStringList Entries(const QString& ALogPath) {
+    const QString text = QString::fromUtf8(ReadBytes(ALogPath));
+    static const QRegularExpression head(
+        QStringLiteral("--\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}--\r\nMessage: \r\n"));
+    QStringList entries = text.split(head);
+    EXPECT_TRUE(entries.value(0).isEmpty()) << "text before the first entry";
+    entries.removeFirst();
+    for (QString& entry : entries) {
+      EXPECT_TRUE(entry.endsWith("\r\n\r\n")) << entry.toStdString();
+      entry.chop(4);
+    }
+    return entries;
+  }
+
+  static QString DeletedEntry(const QString& APath) {
+    return QStringLiteral(
+               "  Events(s) occurred. All further batching on this \"path\" has been halted.\r\n"
+               "  Input path was \"%1\".\r\n"
+               "  Plugin \"DeleteFiles\" (kestrune_DeleteFiles) reported following:\r\n"
+               "    * \"WorkPathNameOut\" is empty (\"\"). This indicates that the path has "
+               "been deleted purposely by the plugin.\r\n"
+               "    * \"AdvisePathBatchStop\".\r\n")
+        .arg(APath);
+  }
+};
+
+TEST_F(BatchE2eTest, RunsTheProjectAndWritesTheBatchLogWorkFolderAndPathList) {
+  const QString project = WriteBatchProject("e2e.tvx");
+  const RunResult result = Run({":" + project, "-hide"});
+  ASSERT_EQ(result.ExitCode, 0) << result.Output.data() << ProgramLog().toStdString();
+
+  const QStringList logs = BatchLogs();
+  ASSERT_EQ(logs.size(), 1);
+  EXPECT_TRUE(QRegularExpression("^\\d{8}_\\d{9}_e2e\\.log$").match(logs[0]).hasMatch())
+      << logs[0].toStdString();
+  const QStringList entries = Entries(Data("logs/batches/") + logs[0]);
+  ASSERT_EQ(entries.size(), 4) << entries.join("|").toStdString();
+  EXPECT_EQ(entries[0], "  Batch started.\r\n");
+  EXPECT_EQ(entries[1], DeletedEntry(Work() + "b.tmp"));
+  EXPECT_EQ(entries[2], DeletedEntry(Work() + "sub/d.tmp"));
+  static const QRegularExpression summary(
+      QStringLiteral("^  Batch ended\\.\r\n  Batch time used was [^\r\n]*\r\n"
+                     "  Batch Paths to do \\(estimated\\): 5\\.\r\n  Batch items done: 5\\.\r\n$"));
+  EXPECT_TRUE(summary.match(entries[3]).hasMatch()) << entries[3].toStdString();
+
+  EXPECT_EQ(Tree(Work()),
+            QStringList({"a.txt", "sub/", "sub/c.txt", "sub/deep/", "sub/deep/e.log"}));
+  EXPECT_EQ(Tree(Input()).size(), 7);  // the input stays as it was
+  const QByteArray list = ReadBytes(PathList());
+  EXPECT_EQ(
+      QString::fromUtf16(reinterpret_cast<const char16_t*>(list.constData()), list.size() / 2),
+      "sub/c.txt|sub/deep/e.log|a.txt");
+
+  EXPECT_TRUE(QFileInfo(Data("config/options.ini")).isFile());
+  EXPECT_EQ(ReadBytes(Data("config/options.~ini")), ReadBytes(Data("config/options.ini")));
+  EXPECT_TRUE(ReadBytes(Data("config/options.ini")).contains("BatchLogCount=40"));
+  // Property values never reach the program log.
+  EXPECT_FALSE(ProgramLog().contains(PathList()));
+}
+
+TEST_F(BatchE2eTest, OldBatchLogsArePrunedToTheConfiguredCount) {
+  WriteTree(Data("config/"), "options.ini", "[ProgramOptions.Logging]\r\nBatchLogCount=2\r\n");
+  for (const char* old :
+       {"20000101_000000000_a.log", "20000102_000000000_b.log", "20000103_000000000_c.log"})
+    WriteTree(Data("logs/batches/"), old, "old");
+  ASSERT_EQ(Run({":" + WriteBatchProject("prune.tvx"), "-hide"}).ExitCode, 0);
+  const QStringList logs = BatchLogs();
+  ASSERT_EQ(logs.size(), 2);
+  EXPECT_EQ(logs[0], "20000103_000000000_c.log");
+  EXPECT_TRUE(logs[1].endsWith("_prune.log"));
+}
+
+TEST_F(BatchE2eTest, TheLastColonParameterNamingAProjectWins) {
+  const QString first = WriteBatchProject("first.tvx");
+  const QString second = WriteBatchProject("second.tvx");
+  const RunResult result = Run({":" + first, ":" + second, ":" + HomePath() + "none.tvx", "-exit"});
+  ASSERT_EQ(result.ExitCode, 0) << result.Output.data();
+  const QStringList logs = BatchLogs();
+  ASSERT_EQ(logs.size(), 1);
+  EXPECT_TRUE(logs[0].endsWith("_second.log"));
+}
+
+TEST_F(BatchE2eTest, FoldersOutsideTheSafePlacesFailTheChecks) {
+  const QString outside = HomePath() + "outside/";
+  WriteTree(outside, "keep.txt", "keep");
+  const QString project =
+      WriteProject("unsafe.tvx", "InputDirPath=?($AppDirData)?temp/input/\r\nWorkDirPath=" +
+                                     (Work() + "../../../../../outside/").toUtf8() +
+                                     "\r\nModulesConf=00000000\r\n");
+  const RunResult result = Run({":" + project, "-hide"});
+  EXPECT_NE(result.ExitCode, 0);
+  EXPECT_TRUE(ProgramLog().contains("has to be within directory"));
+  EXPECT_TRUE(BatchLogs().isEmpty());
+  EXPECT_EQ(Tree(outside), QStringList({"keep.txt"}));
+}
+
+}  // namespace
+
+namespace {
+
+// The demo project and its samples, as the build ships them.
+TEST_F(E2eTest, TheShippedDemoProjectRuns) {
+  const QString program = QFileInfo(QStringLiteral(BRINDLE_EXE)).path() + u'/';
+  const QString samples = program + "demos/samples/";
+  for (const QString& path : Tree(samples))
+    if (!path.endsWith(u'/')) WriteTree(Data("temp/input/"), path, ReadBytes(samples + path));
+  const RunResult result = Run({":" + program + "demos/Demo.tvx", "-hide"});
+  ASSERT_EQ(result.ExitCode, 0) << result.Output.data() << ProgramLog().toStdString();
+  const QStringList logs = BatchLogs();
+  ASSERT_EQ(logs.size(), 1);
+  EXPECT_TRUE(logs[0].endsWith("_Demo.log"));
+  const QString log = QString::fromUtf8(ReadBytes(Data("logs/batches/") + logs[0]));
+  EXPECT_TRUE(log.contains("  Batch Paths to do (estimated): 6.\r\n  Batch items done: 6.\r\n"))
+      << log.toStdString();
+  EXPECT_FALSE(log.contains("Error message")) << log.toStdString();
+  const QStringList work = Tree(Data("temp/work/"));
+  EXPECT_TRUE(work.contains("docs/report.txt"));
+  EXPECT_FALSE(work.contains("docs/draft.tmp"));
+}
+
+}  // namespace
