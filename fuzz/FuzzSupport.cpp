@@ -12,35 +12,15 @@
 #include "foundation/UkqAppGlobals.h"
 #include "foundation/UkqSysStrXPAL.h"
 #include "localization/UkqSysLanCore.h"
+#include "testutil/TestPluginInfo.h"
 
 QString FuzzText(const uint8_t* AData, size_t ASize) {
   return Utf8OrAnsiToWideStr(FuzzBytes(AData, ASize));
 }
 
 const TPluginInfo* TFuzzPlugin::PluginReturnInfo() {
-  static const auto info = [](const char16_t* AStrID, uint32_t ACategory) {
-    return TPluginInfo{.StrID = AStrID,
-                       .Author = u"",
-                       .CopyRight = u"",
-                       .PluginName = AStrID,
-                       .PluginDesc = u"",
-                       .HasCompany = u"",
-                       .HasEmail = u"",
-                       .HasUrl = u"",
-                       .CanLaunchFilesSep = u"",
-                       .CanLaunchFilesList = u"",
-                       .CanMultiThreadWork = 0,
-                       .PluginLoadingScheme = plsCanDynamicAsNeeded,
-                       .HasLogo = nullptr,
-                       .SuggestedExts = u"",
-                       .PluginVersion = u"1.0",
-                       .InterfaceVersion = BRINDLE_PLUGIN_INTERFACE_VERSION,
-                       .PluginCategory = pcMiscellaneous,
-                       .CanWorkCategory = ACategory,
-                       .ReleaseState = rsStable};
-  };
-  static const TPluginInfo ab = info(u"ab", cwcFiles);
-  static const TPluginInfo lister = info(u"lister", cwcFiles | cwcFolders);
+  static const TPluginInfo ab = TestPluginInfo(u"ab", u"ab", cwcFiles);
+  static const TPluginInfo lister = TestPluginInfo(u"lister", u"lister", cwcFiles | cwcFolders);
   return FLister ? &lister : &ab;
 }
 

@@ -23,6 +23,7 @@
 #include "localization/UkqSysLanCore.h"
 #include "testutil/Files.h"
 #include "testutil/QtPrint.h"
+#include "testutil/TestPluginInfo.h"
 
 // ---- Stream elements, written from their definitions ---------------------------------------
 
@@ -60,25 +61,7 @@ class TPluginInternal_TestAb : public TPluginInternal {
 
   static TPluginInfo Info(const char16_t* AStrID, const char16_t* AName, quint32 ACategory,
                           const char16_t* ASuggestedExts) {
-    return {.StrID = AStrID,
-            .Author = u"",
-            .CopyRight = u"",
-            .PluginName = AName,
-            .PluginDesc = u"",
-            .HasCompany = u"",
-            .HasEmail = u"",
-            .HasUrl = u"",
-            .CanLaunchFilesSep = u"",
-            .CanLaunchFilesList = u"",
-            .CanMultiThreadWork = 0,
-            .PluginLoadingScheme = plsCanDynamicAsNeeded,
-            .HasLogo = nullptr,
-            .SuggestedExts = ASuggestedExts,
-            .PluginVersion = u"1.0",
-            .InterfaceVersion = BRINDLE_PLUGIN_INTERFACE_VERSION,
-            .PluginCategory = pcMiscellaneous,
-            .CanWorkCategory = ACategory,
-            .ReleaseState = rsStable};
+    return TestPluginInfo(AStrID, AName, ACategory, ASuggestedExts);
   }
 };
 

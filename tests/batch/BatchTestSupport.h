@@ -24,6 +24,7 @@
 #include "foundation/UkqComponents.h"
 #include "testutil/Files.h"
 #include "testutil/QtPrint.h"
+#include "testutil/TestPluginInfo.h"
 
 // ---- Stream elements ------------------------------------------------------------------------
 
@@ -66,27 +67,8 @@ class TPluginInternal_TestBuiltin : public TPluginInternal {
   static constexpr const char16_t* Name = u"TestBuiltin";
 
   const TPluginInfo* PluginReturnInfo() override {
-    static const TPluginInfo info = {
-        .StrID = u"test_TestBuiltin",
-        .Author = u"",
-        .CopyRight = u"",
-        .PluginName = Name,
-        .PluginDesc = u"Records what the host pushes.",
-        .HasCompany = u"",
-        .HasEmail = u"",
-        .HasUrl = u"",
-        .CanLaunchFilesSep = u"",
-        .CanLaunchFilesList = u"",
-        .CanMultiThreadWork = 0,
-        .PluginLoadingScheme = plsCanDynamicAsNeeded,
-        .HasLogo = nullptr,
-        .SuggestedExts = u"",
-        .PluginVersion = u"1.0",
-        .InterfaceVersion = BRINDLE_PLUGIN_INTERFACE_VERSION,
-        .PluginCategory = pcMiscellaneous,
-        .CanWorkCategory = cwcFiles,
-        .ReleaseState = rsStable,
-    };
+    static const TPluginInfo info = TestPluginInfo(u"test_TestBuiltin", Name, cwcFiles, u"",
+                                                   u"Records what the host pushes.");
     return &info;
   }
 

@@ -15,6 +15,7 @@
 #include "BatchTestSupport.h"
 #include "batch/LUkqBatchEngine.h"
 #include "testutil/Env.h"
+#include "testutil/TestPluginInfo.h"
 
 // How long a test waits for something that must happen before it counts as a failure.
 inline constexpr std::chrono::seconds kTestPatience{10};
@@ -186,27 +187,9 @@ class TScript {
 class TPluginInternal_Script : public TPluginInternal {
  public:
   const TPluginInfo* PluginReturnInfo() override {
-    static const TPluginInfo info = {
-        .StrID = u"test_Script",
-        .Author = u"",
-        .CopyRight = u"",
-        .PluginName = u"Script",
-        .PluginDesc = u"Does what the test tells it.",
-        .HasCompany = u"",
-        .HasEmail = u"",
-        .HasUrl = u"",
-        .CanLaunchFilesSep = u"",
-        .CanLaunchFilesList = u"",
-        .CanMultiThreadWork = 0,
-        .PluginLoadingScheme = plsCanDynamicAsNeeded,
-        .HasLogo = u"",
-        .SuggestedExts = u"",
-        .PluginVersion = u"1.0",
-        .InterfaceVersion = BRINDLE_PLUGIN_INTERFACE_VERSION,
-        .PluginCategory = pcMiscellaneous,
-        .CanWorkCategory = cwcFiles | cwcFolders | cwcRootFolder,
-        .ReleaseState = rsStable,
-    };
+    static const TPluginInfo info =
+        TestPluginInfo(u"test_Script", u"Script", cwcFiles | cwcFolders | cwcRootFolder, u"",
+                       u"Does what the test tells it.");
     return &info;
   }
   void PluginSetupInit() override {
