@@ -2,14 +2,12 @@
 
 #include <QString>
 
-struct TBatchSettings;
+#include "batch/BatchSettings.h"
 
 // The settings of the open project that the project settings page shows: its folders, the
 // copy and clean-up switches and the worker count. A new project has the default folders
 // (temp/input/ and temp/work/ of the data folder), 6 workers and every switch as below.
 struct TProjectSettings {
-  static constexpr int kqMaxWorkerThreadsMin = 1;
-  static constexpr int kqMaxWorkerThreadsMax = 81;
   static constexpr int kqMaxWorkerThreadsDefault = 6;
 
   QString InputDir;

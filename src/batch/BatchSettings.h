@@ -7,6 +7,10 @@
 
 class TPluginStoredLibInfo;
 
+// The range of the worker limit.
+constexpr int kqMaxWorkerThreadsMin = 1;
+constexpr int kqMaxWorkerThreadsMax = 81;
+
 // One filter/module combination of a run: the filter pattern, the plug-in, and the project's
 // persisted data of each property (name and stream bytes), copied when the run is set up.
 struct TBatchCombinationSettings {
@@ -24,6 +28,6 @@ struct TBatchSettings {
   bool IncludeSubDirs = true;
   bool DeleteWorkDirFiles = false;
   bool OnlyCopyHandledPaths = false;
-  int MaxWorkerThreads = 1;  // the worker limit, 1 to 81
+  int MaxWorkerThreads = kqMaxWorkerThreadsMin;  // the worker limit
   QList<TBatchCombinationSettings> Combinations;  // in list order
 };

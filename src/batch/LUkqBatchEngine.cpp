@@ -55,7 +55,6 @@ bool BatchWalkCanContinue() {
 namespace {
 
 constexpr std::chrono::milliseconds kStopFlagPoll{200};
-constexpr int kMaxWorkerLimit = 81;
 
 // ASettings with property data of its own, not shared with the project's.
 TBatchSettings DetachedSettings(const TBatchSettings& ASettings) {
@@ -91,7 +90,7 @@ TMemoryStream* TBatchPluginProps::PerstStream(const QString& APropName) const {
 TBatchEngine::TBatchEngine(const TBatchSettings& ASettings)
     : FSettings(DetachedSettings(ASettings)),
       FSelectedActiveRootBatchPath(RootOf(ASettings)),
-      FMaxWorkerThreadsRunning(qBound(1, ASettings.MaxWorkerThreads, kMaxWorkerLimit)) {
+      FMaxWorkerThreadsRunning(qBound(kqMaxWorkerThreadsMin, ASettings.MaxWorkerThreads, kqMaxWorkerThreadsMax)) {
   if (ActiveBatchEngine) throw EkqValueOutOfValidRangeError();
   for (const TBatchCombinationSettings& combination : FSettings.Combinations)
     if (!combination.Plugin)
@@ -278,7 +277,7 @@ int TBatchEngine::MaxWorkerThreadsRunning() const {
 void TBatchEngine::SetMaxWorkerThreadsRunning(int AValue) {
   {
     std::lock_guard lock(FSlotLock);
-    FMaxWorkerThreadsRunning = qBound(1, AValue, kMaxWorkerLimit);
+    FMaxWorkerThreadsRunning = qBound(kqMaxWorkerThreadsMin, AValue, kqMaxWorkerThreadsMax);
   }
   FSlotChanged.notify_all();
 }
