@@ -20,8 +20,11 @@ class ShellTest : public testing::Test {
   void SetUp() override {
     ASSERT_TRUE(dir_.isValid());
     QDir(dir_.path()).mkdir(QStringLiteral("bin"));
+    // The record appears whole: it is written beside and renamed into place.
+    const QByteArray opened = "\"" + Path("opened.txt").toUtf8() + "\"";
     WriteScript(QStringLiteral("bin/xdg-open"),
-                "printf '%s\\n' \"$1\" >> \"" + Path("opened.txt").toUtf8() + "\"\n");
+                "{ cat " + opened + " 2>/dev/null; printf '%s\\n' \"$1\"; } > " + opened +
+                    ".tmp && mv " + opened + ".tmp " + opened + "\n");
   }
 
   QString Path(const char* name) const { return dir_.filePath(QString::fromLatin1(name)); }
