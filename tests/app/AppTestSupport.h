@@ -23,31 +23,8 @@
 #include "localization/UkqSysLanCore.h"
 #include "testutil/Files.h"
 #include "testutil/QtPrint.h"
+#include "testutil/StreamBytes.h"
 #include "testutil/TestPluginInfo.h"
-
-// ---- Stream elements, written from their definitions ---------------------------------------
-
-inline QByteArray Int32(int AValue) {
-  QByteArray bytes(4, '\0');
-  qToLittleEndian<qint32>(AValue, bytes.data());
-  return bytes;
-}
-
-inline QByteArray U8(const QString& AText) {
-  const QByteArray utf8 = AText.toUtf8();
-  return Int32(int(utf8.size()) + 3) + QByteArray("\xEF\xBB\xBF") + utf8;
-}
-
-inline QByteArray S8(const QByteArray& AText) {
-  return Int32(int(AText.size())) + AText;
-}
-
-// Hex text: two upper-case digits per byte, the last byte first.
-inline QString Hex(const QByteArray& ABytes) {
-  QByteArray reversed = ABytes;
-  std::reverse(reversed.begin(), reversed.end());
-  return QString::fromLatin1(reversed.toHex().toUpper());
-}
 
 // ---- Test plug-ins --------------------------------------------------------------------------
 

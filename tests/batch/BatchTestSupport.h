@@ -24,30 +24,10 @@
 #include "foundation/UkqComponents.h"
 #include "testutil/Files.h"
 #include "testutil/QtPrint.h"
+#include "testutil/StreamBytes.h"
 #include "testutil/TestPluginInfo.h"
 
 // ---- Stream elements ------------------------------------------------------------------------
-
-inline QByteArray Int32(int AValue) {
-  QByteArray bytes(4, '\0');
-  qToLittleEndian<qint32>(AValue, bytes.data());
-  return bytes;
-}
-
-inline QByteArray Byte(quint8 AValue) {
-  return QByteArray(1, char(AValue));
-}
-
-// An 8-bit counted string (ASCII text in the tests).
-inline QByteArray S8(const QByteArray& AText) {
-  return Int32(int(AText.size())) + AText;
-}
-
-// A UTF-8 counted string with its signature.
-inline QByteArray U8(const QString& AText) {
-  const QByteArray utf8 = AText.toUtf8();
-  return Int32(int(utf8.size()) + 3) + QByteArray("\xEF\xBB\xBF") + utf8;
-}
 
 inline QByteArray Bytes(TMemoryStream& AStream) {
   return AStream.Bytes();

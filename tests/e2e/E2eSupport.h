@@ -16,29 +16,9 @@
 
 #include "testutil/Files.h"
 #include "testutil/QtPrint.h"
+#include "testutil/StreamBytes.h"
 
 // ---- Project files, written from their definitions ------------------------------------------
-
-inline QByteArray Int32(int AValue) {
-  QByteArray bytes(4, '\0');
-  qToLittleEndian<qint32>(AValue, bytes.data());
-  return bytes;
-}
-
-inline QByteArray U8(const QString& AText) {
-  const QByteArray utf8 = AText.toUtf8();
-  return Int32(int(utf8.size()) + 3) + QByteArray("\xEF\xBB\xBF") + utf8;
-}
-
-inline QByteArray S8(const QByteArray& AText) {
-  return Int32(int(AText.size())) + AText;
-}
-
-// Hex text: two upper-case digits per byte, the last byte first.
-inline QByteArray Hex(QByteArray ABytes) {
-  std::reverse(ABytes.begin(), ABytes.end());
-  return ABytes.toHex().toUpper();
-}
 
 // One combination of a plug-in with properties given as (name, persisted data) pairs.
 inline QByteArray Combination(const QString& APattern, const QString& AStrID,
