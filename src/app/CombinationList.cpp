@@ -5,6 +5,8 @@
 #include "batch/LUkqSLC_shared.h"
 #include "batch/PluginList.h"
 #include "batch/PluginProperties.h"
+#include "foundation/UkqAppGlobals.h"
+#include "foundation/UkqComponents.h"
 #include "foundation/UkqStreams.h"
 #include "foundation/UkqSysConvert.h"
 #include "foundation/UkqSysExceptions.h"
@@ -189,18 +191,26 @@ void TCombinationList::LoadFromStream(TStream& AStream) {
   }
 }
 
-TPatternMeta& TCombinationList::ReadPattern(TStream& AStream) {
+TPatternMeta* TCombinationList::ReadPattern(TStream& AStream) {
   const QString text = StreamReadStrUtf8(AStream);
-  return *FPatterns.AddPatternMeta(
+  if (StrHasControlChars(text)) {
+    if (kqLoggingProgram)
+      kqLoggingProgram->Log(nullptr, nullptr, QStringLiteral("EReadError"),
+                            QStringLiteral("Combination list: a filter pattern holding control "
+                                           "characters was dropped."));
+    return nullptr;
+  }
+  return FPatterns.AddPatternMeta(
       text, patUser, text.startsWith(u'/') ? kqPatCategoryFolders : kqPatCategoryFiles, -1);
 }
 
 void TCombinationList::ReadCombination(TStream& AStream) {
-  TPatternMeta& pattern = ReadPattern(AStream);
+  TPatternMeta* pattern = ReadPattern(AStream);
   if (StreamReadByte(AStream) == 0) return;
   TPluginStoredLibInfo* plugin = FindPluginByStrID(StreamReadStrUtf8(AStream));
-  TPatternInstanceData* item =
-      plugin && CanCombine(pattern, *plugin) ? &AddCombinationItem(pattern, *plugin) : nullptr;
+  TPatternInstanceData* item = pattern && plugin && CanCombine(*pattern, *plugin)
+                                   ? &AddCombinationItem(*pattern, *plugin)
+                                   : nullptr;
   const int propCount = ReadCount(AStream, kMinPropertyBytes, "property");
   for (int i = 0; i < propCount; ++i) {
     const QString name = StreamReadStrUtf8(AStream);

@@ -104,8 +104,8 @@ class TCombinationList {
   // Writes the list at the stream's position.
   void SaveToStream(TStream& AStream) const;
   // Replaces the list by the stream's combinations, from its position. Keeps a combination
-  // only when a discovered plug-in has its StrID and works on its pattern; other ones are
-  // skipped. Raises EReadError for a stream that ends early or holds a count that is negative
+  // only when a discovered plug-in has its StrID and works on its pattern, and its pattern
+  // holds no control character; other ones are skipped. Raises EReadError for a stream that ends early or holds a count that is negative
   // or larger than what is left, and the not-found error of a property name that the plug-in
   // does not declare; the list is then empty.
   void LoadFromStream(TStream& AStream);
@@ -119,7 +119,8 @@ class TCombinationList {
 
  private:
   void ReadCombination(TStream& AStream);
-  TPatternMeta& ReadPattern(TStream& AStream);
+  // nullptr for a damaged pattern (one holding control characters), which is logged.
+  TPatternMeta* ReadPattern(TStream& AStream);
 
   TPatternMetaList& FPatterns;
   std::vector<std::unique_ptr<TPatternInstanceData>> FItems;

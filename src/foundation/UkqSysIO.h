@@ -65,7 +65,8 @@ QString FileNamePrefix(const QString& APath, const QString& APrefix);
 // 1-based position of ASubStr in AText, both lower-cased as file names; 0 when absent.
 int StrPosNoCase(const QString& ASubStr, const QString& AText);
 // The type name of a file name or extension, from its extension alone (the file need not
-// exist); "" for an unknown type. True when APath is not empty.
+// exist); "" for an unknown type and for a name holding a control character. True when APath
+// is not empty.
 bool FileTypeName(const QString& APath, QString& AType);
 // The first entry (hidden entries and folders included, "." and ".." not) of the folder part
 // of AFolder + AMask whose name matches its name part as a search mask, in walk order.

@@ -13,6 +13,7 @@
 
 #include "foundation/UkqSysExceptions.h"
 #include "foundation/UkqSysIO.h"
+#include "foundation/UkqSysStr.h"
 #include "foundation/UkqSysStrXPAL.h"
 #include "rtl/Masks.h"
 #include "rtl/StringList.h"
@@ -229,6 +230,9 @@ bool FileTypeName(const QString& APath, QString& AType) {
   AType.clear();
   if (APath.isEmpty()) return false;
   QString name = APath.sliced(NameStart(APath));
+  // Qt's MIME database can crash on names holding NUL; no real extension holds a control
+  // character.
+  if (StrHasControlChars(name)) return true;
   if (name.startsWith(u'.')) name.prepend(u'x');  // a bare extension needs a stem to match
   const QMimeType type = QMimeDatabase().mimeTypeForFile(name, QMimeDatabase::MatchExtension);
   if (!type.isDefault()) AType = type.comment();

@@ -260,6 +260,11 @@ QString StrReplaceField(const QString& AText, int AIndex, const QString& ASep,
   return XpalCopyRange(AText, 1, fieldStart - 1) + AValue + rest;
 }
 
+bool StrHasControlChars(QStringView AText) {
+  return std::any_of(AText.begin(), AText.end(),
+                     [](QChar AChar) { return AChar.unicode() < 0x20 || AChar.unicode() == 0x7F; });
+}
+
 int StrCountOccurrences(const QString& AText, const QString& ASubStr) {
   if (ASubStr.isEmpty()) return 0;
   TkqStrSearch search;

@@ -96,6 +96,8 @@ QString StrReplaceField(const QString& AText, int AIndex, const QString& ASep,
 int StrCountOccurrences(const QString& AText, const QString& ASubStr);
 // The units before APos and after the ALen units at APos are absent or below U+0021.
 bool StrIsWholeWordAt(const QString& AText, int APos, int ALen);
+// Holds a C0 control character (below U+0020) or U+007F.
+bool StrHasControlChars(QStringView AText);
 void StrRemoveChars(QString& AText, const QString& AChars);
 QString StrKeepChars(const QString& AText, const QString& AAllowed);
 // U+00A0 becomes a space for Western charsets (or an unknown/Unicode one on a Western

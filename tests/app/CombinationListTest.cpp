@@ -61,6 +61,19 @@ TEST_F(CombinationListTest, KeepsOnlyCombinationsOfInstalledPluginsThatFitTheirP
   EXPECT_EQ(memory.Position(), memory.Size());
 }
 
+TEST_F(CombinationListTest, DropsPatternsHoldingControlCharactersWithALogLine) {
+  const QByteArray stream =
+      Int32(3) + ListerCombination(QString::fromUtf16(u"*\0\0\0.d", 6), U8("Edit") + Int32(0), 1) +
+      ListerCombination(QStringLiteral("*.t\x01t"), QByteArray(), 0) +
+      ListerCombination(QStringLiteral("*.txt"), QByteArray(), 0);
+  TMemoryStream memory(stream);
+  List.LoadFromStream(memory);
+  ASSERT_EQ(List.Count(), 1);
+  EXPECT_EQ(PatternOf(0), "*.txt");
+  EXPECT_EQ(Patterns.Count(), 5);  // the four of the program and "*.txt"
+  EXPECT_EQ(ProgramLogText().count(QStringLiteral("holding control characters")), 2);
+}
+
 TEST_F(CombinationListTest, WritesEveryDeclaredPropertyInDeclarationOrder) {
   TCombinationList written(Patterns);
   TPatternInstanceData& item =

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstdlib>
+#include <string_view>
 
 #include "foundation/UkqSysExceptions.h"
 #include "foundation/UkqSysIO.h"
@@ -191,6 +192,31 @@ TEST(UkqSysIO, FileTypeNameFromExtension) {
   EXPECT_EQ(fromPath, type);
   EXPECT_TRUE(FileTypeName(QStringLiteral(".zzqqx"), type));
   EXPECT_TRUE(type.isEmpty());
+}
+
+// Qt's MIME database crashes on some names holding NUL: none reaches it, and the others give
+// no type without crashing.
+TEST(UkqSysIO, FileTypeNameOfOddNamesHasNoType) {
+  const auto units = [](std::u16string_view AText) {
+    return QString::fromUtf16(AText.data(), qsizetype(AText.size()));
+  };
+  const QString cases[] = {
+      units(u"*\0\0\0.d"),
+      units(u"xa\0\0.d"),
+      units(u"page\0.html"),
+      QStringLiteral("page\x01.html"),
+      QStringLiteral("a\r\n.html"),
+      QStringLiteral("x.ht\x7Fml"),
+      QStringLiteral(".`touch x`"),
+      QStringLiteral("x.") + QChar(0x9B) + QStringLiteral("[2J"),
+      QStringLiteral(".") + QString(5000, u'q'),
+      QStringLiteral("x.") + QString(70000, u'\0'),
+  };
+  for (const QString& name : cases) {
+    QString type = QStringLiteral("stale");
+    EXPECT_TRUE(FileTypeName(name, type)) << name.size();
+    EXPECT_TRUE(type.isEmpty()) << name.size();
+  }
 }
 
 // ---- Folder walk ----------------------------------------------------------------------------
