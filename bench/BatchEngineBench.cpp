@@ -17,13 +17,13 @@
 #include <cstdio>
 #include <mutex>
 
-#include "batch/LUkqBatchEngine.h"
-#include "batch/LUkqSLC_pluginInternal.h"
-#include "batch/LUkqSLC_shared.h"
+#include "batch/BatchEngine.h"
 #include "batch/PluginDiscovery.h"
 #include "batch/PluginHostCallbacks.h"
+#include "batch/PluginInternal.h"
 #include "batch/PluginList.h"
-#include "foundation/UkqAppGlobals.h"
+#include "batch/PluginStoredLibInfo.h"
+#include "foundation/AppGlobals.h"
 #include "plugins/InternalPlugins.h"
 
 namespace {

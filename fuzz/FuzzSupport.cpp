@@ -8,10 +8,10 @@
 #include "batch/PluginDiscovery.h"
 #include "batch/PluginHostCallbacks.h"
 #include "batch/PluginList.h"
-#include "foundation/UKkqTextConstParser.h"
-#include "foundation/UkqAppGlobals.h"
-#include "foundation/UkqSysStrXPAL.h"
-#include "localization/UkqSysLanCore.h"
+#include "foundation/AppGlobals.h"
+#include "foundation/PathMacros.h"
+#include "foundation/StringPrimitives.h"
+#include "localization/LanguageController.h"
 #include "testutil/TestPluginInfo.h"
 
 QString FuzzText(const uint8_t* AData, size_t ASize) {

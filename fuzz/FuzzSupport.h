@@ -11,7 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "batch/LUkqSLC_pluginInternal.h"
+#include "batch/PluginInternal.h"
 
 inline QByteArray FuzzBytes(const uint8_t* AData, size_t ASize) {
   return QByteArray(reinterpret_cast<const char*>(AData), qsizetype(ASize));

@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "FuzzSupport.h"
-#include "foundation/UkqIniFiles.h"
+#include "foundation/IniHelpers.h"
 #include "rtl/IniFile.h"
 #include "rtl/StringList.h"
 

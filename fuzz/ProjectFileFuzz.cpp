@@ -3,9 +3,9 @@
 #include <cstdlib>
 
 #include "FuzzSupport.h"
-#include "app/LCkqProgramOptions.h"
+#include "app/ProgramOptions.h"
 #include "app/Project.h"
-#include "foundation/UkqAppGlobals.h"
+#include "foundation/AppGlobals.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AData, size_t ASize) {
   TkqlgLanguageController& language = FuzzProgramState();

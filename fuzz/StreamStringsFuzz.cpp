@@ -1,7 +1,7 @@
 // Counted strings and numbers read from any bytes: values or a read error, never more reading
 // than the stream holds.
 #include "FuzzSupport.h"
-#include "foundation/UkqStreams.h"
+#include "foundation/StreamValues.h"
 #include "rtl/Exception.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AData, size_t ASize) {

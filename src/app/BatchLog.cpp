@@ -2,7 +2,7 @@
 
 #include <QFileInfo>
 
-#include "foundation/UkqSysIO.h"
+#include "foundation/Files.h"
 #include "rtl/Exception.h"
 #include "rtl/StringList.h"
 

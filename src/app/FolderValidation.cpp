@@ -5,8 +5,8 @@
 
 #include "app/FrontMainTexts.h"
 #include "app/ProjectSettings.h"
-#include "foundation/UkqSysIO.h"
-#include "localization/UkqSysLan_TransCore_Dialogs_Vcl.h"
+#include "foundation/Files.h"
+#include "localization/MessageDialogs.h"
 #include "rtl/SysUtils.h"
 
 namespace {

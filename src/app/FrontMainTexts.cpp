@@ -1,6 +1,6 @@
 #include "app/FrontMainTexts.h"
 
-#include "localization/UkqSysLanCore.h"
+#include "localization/LanguageController.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <QDir>
 
-#include "foundation/UkqAppGlobals.h"
+#include "foundation/AppGlobals.h"
 
 QString kqAppDirTempInput;
 QString kqAppDirTempWork;

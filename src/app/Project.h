@@ -5,7 +5,7 @@
 
 #include "app/CombinationList.h"
 #include "app/ProjectSettings.h"
-#include "foundation/UkqSysExceptions.h"
+#include "foundation/Errors.h"
 
 class TMemIniFile;
 class TProgramOptions;

@@ -4,15 +4,15 @@
 #include <QCoreApplication>
 #include <QStringList>
 
-#include "app/LUkqSharedModule.h"
-#include "app/UKkqProjectsList.h"
-#include "batch/LUkqSLC_pluginInternal.h"
+#include "app/ModuleShared.h"
+#include "app/ProjectsList.h"
 #include "batch/PluginBatchDataConversion.h"
+#include "batch/PluginInternal.h"
 #include "batch/PluginList.h"
-#include "foundation/UKkqWinAppInstallMutex.h"
-#include "foundation/UkqSysStrXPAL.h"
-#include "framework/C_DATA_MODULEkqGenericStruct.h"
-#include "localization/UkqSysLan_TransCore_Dialogs_Vcl.h"
+#include "foundation/InstanceLock.h"
+#include "foundation/StringPrimitives.h"
+#include "framework/DataModuleGenericStruct.h"
+#include "localization/MessageDialogs.h"
 #include "plugins/InternalPlugins.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "batch/BatchLogSink.h"
 
-#include "foundation/UkqAppGlobals.h"
-#include "foundation/UkqComponents.h"
+#include "foundation/AppGlobals.h"
+#include "foundation/Logging.h"
 #include "rtl/Exception.h"
 
 namespace {

@@ -11,14 +11,14 @@
 #include <QSet>
 #include <cerrno>
 
+#include "batch/BatchEngine.h"
 #include "batch/BatchLogSink.h"
-#include "batch/LUkqBatchEngine.h"
 #include "batch/PluginHostCallbacks.h"
-#include "foundation/UkqAppGlobals.h"
-#include "foundation/UkqComponents.h"
-#include "foundation/UkqSysExceptions.h"
-#include "foundation/UkqSysIO.h"
-#include "foundation/UkqWinSysAPI.h"
+#include "foundation/AppGlobals.h"
+#include "foundation/DesktopServices.h"
+#include "foundation/Errors.h"
+#include "foundation/Files.h"
+#include "foundation/Logging.h"
 #include "rtl/Masks.h"
 #include "rtl/SysUtils.h"
 

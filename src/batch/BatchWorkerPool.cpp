@@ -1,6 +1,6 @@
 #include "batch/BatchWorkerPool.h"
 
-#include "batch/LUkqBatchWorkPath.h"
+#include "batch/BatchWorkPath.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <mutex>
 #include <vector>
 
-#include "foundation/CkqThread.h"
+#include "foundation/Thread.h"
 
 class TBatchWorkPath;
 

@@ -2,10 +2,10 @@
 
 #include <QList>
 
-#include "batch/LUkqSLC_shared.h"
 #include "batch/PluginProperties.h"
-#include "foundation/UkqStreams.h"
-#include "foundation/UkqSysExceptions.h"
+#include "batch/PluginStoredLibInfo.h"
+#include "foundation/Errors.h"
+#include "foundation/StreamValues.h"
 #include "rtl/StringList.h"
 
 TPluginStoredLibInfo* CurBatchPluginLib = nullptr;

@@ -2,11 +2,11 @@
 
 #include <QFileInfo>
 
-#include "batch/LUkqSLC_pluginInternal.h"
-#include "batch/LUkqSLC_shared.h"
+#include "batch/PluginInternal.h"
 #include "batch/PluginList.h"
-#include "foundation/UkqAppGlobals.h"
-#include "foundation/UkqSysIO.h"
+#include "batch/PluginStoredLibInfo.h"
+#include "foundation/AppGlobals.h"
+#include "foundation/Files.h"
 #include "rtl/StringList.h"
 #include "rtl/SysUtils.h"
 

@@ -7,15 +7,15 @@
 #include <mutex>
 
 #include "batch/BatchLogSink.h"
-#include "batch/CkqThreadStringList.h"
-#include "batch/LUkqSLC_shared.h"
 #include "batch/PluginBoundary.h"
 #include "batch/PluginProperties.h"
-#include "foundation/CkqThread.h"
-#include "foundation/UkqStreams.h"
-#include "foundation/UkqSysExceptions.h"
-#include "foundation/UkqSysIO.h"
-#include "foundation/UkqSysStrBuilder.h"
+#include "batch/PluginStoredLibInfo.h"
+#include "batch/ThreadStringList.h"
+#include "foundation/Errors.h"
+#include "foundation/Files.h"
+#include "foundation/StreamValues.h"
+#include "foundation/StringBuilder.h"
+#include "foundation/Thread.h"
 #include "rtl/CodePage.h"
 
 // ---- Host information ----------------------------------------------------------------------

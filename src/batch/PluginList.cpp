@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "batch/LUkqSLC_shared.h"
 #include "batch/PluginHostCallbacks.h"
 #include "batch/PluginProperties.h"
-#include "foundation/UkqAppGlobals.h"
-#include "foundation/UkqSysStrXPAL.h"
+#include "batch/PluginStoredLibInfo.h"
+#include "foundation/AppGlobals.h"
+#include "foundation/StringPrimitives.h"
 #include "rtl/Exception.h"
 #include "rtl/StringList.h"
 #include "rtl/SysUtils.h"

@@ -1,11 +1,11 @@
 #include "batch/PluginProperties.h"
 
 #include "batch/BatchLogSink.h"
-#include "batch/LUkqSLC_shared.h"
-#include "foundation/UkqAppGlobals.h"
-#include "foundation/UkqStreams.h"
-#include "foundation/UkqSysExceptions.h"
-#include "foundation/UkqSysIO.h"
+#include "batch/PluginStoredLibInfo.h"
+#include "foundation/AppGlobals.h"
+#include "foundation/Errors.h"
+#include "foundation/Files.h"
+#include "foundation/StreamValues.h"
 #include "rtl/StringList.h"
 #include "rtl/SysUtils.h"
 

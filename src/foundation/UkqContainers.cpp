@@ -6,9 +6,9 @@
 #include <functional>
 #include <utility>
 
-#include "foundation/CkqThread.h"
-#include "foundation/UkqSysExceptions.h"
-#include "foundation/UkqSysStrXPAL.h"
+#include "foundation/Errors.h"
+#include "foundation/StringPrimitives.h"
+#include "foundation/Thread.h"
 #include "rtl/SysUtils.h"
 
 namespace {

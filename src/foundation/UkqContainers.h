@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "foundation/UkqSysDeclars.h"
+#include "foundation/CommonTypes.h"
 #include "rtl/Classes.h"
 #include "rtl/Collection.h"
 

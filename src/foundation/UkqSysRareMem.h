@@ -2,7 +2,7 @@
 
 #include <initializer_list>
 
-#include "foundation/UkqSysDeclars.h"
+#include "foundation/CommonTypes.h"
 
 // The non-null pointers of APtrs, in order.
 TkqDynPointerArray PtrArrCollect(std::initializer_list<void*> APtrs);

@@ -1,6 +1,6 @@
 #include "localization/NativeTextTable.h"
 
-#include "localization/UkqSysLanCore.h"
+#include "localization/LanguageController.h"
 
 void SetNative_Table(TkqlgLanguageController& AController, const QString& ATransID,
                      const QString& ASection, std::span<const TkqlgNativeText> ATexts,

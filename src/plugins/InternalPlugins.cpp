@@ -1,8 +1,8 @@
 #include "plugins/InternalPlugins.h"
 
-#include "plugins/PluginCore_DeleteFiles.h"
-#include "plugins/PluginCore_ListPaths.h"
-#include "plugins/PluginCore_NoOp.h"
+#include "plugins/DeleteFiles.h"
+#include "plugins/ListPaths.h"
+#include "plugins/NoOp.h"
 
 void RegisterInternalPlugins() {
   PluginCore_DeleteFiles_Initialize();

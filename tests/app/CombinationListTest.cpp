@@ -2,7 +2,7 @@
 
 #include "AppTestSupport.h"
 #include "app/CombinationList.h"
-#include "batch/LUkqSLC_shared.h"
+#include "batch/PluginStoredLibInfo.h"
 #include "rtl/Exception.h"
 
 namespace {

@@ -4,10 +4,10 @@
 #include <QFileInfo>
 
 #include "AppTestSupport.h"
-#include "app/LCkqProgramOptions.h"
+#include "app/ProgramOptions.h"
 #include "app/Project.h"
-#include "app/UKkqProjectsList.h"
-#include "batch/LUkqSLC_shared.h"
+#include "app/ProjectsList.h"
+#include "batch/PluginStoredLibInfo.h"
 #include "rtl/DateUtils.h"
 #include "rtl/IniFile.h"
 #include "rtl/StringList.h"

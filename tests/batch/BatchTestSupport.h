@@ -14,14 +14,14 @@
 #include <memory>
 
 #include "batch/BatchLogSink.h"
-#include "batch/LUkqSLC_pluginInternal.h"
-#include "batch/LUkqSLC_shared.h"
 #include "batch/PluginBatchDataConversion.h"
 #include "batch/PluginHostCallbacks.h"
+#include "batch/PluginInternal.h"
 #include "batch/PluginList.h"
 #include "batch/PluginProperties.h"
-#include "foundation/UkqAppGlobals.h"
-#include "foundation/UkqComponents.h"
+#include "batch/PluginStoredLibInfo.h"
+#include "foundation/AppGlobals.h"
+#include "foundation/Logging.h"
 #include "testutil/Files.h"
 #include "testutil/QtPrint.h"
 #include "testutil/StreamBytes.h"
@@ -47,8 +47,8 @@ class TPluginInternal_TestBuiltin : public TPluginInternal {
   static constexpr const char16_t* Name = u"TestBuiltin";
 
   const TPluginInfo* PluginReturnInfo() override {
-    static const TPluginInfo info = TestPluginInfo(u"test_TestBuiltin", Name, cwcFiles, u"",
-                                                   u"Records what the host pushes.");
+    static const TPluginInfo info =
+        TestPluginInfo(u"test_TestBuiltin", Name, cwcFiles, u"", u"Records what the host pushes.");
     return &info;
   }
 

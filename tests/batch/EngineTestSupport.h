@@ -13,7 +13,7 @@
 #include <mutex>
 
 #include "BatchTestSupport.h"
-#include "batch/LUkqBatchEngine.h"
+#include "batch/BatchEngine.h"
 #include "testutil/Env.h"
 #include "testutil/TestPluginInfo.h"
 

@@ -1,6 +1,6 @@
 #include "BatchTestSupport.h"
 #include "batch/PluginBatchDataConversion.h"
-#include "foundation/UkqSysExceptions.h"
+#include "foundation/Errors.h"
 
 namespace {
 

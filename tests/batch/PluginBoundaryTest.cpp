@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "batch/PluginBoundary.h"
-#include "foundation/UkqSysExceptions.h"
+#include "foundation/Errors.h"
 #include "testutil/QtPrint.h"
 
 namespace {

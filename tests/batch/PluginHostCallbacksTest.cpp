@@ -1,11 +1,11 @@
 #include <thread>
 
 #include "BatchTestSupport.h"
-#include "batch/CkqThreadStringList.h"
 #include "batch/PluginHostCallbacks.h"
-#include "foundation/CkqThread.h"
-#include "foundation/UkqSysExceptions.h"
-#include "foundation/UkqSysStrBuilder.h"
+#include "batch/ThreadStringList.h"
+#include "foundation/Errors.h"
+#include "foundation/StringBuilder.h"
+#include "foundation/Thread.h"
 #include "testutil/Env.h"
 
 namespace {

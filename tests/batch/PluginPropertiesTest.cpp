@@ -1,6 +1,6 @@
 #include "BatchTestSupport.h"
 #include "batch/PluginProperties.h"
-#include "foundation/UkqSysExceptions.h"
+#include "foundation/Errors.h"
 #include "rtl/StringList.h"
 
 namespace {

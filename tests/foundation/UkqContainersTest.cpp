@@ -7,8 +7,8 @@
 #include <random>
 #include <thread>
 
+#include "foundation/Errors.h"
 #include "foundation/UkqContainers.h"
-#include "foundation/UkqSysExceptions.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "PluginTestSupport.h"
-#include "foundation/UkqSysExceptions.h"
-#include "foundation/UkqSysIO.h"
+#include "foundation/Errors.h"
+#include "foundation/Files.h"
 #include "plugins/BuiltinPluginFrame.h"
-#include "plugins/PluginCore_DeleteFiles.h"
-#include "plugins/PluginCore_ListPaths.h"
-#include "plugins/PluginCore_NoOp.h"
+#include "plugins/DeleteFiles.h"
+#include "plugins/ListPaths.h"
+#include "plugins/NoOp.h"
 
 namespace {
 

@@ -1,0 +1,246 @@
+#include "app/ModuleShared.h"
+
+#include <brindle/plugin.h>
+
+#include <QFileInfo>
+#include <cstdio>
+
+#include "app/BatchControl.h"
+#include "app/FrontMainTexts.h"
+#include "app/ProgramFolders.h"
+#include "app/Project.h"
+#include "app/ProjectsList.h"
+#include "batch/BatchLogSink.h"
+#include "batch/PluginDiscovery.h"
+#include "batch/PluginHostCallbacks.h"
+#include "foundation/AppGlobals.h"
+#include "framework/GenericShared.h"
+#include "localization/GeneralTexts.h"
+#include "rtl/Exception.h"
+#include "rtl/SysUtils.h"
+
+namespace {
+
+// The file types whose names the program's texts use: CSV, INI, XML, HTML and text files.
+constexpr int kNativeFileTypes =
+    kqlgFileTypeCSV | kqlgFileTypeIni | kqlgFileTypeXML | kqlgFileTypeHTML | kqlgFileTypeText;
+
+// The project file a ":" parameter names (trimmed, the colon dropped); empty for any other
+// parameter.
+QString ProjectParamPath(const QString& AParam) {
+  const QString text = Trim(AParam);
+  return text.startsWith(u':') ? text.sliced(1) : QString();
+}
+
+}  // namespace
+
+TModuleShared::TModuleShared(const QString& AExePathName, QObject* AOwner)
+    : TkqDataModuleGenericStruct(AExePathName, AOwner) {}
+
+TModuleShared::~TModuleShared() {
+  SetBatchLogWriter(nullptr);
+  FBatchControl.reset();
+  FProject.reset();
+  FProgramOptionsRef = nullptr;
+  FLanguageCompositeRef = nullptr;
+}
+
+// ---- Creation and destruction -------------------------------------------------------------
+
+void TModuleShared::ModuleCreate() {
+  ModuleCreate_Init();
+  kqGenericShared.DataModule = this;
+  FAboutDataLines.Clear();
+  FAboutDataLines.Add(QStringLiteral("Plugin interface version,") +
+                      QString::fromUtf16(BRINDLE_PLUGIN_INTERFACE_VERSION) +
+                      QString::fromUtf16(PluginExeInfo.ExeProductName));
+  FAppParam_BeginProjectPath.clear();
+  FAppParam_MissingProjects.clear();
+  FLanguageComposite = std::make_unique<TkqlgLanguageComposite>();
+  FLanguageCompositeRef = FLanguageComposite.get();
+  CreateProgramOptionsAndPaths();
+  LoadProgramOptions();
+  ProjectsListInit(FProgramOptions->ProjectReopenListSize(), false,
+                   &FProgramOptions->ProjectReopenList());
+  FProject = std::make_unique<TProject>(*FProgramOptions, *FLanguageComposite->Core());
+  FBatchControl = std::make_unique<TBatchControl>(*this);
+  ModuleCreate_Language();
+  ModuleCreate_Done();
+}
+
+void TModuleShared::CreateProgramOptionsAndPaths() {
+  FProgramOptions = std::make_unique<TProgramOptions>();
+  FProgramOptionsRef = FProgramOptions.get();
+  ProgramFoldersInit();
+  FBatchLog = std::make_unique<TBatchLog>(kqAppDirLogsBatches);
+  SetBatchLogWriter([this](const QString& AEntry) { FBatchLog->WriteInBatchLog(AEntry); });
+}
+
+void TModuleShared::ModuleDestroy() {
+  ModuleDestroy_Fini();
+  SaveProgramOptions();
+}
+
+// ---- Options --------------------------------------------------------------------------------
+
+void TModuleShared::SaveProgramOptionsToIni(TMemIniFile& AIni) {
+  TkqDataModuleGenericStruct::SaveProgramOptionsToIni(AIni);
+  FProgramOptions->SaveProgramToIni(AIni);
+}
+
+void TModuleShared::LoadProgramOptionsFromIni(const TMemIniFile& AIni) {
+  TkqDataModuleGenericStruct::LoadProgramOptionsFromIni(AIni);
+  FProgramOptions->LoadProgramFromIni(AIni);
+}
+
+// ---- Language -------------------------------------------------------------------------------
+
+void TModuleShared::LanguageCulture_SetNativeOnce() {
+  TkqDataModuleGenericStruct::LanguageCulture_SetNativeOnce();
+  TkqlgLanguageController& core = *FLanguageComposite->Core();
+  SetNative_FileTypes(core, kqlgTransIDGeneral, kNativeFileTypes);
+  SetNative_DateTime(core, kqlgTransIDGeneral);
+  SetNative_FrontMainTexts(core);
+  core.AddTemplateVar(QStringLiteral("AppDirLogsBatchesDirRootPath"), kqAppDirLogsBatches, nullptr,
+                      true);
+}
+
+// ---- Front window ---------------------------------------------------------------------------
+
+void TModuleShared::CreateFormFront_BeforeAppRun() {
+  if (!FAppParam_HideAppGUI && !FAppParam_ExitAppWhenDone) {
+    std::fputs("brindle: can only run unattended for now: brindle \":project.tvx\" -hide\n",
+               stderr);
+    FAppExitCode = kqExitNoWindow;
+    AppTerminate();
+    return;
+  }
+  OpenFirstProject();
+}
+
+void TModuleShared::OpenFirstProject() {
+  SetPluginExeInfoHost(kqAppVersion);
+  LoadPluginList();
+  FProject->Patterns().AddPluginSuggestedPatterns();
+  const QString last = FProgramOptions->ProjectAlwaysLoadLast() ? ProjectsListGet(0) : QString();
+  try {
+    LoadProject(last, last.isEmpty());
+  } catch (const Exception& E) {
+    HandleErrorException(this, E);
+  }
+}
+
+// ---- Command line ---------------------------------------------------------------------------
+
+void TModuleShared::AppParams_Read() {
+  TkqDataModuleGenericStruct::AppParams_Read();
+  for (const QString& param : AppParams()) {
+    const QString path = ProjectParamPath(param);
+    if (path.isEmpty()) continue;
+    if (QFileInfo(path).isFile())
+      FAppParam_BeginProjectPath = QFileInfo(path).absoluteFilePath();
+    else
+      FAppParam_MissingProjects.append(path);
+  }
+}
+
+void TModuleShared::AppParams_Execute() {
+  try {
+    if (!FAppParam_BeginProjectPath.isEmpty())
+      RunCommandLineProject();
+    else if (!FAppParam_MissingProjects.isEmpty())
+      throw EkqProjectLoadError(
+          QStringLiteral("The project file \"%1\" named on the command line does not exist.")
+              .arg(FAppParam_MissingProjects.last()));
+  } catch (const Exception& E) {
+    ReportFailure(E, kqExitProjectFailed);
+  } catch (const std::exception& E) {
+    ReportFailure(Exception(QString::fromLocal8Bit(E.what())), kqExitProjectFailed);
+  }
+  TkqDataModuleGenericStruct::AppParams_Execute();
+}
+
+void TModuleShared::RunCommandLineProject() {
+  if (!FProject->ExitProject(false)) return;
+  LoadProject(FAppParam_BeginProjectPath, false);
+  if (!FBatchControl->ALI_Project_StartBatchExecute())
+    FAppExitCode = kqExitValidationFailed;
+  else if (FBatchControl->EngineFailed())
+    FAppExitCode = kqExitBatchFailed;
+}
+
+void TModuleShared::ReportFailure(const Exception& E, int AExitCode) {
+  HandleErrorException(this, E);
+  FAppExitCode = AExitCode;
+}
+
+// ---- Projects -------------------------------------------------------------------------------
+
+void TModuleShared::LoadProject(const QString& AFilePathName, bool AMakeNewProject) {
+  WithBatchStatus([](TBatchStatusSet& AStatus) {
+    if (AStatus.Contains(bsWrapperActive)) return;
+    AStatus.Include(bsIsFirstProjectBatchFrameUpdate);
+    AStatus.Exclude(bsDoneSuccess);
+  });
+  FProject->LoadProject(AFilePathName, AMakeNewProject);
+}
+
+// ---- Batch state ----------------------------------------------------------------------------
+
+TBatchStatusSet TModuleShared::BatchStatus() const {
+  const std::lock_guard lock(FBatchStatusSetCS);
+  return FBatchStatusSet;
+}
+
+void TModuleShared::ChangeBatchStatus(std::initializer_list<TBatchStatusTypes> AInclude,
+                                      std::initializer_list<TBatchStatusTypes> AExclude) {
+  const std::lock_guard lock(FBatchStatusSetCS);
+  for (TBatchStatusTypes item : AInclude) FBatchStatusSet.Include(item);
+  for (TBatchStatusTypes item : AExclude) FBatchStatusSet.Exclude(item);
+}
+
+void TModuleShared::WithBatchStatus(const std::function<void(TBatchStatusSet&)>& AChange) {
+  const std::lock_guard lock(FBatchStatusSetCS);
+  AChange(FBatchStatusSet);
+}
+
+// ---- Batch support --------------------------------------------------------------------------
+
+void TModuleShared::InitInnerOuterCommonBatch() {
+  FBatchLog->InitInnerOuterCommonBatch(FProgramOptions->ProjectCurrentFilePath());
+}
+
+TBatchEngine& TModuleShared::CreateBatchEngine(const TBatchSettings& ASettings) {
+  auto engine = std::make_unique<TBatchEngine>(ASettings);
+  const std::lock_guard lock(FBatchStatusSetCS);
+  FBatchEngine = std::move(engine);
+  return *FBatchEngine;
+}
+
+void TModuleShared::FinitInnerCommonBatch(QString& APathsToDo, QString& AItemsDone) {
+  std::unique_ptr<TBatchEngine> engine;
+  {
+    const std::lock_guard lock(FBatchStatusSetCS);
+    engine = std::move(FBatchEngine);
+    if (FBatchStatusSet.Contains(bsIsInterrupted)) {
+      FBatchStatusSet.Exclude(bsIsInterrupted);
+      FBatchStatusSet.Include(bsWasInterrupted);
+    }
+  }
+  if (!engine) return;
+  engine->WaitFor();
+  APathsToDo = QString::number(engine->InputWorkPathesCount());
+  AItemsDone = QString::number(engine->InputWorkPathesDone());
+}
+
+void TModuleShared::FinitOuterCommonBatch() {
+  FBatchLog->FinitOuterCommonBatch(FProgramOptions->BatchLogCount());
+}
+
+void TModuleShared::WriteInBatchLog(const QString& ABatchStr) {
+  FBatchLog->WriteInBatchLog(ABatchStr);
+}
+
+QString TModuleShared::BatchLogFileName() const {
+  return FBatchLog ? FBatchLog->BatchLogFileName() : QString();
+}

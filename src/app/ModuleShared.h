@@ -1,0 +1,128 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <memory>
+#include <mutex>
+
+#include "app/BatchLog.h"
+#include "app/ProgramOptions.h"
+#include "batch/BatchEngine.h"
+#include "framework/DataModuleGenericStruct.h"
+#include "localization/LanguageController.h"
+#include "rtl/StringList.h"
+
+class TBatchControl;
+class TProject;
+
+// The program's application module: the framework's module with the program options, the
+// language composite, the program's folders, the open project, the batch control with the
+// batch state, the running engine and the batch log, and the project named on the command
+// line. The program's entry makes one, calls ModuleCreate, runs the event loop and
+// calls ModuleDestroy.
+//
+// Until the main window exists, the front window's place in start-up is taken by the
+// unattended set-up: with "-hide" or "-exit" the plug-ins are discovered and the first project
+// opens; without either switch the program says that it only runs unattended for now and
+// ends with a non-zero status.
+class TModuleShared : public TkqDataModuleGenericStruct {
+ public:
+  // The program folder is AExePathName's folder; empty: the running executable's.
+  explicit TModuleShared(const QString& AExePathName = QString(), QObject* AOwner = nullptr);
+  ~TModuleShared() override;
+
+  // Start-up: the framework's set-up, the options and language composite, the program's
+  // folders, the options file, the reopen list, the language and the command line, then the
+  // after-run sequence queued.
+  void ModuleCreate();
+  // End: the framework's release and the options file saved.
+  void ModuleDestroy();
+
+  TProgramOptions& ProgramOptions() { return *FProgramOptions; }
+  TkqlgLanguageComposite& LanguageComposite() { return *FLanguageComposite; }
+  TProject& Project() { return *FProject; }
+  TBatchControl& BatchControl() { return *FBatchControl; }
+  // Opens a project as the main window does (the batch state notes a newly loaded project
+  // while no batch runs); raises as TProject::LoadProject.
+  void LoadProject(const QString& AFilePathName, bool AMakeNewProject);
+  // The project file named on the command line (the last ":" parameter that names an
+  // existing file); empty when none.
+  const QString& AppParam_BeginProjectPath() const { return FAppParam_BeginProjectPath; }
+  // The lines the about box adds to its data page ("name,value").
+  const TStringList& AboutDataLines() const { return FAboutDataLines; }
+  // The program's exit status: 0, or what the unattended run set when it failed.
+  int AppExitCode() const { return FAppExitCode; }
+
+  // The framework's keys, then the program's.
+  void SaveProgramOptionsToIni(TMemIniFile& AIni) override;
+  void LoadProgramOptionsFromIni(const TMemIniFile& AIni) override;
+  // The switches, then the ":" parameters.
+  void AppParams_Read() override;
+  // Opens and runs the command-line project, then the framework's step (ends the program
+  // after either switch). A project that cannot be opened (also when ":" parameters were given
+  // and none names a file), folders that fail the checks and a failed engine are reported and
+  // set a non-zero exit status; the framework's step runs whatever happens.
+  void AppParams_Execute() override;
+  // The framework's texts, then the file-type names, the duration words, the project and
+  // batch texts and the template variable "AppDirLogsBatchesDirRootPath".
+  void LanguageCulture_SetNativeOnce() override;
+
+  // ---- Batch state (any thread) ----
+
+  // A copy of the batch status set.
+  TBatchStatusSet BatchStatus() const;
+  bool BatchStatusHas(TBatchStatusTypes AItem) const { return BatchStatus().Contains(AItem); }
+  // Adds AInclude, then removes AExclude, under the set's lock.
+  void ChangeBatchStatus(std::initializer_list<TBatchStatusTypes> AInclude,
+                         std::initializer_list<TBatchStatusTypes> AExclude);
+  // Runs AChange on the set under its lock (the engine is not freed meanwhile).
+  void WithBatchStatus(const std::function<void(TBatchStatusSet&)>& AChange);
+
+  // ---- Batch support, in the order the batch control calls it (main thread) ----
+
+  // Names and creates the batch log of the open project.
+  void InitInnerOuterCommonBatch();
+  // The running engine, created suspended from ASettings; owned until FinitInnerCommonBatch.
+  TBatchEngine& CreateBatchEngine(const TBatchSettings& ASettings);
+  TBatchEngine* BatchEngine() const { return FBatchEngine.get(); }
+  // Gives the engine's final counters (the estimated paths to do and the items done), frees
+  // the engine after its thread has ended, and turns an interruption into a past one.
+  void FinitInnerCommonBatch(QString& APathsToDo, QString& AItemsDone);
+  // Closes the batch log and prunes the batch logs to BatchLogCount.
+  void FinitOuterCommonBatch();
+  // An entry in the batch log (any thread, while a batch runs).
+  void WriteInBatchLog(const QString& ABatchStr);
+  // The current or last batch log; empty before the first batch.
+  QString BatchLogFileName() const;
+
+  // Exit statuses of an unattended run.
+  static constexpr int kqExitNoWindow = 2;
+  static constexpr int kqExitProjectFailed = 3;
+  static constexpr int kqExitValidationFailed = 4;
+  static constexpr int kqExitBatchFailed = 5;
+
+ protected:
+  void CreateFormFront_BeforeAppRun() override;
+
+ private:
+  void CreateProgramOptionsAndPaths();
+  // What the main window's creation does for a project: the plug-in list, the patterns it
+  // suggests, and the first project.
+  void OpenFirstProject();
+  void RunCommandLineProject();
+  void ReportFailure(const Exception& E, int AExitCode);
+
+  std::unique_ptr<TProgramOptions> FProgramOptions;
+  std::unique_ptr<TkqlgLanguageComposite> FLanguageComposite;
+  std::unique_ptr<TProject> FProject;
+  std::unique_ptr<TBatchControl> FBatchControl;
+  mutable std::mutex FBatchStatusSetCS;
+  TBatchStatusSet FBatchStatusSet;
+  std::unique_ptr<TBatchEngine> FBatchEngine;
+  std::unique_ptr<TBatchLog> FBatchLog;  // in the batch-log folder, from creation on
+  QString FAppParam_BeginProjectPath;
+  // ":" parameters that named no existing file.
+  QStringList FAppParam_MissingProjects;
+  TStringList FAboutDataLines;
+  int FAppExitCode = 0;
+};

@@ -1,0 +1,378 @@
+// The batch engine.
+//
+// Threads: the caller's thread (creation, MaxWorkerThreadsRunning, Terminate), the engine's
+// thread (Execute), the preparation threads (at most two at a time, never beside a worker) and
+// the worker pool's threads (BatchWorkerPool.h), which run the workers and their end handler.
+//
+// Locks, in the order they may be taken:
+//   1. FCsWorkPathesList: the path list, and the worker ends that rewrite it and take the stop
+//      advices (the worker-end lock and the path-list lock in one).
+//   2. FSlotLock: the slot state (running workers, the limit, the folder flag) with its
+//      condition variable FSlotChanged. Taken inside 1 only by Terminate (TerminatedSet).
+//   3. The batch log's writer lock: always the last one taken (inside 1 for a stop advice).
+// The registration list's lock and RequestedBatchPathsCS are taken alone, as are the worker
+// pool's queue lock and a plug-in record's load lock.
+//
+// Waits; each wakes at once on what it waits for, and every wait that ends on termination
+// looks at the flag at least every kStopFlagPoll:
+//   - WaitForFreeSlot (engine thread): until a slot is free or the engine is terminated; woken
+//     by a worker's end (ReleaseSlot), a new limit and Terminate.
+//   - WaitForWorkers (engine thread): until no worker runs; woken by a worker's end.
+//   - RunPreparationThreads (engine thread): joins the preparation threads, which end early
+//     by themselves when the engine is terminated.
+//   - An idle pool thread: one at a time watches the queue for some microseconds, then each
+//     sleeps until a worker is queued or the pool closes.
+// Which path goes to which worker is decided in the engine's thread at the moment a slot is
+// free: the path's entry is read only then, so a rename or a removal by a folder worker that
+// has just ended is always seen.
+
+#include "batch/BatchEngine.h"
+
+#include <chrono>
+
+#include "batch/BatchLogSink.h"
+#include "batch/BatchWorkPath.h"
+#include "batch/BatchWorkerPool.h"
+#include "batch/PluginBatchDataConversion.h"
+#include "batch/PluginHostCallbacks.h"
+#include "batch/PluginProperties.h"
+#include "batch/PluginStoredLibInfo.h"
+#include "batch/ThreadStringList.h"
+#include "foundation/Errors.h"
+#include "foundation/Files.h"
+
+std::atomic<TBatchEngine*> ActiveBatchEngine{nullptr};
+
+bool IsBatchEngineTerminated() {
+  const TBatchEngine* engine = ActiveBatchEngine;
+  return engine && engine->Terminated();
+}
+
+bool BatchWalkCanContinue() {
+  return !IsBatchEngineTerminated();
+}
+
+namespace {
+
+constexpr std::chrono::milliseconds kStopFlagPoll{200};
+
+// ASettings with property data of its own, not shared with the project's.
+TBatchSettings DetachedSettings(const TBatchSettings& ASettings) {
+  TBatchSettings copy = ASettings;
+  for (TBatchCombinationSettings& combination : copy.Combinations)
+    for (auto& [name, data] : combination.PropData)
+      data = QByteArray(data.constData(), data.size());
+  return copy;
+}
+
+QString RootOf(const TBatchSettings& ASettings) {
+  return ASettings.InputDirIsWorkDir ? ASettings.InputDir : ASettings.WorkDir;
+}
+
+}  // namespace
+
+// ---- TBatchPluginProps ---------------------------------------------------------------------
+
+TBatchPluginProps::TBatchPluginProps(TPluginStoredLibInfo* ALibInfo,
+                                     const QList<QPair<QString, QByteArray>>& APropData)
+    : LibInfo_Ref(ALibInfo) {
+  LibProps.SetCaseSensitive(true);
+  for (const auto& [name, data] : APropData) LibProps.AddObject(name, new TMemoryStream(data));
+}
+
+TMemoryStream* TBatchPluginProps::PerstStream(const QString& APropName) const {
+  const int index = LibProps.IndexOf(APropName);
+  return index < 0 ? nullptr : static_cast<TMemoryStream*>(LibProps.Objects(index));
+}
+
+// ---- Life --------------------------------------------------------------------------------
+
+TBatchEngine::TBatchEngine(const TBatchSettings& ASettings)
+    : FSettings(DetachedSettings(ASettings)),
+      FSelectedActiveRootBatchPath(RootOf(ASettings)),
+      FMaxWorkerThreadsRunning(
+          qBound(kqMaxWorkerThreadsMin, ASettings.MaxWorkerThreads, kqMaxWorkerThreadsMax)) {
+  if (ActiveBatchEngine) throw EkqValueOutOfValidRangeError();
+  for (const TBatchCombinationSettings& combination : FSettings.Combinations)
+    if (!combination.Plugin)
+      throw EkqPointerRefNotAssigned(
+          QStringLiteral("The combination \"%1\" names no plug-in").arg(combination.Pattern));
+  ActiveBatchEngine = this;
+  BatchedFilesAndPluginsUniqueInstanceIdentifierList = std::make_unique<TkqThreadStringList>(true);
+  RequestedBatchPaths = std::make_unique<TStringList>();
+  RequestedBatchPathsCS = std::make_unique<TkqCriticalSection>();
+  FWorkPathesList.SetCaseSensitive(true);
+  SetPriority(tpLower);
+}
+
+TBatchEngine::~TBatchEngine() {
+  Terminate();
+  if (!Finished()) {
+    try {
+      WaitFor();
+    } catch (const EInvalidOperation&) {
+      // never started
+    }
+  }
+  BatchedFilesAndPluginsUniqueInstanceIdentifierList.reset();
+  RequestedBatchPaths.reset();
+  RequestedBatchPathsCS.reset();
+  ActiveBatchEngine = nullptr;
+}
+
+// ---- Run ---------------------------------------------------------------------------------
+
+void TBatchEngine::Execute() {
+  std::exception_ptr error;
+  try {
+    RunBatch();
+  } catch (...) {
+    error = std::current_exception();
+    FBatchFailed = true;
+    LogBatchError(error);
+  }
+  CleanupBatch();
+  DoProgress(true);
+  if (error) std::rethrow_exception(error);  // to OnException
+}
+
+void TBatchEngine::RunBatch() {
+  PrepareBatch();
+  DoProgress(false);
+  if (!Terminated()) RunCombinations();
+}
+
+void TBatchEngine::LogBatchError(std::exception_ptr AError) {
+  TryWriteBatchLog(QStringLiteral("  Error occurred. The batch has been halted.\r\n"
+                                  "  Error message: \"%1\".\r\n")
+                       .arg(ExceptionMessage(AError)));
+}
+
+void TBatchEngine::RunCombinations() {
+  SetExeBatchHandlersAssigned(true);
+  struct TCloseBatchHandlers {
+    ~TCloseBatchHandlers() { SetExeBatchHandlersAssigned(false); }
+  } closeBatchHandlers;
+  {
+    std::lock_guard guard(FCsWorkPathesList);
+    FWorkPathesList.Assign(&FRootWalk);
+  }
+  TBatchWorkerPool pool([this](TBatchWorkPath& AWorker) { OnWorkerTerminated(AWorker); });
+  for (int i = 0; i < FBatchPatternsSetupList.Count(); ++i)
+    RunCombination(FBatchPatternsSetupList[i],
+                   *static_cast<TBatchPluginProps*>(FBatchPatternsSetupList.Objects(i)), pool);
+  {
+    std::lock_guard guard(FCsWorkPathesList);
+    FWorkPathesList.Clear();
+  }
+  StepReached(besCombinationsDone);
+}
+
+// Once the work phase has started, the workers are waited for and the work end and the unload
+// follow whatever was raised; the first error then goes on.
+void TBatchEngine::RunCombination(const QString& APattern, TBatchPluginProps& AProps,
+                                  TBatchWorkerPool& APool) {
+  TPluginStoredLibInfo& lib = *AProps.LibInfo_Ref;
+  lib.LoadPlugin();
+  std::exception_ptr error;
+  try {
+    lib.SP_SetupWorkStart();
+    PushProperties(AProps);
+    lib.SP_SetupWorkStartDone();
+    DispatchPaths(APattern, AProps, APool);
+  } catch (...) {
+    error = std::current_exception();
+  }
+  WaitForWorkers();
+  try {
+    lib.SP_SetupWorkEnd();
+  } catch (...) {
+    if (!error) error = std::current_exception();
+  }
+  lib.UnloadPlugin();
+  AppendRequestedPaths();
+  if (error) std::rethrow_exception(error);
+}
+
+void TBatchEngine::PushProperties(TBatchPluginProps& AProps) {
+  TPluginStoredLibInfo& lib = *AProps.LibInfo_Ref;
+  for (const auto& property : lib.Properties()) {
+    if (property->VisualPropType() == vptCustom) continue;
+    const QString& name = property->PropName();
+    std::unique_ptr<TMemoryStream> stream =
+        CreatePluginBatchDataStream(GetPluginBatchDataConversion(property->VisualPropType()), lib,
+                                    name, AProps.PerstStream(name));
+    lib.SetPluginWorkData(name, *stream, &FTempPropFiles);
+  }
+}
+
+void TBatchEngine::DispatchPaths(const QString& APattern, TBatchPluginProps& AProps,
+                                 TBatchWorkerPool& APool) {
+  // Requested paths join the list only after the workers have ended, so the count holds.
+  const int count = WorkPathesCount();
+  for (int j = 0; j < count && !Terminated(); ++j)
+    if (!DispatchPath(j, APattern, AProps, APool)) return;
+}
+
+// Waits for a free slot, then starts a worker for entry AIndex when the entry is still in the
+// run and matches APattern. False when the engine was terminated meanwhile.
+bool TBatchEngine::DispatchPath(int AIndex, const QString& APattern, TBatchPluginProps& AProps,
+                                TBatchWorkerPool& APool) {
+  for (;;) {
+    if (!WaitForFreeSlot()) return false;
+    const QString path = WorkPathAt(AIndex);
+    if (path.isEmpty() || !PathMatchesFilter(false, FSelectedActiveRootBatchPath, path, APattern))
+      return true;
+    const bool folder = path.endsWith(u'/');
+    if (const int running = TryTakeSlot(folder)) {
+      APool.Post(std::make_unique<TBatchWorkPath>(
+                     path, AIndex, FSelectedActiveRootBatchPath, &AProps,
+                     BatchedFilesAndPluginsUniqueInstanceIdentifierList.get()),
+                 running);
+      return true;
+    }
+    // The limit was lowered between the wait and now: wait again.
+  }
+}
+
+void TBatchEngine::AppendRequestedPaths() {
+  QStringList requested;
+  {
+    std::lock_guard guard(*RequestedBatchPathsCS);
+    requested = RequestedBatchPaths->ToQStringList();
+    RequestedBatchPaths->Clear();
+  }
+  std::lock_guard guard(FCsWorkPathesList);
+  FWorkPathesList.AddStrings(requested);
+}
+
+int TBatchEngine::WorkPathesCount() {
+  std::lock_guard guard(FCsWorkPathesList);
+  return FWorkPathesList.Count();
+}
+
+QString TBatchEngine::WorkPathAt(int AIndex) {
+  std::lock_guard guard(FCsWorkPathesList);
+  return FWorkPathesList[AIndex];
+}
+
+// ---- Progress ----------------------------------------------------------------------------
+
+void TBatchEngine::DoProgress(bool ADone) {
+  if (ADone) FProgressDone = true;
+  if (!FProgressPending.exchange(true) && FOnProgress) FOnProgress(this);
+}
+
+TBatchProgress TBatchEngine::TakeProgress() {
+  FProgressPending = false;
+  return {0, FInputWorkPathesCount, FInputWorkPathesDone, FProgressDone};
+}
+
+// ---- Worker slots ------------------------------------------------------------------------
+
+int TBatchEngine::MaxWorkerThreadsRunning() const {
+  std::lock_guard lock(FSlotLock);
+  return FMaxWorkerThreadsRunning;
+}
+
+void TBatchEngine::SetMaxWorkerThreadsRunning(int AValue) {
+  {
+    std::lock_guard lock(FSlotLock);
+    FMaxWorkerThreadsRunning = qBound(kqMaxWorkerThreadsMin, AValue, kqMaxWorkerThreadsMax);
+  }
+  FSlotChanged.notify_all();
+}
+
+void TBatchEngine::TerminatedSet() {
+  { std::lock_guard lock(FSlotLock); }  // a waiter is either before its test or waiting
+  FSlotChanged.notify_all();
+}
+
+bool TBatchEngine::SlotFree() const {
+  return FCurWorkerThreadsRunning < FMaxWorkerThreadsRunning && !FWorkingOnDirKeepSingleWorkThread;
+}
+
+bool TBatchEngine::WaitForFreeSlot() {
+  std::unique_lock lock(FSlotLock);
+  if (Terminated() || SlotFree()) return !Terminated();
+  lock.unlock();
+  StepReached(besSlotWait);
+  lock.lock();
+  while (!Terminated() && !SlotFree()) FSlotChanged.wait_for(lock, kStopFlagPoll);
+  return !Terminated();
+}
+
+// The running workers with the new one, or 0 when no slot is free.
+int TBatchEngine::TryTakeSlot(bool AFolder) {
+  std::lock_guard lock(FSlotLock);
+  if (!SlotFree()) return 0;
+  if (AFolder) FWorkingOnDirKeepSingleWorkThread = true;
+  return ++FCurWorkerThreadsRunning;
+}
+
+void TBatchEngine::ReleaseSlot(bool AFolder) {
+  {
+    std::lock_guard lock(FSlotLock);
+    if (AFolder) FWorkingOnDirKeepSingleWorkThread = false;
+    --FCurWorkerThreadsRunning;
+  }
+  FSlotChanged.notify_all();
+}
+
+void TBatchEngine::WaitForWorkers() {
+  std::unique_lock lock(FSlotLock);
+  while (FCurWorkerThreadsRunning > 0) FSlotChanged.wait_for(lock, kStopFlagPoll);
+}
+
+// ---- A worker's end ----------------------------------------------------------------------
+
+void TBatchEngine::OnWorkerTerminated(TBatchWorkPath& AWorker) {
+  // The slot is given back whatever happens here, or the engine would wait for ever.
+  struct TSlotRelease {
+    TBatchEngine& Engine;
+    bool Folder;
+    ~TSlotRelease() { Engine.ReleaseSlot(Folder); }
+  } release{*this, AWorker.WorkedOnFolder()};
+  {
+    std::lock_guard guard(FCsWorkPathesList);
+    TakeStopAdvices(AWorker);
+    if (!Terminated()) UpdateWorkPathes(AWorker);
+    ++FInputWorkPathesDone;
+  }
+  DoProgress(false);
+}
+
+void TBatchEngine::TakeStopAdvices(const TBatchWorkPath& AWorker) {
+  const bool newProject = AWorker.PluginAdviseProjectBatchStop && !FPluginAdviseProjectBatchStop;
+  const bool newMain = AWorker.PluginAdviseMainBatchStop && !FPluginAdviseMainBatchStop;
+  if (!newProject && !newMain) return;
+  if (AWorker.PluginAdviseProjectBatchStop) FPluginAdviseProjectBatchStop = true;
+  if (AWorker.PluginAdviseMainBatchStop) FPluginAdviseMainBatchStop = true;
+  QString entry = QStringLiteral(
+      "  Event(s) occurred. All further batching on this project has been halted.\r\n"
+      "  Plugin(s) reported following: \r\n");
+  if (AWorker.PluginAdviseProjectBatchStop)
+    entry += QStringLiteral("    * AdviseProjectBatchStop.\r\n");
+  if (AWorker.PluginAdviseMainBatchStop) entry += QStringLiteral("    * AdviseMainBatchStop.\r\n");
+  TryWriteBatchLog(entry);
+  Terminate();
+}
+
+// Called under FCsWorkPathesList.
+void TBatchEngine::UpdateWorkPathes(const TBatchWorkPath& AWorker) {
+  const int index = AWorker.UpdatePathAtIndex;
+  const QString current = FWorkPathesList[index];
+  const QString& out = AWorker.UpdatedOutPath;
+  if (out == current) return;
+  if (!AWorker.WorkedOnFolder()) {
+    FWorkPathesList.Put(index, out);
+    return;
+  }
+  if (current.isEmpty()) return;  // nothing below an emptied entry to rewrite
+  const QString renamed = out.isEmpty() ? QString() : PathAddDelim(out);
+  for (int i = 0; i < FWorkPathesList.Count(); ++i) {
+    const QString& entry = FWorkPathesList[i];
+    if (entry.startsWith(current))
+      FWorkPathesList.Put(i, renamed.isEmpty() ? QString() : renamed + entry.mid(current.size()));
+  }
+}

@@ -1,0 +1,224 @@
+#pragma once
+
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+
+#include "batch/BatchSettings.h"
+#include "foundation/Thread.h"
+#include "rtl/StringList.h"
+
+class TMemoryStream;
+class TPluginStoredLibInfo;
+class TBatchWorkPath;
+class TBatchWorkerPool;
+
+// ---- Batch status --------------------------------------------------------------------------
+
+// The state of a batch as the application module keeps it (under its own lock).
+enum TBatchStatusTypes : quint8 {
+  bsIsFirstProjectBatchFrameUpdate,  // no batch since the project was loaded, or one just ended
+  bsCoreActive,                      // the engine exists and runs
+  bsWrapperActive,                   // the batch control is inside its run
+  bsDoneSuccess,                     // the last batch ended without interruption or error
+  bsUserShutDownApp,                 // close the main window when the batch ends
+  bsIsInterrupted,                   // an interruption is under way
+  bsWasInterrupted,                  // the last batch was interrupted
+  bsSubUserInterrupted,              // ... by the user
+  bsSubPluginInterrupted,            // ... by a plug-in's stop advice
+  bsAdviseStopProject,               // the advice was AdviseProjectBatchStop
+  bsAdviseStopMain,                  // the advice was AdviseMainBatchStop
+  bsDisallowAllChangesGUI,           // the windows must not change the project
+  bsEngineCalledOnTerminate          // the engine's end handler has run
+};
+
+// A set of TBatchStatusTypes in 16 bits (bit 1 << value).
+class TBatchStatusSet {
+ public:
+  TBatchStatusSet() = default;
+  TBatchStatusSet(std::initializer_list<TBatchStatusTypes> AItems) {
+    for (TBatchStatusTypes item : AItems) Include(item);
+  }
+  bool Contains(TBatchStatusTypes AItem) const { return FBits & Bit(AItem); }
+  void Include(TBatchStatusTypes AItem) { FBits |= Bit(AItem); }
+  void Exclude(TBatchStatusTypes AItem) { FBits &= quint16(~Bit(AItem)); }
+  quint16 Bits() const { return FBits; }
+  bool operator==(const TBatchStatusSet&) const = default;
+
+ private:
+  static quint16 Bit(TBatchStatusTypes AItem) { return quint16(1u << AItem); }
+  quint16 FBits = 0;
+};
+
+// ---- Combinations --------------------------------------------------------------------------
+
+// One combination of the run: its plug-in, and the persisted data of its properties as streams
+// of its own, so that nothing the project frees is read during the run.
+class TBatchPluginProps : public TObject {
+ public:
+  TBatchPluginProps(TPluginStoredLibInfo* ALibInfo,
+                    const QList<QPair<QString, QByteArray>>& APropData);
+  QString ClassName() const override { return QStringLiteral("TBatchPluginProps"); }
+
+  TPluginStoredLibInfo* LibInfo_Ref;  // a record of the plug-in list; not owned
+  // Property name to its persisted TMemoryStream (owned), in the order the project gave them.
+  TStringList LibProps{true};
+
+  // The persisted stream of APropName (compared exactly), nullptr when there is none.
+  TMemoryStream* PerstStream(const QString& APropName) const;
+};
+
+// Whether any filter of APatterns (a list of filter patterns, compared without regard to case)
+// handles APath below the batch root ARoot: by the kind of an existing file or folder, else by
+// a mask matching the path's last name (folder masks begin with "/").
+bool IsPathInSetupPatterns(const QString& APath, const TStringList& APatterns,
+                           const QString& ARoot);
+
+// ---- The engine ----------------------------------------------------------------------------
+
+// Points of a run that a subclass of the engine may observe (tests, benchmarks).
+enum TBatchEngineStep : quint8 {
+  besSetupDone,         // the combination list is built (and the work folder emptied)
+  besCopyDone,          // the input folder is copied (or the input folder is the work folder)
+  besCountDone,         // the paths are listed and counted
+  besSlotWait,          // a path has to wait for a worker slot, before the wait
+  besCombinationsDone,  // the combination loop has ended
+};
+
+// The values of the engine's progress: paths that some filter handles (the estimate), worker
+// ends so far over all combinations, and whether the run has ended.
+struct TBatchProgress {
+  int Min = 0;
+  quint32 Max = 0;
+  quint32 Position = 0;
+  bool Done = false;
+};
+
+// Runs one batch in a thread of its own: prepares the work folder, lists the paths below the
+// batch root and hands each path that a combination's filter matches to that combination's
+// plug-in in worker threads, at most MaxWorkerThreadsRunning at a time, a folder alone; then
+// cleans up. Only one engine exists at a time (ActiveBatchEngine).
+//
+// The caller sets OnProgress, OnException and OnTerminate and resumes the thread. Terminate()
+// interrupts it: running workers finish their current path, no new one starts, and the
+// remaining combinations still get their work start and work end.
+class TBatchEngine : public TkqThread {
+ public:
+  // Copies ASettings, its property data included. Raises EkqValueOutOfValidRangeError while
+  // another engine exists (leaving it alone), and EkqPointerRefNotAssigned for a combination
+  // without a plug-in.
+  explicit TBatchEngine(const TBatchSettings& ASettings);
+  // Interrupts the thread and waits for it (not from the engine's own thread).
+  ~TBatchEngine() override;
+  QString ClassName() const override { return QStringLiteral("TBatchEngine"); }
+
+  // The worker limit, held to 1..81; may change while the batch runs (a lowered limit takes
+  // effect as workers end).
+  int MaxWorkerThreadsRunning() const;
+  void SetMaxWorkerThreadsRunning(int AValue);
+
+  // Called, in the engine's or a worker's thread, when a progress notification becomes
+  // pending; at most one is pending until the receiver calls TakeProgress. Set it before
+  // Resume(); it must not block.
+  using TBatchProgressNotify = std::function<void(TBatchEngine* Sender)>;
+  void SetOnProgress(TBatchProgressNotify AValue) { FOnProgress = std::move(AValue); }
+  // The latest progress; makes the next change notify again. Any thread.
+  TBatchProgress TakeProgress();
+
+  // The final counters for the summary, once the thread has ended (any time for a glance).
+  quint32 InputWorkPathesCount() const { return FInputWorkPathesCount; }
+  quint32 InputWorkPathesDone() const { return FInputWorkPathesDone; }
+  // A plug-in advised stopping the project / the whole batch.
+  bool PluginAdviseProjectBatchStop() const { return FPluginAdviseProjectBatchStop; }
+  bool PluginAdviseMainBatchStop() const { return FPluginAdviseMainBatchStop; }
+  // An error ended the run early (its message is in the batch log); the run is no success.
+  bool BatchFailed() const { return FBatchFailed; }
+  // The batch root: the input folder when it is the work folder, else the work folder.
+  const QString& SelectedActiveRootBatchPath() const { return FSelectedActiveRootBatchPath; }
+
+ protected:
+  void Execute() override;
+  void TerminatedSet() override;
+  // Called in the engine's thread at each step of the run; nothing happens here.
+  virtual void StepReached(TBatchEngineStep) {}
+
+ private:
+  // Steps of a run (the preparation and clean-up are in BatchPreparation.cpp).
+  void RunBatch();
+  void PrepareBatch();
+  void CleanupBatch();
+  void RunCombinations();
+  void RunCombination(const QString& APattern, TBatchPluginProps& AProps, TBatchWorkerPool& APool);
+  void PushProperties(TBatchPluginProps& AProps);
+  void DispatchPaths(const QString& APattern, TBatchPluginProps& AProps, TBatchWorkerPool& APool);
+  bool DispatchPath(int AIndex, const QString& APattern, TBatchPluginProps& AProps,
+                    TBatchWorkerPool& APool);
+  void AppendRequestedPaths();
+  void LogBatchError(std::exception_ptr AError);
+  void DoProgress(bool ADone);
+
+  // Preparation threads and their bodies.
+  void RunPreparationThreads(std::initializer_list<void (TBatchEngine::*)()> ABodies);
+  void PrepSetup();
+  void PrepDeleteWorkFiles();
+  void PrepMoveInputWorkFiles();
+  void PrepCountInputWorkFiles();
+  void CopyInputPath(const QString& APath, QSet<QString>& AMadeFolders);
+  void MakeWorkFolder(const QString& AFolder, QSet<QString>& AMadeFolders);
+  void LogCopyError(const Exception& AError);
+
+  // Worker slots.
+  bool SlotFree() const;
+  bool WaitForFreeSlot();
+  int TryTakeSlot(bool AFolder);
+  void ReleaseSlot(bool AFolder);
+  void WaitForWorkers();
+
+  // A worker's end, in its thread.
+  void OnWorkerTerminated(TBatchWorkPath& AWorker);
+  void TakeStopAdvices(const TBatchWorkPath& AWorker);
+  void UpdateWorkPathes(const TBatchWorkPath& AWorker);
+  int WorkPathesCount();
+  QString WorkPathAt(int AIndex);
+
+  const TBatchSettings FSettings;
+  const QString FSelectedActiveRootBatchPath;
+  bool FIncludeSubDirs = true;
+  TStringList FBatchPatternsSetupList{true};  // pattern to owned TBatchPluginProps
+  TStringList FRootWalk;                      // the root and its walk, listed by the count thread
+  QStringList FTempPropFiles;                 // the property files this run wrote
+
+  // The path list of the run, and the worker ends that rewrite it.
+  std::mutex FCsWorkPathesList;
+  TStringList FWorkPathesList;
+
+  // The worker slots.
+  mutable std::mutex FSlotLock;
+  std::condition_variable FSlotChanged;
+  int FCurWorkerThreadsRunning = 0;
+  int FMaxWorkerThreadsRunning = 1;
+  bool FWorkingOnDirKeepSingleWorkThread = false;
+
+  std::atomic<quint32> FInputWorkPathesCount{0};
+  std::atomic<quint32> FInputWorkPathesDone{0};
+  std::atomic<bool> FProgressDone{false};
+  std::atomic<bool> FProgressPending{false};
+  TBatchProgressNotify FOnProgress;
+
+  std::atomic<bool> FPluginAdviseProjectBatchStop{false};
+  std::atomic<bool> FPluginAdviseMainBatchStop{false};
+  std::atomic<bool> FBatchFailed{false};
+};
+
+// The live engine; set by its constructor and cleared by its destructor.
+extern std::atomic<TBatchEngine*> ActiveBatchEngine;
+
+// Terminated of ActiveBatchEngine (False without one), and its negation: the cancel test of
+// every folder walk of a run.
+bool IsBatchEngineTerminated();
+bool BatchWalkCanContinue();

@@ -1,0 +1,175 @@
+#include "batch/BatchWorkPath.h"
+
+#include <brindle/plugin.h>
+
+#include <QFileInfo>
+#include <algorithm>
+
+#include "batch/BatchEngine.h"
+#include "batch/BatchLogSink.h"
+#include "batch/PluginHostCallbacks.h"
+#include "batch/PluginStoredLibInfo.h"
+#include "batch/ThreadStringList.h"
+#include "foundation/StringBuilder.h"
+#include "foundation/Thread.h"
+
+namespace {
+
+// The registration of the calling thread for the length of a plug-in call: its plug-in under
+// BatchKeyPlugins and its input path (an owned TkqString) under BatchKeyFiles, both added and
+// removed under one hold of the list's lock.
+class TWorkerRegistration {
+ public:
+  TWorkerRegistration(TkqThreadStringList& AList, TPluginStoredLibInfo* ALib, const QString& APath)
+      : FList(AList) {
+    auto path = std::make_unique<TkqString>(APath);
+    std::lock_guard guard(FList);
+    TStringList& list = *FList.Strings();
+    list.AddObject(Keys().Plugins, ALib);
+    try {
+      list.AddObject(Keys().Files, path.get());
+    } catch (...) {
+      list.Delete(FList.NormalRetrieve(Keys().Plugins));
+      throw;
+    }
+    path.release();  // owned by the registration now
+  }
+  ~TWorkerRegistration() {
+    std::lock_guard guard(FList);
+    TStringList& list = *FList.Strings();
+    const int files = FList.NormalRetrieve(Keys().Files);
+    delete list.Objects(files);
+    list.Delete(files);
+    list.Delete(FList.NormalRetrieve(Keys().Plugins));
+  }
+  TWorkerRegistration(const TWorkerRegistration&) = delete;
+  TWorkerRegistration& operator=(const TWorkerRegistration&) = delete;
+
+ private:
+  // The calling thread's keys, made once per thread.
+  struct TKeys {
+    QString Plugins = BatchKeyPlugins(ThreadCurrentId());
+    QString Files = BatchKeyFiles(ThreadCurrentId());
+  };
+  static const TKeys& Keys() {
+    thread_local const TKeys keys;
+    return keys;
+  }
+
+  TkqThreadStringList& FList;
+};
+
+}  // namespace
+
+QString ExceptionMessage(std::exception_ptr AError) {
+  try {
+    std::rethrow_exception(AError);
+  } catch (const Exception& E) {
+    return E.Message();
+  } catch (const std::exception& E) {
+    return QString::fromUtf8(E.what());
+  } catch (...) {
+    return QStringLiteral("An unknown error occurred");
+  }
+}
+
+TBatchWorkPath::TBatchWorkPath(
+    const QString& APath, int AUpdatePathAtIndex, const QString& AOrgBatchRootPath,
+    TBatchPluginProps* ABatchPluginProps,
+    TkqThreadStringList* ABatchedFilesAndPluginsUniqueInstanceIdentifierList)
+    : UpdatePathAtIndex(AUpdatePathAtIndex),
+      FOrgBatchRootPath(AOrgBatchRootPath),
+      FInPath(APath),
+      FBatchPluginProps(ABatchPluginProps),
+      FBatchedFilesAndPluginsUniqueInstanceIdentifierList(
+          ABatchedFilesAndPluginsUniqueInstanceIdentifierList),
+      FWorkedOnFolder(APath.endsWith(u'/')) {}
+
+void TBatchWorkPath::Execute() {
+  try {
+    bool advisePathBatchStop = false;
+    if (!CallPlugin(advisePathBatchStop)) return;  // the path leaves the run
+    if (CheckWorkPathOutput(advisePathBatchStop)) return;
+    FInPath = FOutPath;
+    UpdatedOutPath = FOutPath;
+  } catch (...) {
+    // Only the registration can fail here, before the plug-in is called.
+    TryWriteBatchLog(
+        EventHead() +
+        QStringLiteral("    * Error: \"%1\".\r\n").arg(ExceptionMessage(std::current_exception())));
+  }
+}
+
+bool TBatchWorkPath::CallPlugin(bool& AAdvisePathBatchStop) {
+  TPluginStoredLibInfo* lib = FBatchPluginProps->LibInfo_Ref;
+  // The input path, cut to what the output buffer holds, with a zero unit behind it.
+  TSafePathLengthArr buffer{};
+  const qsizetype units = std::min<qsizetype>(FInPath.size(), kqSafePathLength - 1);
+  std::copy_n(reinterpret_cast<const char16_t*>(FInPath.utf16()), units, buffer);
+  const QString inPath = FInPath;  // the plug-in's own copy, whole
+  const TPluginPassedReadInProps readIn{reinterpret_cast<const char16_t*>(inPath.utf16())};
+  TPluginPassedWriteOutProps writeOut{&buffer, 0, 0, 0};
+
+  std::exception_ptr error;
+  {
+    TWorkerRegistration registration(*FBatchedFilesAndPluginsUniqueInstanceIdentifierList, lib,
+                                     FInPath);
+    try {
+      lib->NP_WorkPath(&readIn, &writeOut);
+    } catch (...) {
+      error = std::current_exception();
+    }
+  }
+  const char16_t* end = std::find(buffer, buffer + kqSafePathLength, u'\0');
+  FOutPath = QString::fromUtf16(buffer, end - buffer);
+  if (error) {
+    TryWriteBatchLog(EventHead() +
+                     QStringLiteral("    * Error: \"%1\".\r\n").arg(ExceptionMessage(error)));
+    return false;
+  }
+  AAdvisePathBatchStop = writeOut.AdvisePathBatchStop;
+  PluginAdviseProjectBatchStop = writeOut.AdviseProjectBatchStop;
+  PluginAdviseMainBatchStop = writeOut.AdviseMainBatchStop;
+  return true;
+}
+
+QString TBatchWorkPath::EventHead() const {
+  const TPluginInfoCopy& info = FBatchPluginProps->LibInfo_Ref->PluginInfoCopy();
+  return QStringLiteral(
+             "  Events(s) occurred. All further batching on this \"path\" has been halted.\r\n"
+             "  Input path was \"%1\".\r\n"
+             "  Plugin \"%2\" (%3) reported following:\r\n")
+      .arg(FInPath, info.PluginName, info.StrID);
+}
+
+bool TBatchWorkPath::CheckWorkPathOutput(bool AAdvisePathBatchStop) {
+  FWrongPathOutput_NonExisting = FOutPath.isEmpty() || !QFileInfo::exists(FOutPath);
+  FWrongPathOutput_NonExisting_BecauseDeleted = FWrongPathOutput_NonExisting && FOutPath.isEmpty();
+  FWrongPathOutput_RootChanged =
+      !FWrongPathOutput_NonExisting && !FOutPath.startsWith(FOrgBatchRootPath);
+  if (!FWrongPathOutput_NonExisting && !FWrongPathOutput_RootChanged && !AAdvisePathBatchStop &&
+      !PluginAdviseProjectBatchStop && !PluginAdviseMainBatchStop)
+    return false;
+
+  QString entry = EventHead();
+  if (FWrongPathOutput_NonExisting_BecauseDeleted)
+    entry += QStringLiteral(
+        "    * \"WorkPathNameOut\" is empty (\"\"). This indicates that the path has been "
+        "deleted purposely by the plugin.\r\n");
+  else if (FWrongPathOutput_NonExisting)
+    entry += QStringLiteral(
+                 "    * Non-existing \"WorkPathNameOut\", the incorrect output path was "
+                 "\"%1\".\r\n")
+                 .arg(FOutPath);
+  if (FWrongPathOutput_RootChanged)
+    entry += QStringLiteral(
+                 "    * Root-changed \"WorkPathNameOut\", the not allowed output path was "
+                 "\"%1\".\r\n")
+                 .arg(FOutPath);
+  if (AAdvisePathBatchStop) entry += QStringLiteral("    * \"AdvisePathBatchStop\".\r\n");
+  if (PluginAdviseProjectBatchStop)
+    entry += QStringLiteral("    * \"AdviseProjectBatchStop\".\r\n");
+  if (PluginAdviseMainBatchStop) entry += QStringLiteral("    * \"AdviseMainBatchStop\".\r\n");
+  TryWriteBatchLog(entry);
+  return true;
+}

@@ -1,0 +1,331 @@
+#pragma once
+
+#include <brindle/plugin.h>
+
+#include <QString>
+#include <QStringList>
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "batch/SharedLibrary.h"
+#include "rtl/Classes.h"
+
+class TMemoryStream;
+class TPluginInternal;
+class TPluginProperty;
+class TkqlgLanguageController;
+
+// The host's copy of a plug-in's TPluginInfo; a null string reads as empty. CanMultiThreadWork
+// is not kept. Empty and 0 before discovery.
+struct TPluginInfoCopy {
+  QString StrID;
+  QString Author;
+  QString CopyRight;
+  QString PluginName;
+  QString PluginDesc;
+  QString HasCompany;
+  QString HasEmail;
+  QString HasUrl;
+  QString CanLaunchFilesSep;
+  QString CanLaunchFilesList;
+  TPluginLoadingScheme PluginLoadingScheme = plsCanDynamicAsNeeded;
+  QString HasLogo;
+  QString SuggestedExts;
+  QString PluginVersion;
+  QString InterfaceVersion;
+  TPluginCategory PluginCategory = pcMiscellaneous;
+  quint32 CanWorkCategory = 0;
+  quint32 ReleaseState = 0;
+};
+
+// The kind (internal or external) and origin of a plug-in.
+enum TPluginAttributes : quint8 { paInternal, paExternal, paOwnNorm, paOwnDemo, paOtherNorm };
+
+class TPluginAttributesSet {
+ public:
+  TPluginAttributesSet() = default;
+  TPluginAttributesSet(std::initializer_list<TPluginAttributes> AAttributes) {
+    for (TPluginAttributes attribute : AAttributes) FBits |= Bit(attribute);
+  }
+  bool Contains(TPluginAttributes AAttribute) const { return FBits & Bit(AAttribute); }
+  bool operator==(const TPluginAttributesSet&) const = default;
+
+ private:
+  static quint8 Bit(TPluginAttributes AAttribute) { return quint8(1u << AAttribute); }
+  quint8 FBits = 0;
+};
+
+// The host's record of one plug-in: its information, paths, declared properties and load state,
+// and the calls of every protocol phase. Two kinds: TPluginStoredLibInfoInternal (a built-in
+// object) and TPluginStoredLibInfoExternal (a shared object whose entry points are looked up by
+// name before every call).
+//
+// Loading is counted: each LoadPlugin is matched by one UnloadPlugin, and a plug-in that may be
+// unloaded is unloaded when the last user releases it, so the main thread and the engine can use
+// one record at the same time. Built-ins and shared objects that keep themselves in memory stay
+// loaded until ForceUnloadPlugin or the record's end.
+class TPluginStoredLibInfo : public TObject {
+ public:
+  TPluginStoredLibInfo();
+  ~TPluginStoredLibInfo() override;
+  QString ClassName() const override { return QStringLiteral("TPluginStoredLibInfo"); }
+
+  const TPluginInfoCopy& PluginInfoCopy() const { return FPluginInfoCopy; }
+  TPluginAttributesSet PluginAttributesSet() const { return FPluginAttributesSet; }
+  // The full path of the shared object, or the folder of a built-in; setting it also sets
+  // PluginPath, its folder ending with "/".
+  const QString& PluginPathName() const { return FPluginPathName; }
+  void SetPluginPathName(const QString& AValue);
+  const QString& PluginPath() const { return FPluginPath; }
+  const QString& PluginShownName() const { return FPluginShownName; }
+  void SetPluginShownName(const QString& AValue) { FPluginShownName = AValue; }
+  // The declared properties, in declaration order.
+  const std::vector<std::unique_ptr<TPluginProperty>>& Properties() const { return FProperties; }
+  bool HasSingleChoice() const { return FHasSingleChoice; }
+  bool HasMultipleChoice() const { return FHasMultipleChoice; }
+  bool HasTextBoxes() const { return FHasTextBoxes; }
+  bool HasGrid() const { return FHasGrid; }
+  bool HasFile() const { return FHasFile; }
+  bool HasCustom() const { return FHasCustom; }
+
+  // ---- Load state ----
+  // 0 while not loaded; 1 while a built-in's object exists; the module while a shared object is
+  // open.
+  TkqLibHandle ActiveLoadedPluginHandle() const { return FActiveLoadedPluginHandle; }
+  bool IsPluginLoaded() const { return FActiveLoadedPluginHandle != 0; }
+  // Loads the plug-in when it is not loaded (a shared object that cannot be opened stays
+  // unloaded) and counts one more user.
+  void LoadPlugin();
+  // Counts one user less; when none is left and the plug-in may be unloaded (a shared object
+  // with plsCanDynamicAsNeeded), unloads it.
+  void UnloadPlugin();
+  // Unloads whatever the users and the scheme say.
+  void ForceUnloadPlugin();
+
+  // ---- Phases ----
+  // Discovery: loads the plug-in, copies its information and lets it declare its properties
+  // (the two discovery callbacks are open meanwhile). Every Exception is written to the program
+  // log and gives False.
+  bool SP_SetupInit();
+  // Defaults: loads the plug-in and lets it write its defaults through the callbacks of the kinds
+  // it declared; its exceptions go to the caller.
+  void SP_SetupPreEdit();
+  // The caller has loaded the plug-in for these.
+  void SP_SetupEdit();
+  void SP_SetupWorkStart();
+  void SP_SetupWorkStartDone();
+  void SP_SetupWorkEnd();
+
+  // Closes the nine defaults callbacks; with AAssigned sets the kind flags from the declared
+  // properties and opens the defaults callbacks of those kinds.
+  void SetExeHandlersAssigned(bool AAssigned);
+  // Sets (never clears) the Has... flags from the declared properties' kinds.
+  void UpdateHasPropKinds();
+  void CopyPluginInfo(const TPluginInfo& AInfo);
+
+  // ---- Properties ----
+  // Appends a property (a TPluginPropertyGrid for vptGrid) unless APropName is declared.
+  void AddProperty(const QString& APropName, TVisualPropType AVisualPropType,
+                   quint32 AReadyServices, const QString& AShownName, const QString& AHint,
+                   const QString& AHelp);
+  // The index of the property named exactly APropName; -1, or with AThrowError the not-found
+  // error ending with AErrorStr.
+  int GetPropNameIndex(const QString& APropName, bool AThrowError, const QString& AErrorStr) const;
+  // The property; a missing one raises the not-found error.
+  TPluginProperty* GetPropertyByName(const QString& APropName) const;
+  // The property, which must be of kind AValidateVisualPropType: otherwise the type-mismatch
+  // error ending with AErrorStr, or nullptr without AThrowError. A missing one always raises.
+  TPluginProperty* GetPropertyByNameAndValType(const QString& APropName,
+                                               TVisualPropType AValidateVisualPropType,
+                                               bool AThrowError, const QString& AErrorStr) const;
+  // The property's own init stream, rewound.
+  TMemoryStream* GetPluginInitData(const QString& APropName) const;
+  // StrID + "_" + the kind text + "_" + the property name.
+  QString GetPropertyIDString(const QString& APropName) const;
+  // Reads a batch stream of the property from its position and makes the plug-in's setter calls
+  // of its kind; then rewinds the stream. A file property's text goes to a new "propN.val" in
+  // the temp folder, whose path is added to ATempFiles when given; a file that cannot be
+  // written is reported to the batch log (the plug-in still gets its path).
+  void SetPluginWorkData(const QString& APropName, TMemoryStream& AWorkStreamData,
+                         QStringList* ATempFiles = nullptr);
+
+  // ---- Entry points used outside the phases ----
+  virtual void NP_WorkPath(const TPluginPassedReadInProps* APluginPassedReadInProps,
+                           TPluginPassedWriteOutProps* APluginPassedWriteOutProps) = 0;
+  virtual void NP_VerifyPropTextBoxValue(const QString& APropName, const QString& ATextBoxID,
+                                         const QString& APropValue,
+                                         TProcExeHandleEditPropTextBoxErrorMsg* AExeCallBack) = 0;
+  virtual void NP_PrepareVerifyGridRow(const QString& APropName) = 0;
+  virtual void NP_AddVerifyPropGridValue(const QString& APropName, const QString& APropValue) = 0;
+  virtual void NP_EndVerifyGridRow(const QString& APropName,
+                                   TProcExeHandleEditPropGridErrorMsg* AExeCallBack) = 0;
+  virtual void NP_VerifyPropFileValue(const QString& APropName, const QString& AFullFilePathName,
+                                      TProcExeHandleEditPropFileErrorMsg* AExeCallBack) = 0;
+
+ protected:
+  // Brings the plug-in into memory; returns the handle, 0 when it cannot.
+  virtual TkqLibHandle DoPluginLoad() = 0;
+  virtual void DoPluginUnload() = 0;
+  virtual void DoPluginSetPropChoiceValueCount(const QString& APropName, int ACount) = 0;
+  virtual void DoPluginSetPropChoiceValue(const QString& APropName, const QString& AChoiceID) = 0;
+  virtual void DoPluginSetPropTextBoxValue(const QString& APropName, const QString& ATextBoxID,
+                                           const QString& AValue) = 0;
+  virtual void DoPluginSetPropGridValueCount(const QString& APropName, int ACount) = 0;
+  virtual void DoPluginSetPropGridValue(const QString& APropName, const QString& AColID,
+                                        int ARowIdx, const QString& AValue) = 0;
+  virtual void DoPluginSetPropFileValue(const QString& APropName, const QString& APath) = 0;
+  virtual const TPluginInfo* DoPluginReturnInfo() = 0;
+  virtual void DoPluginSetupInit() = 0;
+  virtual void DoPluginSetupPreEdit() = 0;
+  virtual void DoPluginSetupEdit() = 0;
+  virtual void DoPluginSetupWorkStart() = 0;
+  virtual void DoPluginSetupWorkStartDone() = 0;
+  virtual void DoPluginSetupWorkEnd() = 0;
+
+  // Kind constructors set these.
+  TPluginAttributesSet FPluginAttributesSet;
+  bool FCachePlugins = false;
+
+ private:
+  bool MayUnload() const;
+  void UnloadNow();
+  void SetExeInfoPaths() const;
+  // Points PluginExeInfo away from this record's strings when it points at them.
+  void ReleaseExeInfoPaths() const;
+  [[noreturn]] void RaisePropertyError(const QString& APropName, const QString& AWhat,
+                                       const QString& AErrorStr) const;
+
+  TPluginInfoCopy FPluginInfoCopy;
+  std::mutex FLoadLock;
+  int FLoadUsers = 0;
+  std::atomic<TkqLibHandle> FActiveLoadedPluginHandle{0};
+  QString FPluginPath;
+  QString FPluginPathName;
+  QString FPluginShownName;
+  std::vector<std::unique_ptr<TPluginProperty>> FProperties;
+  bool FHasSingleChoice = false;
+  bool FHasMultipleChoice = false;
+  bool FHasTextBoxes = false;
+  bool FHasGrid = false;
+  bool FHasFile = false;
+  bool FHasCustom = false;
+};
+
+// A built-in plug-in: an object of the class registered under PluginShownName.
+class TPluginStoredLibInfoInternal : public TPluginStoredLibInfo {
+ public:
+  TPluginStoredLibInfoInternal();
+  ~TPluginStoredLibInfoInternal() override;
+  QString ClassName() const override { return QStringLiteral("TPluginStoredLibInfoInternal"); }
+
+  void NP_WorkPath(const TPluginPassedReadInProps* APluginPassedReadInProps,
+                   TPluginPassedWriteOutProps* APluginPassedWriteOutProps) override;
+  void NP_VerifyPropTextBoxValue(const QString& APropName, const QString& ATextBoxID,
+                                 const QString& APropValue,
+                                 TProcExeHandleEditPropTextBoxErrorMsg* AExeCallBack) override;
+  void NP_PrepareVerifyGridRow(const QString& APropName) override;
+  void NP_AddVerifyPropGridValue(const QString& APropName, const QString& APropValue) override;
+  void NP_EndVerifyGridRow(const QString& APropName,
+                           TProcExeHandleEditPropGridErrorMsg* AExeCallBack) override;
+  void NP_VerifyPropFileValue(const QString& APropName, const QString& AFullFilePathName,
+                              TProcExeHandleEditPropFileErrorMsg* AExeCallBack) override;
+
+ protected:
+  TkqLibHandle DoPluginLoad() override;
+  void DoPluginUnload() override;
+  void DoPluginSetPropChoiceValueCount(const QString& APropName, int ACount) override;
+  void DoPluginSetPropChoiceValue(const QString& APropName, const QString& AChoiceID) override;
+  void DoPluginSetPropTextBoxValue(const QString& APropName, const QString& ATextBoxID,
+                                   const QString& AValue) override;
+  void DoPluginSetPropGridValueCount(const QString& APropName, int ACount) override;
+  void DoPluginSetPropGridValue(const QString& APropName, const QString& AColID, int ARowIdx,
+                                const QString& AValue) override;
+  void DoPluginSetPropFileValue(const QString& APropName, const QString& APath) override;
+  const TPluginInfo* DoPluginReturnInfo() override;
+  void DoPluginSetupInit() override;
+  void DoPluginSetupPreEdit() override;
+  void DoPluginSetupEdit() override;
+  void DoPluginSetupWorkStart() override;
+  void DoPluginSetupWorkStartDone() override;
+  void DoPluginSetupWorkEnd() override;
+
+ private:
+  // The loaded object; raises the "tryed to call function" error for AFunctionName when the
+  // plug-in is not loaded.
+  TPluginInternal& Plugin(const char* AFunctionName) const;
+
+  std::unique_ptr<TPluginInternal> FPluginInternalRef;
+};
+
+// A plug-in in a shared object.
+class TPluginStoredLibInfoExternal : public TPluginStoredLibInfo {
+ public:
+  TPluginStoredLibInfoExternal();
+  ~TPluginStoredLibInfoExternal() override;
+  QString ClassName() const override { return QStringLiteral("TPluginStoredLibInfoExternal"); }
+
+  void NP_WorkPath(const TPluginPassedReadInProps* APluginPassedReadInProps,
+                   TPluginPassedWriteOutProps* APluginPassedWriteOutProps) override;
+  void NP_VerifyPropTextBoxValue(const QString& APropName, const QString& ATextBoxID,
+                                 const QString& APropValue,
+                                 TProcExeHandleEditPropTextBoxErrorMsg* AExeCallBack) override;
+  void NP_PrepareVerifyGridRow(const QString& APropName) override;
+  void NP_AddVerifyPropGridValue(const QString& APropName, const QString& APropValue) override;
+  void NP_EndVerifyGridRow(const QString& APropName,
+                           TProcExeHandleEditPropGridErrorMsg* AExeCallBack) override;
+  void NP_VerifyPropFileValue(const QString& APropName, const QString& AFullFilePathName,
+                              TProcExeHandleEditPropFileErrorMsg* AExeCallBack) override;
+
+ protected:
+  TkqLibHandle DoPluginLoad() override;
+  void DoPluginUnload() override;
+  void DoPluginSetPropChoiceValueCount(const QString& APropName, int ACount) override;
+  void DoPluginSetPropChoiceValue(const QString& APropName, const QString& AChoiceID) override;
+  void DoPluginSetPropTextBoxValue(const QString& APropName, const QString& ATextBoxID,
+                                   const QString& AValue) override;
+  void DoPluginSetPropGridValueCount(const QString& APropName, int ACount) override;
+  void DoPluginSetPropGridValue(const QString& APropName, const QString& AColID, int ARowIdx,
+                                const QString& AValue) override;
+  void DoPluginSetPropFileValue(const QString& APropName, const QString& APath) override;
+  const TPluginInfo* DoPluginReturnInfo() override;
+  void DoPluginSetupInit() override;
+  void DoPluginSetupPreEdit() override;
+  void DoPluginSetupEdit() override;
+  void DoPluginSetupWorkStart() override;
+  void DoPluginSetupWorkStartDone() override;
+  void DoPluginSetupWorkEnd() override;
+
+ private:
+  // Looks the entry point up and calls it with AArgs, guarded (PluginBoundary.h).
+  template <typename Proc, typename... Args>
+  auto CallExport(const char* AExportName, Args... AArgs);
+};
+
+// The address of a plug-in's entry point; a missing one raises RaisePluginHandlerUnassigned(0,
+// AExportName, APluginPathName). Looked up before every call, never cached.
+void* ResolvePluginExport(TkqLibHandle AModule, const QString& AExportName,
+                          const QString& APluginPathName);
+
+// Raises Exception "<caller> tryed to call function \"<AFunctionName>\" on <callee> which handler
+// is unassigned". AWho 0: "Application" calls "plugin"; 1: "Plugin (internal)" calls
+// "application"; 2: "Plugin (external)" calls "application". A non-empty APathName follows the
+// plug-in side as ": \"<APathName>\"".
+[[noreturn]] void RaisePluginHandlerUnassigned(int AWho, const QString& AFunctionName,
+                                               const QString& APathName);
+
+// ---- Texts of the plug-in information page ----
+// Looked up in section "__MixedText__FrontMain" of "UTF8_program.ini" through the global default
+// translation store (the English texts without one); main thread only.
+
+// The stability word of the first of the bits 1, 2, 4; a blank and "alpha" (8) or else "beta"
+// (0x10); "."; a blank and the remark of 0x20 or else 0x40. 0x32 gives "Usable beta. Some parts
+// not intended for production use", 0 a lone ".".
+QString ReleaseStateToText(quint32 ReleaseState);
+// The name of a category; ACurrentText for a value without one.
+QString PluginCategoryToText(TPluginCategory PluginCategory, const QString& ACurrentText);
+// One text of the section by its key (the English text when the store has none).
+QString PluginInfoText(const QString& AKey);
+// Registers the English texts of the section, those of GridIgnoreRowsToText included.
+void SetNative_PluginInfoTexts(TkqlgLanguageController& AController, const QString& ATransID);

@@ -1,0 +1,36 @@
+#include "batch/SharedLibrary.h"
+
+#include <dlfcn.h>
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "rtl/CodePage.h"
+
+namespace {
+
+thread_local QString LastLoadError;
+
+}  // namespace
+
+TkqLibHandle LibLoad(const QString& APath) {
+  const QByteArray path = QFile::encodeName(QFileInfo(APath).absoluteFilePath());
+  void* module = dlopen(path.constData(), RTLD_NOW | RTLD_LOCAL);
+  const char* error = module ? nullptr : dlerror();
+  LastLoadError = error ? QString::fromLocal8Bit(error) : QString();
+  return reinterpret_cast<TkqLibHandle>(module);
+}
+
+void* LibGetProc(TkqLibHandle AModule, const QString& AName) {
+  // dlsym on a null handle would search the whole program.
+  if (AModule == 0) return nullptr;
+  return dlsym(reinterpret_cast<void*>(AModule), StrToCodePage(AName).constData());
+}
+
+void LibFree(TkqLibHandle AModule) {
+  if (AModule != 0) dlclose(reinterpret_cast<void*>(AModule));
+}
+
+QString LibLastError() {
+  return LastLoadError;
+}

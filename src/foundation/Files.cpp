@@ -1,0 +1,377 @@
+// File operations and text files.
+#include "foundation/Files.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QtEndian>
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+#include "foundation/Errors.h"
+#include "foundation/StringPrimitives.h"
+#include "rtl/CodePage.h"
+#include "rtl/StringList.h"
+#include "rtl/SysUtils.h"
+
+namespace {
+
+// BomDetect results.
+constexpr int kBomUtf8 = 1, kBomUtf16Be = 2, kBomUtf16Le = 3, kBomUtf32Le = 5;
+
+// A file, folder or symbolic link (dangling ones included) of that name.
+bool EntryExists(const QString& path) {
+  const QFileInfo info(path);
+  return info.exists() || info.isSymLink();
+}
+
+// ---- Decoding -------------------------------------------------------------------------------
+
+// Qt's array conversions hand null to memcpy for empty input, hence the early returns.
+QString Utf16ToStr(QByteArrayView bytes, bool bigEndian) {
+  if (bytes.size() < 2) return QString();
+  QString text(bytes.size() / 2, Qt::Uninitialized);
+  if (bigEndian)
+    qFromBigEndian<quint16>(bytes.data(), text.size(), text.data());
+  else
+    qFromLittleEndian<quint16>(bytes.data(), text.size(), text.data());
+  return text;
+}
+
+QByteArray StrToUtf16(QStringView text, bool bigEndian) {
+  if (text.isEmpty()) return QByteArray();
+  QByteArray bytes(2 * text.size(), Qt::Uninitialized);
+  if (bigEndian)
+    qToBigEndian<quint16>(text.utf16(), text.size(), bytes.data());
+  else
+    qToLittleEndian<quint16>(text.utf16(), text.size(), bytes.data());
+  return bytes;
+}
+
+bool DecodeStrictUtf8(QByteArrayView bytes, QString& text) {
+  QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  text = decoder.decode(bytes);
+  return !decoder.hasError();
+}
+
+// Strict system code page: none of the five bytes that Windows-1252 leaves undefined.
+bool FitsCodePage(QByteArrayView bytes) {
+  constexpr QByteArrayView undefined("\x81\x8D\x8F\x90\x9D");
+  return std::none_of(bytes.begin(), bytes.end(),
+                      [undefined](char c) { return undefined.contains(c); });
+}
+
+// UTF-16 little-endian without signature: an even length, no 0x0000 unit and paired
+// surrogates; then either half the units or more have a zero high byte (Latin text), or the
+// content is not UTF-8 and, between neighbouring units of other scripts, the high bytes move
+// far less than the low ones (text of one script block). Text in a code page moves both alike.
+bool LooksLikeUtf16Le(QByteArrayView bytes) {
+  const qsizetype count = bytes.size() / 2;
+  if (count == 0 || bytes.size() % 2 != 0) return false;
+  const auto* data = reinterpret_cast<const uchar*>(bytes.data());
+  qsizetype zeroHigh = 0;
+  qint64 lowSteps = 0, highSteps = 0;
+  bool expectLow = false;
+  for (qsizetype i = 0; i < count; ++i) {
+    const uchar low = data[2 * i], high = data[2 * i + 1];
+    const char16_t unit = char16_t(low | high << 8);
+    if (unit == 0 || expectLow != QChar::isLowSurrogate(unit)) return false;
+    expectLow = QChar::isHighSurrogate(unit);
+    if (high == 0) {
+      ++zeroHigh;
+    } else if (i > 0 && data[2 * i - 1] != 0) {
+      lowSteps += std::abs(low - data[2 * i - 2]);
+      highSteps += std::abs(high - data[2 * i - 1]);
+    }
+  }
+  if (expectLow) return false;
+  if (2 * zeroHigh >= count) return true;
+  QString ignored;
+  return lowSteps > 2 * highSteps && !DecodeStrictUtf8(bytes, ignored);
+}
+
+// The detection of FileLoadText; False when no encoding fits.
+bool DecodeDetected(const QByteArray& bytes, QString& text, TkqTextEncoding& encoding) {
+  encoding = teUtf8;
+  text.clear();
+  if (bytes.isEmpty()) return true;
+  const int bom = BomDetect(bytes);
+  if (bom == kBomUtf8) {
+    encoding = teUtf8Bom;
+    text = Utf8OrAnsiToStr(bytes.sliced(3));
+  } else if (bom == kBomUtf16Le || (bom == kBomUtf32Le && bytes.size() == 2)) {
+    encoding = teUtf16LeBom;
+    text = Utf16ToStr(QByteArrayView(bytes).sliced(2), false);
+  } else if (bom == kBomUtf16Be) {
+    encoding = teUtf16BeBom;
+    text = Utf16ToStr(QByteArrayView(bytes).sliced(2), true);
+  } else if (LooksLikeUtf16Le(bytes)) {
+    encoding = teUtf16Le;
+    text = Utf16ToStr(bytes, false);
+  } else if (!DecodeStrictUtf8(bytes, text)) {
+    if (!FitsCodePage(bytes)) return false;
+    encoding = teCodePage;
+    text = CodePageToStr(bytes);
+  }
+  return true;
+}
+
+// ---- Writing --------------------------------------------------------------------------------
+
+QIODevice::OpenMode WriteFlags(TFileStreamMode mode) {
+  switch (mode) {
+    case fmCreate:
+      return QIODevice::WriteOnly | QIODevice::Truncate;
+    case fmOpenRead:
+      return QIODevice::ReadOnly;  // writing then fails
+    case fmOpenWrite:
+      return QIODevice::WriteOnly | QIODevice::ExistingOnly;
+    case fmOpenReadWrite:
+      return QIODevice::ReadWrite | QIODevice::ExistingOnly;
+  }
+  return QIODevice::NotOpen;
+}
+
+// Unbuffered, so that a failed write shows in the result.
+bool WriteFileBytes(const QString& path, TFileStreamMode mode, const QByteArray& bytes) {
+  QFile file(path);
+  return file.open(WriteFlags(mode) | QIODevice::Unbuffered) && file.write(bytes) == bytes.size();
+}
+
+bool SameFile(const QString& a, const QString& b) {
+  std::error_code error;
+  return std::filesystem::equivalent(QFile::encodeName(a).toStdString(),
+                                     QFile::encodeName(b).toStdString(), error);
+}
+
+// Local or UTC broken-down time in the DOS range, as a day count with two-second steps.
+TDateTime DosTimeToDateTime(const QDateTime& time) {
+  const QDate date = time.date();
+  const QTime clock = time.time();
+  if (!time.isValid() || date.year() < 1980 || date.year() > 2107) return 0;
+  return EncodeDate(date.year(), date.month(), date.day()) +
+         EncodeTime(clock.hour(), clock.minute(), clock.second() / 2 * 2, 0);
+}
+
+}  // namespace
+
+// ---- Loading --------------------------------------------------------------------------------
+
+std::unique_ptr<TFileStream> FileStreamOpen(const QString& APath, TFileStreamMode AMode) {
+  if (!QFileInfo::exists(APath)) return nullptr;
+  try {
+    return std::make_unique<TFileStream>(APath, AMode);
+  } catch (const Exception&) {
+    return nullptr;
+  }
+}
+
+QByteArray FileLoadStrARaw(const QString& APath, TFileStreamMode AMode) {
+  const std::unique_ptr<TFileStream> file = FileStreamOpen(APath, AMode);
+  if (!file) return QByteArray();
+  try {
+    QByteArray bytes(file->Size(), Qt::Uninitialized);
+    file->ReadBuffer(bytes.data(), bytes.size());
+    return bytes;
+  } catch (const std::exception&) {
+    return QByteArray();
+  }
+}
+
+QString FileLoadStrAnsi(const QString& APath, TFileStreamMode AMode) {
+  return CodePageToStr(FileLoadStrARaw(APath, AMode));
+}
+
+QString FileLoadStrW(const QString& APath, TFileStreamMode AMode) {
+  return Utf16ToStr(FileLoadStrARaw(APath, AMode), false);
+}
+
+QByteArray FileLoadStrUtf8(const QString& APath, TFileStreamMode AMode) {
+  return StrStripUtf8Bom(FileLoadStrARaw(APath, AMode));
+}
+
+QString FileLoadStrUtf8Text(const QString& APath, TFileStreamMode AMode) {
+  return Utf8OrAnsiToStr(FileLoadStrUtf8(APath, AMode));
+}
+
+QString FileLoadText(const QString& APath, const TkqFileLoadTextFallback& AFallback,
+                     TFileStreamMode AMode) {
+  const QByteArray bytes = FileLoadStrARaw(APath, AMode);
+  QString text;
+  TkqTextEncoding encoding;
+  if (DecodeDetected(bytes, text, encoding)) return text;
+  if (!AFallback) return Utf8OrAnsiToStr(bytes);
+  AFallback(text, APath, AMode);
+  return text;
+}
+
+QString FileLoadTextAndEncoding(const QString& APath, TkqTextEncoding& AEncoding) {
+  const QByteArray bytes = FileLoadStrARaw(APath, fmOpenRead);
+  QString text;
+  if (DecodeDetected(bytes, text, AEncoding)) return text;
+  AEncoding = teCodePage;
+  return Utf8OrAnsiToStr(bytes);
+}
+
+// ---- Saving ---------------------------------------------------------------------------------
+
+bool FileSaveStrW(const QString& APath, const QString& AText, TFileStreamMode AMode) {
+  return WriteFileBytes(APath, AMode, StrToUtf16(AText, false));
+}
+
+bool FileSaveStrA(const QString& APath, const QByteArray& ABytes, TFileStreamMode AMode,
+                  bool AAddBom) {
+  return WriteFileBytes(APath, AMode, AAddBom ? StrAddUtf8Bom(ABytes) : ABytes);
+}
+
+bool FileSaveStrUtf8(const QString& APath, const QString& AText, TFileStreamMode AMode,
+                     bool AAddBom) {
+  return FileSaveStrA(APath, StrToUtf8(AText), AMode, AAddBom);
+}
+
+bool FileSaveTextInEncoding(const QString& APath, const QString& AText, TkqTextEncoding AEncoding) {
+  switch (AEncoding) {
+    case teUtf8:
+      return FileSaveStrUtf8(APath, AText, fmCreate, false);
+    case teUtf8Bom:
+      return FileSaveStrUtf8(APath, AText, fmCreate, true);
+    case teUtf16Le:
+      return FileSaveStrW(APath, AText, fmCreate);
+    case teUtf16LeBom:
+      return WriteFileBytes(APath, fmCreate, "\xFF\xFE" + StrToUtf16(AText, false));
+    case teUtf16BeBom:
+      return WriteFileBytes(APath, fmCreate, "\xFE\xFF" + StrToUtf16(AText, true));
+    case teCodePage:
+      return WriteFileBytes(APath, fmCreate, StrToCodePage(AText));
+  }
+  return false;
+}
+
+bool FileSaveReplacing(const QString& APath, const QByteArray& ABytes) {
+  // The explicit flush catches a short write, which the commit alone would not see.
+  QSaveFile file(APath);
+  return file.open(QIODevice::WriteOnly) && file.write(ABytes) == ABytes.size() && file.flush() &&
+         file.commit();
+}
+
+bool FileSurroundText(const QString& APath, const QString& APrefix, const QString& ASuffix) {
+  return FileSaveStrW(APath, APrefix + FileLoadStrW(APath) + ASuffix, fmCreate);
+}
+
+// ---- Copies and backups ---------------------------------------------------------------------
+
+bool FileCopyStream(const QString& ASource, const QString& ADest) {
+  QFile source(ASource);
+  if (!source.exists()) return true;
+  if (SameFile(ASource, ADest)) return true;
+  QFile dest(ADest);
+  if (!source.open(QIODevice::ReadOnly | QIODevice::Unbuffered) ||
+      !dest.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+    return false;
+  QByteArray buffer(1 << 18, Qt::Uninitialized);
+  for (;;) {
+    const qint64 count = source.read(buffer.data(), buffer.size());
+    if (count == 0) return true;
+    if (count < 0 || dest.write(buffer.constData(), count) != count) return false;
+  }
+}
+
+QString ExtNoLeadingDot(const QString& AExt) {
+  return AExt.startsWith(u'.') ? AExt.sliced(1) : AExt;
+}
+
+QString FileBackupName(const QString& APath) {
+  const QString folder = ExtractFilePath(APath);
+  const QString name = ExtractFileName(APath);
+  return folder + FileNameNoExt(name) + QStringLiteral(".~") +
+         ExtNoLeadingDot(ExtractFileExt(name));
+}
+
+bool FileBackupMake(const QString& APath, bool ADeleteOriginal) {
+  if (!QFileInfo(APath).isFile()) return true;
+  const QString backup = FileBackupName(APath);
+  if (EntryExists(backup)) QFile::remove(backup);
+  if (!FileCopyStream(APath, backup) || !QFileInfo(backup).isFile()) return false;
+  return !ADeleteOriginal || QFile::remove(APath);
+}
+
+bool FileRestoreBackup(const QString& APath) {
+  const QString backup = FileBackupName(APath);
+  if (!QFileInfo(backup).isFile()) return false;
+  if (FileCopyStream(backup, APath)) return true;
+  return QFile::remove(APath) && FileCopyStream(backup, APath);
+}
+
+void FolderCopyTree(const QString& ASource, const QString& ADest, TkqFolderCopyMode AMode) {
+  if (ASource.isEmpty() || ADest.isEmpty()) return;  // "" would stand for the file-system root
+  const QString source = PathAddDelim(ASource), dest = PathAddDelim(ADest);
+  TStringList paths;
+  int files = 0, folders = 0, deleted = 0;
+  if (QFileInfo(source).isDir())
+    FolderWalk(source, true, kqMaskAllFiles, &paths, &paths, false, false, false, false, false,
+               files, folders, deleted, true);
+  if (!QDir().mkpath(dest)) return;
+  for (int i = 0; i < paths.Count(); ++i) {
+    const QString& path = paths[i];
+    const QString target = dest + path.sliced(source.size());
+    if (path.endsWith(kqPathDelim)) {
+      QDir().mkpath(target);
+    } else if (PathIsFileValid(path, true, false) && PathIsFileValid(target, false, true)) {
+      const bool copy =
+          !EntryExists(target) || AMode == fcmOverwriteAll ||
+          (AMode == fcmMissingOrNewer && FileTimeGet(path, false) > FileTimeGet(target, false));
+      if (copy) FileCopyStream(path, target);
+    }
+  }
+}
+
+// ---- Facts ----------------------------------------------------------------------------------
+
+TDateTime FileTimeGet(const QString& APath, bool AUtc) {
+  const QFileInfo info(APath);
+  if (!info.exists()) return 0;
+  const QDateTime time = info.lastModified();
+  return DosTimeToDateTime(AUtc ? time.toUTC() : time);
+}
+
+qint64 FileSizeGet(const QString& APath) {
+  QFile file(APath);
+  return file.open(QIODevice::ReadOnly) ? file.size() : 0;
+}
+
+bool FileMove(const QString& AOld, const QString& ANew) {
+  if (!EntryExists(AOld) || EntryExists(ANew)) return false;
+  return QFileInfo(AOld).isDir() ? QDir().rename(AOld, ANew) : QFile::rename(AOld, ANew);
+}
+
+QString FileUniqueName(const QString& AFolder, const QString& AName, int* ACounter,
+                       bool AWithFolder, int AKind, int APlacement) {
+  QString stem = AName, tail;
+  if (AKind == kqUniqueKindFile) {
+    tail = ExtractFileExt(AName);
+    stem.chop(tail.size());
+  } else if (AKind == kqUniqueKindFolder) {
+    if (AName.endsWith(kqPathDelim)) {
+      tail = kqPathDelim;
+      stem.chop(1);
+    }
+  } else {
+    throw EkqParamOutOfValidRangeError(QString());
+  }
+  int counter = ACounter ? *ACounter : 1;
+  QString candidate = stem + tail;
+  if (APlacement == kqUniquePlacePrefix || APlacement == kqUniquePlaceSuffix) {
+    for (;; ++counter) {
+      const QString number = QString::number(counter);
+      candidate = APlacement == kqUniquePlacePrefix ? number + stem + tail : stem + number + tail;
+      if (!EntryExists(PathRemoveDelim(AFolder + candidate))) break;
+    }
+  }
+  if (ACounter) *ACounter = counter;
+  return AWithFolder ? AFolder + candidate : candidate;
+}

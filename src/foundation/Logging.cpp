@@ -1,0 +1,146 @@
+#include "foundation/Logging.h"
+
+#include <cxxabi.h>
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <cstdlib>
+#include <mutex>
+#include <typeinfo>
+
+#include "foundation/CommonTypes.h"
+#include "foundation/DateTimeText.h"
+#include "rtl/Exception.h"
+
+namespace {
+
+// The source-code name of a C++ class, as "TFormFront".
+QString ClassNameOf(const std::type_info& type) {
+  int status = 0;
+  char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+  const QString name = QString::fromUtf8(status == 0 ? demangled : type.name());
+  std::free(demangled);
+  return name;
+}
+
+QString BlockHeader(bool has_exception, bool has_message) {
+  if (has_exception)
+    return has_message ? QStringLiteral("--Combined--") : QStringLiteral("--Exception--");
+  return has_message ? QStringLiteral("--Message--") : QStringLiteral("--Info--");
+}
+
+// What reading a log file and writing it back gives: every line end (CR LF, LF or CR) ends
+// one line, and the text is UTF-8 with CR LF after every line.
+QByteArray SavedForm(const QByteArray& file_bytes) {
+  TStringList lines;
+  lines.SetText(DecodeTextBytes(file_bytes));
+  return lines.Text().toUtf8();
+}
+
+bool AppendBytes(const QString& file_name, const QByteArray& bytes) {
+  QFile file(file_name);
+  return file.open(QIODevice::Append) && file.write(bytes) == bytes.size() && file.flush();
+}
+
+bool ReplaceBytes(const QString& file_name, const QByteArray& bytes) {
+  QSaveFile file(file_name);
+  file.setDirectWriteFallback(true);
+  return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+}
+
+}  // namespace
+
+TkqLogSender::TkqLogSender(const TObject* AObject)
+    : FPresent(AObject != nullptr), FClassName(AObject ? AObject->ClassName() : QString()) {}
+
+TkqLogSender::TkqLogSender(const QObject* AComponent)
+    : FPresent(AComponent != nullptr),
+      FIsComponent(AComponent != nullptr),
+      FClassName(AComponent ? ClassNameOf(typeid(*AComponent)) : QString()),
+      FName(AComponent ? AComponent->objectName() : QString()) {}
+
+TkqLogging::TkqLogging(QObject* AOwner) : QObject(AOwner) {}
+
+void TkqLogging::Log(TkqLogSender ASender, const Exception* AException, const QString& ACustomID,
+                     const QString& ACustomMessage) {
+  std::lock_guard locked(FCS_ThreadSafeLog);
+  const TDateTime now = Now();
+  const bool has_message = !ACustomMessage.isEmpty();
+  AddText(BlockHeader(AException != nullptr, has_message));
+  AddText(QStringLiteral("DateTime (ISO): ") + DateTimeToStrISO(now, 0));
+  AddText(QStringLiteral("DateTime (native): ") + FormatDateTime(QStringLiteral("ddddd tt"), now));
+  if (ASender.Present()) AddText(QStringLiteral("Sender Class Name: ") + ASender.ClassName());
+  if (ASender.IsComponent()) AddText(QStringLiteral("Sender Name: ") + ASender.Name());
+  AddText(QStringLiteral("Current Work Directory: ") + QDir::currentPath());
+  if (!ACustomID.isEmpty()) AddText(QStringLiteral("ID: ") + ACustomID);
+  if (has_message) AddText(QStringLiteral("Message: ") + ACustomMessage);
+  if (AException) {
+    AddText(QStringLiteral("Exception Class Name: ") + AException->ClassName());
+    AddText(QStringLiteral("Exception Message: ") + AException->Message());
+  }
+  FLogStrings.Add(QString());
+  if (FAutoSaveLog && !FLogFileName.isEmpty()) SavePending();
+}
+
+// A text with line breaks becomes several lines, as the file will show it.
+void TkqLogging::AddText(const QString& AText) {
+  static const QRegularExpression line_end(QStringLiteral("\r\n|\r|\n"));
+  FLogStrings.AddStrings(AText.split(line_end));
+}
+
+void TkqLogging::SaveToFile() {
+  std::lock_guard locked(FCS_ThreadSafeLog);
+  SavePending();
+}
+
+void TkqLogging::SavePending() {
+  if (FLogFileName.isEmpty()) return;
+  const QByteArray pending = FLogStrings.Text().toUtf8();
+  FLogStrings.Clear();
+  if (!FWriteLogCumulative) {
+    FAppendableFile = ReplaceBytes(FLogFileName, pending) ? FLogFileName : QString();
+    return;
+  }
+  AppendOrRewrite(pending);
+}
+
+// Gives the file the bytes that reading it, adding the pending lines and writing it all back
+// would give; once the file is known to be in that form, by appending alone. A file that
+// cannot be read is appended to rather than replaced, so its content is never lost.
+void TkqLogging::AppendOrRewrite(const QByteArray& APending) {
+  bool done = false;
+  QFile file(FLogFileName);
+  if (FAppendableFile == FLogFileName || !file.exists() || !file.open(QIODevice::ReadOnly)) {
+    done = AppendBytes(FLogFileName, APending);
+  } else {
+    const QByteArray content = file.readAll();
+    file.close();
+    const QByteArray saved = SavedForm(content);
+    done = saved == content ? AppendBytes(FLogFileName, APending)
+                            : ReplaceBytes(FLogFileName, saved + APending);
+  }
+  FAppendableFile = done ? FLogFileName : QString();
+}
+
+void TkqSizeDirections::Assign(const TPersistent* ASource) {
+  const auto* other = dynamic_cast<const TkqSizeDirections*>(ASource);
+  if (!other) return TPersistent::Assign(ASource);
+  Top = other->Top;
+  Left = other->Left;
+  Bottom = other->Bottom;
+  Right = other->Right;
+}
+
+QString UniqueComponentName(const QObject* AApplication, const QString& AName) {
+  auto owned = [AApplication](const QString& name) {
+    if (!AApplication) return false;
+    for (const QObject* child : AApplication->children())
+      if (child->objectName().compare(name, Qt::CaseInsensitive) == 0) return true;
+    return false;
+  };
+  QString name = AName + kqNameNew;
+  while (owned(name)) name += kqNameNew;
+  return name;
+}

@@ -1,0 +1,14 @@
+#include "foundation/MemHelpers.h"
+
+#include <cstring>
+
+#include "rtl/SysUtils.h"
+
+void MemZero(void* APtr, int ACount) {
+  Q_ASSERT(ACount >= 0 && (APtr != nullptr || ACount == 0));
+  if (APtr != nullptr && ACount > 0) std::memset(APtr, 0, static_cast<size_t>(ACount));
+}
+
+QString MemStrOfChar(int ACount, QChar AChar) {
+  return StringOfChar(AChar, ACount);
+}

@@ -1,0 +1,70 @@
+#include "framework/SharedProgramOptions.h"
+
+#include "foundation/DateTimeText.h"
+#include "foundation/SystemInfo.h"
+#include "rtl/IniFile.h"
+#include "rtl/SysUtils.h"
+
+namespace {
+
+const QString kSectionGeneral = QStringLiteral("ProgramOptions.General");
+const QString kSectionVisuals = QStringLiteral("ProgramOptions.Visuals");
+const QString kSectionMisc = QStringLiteral("ProgramOptions.Miscellaneous");
+const QString kLanguageNative = QStringLiteral("en-us");
+
+}  // namespace
+
+TkqSharedProgramOptions::TkqSharedProgramOptions()
+    : NotePad_Path(NotepadPath()),
+      FireFox_Path(BrowserPathFirefox()),
+      Opera_Path(BrowserPathOpera()),
+      IE_Path(BrowserPathIE()),
+      FLanguageCulture(kLanguageNative),
+      FCheckUpdatesLast(Now()) {}
+
+bool TkqSharedProgramOptions::CheckUpdatesDue(TDateTime ANow) const {
+  return !FCheckUpdatesCritErrRes && FCheckUpdatesInterval >= 0 &&
+         DateTimeTruncDays(ANow) - DateTimeTruncDays(FCheckUpdatesLast) >= FCheckUpdatesInterval;
+}
+
+void TkqSharedProgramOptions::SaveSharedToIni(TMemIniFile& AIni) const {
+  AIni.WriteString(kSectionGeneral, QStringLiteral("LanguageCulture"), FLanguageCulture);
+  AIni.WriteBool(kSectionVisuals, QStringLiteral("SaveWindowsSetup"), FSaveWindowsSetup);
+  AIni.WriteBool(kSectionVisuals, QStringLiteral("SaveToolBarsSetup"), FSaveToolbarsSetup);
+  AIni.WriteBool(kSectionVisuals, QStringLiteral("SaveMiscSetup"), FSaveMiscSetup);
+  AIni.WriteBool(kSectionMisc, QStringLiteral("StartupShowTips"), FStartupShowTips);
+  AIni.WriteInteger(kSectionMisc, QStringLiteral("CheckUpdatesInterval"), FCheckUpdatesInterval);
+  AIni.WriteBool(kSectionMisc, QStringLiteral("CheckUpdatesHighlightUpgrades"),
+                 FCheckUpdatesHighlightUpgrades);
+  AIni.WriteString(kSectionMisc, QStringLiteral("CheckUpdatesLast"),
+                   DateTimeToStrISO(FCheckUpdatesLast, 0));
+  AIni.WriteBool(kSectionMisc, QStringLiteral("CheckUpdatesCritErrRes"), FCheckUpdatesCritErrRes);
+  AIni.WriteBool(kSectionMisc, QStringLiteral("CheckUpdatesResCritErr"),
+                 FCheckUpdatesCritErrRes && FCheckUpdatesInterval > 14);
+}
+
+void TkqSharedProgramOptions::LoadSharedFromIni(const TMemIniFile& AIni) {
+  const QString language =
+      Trim(AIni.ReadString(kSectionGeneral, QStringLiteral("LanguageCulture"), {}));
+  if (SameText(language, kLanguageNative))
+    FLanguageCulture = kLanguageNative;
+  else if (!language.isEmpty())
+    FLanguageCulture = language;
+  FSaveWindowsSetup =
+      AIni.ReadBool(kSectionVisuals, QStringLiteral("SaveWindowsSetup"), FSaveWindowsSetup);
+  FSaveToolbarsSetup =
+      AIni.ReadBool(kSectionVisuals, QStringLiteral("SaveToolBarsSetup"), FSaveToolbarsSetup);
+  FSaveMiscSetup = AIni.ReadBool(kSectionVisuals, QStringLiteral("SaveMiscSetup"), FSaveMiscSetup);
+  FStartupShowTips =
+      AIni.ReadBool(kSectionMisc, QStringLiteral("StartupShowTips"), FStartupShowTips);
+  FCheckUpdatesInterval =
+      AIni.ReadInteger(kSectionMisc, QStringLiteral("CheckUpdatesInterval"), FCheckUpdatesInterval);
+  FCheckUpdatesHighlightUpgrades =
+      AIni.ReadBool(kSectionMisc, QStringLiteral("CheckUpdatesHighlightUpgrades"),
+                    FCheckUpdatesHighlightUpgrades);
+  if (AIni.ValueExists(kSectionMisc, QStringLiteral("CheckUpdatesLast")))
+    FCheckUpdatesLast =
+        StrToDateTimeISO(AIni.ReadString(kSectionMisc, QStringLiteral("CheckUpdatesLast"), {}), 0);
+  FCheckUpdatesCritErrRes = AIni.ReadBool(kSectionMisc, QStringLiteral("CheckUpdatesCritErrRes"),
+                                          FCheckUpdatesCritErrRes);
+}

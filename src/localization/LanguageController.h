@@ -1,0 +1,188 @@
+#pragma once
+
+#include <QFlags>
+#include <QString>
+#include <functional>
+#include <memory>
+
+#include "foundation/CommonTypes.h"
+#include "foundation/Errors.h"
+#include "rtl/StringList.h"
+
+class TMemIniFile;
+
+// The translation store: every text the program shows is asked for by translation file,
+// section and key, with the English text written in code as the default.
+//
+// The store has no lock: it is used from the main thread only (windows, the data module,
+// the message dialogs), never from batch or worker threads.
+
+enum TkqlgRule : quint8 {
+  // GUI lookups return their default while the compiled texts are active; resource lookups
+  // with ADefSet return their default while the primary language is the native one.
+  lgrTryAvoidTransBackendIfNative = 0x01,
+  // Loading a document for writing in the native language deletes its files first.
+  lgrDeleteTransBackendFirstIfNative = 0x02,
+  // A key found in no document raises EkqNoTranslationFound.
+  lgrThrowExceptIfNoTransAtAll = 0x04,
+  // Empty native GUI texts are not registered, and GUI lookups never raise.
+  lgrIgnoreEmptyGUIStrs = 0x08,
+  // Every lookup returns an empty text.
+  lgrAlwaysReturnEmptyStrs = 0x10,
+};
+Q_DECLARE_FLAGS(TkqlgRulesSet, TkqlgRule)
+Q_DECLARE_OPERATORS_FOR_FLAGS(TkqlgRulesSet)
+
+// Why a document is wanted: to read from it, or to write native texts into it.
+enum TkqlgOptTrans : quint8 { lgotUnknown, lgotGet, lgotSet };
+
+// One placeholder syntax: the marks that open and close a variable name.
+class TkqlgTemplateSystem : public TObject {
+ public:
+  QString MatchStart;
+  QString MatchEnd;
+};
+
+// Computes a variable's text on demand from its name as found in the text.
+using TkqlgTemplateStrEvent = std::function<QString(const QString& AVarName)>;
+
+// One placeholder variable: a fixed text, or an event that computes it.
+class TkqlgTemplateVariable : public TObject {
+ public:
+  QString ReplaceStr;
+  TkqlgTemplateStrEvent ReplaceEvent;
+};
+
+// The "MetaData" section of one translation file.
+struct TkqlgTransMetaData {
+  QString Lingua_ID;
+  QString Lingua_Desc;
+  QString Author_Name;
+  QString Author_Email;
+  QString Author_WebUrl;
+  QString Author_ThanksTo;
+  QString Author_Comments;
+  QString Document_LastUpdateDate;
+  QString Document_LastUpdateProgram;
+  QString Document_LastUpdateVersion;
+
+  bool operator==(const TkqlgTransMetaData&) const = default;
+};
+
+BRINDLE_EXCEPTION(EkqNoTranslationFound, EkqException)
+
+// The program's translation files.
+inline const QString kqlgTransIDProgram = QStringLiteral("UTF8_program.ini");  // its own windows
+inline const QString kqlgTransIDShared = QStringLiteral("UTF8_shared.ini");    // framework, module
+inline const QString kqlgTransIDGeneral = QStringLiteral("UTF8_general.ini");  // shared words
+
+// Language ids are short tags such as "en-us" naming a folder below the work root (looked up
+// lower-cased). File ids name one file in it: "UTF8_program.ini", "UTF8_shared.ini",
+// "UTF8_general.ini". A translation id is language id + "|" + file id; the text operations
+// take the file id alone and put the language in front themselves.
+class TkqlgLanguageController : public TObject {
+ public:
+  TkqlgLanguageController();
+  ~TkqlgLanguageController() override;
+
+  // The controller made the default by Config_ControllerAsGlobalDefault, or nullptr.
+  static TkqlgLanguageController* GlobalDefault();
+
+  const QString& LanID_Native_CompiledConcept() const { return FLanID_Native_CompiledConcept; }
+  const QString& LanID_Native_CompiledActive() const { return FLanID_Native_CompiledActive; }
+  const QString& LanID_Primary() const { return FLanID_Primary; }
+
+  // --- Configuration ---
+  void Config_WorkRules(TkqlgRulesSet ARules);
+  // The folder holding one folder per language; kept with a trailing "/".
+  void Config_WorkRoot(const QString& ARoot);
+  // ATest, except that "es" becomes "es-us" when that folder exists below the work root.
+  QString Get_Language_Match(const QString& ATest) const;
+  // Sets the language asked for. Choosing another language than the compiled one ends the
+  // compiled texts for good. Clears the cache fully, or only of other languages.
+  void Config_Language_Primary(const QString& APrimary, bool AForceClearCache);
+  void Config_ControllerAsGlobalDefault();
+  // A stack of default placeholder syntax names (the bottom one is empty).
+  void ConfTemplateDef_Push(const QString& ASysName);
+  void ConfTemplateDef_Pop();
+  // Registers a syntax; a name already registered keeps its marks.
+  void AddTemplateSys(const QString& ASysName, const QString& AMatchStart,
+                      const QString& AMatchEnd);
+  // Registers a variable; an existing one takes the new text and event only with
+  // AEditIfExists.
+  void AddTemplateVar(const QString& AVarName, const QString& AReplaceStr,
+                      const TkqlgTemplateStrEvent& AReplaceEvent, bool AEditIfExists);
+
+  // --- Cache ---
+  // Index of a full translation id in the cache, loading its document first when needed;
+  // -1 only for lgotGet when no file of it exists (a miss is not cached).
+  int EnsureCacheTrans(const QString& ATransID, TkqlgOptTrans AOptTrans);
+  // Drops the documents of languages other than the primary and the native one.
+  void ResetCachePartial();
+  // Drops every document, the native registrations included.
+  void ResetCacheFull();
+  // Writes every cached document to its file as UTF-8 with signature; failures are ignored.
+  void FlushCacheFull();
+
+  // --- Texts ---
+  // Registers the native resource text of a key, with the name of the placeholder syntax to
+  // apply to it (empty: none written).
+  void Set_TransResStr_Native(const QString& ATransID, const QString& ASection, const QString& AKey,
+                              const QString& AVal, const QString& ATmplSysName);
+  // The resource text of a key: primary document, native document, else ADefStr unchanged.
+  QString Get_TransResStr(const QString& ATransID, const QString& ASection, const QString& AKey,
+                          const QString& ADefStr, bool ADefSet);
+  // Registers ADefStr as native text (current default syntax) while the primary language is
+  // the native one, then Get_TransResStr with ADefSet.
+  QString Get_TransResStr_SetNative(const QString& ATransID, const QString& ASection,
+                                    const QString& AKey, const QString& ADefStr);
+  void Set_TransGuiStr_Native(const QString& ATransID, const QString& ASection, const QString& AKey,
+                              const QString& AVal);
+  // The GUI text of a key: primary document, native document, else ADef. No templates.
+  QString Get_TransGuiStr(const QString& ATransID, const QString& ASection, const QString& AKey,
+                          const QString& ADef);
+  // Replaces the marked variables of a syntax in AStr, pass after pass (values are searched
+  // again), for at most kqlgTemplateMaxPasses passes.
+  QString UseTemplateOnStr(const QString& ASysName, const QString& AStr) const;
+
+  void Set_TransMetaData_Native(const QString& ATransID, const TkqlgTransMetaData& AMetaData);
+  // The metadata of ALanID's file, else the primary's, else the native one's.
+  TkqlgTransMetaData Get_TransMetaData(const QString& ALanID, const QString& ATransID);
+
+  // Only the ASCII letters and digits of AKey, in order ("N&o to All" gives "NotoAll").
+  static QString MakeKeySafe(const QString& AKey);
+
+  static constexpr int kqlgTemplateMaxPasses = 32;
+
+ protected:
+  QString FLanID_Native_CompiledConcept;
+  QString FLanID_Native_CompiledActive;
+  QString FLanID_Primary;
+  TkqlgRulesSet FWork_Rules;
+  QString FWork_Root;
+  TStringList FTranslations{true};       // translation id -> owned TMemIniFile
+  TStringList FTemplateSystems{true};    // syntax name -> owned TkqlgTemplateSystem
+  TStringList FTemplateVariables{true};  // variable name -> owned TkqlgTemplateVariable
+  TkqDynStringArray FTemplateSysDefaultsArr;
+
+ private:
+  QString ConfTemplateDef_Current() const;
+  bool IsPrimaryNative() const;
+  TMemIniFile* Document(int AIndex) const;
+  TMemIniFile* NativeDocumentForSet(const QString& ATransID);
+  // The first of the primary and the native document that holds AKey in ASection.
+  TMemIniFile* FindSource(const QString& ATransID, const QString& ASection, const QString& AKey);
+  QString TemplateValue(const QString& AName) const;
+};
+
+// Owns the translation store of the program. The GUI text assistants join it in the layers
+// that have windows.
+class TkqlgLanguageComposite : public TObject {
+ public:
+  TkqlgLanguageComposite() : FCore(std::make_unique<TkqlgLanguageController>()) {}
+
+  TkqlgLanguageController* Core() const { return FCore.get(); }
+
+ protected:
+  std::unique_ptr<TkqlgLanguageController> FCore;
+};

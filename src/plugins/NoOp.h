@@ -1,0 +1,14 @@
+#pragma once
+
+#include "batch/PluginInternal.h"
+
+// "NoOp": leaves every file it is handed as it is; a combination with it still makes the host
+// match and copy the files of its filter. No properties, no state.
+class TPluginInternal_NoOp : public TPluginInternal {
+ public:
+  QString ClassName() const override { return QStringLiteral("TPluginInternal_NoOp"); }
+  const TPluginInfo* PluginReturnInfo() override;
+};
+
+// Registers the plug-in in InternalPluginTypes.
+void PluginCore_NoOp_Initialize();

@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <QTimer>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+
+#include "AppTestSupport.h"
+#include "app/BatchControl.h"
+#include "app/ModuleShared.h"
+#include "app/Project.h"
+#include "app/ProjectsList.h"
+#include "batch/PluginStoredLibInfo.h"
+#include "framework/FrameworkTestEnv.h"
+#include "localization/MessageDialogs.h"
+
+namespace {
+
+// Released by the test: the waiting plug-in holds its worker until then.
+struct TRelease {
+  std::mutex Lock;
+  std::condition_variable Changed;
+  bool Released = false;
+
+  void Release() {
+    const std::lock_guard lock(Lock);
+    Released = true;
+    Changed.notify_all();
+  }
+  void Wait() {
+    std::unique_lock lock(Lock);
+    Changed.wait_for(lock, std::chrono::seconds(20), [this] { return Released; });
+  }
+};
+TRelease gRelease;
+std::atomic<int> gWaiting = 0;
+
+// StrID "test_Wait": holds each worker until released; "test_Stop": advises stopping the
+// project on "stop.txt".
+class TPluginInternal_TestWait : public TPluginInternal {
+ public:
+  const TPluginInfo* PluginReturnInfo() override {
+    static const TPluginInfo info =
+        TPluginInternal_TestAb::Info(u"test_Wait", u"TestWait", cwcFiles, u"");
+    return &info;
+  }
+  void PluginWorkPath(const TPluginPassedReadInProps*, TPluginPassedWriteOutProps*) override {
+    ++gWaiting;
+    gRelease.Wait();
+  }
+};
+
+class TPluginInternal_TestStop : public TPluginInternal {
+ public:
+  const TPluginInfo* PluginReturnInfo() override {
+    static const TPluginInfo info =
+        TPluginInternal_TestAb::Info(u"test_Stop", u"TestStop", cwcFiles, u"");
+    return &info;
+  }
+  void PluginWorkPath(const TPluginPassedReadInProps* AIn,
+                      TPluginPassedWriteOutProps* AOut) override {
+    if (QString::fromUtf16(AIn->WorkPathNameIn).endsWith(u"stop.txt"))
+      AOut->AdviseProjectBatchStop = 1;
+  }
+};
+
+// The program's module made unattended in a temporary home and program folder, with the two
+// test plug-ins discovered; its after-run sequence is dropped.
+class BatchControlTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    gRelease.Released = false;
+    gWaiting = 0;
+    LUkqSLC_pluginInternal_Initialize();
+    InternalPluginTypes->AddOwn(PluginInternalClass<TPluginInternal_TestWait>, "TestWait");
+    InternalPluginTypes->AddOwn(PluginInternalClass<TPluginInternal_TestStop>, "TestStop");
+    PluginList_Initialize();
+    Module = std::make_unique<TModuleShared>(Program.ExePathName());
+    Module->ModuleCreate();
+    Module->ModuleDestroy_Fini();
+    for (const char* name : {"a.txt", "stop.txt", "z.txt"})
+      WriteBytes(kqAppDirTempInput + name, name);
+  }
+
+  void TearDown() override {
+    UkqSysLan_TransCore_Dialogs_Vcl_Finalize();
+    Module.reset();
+    ProjectsList_Finalize();
+    PluginList_Finalize();
+    LUkqSLC_pluginInternal_Finalize();
+  }
+
+  void AddCombination(const char* AStrID) {
+    TProject& project = Module->Project();
+    project.Combinations().AddCombinationItem(*project.Patterns().Find("*.*"),
+                                              *FindPluginByStrID(AStrID));
+  }
+
+  QString BatchLogText() { return QString::fromUtf8(ReadBytes(Module->BatchLogFileName())); }
+
+  TBatchControl& Control() { return Module->BatchControl(); }
+
+  TempHome Home;
+  ProgramFolder Program;
+  TestApp App{{"-hide"}};
+  std::unique_ptr<TModuleShared> Module;
+};
+
+TEST_F(BatchControlTest, ABatchWithoutCombinationsStillLogsItsStartAndSummary) {
+  ASSERT_TRUE(Control().ALI_Project_StartBatchExecute());
+  EXPECT_EQ(Control().PageView().Status, "Done");
+  EXPECT_EQ(Control().PageView().PathsToDo, "0");
+  EXPECT_FALSE(Control().EngineFailed());
+  EXPECT_TRUE(BatchLogText().contains("  Batch started.\r\n"));
+  EXPECT_TRUE(BatchLogText().contains("  Batch items done: 0.\r\n"));
+  EXPECT_TRUE(Module->BatchStatusHas(bsDoneSuccess));
+  EXPECT_FALSE(Module->BatchStatusHas(bsWrapperActive));
+  EXPECT_EQ(Module->BatchEngine(), nullptr);
+}
+
+TEST_F(BatchControlTest, TheUserInterruptsARunningBatch) {
+  AddCombination("test_Wait");
+  Module->Project().Settings().MaxWorkerThreads = 1;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [this] {
+    if (gWaiting == 0) return;
+    Control().InterruptBatch();
+    gRelease.Release();
+  });
+  poll.start(5);
+  Control().RunBatch();
+
+  EXPECT_EQ(Control().PageView().Status, "Interrupted by user");
+  EXPECT_TRUE(BatchLogText().contains("  Batch ended.\r\n  Batch was interrupted by user.\r\n"));
+  EXPECT_TRUE(BatchLogText().contains("  Batch Paths to do (estimated): 3.\r\n"));
+  EXPECT_TRUE(BatchLogText().contains("  Batch items done: 1.\r\n"));  // the worker that ran
+  EXPECT_TRUE(Module->BatchStatusHas(bsWasInterrupted));
+  EXPECT_FALSE(Module->BatchStatusHas(bsIsInterrupted));
+  EXPECT_FALSE(Module->BatchStatusHas(bsDoneSuccess));
+}
+
+TEST_F(BatchControlTest, APluginsStopAdviceInterruptsTheBatch) {
+  AddCombination("test_Stop");
+  Module->Project().Settings().MaxWorkerThreads = 1;
+  Control().RunBatch();
+  EXPECT_EQ(Control().PageView().Status, "Interrupted by plugin");
+  EXPECT_TRUE(BatchLogText().contains("  Batch was interrupted by plugin.\r\n"));
+  EXPECT_TRUE(Module->BatchStatusHas(bsAdviseStopProject));
+  EXPECT_FALSE(Module->BatchStatusHas(bsAdviseStopMain));
+  EXPECT_TRUE(Module->BatchStatusHas(bsSubPluginInterrupted));
+  // a.txt and stop.txt ran; z.txt never started.
+  EXPECT_TRUE(BatchLogText().contains("  Batch items done: 2.\r\n"));
+}
+
+TEST_F(BatchControlTest, FailedChecksStartNoBatch) {
+  Module->Project().Settings().WorkDir = QString();
+  EXPECT_FALSE(Control().ALI_Project_StartBatchExecute());
+  EXPECT_TRUE(Module->BatchLogFileName().isEmpty());
+  EXPECT_EQ(Control().PageView().Status, "N/A");
+}
+
+}  // namespace

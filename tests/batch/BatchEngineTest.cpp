@@ -1,0 +1,436 @@
+#include <stdexcept>
+
+#include "EngineTestSupport.h"
+#include "foundation/Errors.h"
+
+namespace {
+
+const QString ProbePath = QStringLiteral(BRINDLE_PROBE_PATH);
+const QString ExampleNoopPath = QStringLiteral(BRINDLE_EXAMPLE_NOOP_PATH);
+
+QString EngineEvent(const QString& AAdvices) {
+  return QStringLiteral(
+             "  Event(s) occurred. All further batching on this project has been halted.\r\n"
+             "  Plugin(s) reported following: \r\n") +
+         AAdvices;
+}
+
+const QString ProjectAdvice = QStringLiteral("    * AdviseProjectBatchStop.\r\n");
+const QString MainAdvice = QStringLiteral("    * AdviseMainBatchStop.\r\n");
+
+// The calls that start or end a work phase.
+QStringList Phases() {
+  QStringList phases;
+  for (const QString& call : TScript::Get().Calls())
+    if (call.startsWith(QStringLiteral("WorkStart")) || call == QStringLiteral("WorkEnd"))
+      phases << call;
+  return phases;
+}
+
+using EngineScenarioTest = EngineTest;
+
+TEST_F(EngineScenarioTest, WorkPhasesAndStoredSettingsComeInOrderAndTheRootGetsOneWorker) {
+  Make({"a.txt", "b.dat"});
+  TBatchSettings settings = Settings({"*.txt", ":"});
+  settings.Combinations[0].PropData = {{"Choice", S8("B")},
+                                       {"Boxes", Int32(1) + S8("NAME") + U8("typed")},
+                                       {"Notes", U8("[General]\r\nA=1\r\n")}};
+  const auto engine = Run(settings);
+
+  EXPECT_EQ(TScript::Get().Calls(),
+            (QStringList{"WorkStart", "Choice Choice [B]", "TextBox Boxes NAME [typed]",
+                         "File Notes [[General]\r\nA=1\r\n]", "WorkStartDone", "Work a.txt",
+                         "WorkEnd", "WorkStart", "Choice Choice [A]", "TextBox Boxes NAME [x]",
+                         "File Notes []", "WorkStartDone", "Work ", "WorkEnd"}));
+  EXPECT_TRUE(Log().isEmpty());
+  EXPECT_EQ(engine->InputWorkPathesCount(), 2u);  // a.txt and the root
+  EXPECT_EQ(engine->InputWorkPathesDone(), 2u);
+  EXPECT_FALSE(engine->BatchFailed());
+}
+
+TEST_F(EngineScenarioTest, OneWorkerWorksThePathsInListOrder) {
+  Make({"b.txt", "a.txt", "sub/c.txt", "Z.txt"});
+  Run(Settings({"*.*"}, 1));
+  EXPECT_EQ(TScript::Get().Worked(), (QStringList{"a.txt", "b.txt", "sub/c.txt", "Z.txt"}));
+  EXPECT_EQ(TScript::Get().MaxInFlight(), 1);
+}
+
+TEST_F(EngineScenarioTest, ConcurrentWorkersReachTheLimitAndNeverExceedIt) {
+  QStringList files;
+  for (int i = 0; i < 9; ++i) files << QStringLiteral("f%1.txt").arg(i);
+  Make(files);
+  TGate gate;
+  TCounter entered;
+  for (const QString& file : files)
+    TScript::Get().On(file, [&](const QString&, TPluginPassedWriteOutProps&) {
+      entered.Add();
+      gate.Wait();
+    });
+  bool reached = false;
+  OnStep = [&](TBatchEngineStep AStep) {
+    if (AStep != besSlotWait || reached) return;
+    reached = entered.WaitFor(3) && TScript::Get().InFlight() == 3;
+    gate.Open();
+  };
+  Run(Settings({"*.txt"}, 3));
+  EXPECT_TRUE(reached);
+  EXPECT_EQ(TScript::Get().MaxInFlight(), 3);
+  EXPECT_EQ(TScript::Get().Worked().size(), 9);
+}
+
+TEST_F(EngineScenarioTest, AFolderWorkerStartsBesideFileWorkersAndNoWorkerStartsBesideIt) {
+  Make({"a.txt", "b.d/", "b.d/c.txt", "e.txt"});
+  TGate fileGate, folderGate;
+  TCounter entered;
+  TScript::Get().On("a.txt", [&](const QString&, TPluginPassedWriteOutProps&) {
+    entered.Add();
+    fileGate.Wait();
+  });
+  TScript::Get().On("b.d/", [&](const QString&, TPluginPassedWriteOutProps&) {
+    entered.Add();
+    folderGate.Wait();
+  });
+  int besideFolder = 0;
+  OnStep = [&](TBatchEngineStep AStep) {
+    if (AStep != besSlotWait || besideFolder) return;
+    if (entered.WaitFor(2)) besideFolder = TScript::Get().InFlight();
+    folderGate.Open();
+    fileGate.Open();
+  };
+  Run(Settings({"*.*"}));  // "*.*" matches the folder "b.d/" too
+
+  EXPECT_EQ(besideFolder, 2);  // the folder and a.txt, while b.d/c.txt waited
+  EXPECT_EQ(TScript::Get().Worked().size(), 4);
+  for (const TScript::TEntry& entry : TScript::Get().Entries()) {
+    if (entry.Path == "a.txt") continue;  // dispatched before the folder, it may enter after it
+    EXPECT_FALSE(entry.FolderInside) << entry.Path.toStdString();
+  }
+}
+
+TEST_F(EngineScenarioTest, ALoweredLimitTakesEffectAsWorkersEnd) {
+  QStringList files;
+  for (int i = 0; i < 10; ++i) files << QStringLiteral("f%1.txt").arg(i);
+  Make(files);
+  TCounter entered, permits, finished;
+  for (const QString& file : files)
+    TScript::Get().On(file, [&](const QString&, TPluginPassedWriteOutProps&) {
+      entered.Add();
+      if (!permits.Take()) throw Exception(QStringLiteral("no permit"));
+      finished.Add();
+    });
+  const auto engine = Start(Settings({"*.txt"}, 6));
+  ASSERT_TRUE(SlotWaits.WaitFor(1));
+  ASSERT_TRUE(entered.WaitFor(6));
+  engine->SetMaxWorkerThreadsRunning(2);
+  EXPECT_EQ(engine->MaxWorkerThreadsRunning(), 2);
+  for (int i = 1; i <= 10; ++i) {
+    permits.Add();
+    ASSERT_TRUE(finished.WaitFor(i));
+  }
+  engine->WaitFor();
+
+  const std::vector<TScript::TEntry> entries = TScript::Get().Entries();
+  ASSERT_EQ(entries.size(), 10u);
+  for (size_t i = 6; i < entries.size(); ++i)
+    EXPECT_LE(entries[i].Others, 1) << entries[i].Path.toStdString();
+}
+
+TEST_F(EngineScenarioTest, RenamesAndRemovalsReachTheLaterCombinations) {
+  Make({"A/x.txt", "C/y.txt", "d.txt"});
+  TScript::Get().On("A/", RenameTo("B"));
+  TScript::Get().On("C/", DeleteIt());
+  TScript::Get().On("d.txt", DeleteIt());
+  Run(Settings({"/", "*.txt", "*.*"}, 1));
+
+  EXPECT_EQ(TScript::Get().Worked(), (QStringList{"A/", "C/", "B/x.txt", "d.txt", "B/x.txt"}));
+  const QString deleted = QStringLiteral(
+      "    * \"WorkPathNameOut\" is empty (\"\"). This indicates that the path has been deleted "
+      "purposely by the plugin.\r\n");
+  EXPECT_EQ(Log(), (QStringList{PathEvent("C/", deleted), PathEvent("d.txt", deleted)}));
+}
+
+TEST_F(EngineScenarioTest, APathIsReadWhenItsSlotIsFreeSoAFolderWorkersChangeIsSeen) {
+  Make({"a.d/x.txt", "e.d/y.txt", "z.txt"});
+  TGate renameGate, deleteGate;
+  TScript::Get().On("a.d/", [&](const QString& APath, TPluginPassedWriteOutProps& AOut) {
+    renameGate.Wait();  // until the engine waits with a.d/x.txt next
+    RenameTo("b.d")(APath, AOut);
+  });
+  TScript::Get().On("e.d/", [&](const QString& APath, TPluginPassedWriteOutProps& AOut) {
+    deleteGate.Wait();
+    DeleteIt()(APath, AOut);
+  });
+  OnStep = [&](TBatchEngineStep AStep) {
+    if (AStep != besSlotWait) return;
+    (SlotWaits.Value() == 1 ? renameGate : deleteGate).Open();
+  };
+  Run(Settings({"*.*"}));  // folder names with a "." match "*.*"
+
+  EXPECT_EQ(Sorted(TScript::Get().Worked()), (QStringList{"a.d/", "b.d/x.txt", "e.d/", "z.txt"}));
+}
+
+TEST_F(EngineScenarioTest, RequestedPathsReachOnlyTheLaterCombinations) {
+  Make({"a.txt", "sub/req.txt"});
+  TScript::Get().On("a.txt", [&](const QString&, TPluginPassedWriteOutProps&) {
+    ExeRequestAddPathToBatch(Root + "sub/req.txt");
+  });
+  TBatchSettings settings = Settings({"*.txt", "*.txt"}, 1);
+  settings.IncludeSubDirs = false;
+  Run(settings);
+  EXPECT_EQ(TScript::Get().Worked(), (QStringList{"a.txt", "a.txt", "sub/req.txt"}));
+}
+
+TEST_F(EngineScenarioTest, APathStopAdviceTakesOnlyThatPathOut) {
+  Make({"a.txt", "b.txt"});
+  TScript::Get().On("a.txt", [](const QString&, TPluginPassedWriteOutProps& AOut) {
+    AOut.AdvisePathBatchStop = 1;
+  });
+  const auto engine = Run(Settings({"*.txt", "*.txt"}, 1));
+  EXPECT_EQ(TScript::Get().Worked(), (QStringList{"a.txt", "b.txt", "b.txt"}));
+  EXPECT_EQ(Log(), QStringList{PathEvent("a.txt", "    * \"AdvisePathBatchStop\".\r\n")});
+  EXPECT_FALSE(engine->PluginAdviseProjectBatchStop());
+}
+
+TEST_F(EngineScenarioTest, StopAdvicesHaltTheProjectAndOnlyANewKindIsLoggedAgain) {
+  Make({"p1.txt", "p2.txt", "p3.txt", "q.txt"});
+  TGate gate1, gate2, gate3;
+  TCounter entered;
+  const auto advise = [&](TGate& AGate, bool AMain) {
+    return [&AGate, AMain, &entered](const QString&, TPluginPassedWriteOutProps& AOut) {
+      entered.Add();
+      AGate.Wait();
+      AOut.AdviseProjectBatchStop = 1;
+      AOut.AdviseMainBatchStop = AMain;
+    };
+  };
+  TScript::Get().On("p1.txt", advise(gate1, false));
+  TScript::Get().On("p2.txt", advise(gate2, false));
+  TScript::Get().On("p3.txt", advise(gate3, true));
+  const auto engine = Start(Settings({"*.txt", "*.txt"}, 3));
+  ASSERT_TRUE(entered.WaitFor(3));
+  gate1.Open();
+  ASSERT_TRUE(Done.WaitFor(1));
+  gate2.Open();
+  ASSERT_TRUE(Done.WaitFor(2));
+  gate3.Open();
+  engine->WaitFor();
+
+  const QString project = QStringLiteral("    * \"AdviseProjectBatchStop\".\r\n");
+  const QString main = QStringLiteral("    * \"AdviseMainBatchStop\".\r\n");
+  EXPECT_EQ(Log(), (QStringList{PathEvent("p1.txt", project), EngineEvent(ProjectAdvice),
+                                PathEvent("p2.txt", project), PathEvent("p3.txt", project + main),
+                                EngineEvent(ProjectAdvice + MainAdvice)}));
+  EXPECT_TRUE(engine->PluginAdviseProjectBatchStop());
+  EXPECT_TRUE(engine->PluginAdviseMainBatchStop());
+  EXPECT_TRUE(engine->Terminated());
+  EXPECT_EQ(TScript::Get().Worked().size(), 3);  // q.txt and the second combination: none
+  EXPECT_EQ(Phases(), (QStringList{"WorkStart", "WorkStartDone", "WorkEnd", "WorkStart",
+                                   "WorkStartDone", "WorkEnd"}));
+}
+
+TEST_F(EngineScenarioTest, AnInterruptionLetsLaterCombinationsStartAndEndWithoutWorkers) {
+  Make({"a.txt", "b.txt"});
+  TGate gate;
+  TCounter entered;
+  TScript::Get().On("a.txt", [&](const QString&, TPluginPassedWriteOutProps&) {
+    entered.Add();
+    gate.Wait();
+  });
+  const auto engine = Start(Settings({"*.txt", "*.txt"}, 1));
+  ASSERT_TRUE(entered.WaitFor(1));
+  engine->Terminate();
+  gate.Open();
+  engine->WaitFor();
+
+  EXPECT_EQ(TScript::Get().Worked(), QStringList{"a.txt"});
+  EXPECT_EQ(Phases(), (QStringList{"WorkStart", "WorkStartDone", "WorkEnd", "WorkStart",
+                                   "WorkStartDone", "WorkEnd"}));
+  EXPECT_TRUE(Log().isEmpty());
+  EXPECT_FALSE(engine->BatchFailed());
+  EXPECT_EQ(engine->InputWorkPathesDone(), 1u);
+}
+
+TEST_F(EngineScenarioTest, ProgressCountsEachWorkerBeforeReportingIt) {
+  Make({"a.txt", "b.txt", "c.txt"});
+  Run(Settings({"*.txt"}, 1));
+  std::vector<std::pair<quint32, bool>> seen;
+  for (const TBatchProgress& progress : Progress) {
+    EXPECT_EQ(progress.Max, 3u);
+    seen.emplace_back(progress.Position, progress.Done);
+  }
+  EXPECT_EQ(seen, (std::vector<std::pair<quint32, bool>>{
+                      {0, false}, {1, false}, {2, false}, {3, false}, {3, true}}));
+}
+
+TEST_F(EngineScenarioTest, AnErrorInTheEngineFailsTheRunLogsItAndStillEndsTheWorkPhase) {
+  Make({"a.txt"});
+  TScript::Get().FailAt = QStringLiteral("WorkStartDone");
+  const auto engine = Run(Settings({"*.txt", "*.txt"}));
+
+  EXPECT_TRUE(engine->BatchFailed());
+  EXPECT_EQ(EngineErrors, QStringList{"WorkStartDone failed"});
+  EXPECT_EQ(Log(), QStringList{"  Error occurred. The batch has been halted.\r\n"
+                               "  Error message: \"WorkStartDone failed\".\r\n"});
+  EXPECT_EQ(Phases(), (QStringList{"WorkStart", "WorkStartDone", "WorkEnd"}));
+  EXPECT_TRUE(engine->TakeProgress().Done);
+}
+
+TEST_F(EngineScenarioTest, AFailedSettingsPushStillEndsTheWorkPhase) {
+  Make({"a.txt"});
+  TScript::Get().FailAt = QStringLiteral("Boxes");
+  const auto engine = Run(Settings({"*.txt"}));
+  EXPECT_TRUE(engine->BatchFailed());
+  EXPECT_EQ(TScript::Get().Calls(),
+            (QStringList{"WorkStart", "Choice Choice [A]", "TextBox Boxes NAME [x]", "WorkEnd"}));
+}
+
+TEST_F(EngineScenarioTest, ASharedObjectIsUnloadedAfterAFailedWorkPhase) {
+  // The probe declares a choice property but exports no setter for it.
+  const QString trace = Dir.filePath("probe.log");
+  ScopedEnv log("BRINDLE_PROBE_LOG", QFile::encodeName(trace));
+  auto probe = std::make_unique<TPluginStoredLibInfoExternal>();
+  probe->SetPluginPathName(ProbePath);
+  probe->SetPluginShownName(QStringLiteral("Probe"));
+  ASSERT_TRUE(probe->SP_SetupInit());
+  probe->SP_SetupPreEdit();
+  QFile::remove(trace);
+  Make({"a.txt"});
+  TBatchSettings settings = Settings({});
+  settings.Combinations.append({QStringLiteral("*.txt"), probe.get(), {}});
+  const auto engine = Run(settings);
+
+  EXPECT_TRUE(engine->BatchFailed());
+  ASSERT_EQ(EngineErrors.size(), 1);
+  EXPECT_TRUE(EngineErrors[0].contains("PluginSetPropChoiceValue"))
+      << EngineErrors[0].toStdString();
+  EXPECT_EQ(ReadBytes(trace), QByteArray("load\nunload\n"));
+  EXPECT_FALSE(probe->IsPluginLoaded());
+}
+
+TEST_F(EngineScenarioTest, AnErrorOfAPluginsWorkIsLoggedForItsPath) {
+  Make({"a.txt", "b.txt", "c.txt"});
+  TScript::Get().On("a.txt", [](const QString&, TPluginPassedWriteOutProps&) {
+    throw EkqOperationNotPossible(QStringLiteral("broken"));
+  });
+  TScript::Get().On("b.txt", [](const QString&, TPluginPassedWriteOutProps&) {
+    throw std::runtime_error("bad state");
+  });
+  const auto engine = Run(Settings({"*.txt", "*.txt"}, 1));
+
+  EXPECT_EQ(Log(), (QStringList{PathEvent("a.txt", "    * Error: \"broken\".\r\n"),
+                                PathEvent("b.txt", "    * Error: \"bad state\".\r\n")}));
+  EXPECT_EQ(TScript::Get().Worked(), (QStringList{"a.txt", "b.txt", "c.txt", "c.txt"}));
+  EXPECT_FALSE(engine->BatchFailed());
+}
+
+TEST_F(EngineScenarioTest, OutputPathsThatNameNothingOrLeaveTheRootAreLogged) {
+  Make({"a.txt", "b.txt"});
+  const QString outside = Dir.path() + u'/';
+  TScript::Get().On("a.txt", [&](const QString&, TPluginPassedWriteOutProps& AOut) {
+    SetOutput(AOut, Root + "missing.txt");
+  });
+  TScript::Get().On(
+      "b.txt", [&](const QString&, TPluginPassedWriteOutProps& AOut) { SetOutput(AOut, outside); });
+  Run(Settings({"*.txt", "*.txt"}, 1));
+
+  EXPECT_EQ(Log(),
+            (QStringList{PathEvent("a.txt",
+                                   "    * Non-existing \"WorkPathNameOut\", the incorrect output "
+                                   "path was \"" +
+                                       Root + "missing.txt\".\r\n"),
+                         PathEvent("b.txt",
+                                   "    * Root-changed \"WorkPathNameOut\", the not allowed output "
+                                   "path was \"" +
+                                       outside + "\".\r\n")}));
+  EXPECT_EQ(TScript::Get().Worked(), (QStringList{"a.txt", "b.txt"}));
+}
+
+TEST_F(EngineScenarioTest, ALongPathReachesThePluginWholeAndComesBackCut) {
+  const QString name = QString(200, u'n');
+  QString rel;
+  while (Root.size() + rel.size() < 2100) rel += name + u'/';
+  Make({rel + "f.txt"});
+  QString seen;
+  TScript::Get().On(rel + "f.txt",
+                    [&](const QString& APath, TPluginPassedWriteOutProps&) { seen = APath; });
+  Run(Settings({"*.txt"}));
+  EXPECT_EQ(seen, Root + rel + "f.txt");
+  ASSERT_EQ(Log().size(), 1);
+  EXPECT_TRUE(
+      Log()[0].contains("    * Non-existing \"WorkPathNameOut\", the incorrect output "
+                        "path was \"" +
+                        (Root + rel + "f.txt").left(kqSafePathLength - 1) + "\".\r\n"));
+}
+
+TEST_F(EngineScenarioTest, CleanUpTrashesOnlyThePropertyFilesOfItsRun) {
+  WriteBytes(kqAppDirTemp + "keep.val", "mine");
+  ASSERT_TRUE(QDir().mkpath(kqAppDirTemp + "input"));
+  WriteBytes(kqAppDirTemp + "input/old.val", "mine too");
+  Make({"a.txt"});
+  TBatchSettings settings = Settings({"*.txt"});
+  settings.Combinations[0].PropData = {{"Notes", U8("note")}};
+  Run(settings);
+
+  EXPECT_TRUE(TScript::Get().Calls().contains("File Notes [note]"));
+  EXPECT_TRUE(QFile::exists(kqAppDirTemp + "keep.val"));
+  EXPECT_TRUE(QFile::exists(kqAppDirTemp + "input/old.val"));
+  EXPECT_FALSE(QFile::exists(kqAppDirTemp + "prop1.val"));
+  EXPECT_EQ(ReadBytes(Dir.filePath("data/Trash/files/prop1.val")), QByteArray("note"));
+}
+
+TEST_F(EngineScenarioTest, APropertyFileThatCannotBeWrittenIsLogged) {
+  WriteBytes(Dir.filePath("blocker"), "a file, not a folder");
+  kqAppDirTemp = Dir.filePath("blocker") + "/temp/";
+  Make({"a.txt"});
+  Run(Settings({"*.txt"}));
+
+  ASSERT_EQ(Log().size(), 1);
+  EXPECT_EQ(Log()[0], QStringLiteral("  Property file could not be written.\r\n"
+                                     "  Plugin path: \"%1\".\r\n"
+                                     "  Property: \"Notes\".\r\n"
+                                     "  File path: \"%2prop1.val\".\r\n")
+                          .arg(Script->PluginPathName(), kqAppDirTemp));
+  EXPECT_TRUE(TScript::Get().Calls().contains("File Notes []"));
+}
+
+TEST_F(EngineScenarioTest, ASecondEngineIsRefusedWhileOneExists) {
+  const TTestEngine first(Settings({}));
+  EXPECT_THROW(TTestEngine second(Settings({})), EkqValueOutOfValidRangeError);
+  EXPECT_EQ(ActiveBatchEngine.load(), &first);
+  EXPECT_TRUE(BatchedFilesAndPluginsUniqueInstanceIdentifierList != nullptr);
+}
+
+TEST_F(EngineScenarioTest, TheExampleSharedObjectsReportsReachTheBatchLog) {
+  auto example = std::make_unique<TPluginStoredLibInfoExternal>();
+  example->SetPluginPathName(ExampleNoopPath);
+  example->SetPluginShownName(QStringLiteral("ExampleNoop"));
+  ASSERT_TRUE(example->SP_SetupInit()) << ProgramLogText().toStdString();
+  example->SP_SetupPreEdit();
+  Make({"error.txt", "outside.txt", "plain.txt", "stop.txt"});
+  TBatchSettings settings = Settings({}, 1);
+  settings.Combinations.append({QStringLiteral("*.*"), example.get(), {}});
+  const auto engine = Run(settings);
+
+  const auto event = [&](const QString& ARel, const QString& ALines) {
+    return PathEvent(ARel, ALines, "ExampleNoop", "brindle_example_noop");
+  };
+  EXPECT_EQ(
+      Log(),
+      (QStringList{"  Plugin path: \"" + ExampleNoopPath +
+                       "\".\r\n"
+                       "  Work path: \"" +
+                       Root +
+                       "error.txt\".\r\n"
+                       "  Reported following:\r\n"
+                       "    * Error message: \"The example plug-in reports every error.txt.\".\r\n"
+                       "    * Advice message: \"Nothing to do: the file stays in the batch.\".",
+                   event("outside.txt",
+                         "    * Root-changed \"WorkPathNameOut\", the not allowed "
+                         "output path was \"" +
+                             Dir.path() + "/\".\r\n"),
+                   event("stop.txt", "    * \"AdvisePathBatchStop\".\r\n")}));
+  EXPECT_EQ(engine->InputWorkPathesDone(), 4u);
+  EXPECT_FALSE(engine->BatchFailed());
+}
+
+}  // namespace

@@ -1,0 +1,13 @@
+#include <gtest/gtest.h>
+
+#include "foundation/Errors.h"
+
+TEST(UkqSysExceptions, FamilyCatchesByBaseAndKeepsOwnName) {
+  try {
+    throw EkqOperationNotPossibleUnknownReason(QStringLiteral("why"));
+  } catch (const EkqException& e) {
+    EXPECT_EQ(e.ClassName(), QStringLiteral("EkqOperationNotPossibleUnknownReason"));
+    EXPECT_EQ(e.Message(), QStringLiteral("why"));
+  }
+  EXPECT_THROW(throw EkqParamOutOfValidRangeError(), EkqParamWrong);
+}

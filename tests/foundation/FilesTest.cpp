@@ -1,0 +1,353 @@
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "foundation/Errors.h"
+#include "foundation/Files.h"
+#include "testutil/Files.h"
+
+namespace {
+
+class Files : public ::testing::Test {
+ protected:
+  QString Path(const QString& relative) const { return dir_.filePath(relative); }
+  QString Folder() const { return dir_.path() + u'/'; }
+
+  QTemporaryDir dir_;
+};
+
+QByteArray Utf16Le(const QString& text) {
+  QByteArray bytes;
+  for (QChar c : text) bytes.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
+  return bytes;
+}
+
+QByteArray Utf16Be(const QString& text) {
+  QByteArray bytes;
+  for (QChar c : text) bytes.append(char(c.unicode() >> 8)).append(char(c.unicode() & 0xFF));
+  return bytes;
+}
+
+void SetModified(const QString& path, const QDateTime& time) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+  ASSERT_TRUE(file.setFileTime(time, QFileDevice::FileModificationTime));
+}
+
+}  // namespace
+
+// ---- Encoding detection ---------------------------------------------------------------------
+
+TEST_F(Files, FileLoadTextDetectsTheEncoding) {
+  const QString cyrillic = QStringLiteral("Привет, мир! Это тестовый файл.");
+  const QString greek = QStringLiteral("Καλημέρα κόσμε, αυτό είναι ένα αρχείο.");
+  const QString chinese = QStringLiteral("中华人民共和国是世界上人口最多的国家之一。");
+  const QString japanese = QStringLiteral("日本語のテキストファイルです。");
+  const QString french = QStringLiteral("Le café était très bon, mais l'addition était élevée !");
+  const QString german = QStringLiteral("Grüße aus München! Die Straße ist schön.");
+  // Even lengths where it matters: odd ones cannot be UTF-16 at all.
+  struct Case {
+    const char* name;
+    QByteArray bytes;
+    QString text;
+    TkqTextEncoding encoding;
+  };
+  const Case cases[] = {
+      {"ascii odd", "abc", QStringLiteral("abc"), teUtf8},
+      {"ascii even", "abcd\r\n", QStringLiteral("abcd\r\n"), teUtf8},
+      {"utf-8", QStringLiteral("café 中文").toUtf8(), QStringLiteral("café 中文"), teUtf8},
+      {"utf-8 cyrillic even", cyrillic.toUtf8(), cyrillic, teUtf8},
+      {"utf-8 signature", "\xEF\xBB\xBFhi\xC3\xA9", QStringLiteral("hié"), teUtf8Bom},
+      {"cp1252 byte", "\xE9", QStringLiteral("é"), teCodePage},
+      {"cp1252 two",
+       "\xE9"
+       "a",
+       QStringLiteral("éa"), teCodePage},
+      {"cp1252 french", french.toLatin1(), french, teCodePage},
+      {"cp1252 german", german.toLatin1(), german, teCodePage},
+      {"cp1252 euro", "5 \x80 \x93q\x94!", QStringLiteral("5 € “q”!"), teCodePage},
+      {"utf-16 latin", Utf16Le(QStringLiteral("/home/u/Notes.txt\r\n")),
+       QStringLiteral("/home/u/Notes.txt\r\n"), teUtf16Le},
+      {"utf-16 greek", Utf16Le(greek), greek, teUtf16Le},
+      {"utf-16 chinese", Utf16Le(chinese), chinese, teUtf16Le},
+      {"utf-16 japanese", Utf16Le(japanese), japanese, teUtf16Le},
+      {"utf-16 surrogates", Utf16Le(QStringLiteral("a\U0001F600b")), QStringLiteral("a\U0001F600b"),
+       teUtf16Le},
+      {"utf-16le signature", "\xFF\xFE" + Utf16Le(QStringLiteral("Ok ü")), QStringLiteral("Ok ü"),
+       teUtf16LeBom},
+      {"utf-16le signature only", "\xFF\xFE", QString(), teUtf16LeBom},
+      {"utf-16be signature", "\xFE\xFF" + Utf16Be(QStringLiteral("Ok 中")), QStringLiteral("Ok 中"),
+       teUtf16BeBom},
+      {"empty", QByteArray(), QString(), teUtf8},
+  };
+  for (const Case& c : cases) {
+    const QString path = Path(QStringLiteral("t.txt"));
+    WriteBytes(path, c.bytes);
+    TkqTextEncoding encoding = teCodePage;
+    EXPECT_EQ(FileLoadText(path), c.text) << c.name;
+    EXPECT_EQ(FileLoadTextAndEncoding(path, encoding), c.text) << c.name;
+    EXPECT_EQ(encoding, c.encoding) << c.name;
+  }
+}
+
+TEST_F(Files, OwnUtf16OutputReadsBack) {
+  const QString path = Path(QStringLiteral("out.txt"));
+  for (const QString& text :
+       {QStringLiteral("C:/x\r\n/data/Ünïcode.txt\r\n"),
+        QStringLiteral("Привет, мир: /home/user/файл.txt"), QStringLiteral("大韓민국 서울"),
+        QStringLiteral("中文路径"), QStringLiteral("x")}) {
+    ASSERT_TRUE(FileSaveStrW(path, text));
+    EXPECT_EQ(ReadBytes(path), Utf16Le(text));
+    EXPECT_EQ(FileLoadText(path), text);
+  }
+}
+
+TEST_F(Files, FileLoadTextFallsBackOnlyWhenNothingFits) {
+  const QString path = Path(QStringLiteral("b.bin"));
+  WriteBytes(path, "a\x81z");  // 0x81 is undefined in the code page
+  int calls = 0;
+  const auto fallback = [&calls](QString& result, const QString&, TFileStreamMode) {
+    ++calls;
+    result = QStringLiteral("fallback");
+  };
+  EXPECT_EQ(FileLoadText(path, fallback), QStringLiteral("fallback"));
+  EXPECT_EQ(FileLoadText(path), QStringLiteral("a\u0081z"));  // lenient decoding instead
+  WriteBytes(path, "abc");
+  EXPECT_EQ(FileLoadText(path, fallback), QStringLiteral("abc"));
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(FileLoadText(Path(QStringLiteral("missing")), fallback), QString());
+  EXPECT_EQ(calls, 1);
+}
+
+TEST_F(Files, SavingInTheEncodingReadKeepsIt) {
+  const QString path = Path(QStringLiteral("k.txt"));
+  const QString text = QStringLiteral("Straße, café\r\n");
+  for (TkqTextEncoding encoding :
+       {teUtf8, teUtf8Bom, teUtf16Le, teUtf16LeBom, teUtf16BeBom, teCodePage}) {
+    ASSERT_TRUE(FileSaveTextInEncoding(path, text, encoding));
+    TkqTextEncoding read = teUtf8;
+    EXPECT_EQ(FileLoadTextAndEncoding(path, read), text) << encoding;
+    EXPECT_EQ(read, encoding);
+  }
+  EXPECT_EQ(ReadBytes(path), QByteArray("Stra\xDF"
+                                        "e, caf\xE9\r\n"));
+}
+
+// ---- Loaders and savers ---------------------------------------------------------------------
+
+TEST_F(Files, RawLoadersAndSavers) {
+  const QString path = Path(QStringLiteral("r.txt"));
+  WriteBytes(path,
+             "\xEF\xBB\xBF"
+             "A\xC3\xA9");
+  EXPECT_EQ(FileLoadStrARaw(path), QByteArray("\xEF\xBB\xBF"
+                                              "A\xC3\xA9"));
+  EXPECT_EQ(FileLoadStrUtf8(path), QByteArray("A\xC3\xA9"));
+  EXPECT_EQ(FileLoadStrUtf8Text(path), QStringLiteral("Aé"));
+  EXPECT_EQ(FileLoadStrAnsi(path), QStringLiteral("ï»¿AÃ©"));
+  WriteBytes(path, QByteArray("A\0B\0C", 5));
+  EXPECT_EQ(FileLoadStrW(path), QStringLiteral("AB"));  // the odd byte is dropped
+  EXPECT_EQ(FileLoadStrARaw(Path(QStringLiteral("none"))), QByteArray());
+  EXPECT_EQ(FileStreamOpen(Path(QStringLiteral("none")), fmOpenRead), nullptr);
+  EXPECT_EQ(FileStreamOpen(dir_.path(), fmOpenRead), nullptr);
+
+  ASSERT_TRUE(FileSaveStrA(path, "abc", fmCreate, true));
+  EXPECT_EQ(ReadBytes(path), QByteArray("\xEF\xBB\xBF"
+                                        "abc"));
+  ASSERT_TRUE(FileSaveStrA(path,
+                           "\xEF\xBB\xBF"
+                           "abc",
+                           fmCreate, true));
+  EXPECT_EQ(ReadBytes(path), QByteArray("\xEF\xBB\xBF"
+                                        "abc"));
+  ASSERT_TRUE(FileSaveStrUtf8(path, QStringLiteral("é")));
+  EXPECT_EQ(ReadBytes(path), QByteArray("\xC3\xA9"));
+  ASSERT_TRUE(FileSaveStrW(path, QString()));
+  EXPECT_TRUE(QFile::exists(path));
+  EXPECT_EQ(ReadBytes(path), QByteArray());
+
+  EXPECT_FALSE(FileSaveStrW(Path(QStringLiteral("no/dir/x.txt")), QStringLiteral("x")));
+  EXPECT_FALSE(FileSaveStrA(Path(QStringLiteral("new.txt")), "x", fmOpenWrite));
+  EXPECT_FALSE(FileSaveStrA(dir_.path(), "x"));
+
+  const QString list = Path(QStringLiteral("list.txt"));
+  ASSERT_TRUE(FileSurroundText(list, QString(), QStringLiteral("a;")));
+  ASSERT_TRUE(FileSurroundText(list, QStringLiteral("<"), QStringLiteral("b;")));
+  EXPECT_EQ(FileLoadStrW(list), QStringLiteral("<a;b;"));
+}
+
+// ---- Copies and backups ---------------------------------------------------------------------
+
+TEST_F(Files, FileCopyStream) {
+  const QString source = Path(QStringLiteral("s.bin")), dest = Path(QStringLiteral("d.bin"));
+  EXPECT_TRUE(FileCopyStream(Path(QStringLiteral("missing")), dest));
+  EXPECT_FALSE(QFile::exists(dest));
+
+  QByteArray big(700000, '\0');
+  for (int i = 0; i < big.size(); ++i) big[i] = char(i * 7);
+  WriteBytes(source, big);
+  WriteBytes(dest, QByteArray(800000, 'z'));
+  EXPECT_TRUE(FileCopyStream(source, dest));
+  EXPECT_EQ(ReadBytes(dest), big);
+  EXPECT_TRUE(FileCopyStream(source, source));  // never truncates its own source
+  EXPECT_EQ(ReadBytes(source), big);
+  EXPECT_FALSE(FileCopyStream(source, Path(QStringLiteral("no/dir/d.bin"))));
+}
+
+TEST(UkqSysIO, BackupNames) {
+  EXPECT_EQ(FileBackupName(QStringLiteral("/c/options.ini")), QStringLiteral("/c/options.~ini"));
+  EXPECT_EQ(FileBackupName(QStringLiteral("/c/README")), QStringLiteral("/c/README.~"));
+  EXPECT_EQ(FileBackupName(QStringLiteral("/c.d/a.b.tvx")), QStringLiteral("/c.d/a.b.~tvx"));
+  EXPECT_EQ(FileBackupName(QStringLiteral("p.tvx")), QStringLiteral("p.~tvx"));
+  EXPECT_EQ(ExtNoLeadingDot(QStringLiteral(".ini")), QStringLiteral("ini"));
+  EXPECT_EQ(ExtNoLeadingDot(QStringLiteral("ini")), QStringLiteral("ini"));
+}
+
+TEST_F(Files, BackupAndRestore) {
+  const QString path = Path(QStringLiteral("p.tvx")), backup = Path(QStringLiteral("p.~tvx"));
+  EXPECT_TRUE(FileBackupMake(path, true));  // nothing to back up
+  EXPECT_FALSE(QFile::exists(backup));
+  EXPECT_FALSE(FileRestoreBackup(path));
+
+  WriteBytes(backup, "older backup");
+  WriteBytes(path, "version 1");
+  EXPECT_TRUE(FileBackupMake(path, false));
+  EXPECT_EQ(ReadBytes(backup), QByteArray("version 1"));
+  EXPECT_TRUE(QFile::exists(path));
+
+  EXPECT_TRUE(FileBackupMake(path, true));
+  EXPECT_FALSE(QFile::exists(path));
+  EXPECT_EQ(ReadBytes(backup), QByteArray("version 1"));
+
+  WriteBytes(path, "a failed save, longer than the backup");
+  EXPECT_TRUE(FileRestoreBackup(path));
+  EXPECT_EQ(ReadBytes(path), QByteArray("version 1"));
+  EXPECT_EQ(ReadBytes(backup), QByteArray("version 1"));
+}
+
+TEST_F(Files, AFailedBackupKeepsTheOriginal) {
+  const QString path = Path(QStringLiteral("options.ini"));
+  WriteBytes(path, "precious");
+  // The backup name is taken by a folder that cannot be replaced.
+  ASSERT_TRUE(QDir().mkpath(Path(QStringLiteral("options.~ini/inside"))));
+  EXPECT_FALSE(FileBackupMake(path, true));
+  EXPECT_EQ(ReadBytes(path), QByteArray("precious"));
+  EXPECT_FALSE(FileRestoreBackup(path));
+  EXPECT_EQ(ReadBytes(path), QByteArray("precious"));
+}
+
+TEST_F(Files, FolderCopyTreeModes) {
+  const QString source = Path(QStringLiteral("src")), dest = Path(QStringLiteral("dst"));
+  const QDateTime older = QDateTime::currentDateTime().addDays(-2);
+  const QDateTime newer = older.addDays(1);
+  auto prepare = [&](const QDateTime& sourceTime, const QDateTime& destTime) {
+    WriteBytes(source + QStringLiteral("/a.txt"), "source");
+    SetModified(source + QStringLiteral("/a.txt"), sourceTime);
+    WriteBytes(dest + QStringLiteral("/a.txt"), "changed copy");
+    SetModified(dest + QStringLiteral("/a.txt"), destTime);
+  };
+  ASSERT_TRUE(QDir().mkpath(source + QStringLiteral("/sub/empty")));
+  ASSERT_TRUE(QDir().mkpath(dest));
+  WriteBytes(source + QStringLiteral("/sub/b.txt"), "b");
+  WriteBytes(source + QStringLiteral("/.hidden"), "h");
+
+  prepare(newer, older);
+  FolderCopyTree(source, dest, fcmMissingOnly);
+  EXPECT_EQ(ReadBytes(dest + QStringLiteral("/a.txt")), QByteArray("changed copy"));
+  EXPECT_EQ(ReadBytes(dest + QStringLiteral("/sub/b.txt")), QByteArray("b"));
+  EXPECT_EQ(ReadBytes(dest + QStringLiteral("/.hidden")), QByteArray("h"));
+  EXPECT_TRUE(QDir(dest + QStringLiteral("/sub/empty")).exists());
+
+  prepare(older, newer);
+  FolderCopyTree(source + u'/', dest + u'/', fcmMissingOrNewer);
+  EXPECT_EQ(ReadBytes(dest + QStringLiteral("/a.txt")), QByteArray("changed copy"));
+  prepare(newer, older);
+  FolderCopyTree(source, dest, fcmMissingOrNewer);
+  EXPECT_EQ(ReadBytes(dest + QStringLiteral("/a.txt")), QByteArray("source"));
+
+  prepare(older, newer);
+  FolderCopyTree(source, dest, fcmOverwriteAll);
+  EXPECT_EQ(ReadBytes(dest + QStringLiteral("/a.txt")), QByteArray("source"));
+
+  const QString fresh = Path(QStringLiteral("new/deep/dst"));
+  FolderCopyTree(source, fresh, fcmMissingOnly);
+  EXPECT_EQ(ReadBytes(fresh + QStringLiteral("/sub/b.txt")), QByteArray("b"));
+  FolderCopyTree(Path(QStringLiteral("none")), Path(QStringLiteral("made")), fcmMissingOnly);
+  EXPECT_TRUE(QDir(Path(QStringLiteral("made"))).exists());
+}
+
+// ---- Facts ----------------------------------------------------------------------------------
+
+TEST_F(Files, FileSizeGetAboveFourGiB) {
+  const QString path = Path(QStringLiteral("sparse.bin"));
+  {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(file.resize((qint64(5) << 30) + 3));  // sparse: no disk space taken
+  }
+  EXPECT_EQ(FileSizeGet(path), (qint64(5) << 30) + 3);
+  EXPECT_EQ(FileSizeGet(Path(QStringLiteral("missing"))), 0);
+}
+
+TEST_F(Files, FileTimeGetPacksTwoSecondSteps) {
+  const QString path = Path(QStringLiteral("t.txt"));
+  WriteBytes(path, "x");
+  const QDateTime local(QDate(2024, 3, 5), QTime(14, 7, 9, 500));
+  SetModified(path, local);
+  // 2024-03-05 is day 45356 of the day count; 09.5 seconds pack to 08.
+  EXPECT_DOUBLE_EQ(FileTimeGet(path, false), 45356 + (14 * 3600 + 7 * 60 + 8) / 86400.0);
+  EXPECT_NEAR(FileTimeGet(path, true) - FileTimeGet(path, false), -local.offsetFromUtc() / 86400.0,
+              1e-9);
+  EXPECT_GT(FileTimeGet(dir_.path(), false), 0);
+
+  SetModified(path, QDateTime(QDate(1979, 12, 31), QTime(23, 59, 59)));
+  EXPECT_EQ(FileTimeGet(path, false), 0);
+  SetModified(path, QDateTime(QDate(2108, 1, 1), QTime(0, 0, 1)));
+  EXPECT_EQ(FileTimeGet(path, false), 0);
+  EXPECT_EQ(FileTimeGet(Path(QStringLiteral("missing")), false), 0);
+}
+
+TEST_F(Files, FileMoveRefusesToReplace) {
+  WriteBytes(Path(QStringLiteral("a")), "a");
+  WriteBytes(Path(QStringLiteral("b")), "b");
+  EXPECT_FALSE(FileMove(Path(QStringLiteral("a")), Path(QStringLiteral("b"))));
+  EXPECT_EQ(ReadBytes(Path(QStringLiteral("b"))), QByteArray("b"));
+  EXPECT_TRUE(FileMove(Path(QStringLiteral("a")), Path(QStringLiteral("c"))));
+  EXPECT_EQ(ReadBytes(Path(QStringLiteral("c"))), QByteArray("a"));
+  ASSERT_TRUE(QDir().mkpath(Path(QStringLiteral("d1/x"))));
+  EXPECT_TRUE(FileMove(Path(QStringLiteral("d1")), Path(QStringLiteral("d2"))));
+  EXPECT_TRUE(QDir(Path(QStringLiteral("d2/x"))).exists());
+  EXPECT_FALSE(FileMove(Path(QStringLiteral("none")), Path(QStringLiteral("e"))));
+}
+
+TEST_F(Files, FileUniqueName) {
+  WriteBytes(Path(QStringLiteral("prop1.val")), "");
+  WriteBytes(Path(QStringLiteral("2prop.val")), "");
+  WriteBytes(Path(QStringLiteral("dir1")), "");  // a file also blocks a folder name
+  int counter = 1;
+  EXPECT_EQ(FileUniqueName(Folder(), QStringLiteral("prop.val"), &counter, false, kqUniqueKindFile,
+                           kqUniquePlaceSuffix),
+            QStringLiteral("prop2.val"));
+  EXPECT_EQ(counter, 2);
+  EXPECT_EQ(FileUniqueName(Folder(), QStringLiteral("prop.val"), nullptr, true, kqUniqueKindFile,
+                           kqUniquePlacePrefix),
+            Folder() + QStringLiteral("1prop.val"));
+  counter = 2;
+  EXPECT_EQ(FileUniqueName(Folder(), QStringLiteral("prop.val"), &counter, false, kqUniqueKindFile,
+                           kqUniquePlacePrefix),
+            QStringLiteral("3prop.val"));
+  EXPECT_EQ(FileUniqueName(Folder(), QStringLiteral("prop1.val"), nullptr, false, kqUniqueKindFile,
+                           kqUniquePlaceNone),
+            QStringLiteral("prop1.val"));
+  EXPECT_EQ(FileUniqueName(Folder(), QStringLiteral("dir/"), nullptr, false, kqUniqueKindFolder,
+                           kqUniquePlaceSuffix),
+            QStringLiteral("dir2/"));
+  EXPECT_EQ(FileUniqueName(Folder(), QStringLiteral("a.b"), nullptr, false, kqUniqueKindFolder,
+                           kqUniquePlaceSuffix),
+            QStringLiteral("a.b1"));
+  EXPECT_THROW(FileUniqueName(Folder(), QStringLiteral("x"), nullptr, false, 2, kqUniquePlaceNone),
+               EkqParamOutOfValidRangeError);
+}
