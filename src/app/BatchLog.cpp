@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "foundation/Files.h"
+#include "foundation/Paths.h"
 #include "rtl/Exception.h"
 #include "rtl/StringList.h"
 

@@ -10,6 +10,7 @@
 #include "foundation/Errors.h"
 #include "foundation/Files.h"
 #include "foundation/Logging.h"
+#include "foundation/Paths.h"
 #include "foundation/StreamValues.h"
 #include "foundation/StringHelpers.h"
 #include "rtl/Exception.h"

@@ -6,6 +6,7 @@
 #include "app/FrontMainTexts.h"
 #include "app/ProjectSettings.h"
 #include "foundation/Files.h"
+#include "foundation/Paths.h"
 #include "localization/MessageDialogs.h"
 #include "rtl/SysUtils.h"
 

@@ -13,6 +13,7 @@
 #include "foundation/Files.h"
 #include "foundation/IniHelpers.h"
 #include "foundation/PathMacros.h"
+#include "foundation/Paths.h"
 #include "framework/GenericShared.h"
 #include "localization/MessageDialogs.h"
 #include "rtl/IniFile.h"

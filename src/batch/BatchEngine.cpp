@@ -40,6 +40,7 @@
 #include "batch/ThreadStringList.h"
 #include "foundation/Errors.h"
 #include "foundation/Files.h"
+#include "foundation/Paths.h"
 
 std::atomic<TBatchEngine*> ActiveBatchEngine{nullptr};
 

@@ -19,6 +19,7 @@
 #include "foundation/Errors.h"
 #include "foundation/Files.h"
 #include "foundation/Logging.h"
+#include "foundation/Paths.h"
 #include "rtl/Masks.h"
 #include "rtl/SysUtils.h"
 

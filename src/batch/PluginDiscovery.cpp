@@ -7,6 +7,7 @@
 #include "batch/PluginStoredLibInfo.h"
 #include "foundation/AppGlobals.h"
 #include "foundation/Files.h"
+#include "foundation/Paths.h"
 #include "rtl/StringList.h"
 #include "rtl/SysUtils.h"
 

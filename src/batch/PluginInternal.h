@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "batch/PluginSharedDeclarations.h"
-#include "foundation/UkqContainers.h"
+#include "foundation/CollectionEx.h"
 
 // The base of every built-in plug-in. A built-in overrides the protocol operations it needs.
 class TPluginInternal : public TPluginSharedComm {

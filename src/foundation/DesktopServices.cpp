@@ -5,7 +5,7 @@
 #include <QFileInfo>
 
 #include "foundation/ExternalPrograms.h"
-#include "foundation/Files.h"
+#include "foundation/Paths.h"
 #include "rtl/Masks.h"
 
 namespace {

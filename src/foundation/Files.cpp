@@ -14,6 +14,7 @@
 #include <filesystem>
 
 #include "foundation/Errors.h"
+#include "foundation/Paths.h"
 #include "foundation/StringPrimitives.h"
 #include "rtl/CodePage.h"
 #include "rtl/StringList.h"

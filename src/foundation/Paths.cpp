@@ -1,4 +1,6 @@
 // Paths, filter patterns and the folder walk.
+#include "foundation/Paths.h"
+
 #include <sys/stat.h>
 
 #include <QDir>

@@ -7,6 +7,7 @@
 
 #include "foundation/AppGlobals.h"
 #include "foundation/Files.h"
+#include "foundation/Paths.h"
 #include "foundation/StringHelpers.h"
 #include "foundation/SystemInfo.h"
 #include "rtl/Exception.h"

@@ -7,6 +7,7 @@
 #include "foundation/Csv.h"
 #include "foundation/Files.h"
 #include "foundation/IniHelpers.h"
+#include "foundation/Paths.h"
 #include "foundation/StringPrimitives.h"
 #include "rtl/IniFile.h"
 #include "rtl/SysUtils.h"

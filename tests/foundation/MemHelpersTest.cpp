@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "foundation/MemHelpers.h"
-#include "foundation/UkqSysRareMem.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 
 #include "foundation/Errors.h"
 #include "foundation/Files.h"
+#include "foundation/Paths.h"
 #include "rtl/StringList.h"
 #include "testutil/Files.h"
 
