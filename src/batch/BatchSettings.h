@@ -28,6 +28,6 @@ struct TBatchSettings {
   bool IncludeSubDirs = true;
   bool DeleteWorkDirFiles = false;
   bool OnlyCopyHandledPaths = false;
-  int MaxWorkerThreads = kqMaxWorkerThreadsMin;  // the worker limit
+  int MaxWorkerThreads = kqMaxWorkerThreadsMin;   // the worker limit
   QList<TBatchCombinationSettings> Combinations;  // in list order
 };

@@ -5,6 +5,8 @@
 #include "batch/PluginInternal.h"
 #include "batch/PluginList.h"
 #include "batch/PluginStoredLibInfo.h"
+#include "batch/PluginStoredLibInfoExternal.h"
+#include "batch/PluginStoredLibInfoInternal.h"
 #include "foundation/AppGlobals.h"
 #include "foundation/Files.h"
 #include "foundation/Paths.h"

@@ -1,6 +1,7 @@
 #include "batch/PluginProperties.h"
 
 #include "batch/BatchLogSink.h"
+#include "batch/PluginInfoTexts.h"
 #include "batch/PluginStoredLibInfo.h"
 #include "foundation/AppGlobals.h"
 #include "foundation/Errors.h"

@@ -5,7 +5,6 @@
 #include <QString>
 #include <QStringList>
 
-class QWidget;
 class TStringList;
 
 // Value-like dynamic arrays shared by every subsystem, indexed from 0.
@@ -19,7 +18,6 @@ using TkqDynByteArray = QByteArray;
 using TkqDynBooleanArray = QList<bool>;
 using TkqDynCharArray = QList<QChar>;
 using TkqDynAnsiCharArray = QByteArray;
-using TkqDynControlsArray = QList<QWidget*>;
 using TkqDynCStringsArray = QList<TStringList*>;
 
 // Where a document comes from.

@@ -1,6 +1,7 @@
 #include <stdexcept>
 
 #include "EngineTestSupport.h"
+#include "batch/PluginStoredLibInfoExternal.h"
 #include "foundation/Errors.h"
 
 namespace {

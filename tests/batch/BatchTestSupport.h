@@ -20,6 +20,7 @@
 #include "batch/PluginList.h"
 #include "batch/PluginProperties.h"
 #include "batch/PluginStoredLibInfo.h"
+#include "batch/PluginStoredLibInfoInternal.h"
 #include "foundation/AppGlobals.h"
 #include "foundation/Logging.h"
 #include "testutil/Files.h"

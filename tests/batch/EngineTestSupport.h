@@ -14,6 +14,7 @@
 
 #include "BatchTestSupport.h"
 #include "batch/BatchEngine.h"
+#include "batch/PluginStoredLibInfoInternal.h"
 #include "testutil/Env.h"
 #include "testutil/TestPluginInfo.h"
 

@@ -2,6 +2,8 @@
 
 #include "BatchTestSupport.h"
 #include "batch/PluginHostCallbacks.h"
+#include "batch/PluginStoredLibInfoExternal.h"
+#include "batch/PluginStoredLibInfoInternal.h"
 #include "batch/ThreadStringList.h"
 #include "foundation/Errors.h"
 #include "foundation/StringBuilder.h"

@@ -1,5 +1,8 @@
 #include "BatchTestSupport.h"
+#include "batch/PluginInfoTexts.h"
 #include "batch/PluginStoredLibInfo.h"
+#include "batch/PluginStoredLibInfoExternal.h"
+#include "batch/PluginStoredLibInfoInternal.h"
 #include "foundation/Errors.h"
 #include "localization/LanguageController.h"
 #include "testutil/Env.h"

@@ -3,6 +3,7 @@
 // The built-ins' tests run them in real batches beside the engine's scripted plug-in.
 
 #include "batch/EngineTestSupport.h"
+#include "batch/PluginStoredLibInfoInternal.h"
 #include "plugins/InternalPlugins.h"
 
 class BuiltinTest : public EngineTest {
