@@ -1,3 +1,6 @@
+// The storage of the program-wide globals of AppGlobals.h; written only at start-up and
+// shut-down.
+
 #include "foundation/AppGlobals.h"
 
 QString kqAppExePathName;

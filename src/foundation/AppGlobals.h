@@ -1,13 +1,15 @@
 #pragma once
 
+// Program-wide folders, version and program log: set once at start-up by the framework, then
+// only read, from any thread. Folder values end with "/". The framework's data module owns the
+// program log.
+
 #include <QString>
 
 #include "foundation/CommonTypes.h"
 
 class TkqLogging;
 
-// Program-wide folders, version and program log, set once at start-up by the framework data
-// module and read everywhere else. Folder values end with "/".
 extern QString kqAppExePathName;   // the executable's full path
 extern QString kqAppPath;          // the program folder
 extern QString kqAppDirData;       // the data root

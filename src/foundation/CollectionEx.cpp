@@ -1,3 +1,6 @@
+// TkqCollectionItemEx and TkqCollection: copying items, the name lookup, swapping and the
+// change reports. Not locked: one thread at a time.
+
 #include "foundation/CollectionEx.h"
 
 #include "foundation/StringPrimitives.h"

@@ -1,5 +1,8 @@
 #pragma once
 
+// Types and constants shared by every subsystem: dynamic array aliases, document access kinds,
+// filter-pattern constants and reserved component names. No state.
+
 #include <QByteArray>
 #include <QList>
 #include <QString>

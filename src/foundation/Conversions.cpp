@@ -1,3 +1,5 @@
+// Conversions between bytes, hex text, booleans, numbers and names. No state.
+
 #include "foundation/Conversions.h"
 
 #include <limits>

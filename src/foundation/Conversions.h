@@ -1,5 +1,8 @@
 #pragma once
 
+// Conversions: hex text of bytes and streams, lenient booleans, clamps, version numbers and
+// alignment names. Plain functions, safe from any thread; a stream passed in is the caller's.
+
 #include <QString>
 #include <memory>
 

@@ -1,3 +1,5 @@
+// CSV/TSV tables and tagged text. No state.
+
 #include "foundation/Csv.h"
 
 #include <algorithm>

@@ -1,5 +1,8 @@
 #pragma once
 
+// The CSV/TSV table codec and the extraction of text between tags. Plain functions, safe from
+// any thread.
+
 #include <QChar>
 #include <QString>
 

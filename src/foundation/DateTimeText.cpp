@@ -1,3 +1,6 @@
+// Date and time texts. The ISO settings are built once, on first use (thread-safe); no other
+// state.
+
 #include "foundation/DateTimeText.h"
 
 #include <algorithm>

@@ -1,5 +1,8 @@
 #pragma once
 
+// Date and time texts: the stored ISO forms, durations in parts and in words, whole days and
+// millisecond differences. Plain functions, safe from any thread.
+
 #include <QString>
 #include <QtGlobal>
 #include <array>

@@ -1,3 +1,5 @@
+// Opening with the desktop, and trashing a path or the matches of a mask. No state.
+
 #include "foundation/DesktopServices.h"
 
 #include <QDir>

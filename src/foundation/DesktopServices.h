@@ -1,5 +1,8 @@
 #pragma once
 
+// Opening paths with the desktop and moving them to the desktop trash. Plain functions, safe
+// from any thread.
+
 #include <QString>
 #include <QtGlobal>
 

@@ -1,8 +1,10 @@
 #pragma once
 
+// The program's error family, rooted in Exception. The class names the case; the message is
+// free text. Plain values: any thread may raise and catch them.
+
 #include "rtl/Exception.h"
 
-// The program's error family. The class names the case; the message is free text.
 BRINDLE_EXCEPTION(EkqException, Exception)
 BRINDLE_EXCEPTION(EkqParamWrong, EkqException)
 BRINDLE_EXCEPTION(EkqParamOutOfValidRangeError, EkqParamWrong)

@@ -1,3 +1,6 @@
+// Starting programs through QProcess (never a shell) and handing targets to the desktop's
+// opener. No state.
+
 #include "foundation/ExternalPrograms.h"
 
 #include <QFileInfo>

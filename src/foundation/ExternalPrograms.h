@@ -1,12 +1,12 @@
 #pragma once
 
+// Running programs and handing documents, folders and web addresses to the desktop. Programs
+// get an argument list and never pass through a shell; the desktop's opener (xdg-open on PATH)
+// runs on its own and nothing waits for it. Show modes and elevation are ignored. Safe from any
+// thread; ShellRunAndWait blocks its caller.
+
 #include <QString>
 #include <QStringList>
-
-// Running programs and handing documents, folders and web addresses to the desktop.
-// Programs get an argument list and never pass through a shell. Documents, folders and web
-// addresses go to the desktop's opener (xdg-open on PATH), which runs on its own: nothing
-// waits for it. Show modes and elevation have no meaning here and are ignored.
 
 // Splits a parameter text into arguments by the Windows command-line rules: blanks (space,
 // tab) separate; double quotes group, and inside a group a doubled quote is a literal one;

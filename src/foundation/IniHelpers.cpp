@@ -1,3 +1,5 @@
+// INI value escapes, numbered-key lists, tidying, file loading and template merging. No state.
+
 #include "foundation/IniHelpers.h"
 
 #include <QFileInfo>

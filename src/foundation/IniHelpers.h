@@ -1,5 +1,9 @@
 #pragma once
 
+// Helpers on TMemIniFile: value escapes, numbered-key lists, lenient reading, tidying, loading
+// and merging texts. Plain functions, safe from any thread on a document no other thread uses;
+// the documents they return belong to the caller.
+
 #include <QString>
 #include <memory>
 

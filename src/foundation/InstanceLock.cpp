@@ -1,3 +1,6 @@
+// The single-instance lock files and the private runtime folder. The owned descriptors live in
+// one list under a mutex; closing them at shut-down releases the locks.
+
 #include "foundation/InstanceLock.h"
 
 #include <fcntl.h>

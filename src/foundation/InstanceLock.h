@@ -1,5 +1,8 @@
 #pragma once
 
+// The single-instance lock: a flock on a file in the user's private runtime folder. Safe from
+// any thread; the module owns every lock it takes until UKkqWinAppInstallMutex_Finalize.
+
 #include <QString>
 
 // The mark of a running program: an exclusive flock on "<AName>.lock" in the user's

@@ -1,3 +1,5 @@
+// Integer arrays with free slots and packed-block sizes. No state.
+
 #include "foundation/IntArrays.h"
 
 #include "foundation/ListSearch.h"

@@ -1,3 +1,5 @@
+// Integer helpers with 64-bit intermediates and range checks. No state.
+
 #include "foundation/IntMath.h"
 
 #include <algorithm>

@@ -1,11 +1,12 @@
 #pragma once
 
+// Integer helpers: nearest-value search, layout arithmetic, clamps and hashes. Safe from any
+// thread. Division truncates toward zero; intermediate results are exact, and a result outside
+// the Int32 range raises EkqParamsOutOfValidRangeError.
+
 #include <QtGlobal>
 
 #include "foundation/CommonTypes.h"
-
-// Integer helpers. Division truncates toward zero; intermediate results are exact, and a
-// result outside the Int32 range raises EkqParamsOutOfValidRangeError.
 
 // Index of the element AMode chooses, scanning from index 0; -1 when none:
 // 0 the largest value below ATarget; 1 an equal one, else as 0; 2 an equal one only;

@@ -1,3 +1,6 @@
+// TkqListVirtual: the record block, growth, insertion, bisection and the quicksort over raw
+// records. Not locked: one thread at a time.
+
 #include "foundation/ListVirtual.h"
 
 #include <QVarLengthArray>

@@ -1,3 +1,6 @@
+// The program log's blocks and its file (appended to, or rewritten into the saved form), and
+// the small component helpers. Log and SaveToFile run under the log's lock.
+
 #include "foundation/Logging.h"
 
 #include <cxxabi.h>

@@ -1,5 +1,9 @@
 #pragma once
 
+// TkqLogging, the program log, with TkqLogSender, and small component helpers. Log and
+// SaveToFile are safe from any thread under the log's lock; everything else is for one thread
+// at a time. The log owns its pending lines.
+
 #include <QObject>
 #include <QString>
 #include <cstddef>

@@ -1,3 +1,5 @@
+// Small memory helpers. No state.
+
 #include "foundation/MemHelpers.h"
 
 #include <cstring>

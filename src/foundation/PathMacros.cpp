@@ -1,3 +1,5 @@
+// The program's macro table and the one scan that expands or folds macros. No other state.
+
 #include "foundation/PathMacros.h"
 
 #include <QStringView>

@@ -1,11 +1,12 @@
 #pragma once
 
+// Path macros: tables of pairs, element 2k a macro (such as "?($AppPath)?") and 2k + 1 its
+// value, expanded or folded in texts. Macros compare case-sensitively; the earlier pair wins a
+// tie. Safe from any thread on a table that no thread changes meanwhile.
+
 #include <QString>
 
 #include "foundation/CommonTypes.h"
-
-// Path macros. A table holds pairs: element 2k is a macro (such as "?($AppPath)?"), element
-// 2k + 1 its value. Macros compare case-sensitively; the earlier pair wins a tie.
 
 // The program's table, filled once at start-up and only read afterwards.
 extern TkqDynStringArray kqAppTextConsts;

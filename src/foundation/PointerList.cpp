@@ -1,3 +1,6 @@
+// TkqList: pointer storage, growth, the three search families and the sorts. Not locked: one
+// thread at a time.
+
 #include "foundation/PointerList.h"
 
 #include <algorithm>

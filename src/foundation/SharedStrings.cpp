@@ -1,3 +1,7 @@
+// TkqSharedStringsOptmizer_Core: splitting texts into segments, interning them and joining
+// them back. Safe from several threads (lookup lock before details lock); the store frees every
+// segment it holds.
+
 #include "foundation/SharedStrings.h"
 
 #include <cstring>

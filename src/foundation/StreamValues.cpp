@@ -1,3 +1,6 @@
+// Plain values and counted strings on streams, counts checked against the bytes left. No
+// state.
+
 #include "foundation/StreamValues.h"
 
 #include <QtEndian>

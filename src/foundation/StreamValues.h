@@ -1,12 +1,15 @@
 #pragma once
 
+// Plain values and counted strings read from and written to binary streams. Plain functions,
+// safe from any thread; a stream is not locked and belongs to the caller.
+
 #include <QByteArray>
 #include <QString>
 #include <memory>
 
 #include "rtl/Streams.h"
 
-// Plain values and counted strings on binary streams, little-endian, at the stream's position.
+// Values are little-endian, at the stream's position.
 //
 // An 8-bit counted string is an Int32 byte count and the bytes (system code page). A UTF-8
 // counted string is written as an Int32 count of L + 3, the signature EF BB BF and the L bytes

@@ -1,3 +1,5 @@
+// TkqStringBuilder: block growth, appending, joining and clearing. Not locked.
+
 #include "foundation/StringBuilder.h"
 
 #include <algorithm>

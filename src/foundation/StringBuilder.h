@@ -1,5 +1,9 @@
 #pragma once
 
+// TkqStringBuilder, which collects pieces of text and joins them once, with its blocks and
+// cursor; the boxed string TkqString; EkqTagMatchError. Not locked: one thread at a time. The
+// builder owns its blocks and its copies of the pieces.
+
 #include <QString>
 #include <memory>
 #include <vector>

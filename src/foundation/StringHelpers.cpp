@@ -1,3 +1,5 @@
+// String helpers on texts and string arrays, built on the Xpal primitives. No state.
+
 #include "foundation/StringHelpers.h"
 
 #include <algorithm>

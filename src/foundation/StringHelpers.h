@@ -1,5 +1,8 @@
 #pragma once
 
+// String helpers on texts and string arrays: arrays, small text helpers, search and
+// replacement. Plain functions, safe from any thread once start-up has set the string mode.
+
 #include <QString>
 #include <initializer_list>
 
@@ -11,12 +14,12 @@
 
 class TStringList;
 
-// String helpers on texts and on TkqDynStringArray. Positions are 1-based code-unit
-// positions (0: not found), indices 0-based (-1: not found). Every search, position, length
-// and case mapping goes through the character-mode primitives (Xpal...), so a surrogate
-// pair is never split and searches are case-sensitive unless told otherwise. Routines return
-// new values unless a parameter is a non-const reference. An index that breaks a routine's
-// contract trips a debug assertion; release builds then leave the out-of-range part alone.
+// Positions are 1-based code-unit positions (0: not found), indices 0-based (-1: not found). Every
+// search, position, length and case mapping goes through the character-mode primitives (Xpal...),
+// so a surrogate pair is never split and searches are case-sensitive unless told otherwise.
+// Routines return new values unless a parameter is a non-const reference. An index that breaks a
+// routine's contract trips a debug assertion; release builds then leave the out-of-range part
+// alone.
 
 // --- String arrays ---------------------------------------------------------------------------
 

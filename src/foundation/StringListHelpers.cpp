@@ -1,3 +1,5 @@
+// TStringList helpers and TkqMultiStringLists. No state.
+
 #include "foundation/StringListHelpers.h"
 
 #include <QSet>

@@ -1,5 +1,9 @@
 #pragma once
 
+// Helpers on TStringList (fast search, insertion, removal of duplicates, empty items and
+// ranges) and TkqMultiStringLists, which owns its lists. Not locked: one thread at a time per
+// list.
+
 #include <QString>
 #include <memory>
 #include <vector>

@@ -1,3 +1,6 @@
+// The string primitives and their module state (string mode, code page, space characters),
+// which start-up sets and everything else only reads.
+
 #include "foundation/StringPrimitives.h"
 
 #include <QStringDecoder>

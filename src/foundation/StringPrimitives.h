@@ -1,15 +1,20 @@
 #pragma once
 
+// The lowest string primitives: mode-dependent searches, measures, case mapping and comparison,
+// code-page and UTF conversions, byte-order marks, ASCII classes and shared enumerations. The
+// module state is set at start-up and only read afterwards: the routines are safe from any
+// thread.
+
 #include <QByteArray>
 #include <QString>
 
 #include "foundation/CommonTypes.h"
 #include "rtl/SysUtils.h"
 
-// The lowest string primitives. Every search, measure, case mapping and comparison of the
-// program's own text goes through the string mode. Positions are 1-based code-unit
-// positions (0: not found), also in the modes that count characters. In the character
-// modes a code unit in U+D800..U+DFFF starts a two-unit character.
+// Every search, measure, case mapping and comparison of the program's own text goes through the
+// string mode. Positions are 1-based code-unit positions (0: not found), also in the modes that
+// count characters. In the character modes a code unit in U+D800..U+DFFF starts a two-unit
+// character.
 
 // --- Module state ----------------------------------------------------------------------
 

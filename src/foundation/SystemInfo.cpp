@@ -1,3 +1,6 @@
+// System facts on Linux: the os-release name and programs on PATH; the Windows-only parts are
+// empty. No state.
+
 #include "foundation/SystemInfo.h"
 
 #include <QFile>

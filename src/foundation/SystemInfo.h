@@ -1,10 +1,12 @@
 #pragma once
 
+// What the program knows about the system it runs on: the OS version, system folders, programs
+// found on PATH. Plain functions, safe from any thread.
+
 #include <QByteArray>
 #include <QString>
 #include <bitset>
 
-// What the program knows about the system it runs on.
 enum TkqOS_Version_Items {
   vosDotNet1_1,
   vosDotNet2_0,

@@ -1,3 +1,6 @@
+// TkqThread on std::thread, the queue of calls handed to the main thread (one mutex, never
+// destroyed), the readers-writer lock and the stripe of locks.
+
 #include "foundation/Thread.h"
 
 #include <sys/resource.h>

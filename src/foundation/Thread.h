@@ -1,5 +1,10 @@
 #pragma once
 
+// Threads and locks: thread ids, the re-entrant TkqCriticalSection, TkqThread with its hand-over
+// of calls to the main thread, and readers-writer locks, single and striped. Locks and
+// Synchronize are safe from any thread; a TkqThread is set up before Resume and, with
+// FreeOnTerminate, deletes itself. A stripe owns its locks; size it before sharing it.
+
 #include <QString>
 #include <QtGlobal>
 #include <atomic>

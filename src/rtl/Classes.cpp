@@ -1,3 +1,5 @@
+// TPersistent's base Assign, which raises. No state.
+
 #include "rtl/Classes.h"
 
 #include "rtl/Exception.h"

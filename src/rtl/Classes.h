@@ -1,5 +1,8 @@
 #pragma once
 
+// TObject and TPersistent, the bases of listed and assignable objects, with the notify event,
+// duplicate and alignment kinds. No state.
+
 #include <QString>
 #include <cstdint>
 #include <functional>

@@ -1,3 +1,5 @@
+// Windows-1252 decoding and encoding through one constant table. No state.
+
 #include "rtl/CodePage.h"
 
 #include <array>

@@ -1,5 +1,8 @@
 #pragma once
 
+// The system code page (Windows-1252): decoding and encoding texts, and EEncodingError. Plain
+// functions over a constant table, safe from any thread.
+
 #include <QByteArray>
 #include <QString>
 

@@ -1,3 +1,6 @@
+// Collection items joining and leaving their collection, moves, update batches and change
+// reports. Not locked.
+
 #include "rtl/Collection.h"
 
 #include "rtl/Exception.h"

@@ -1,5 +1,8 @@
 #pragma once
 
+// TCollection and TCollectionItem: an owning, ordered list of items that register themselves
+// and report changes. Not locked: one thread at a time.
+
 #include <QList>
 #include <QString>
 #include <functional>

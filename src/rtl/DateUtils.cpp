@@ -1,3 +1,6 @@
+// Date and time arithmetic, the formatter and the reader. The system settings are built once,
+// on first use (thread-safe); no other state.
+
 #include "rtl/DateUtils.h"
 
 #include <time.h>

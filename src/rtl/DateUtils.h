@@ -1,5 +1,8 @@
 #pragma once
 
+// TDateTime and its encoding, decoding, formatting and reading with fixed settings, never the
+// process locale. Plain functions, safe from any thread.
+
 #include <QChar>
 #include <QString>
 #include <array>

@@ -1,3 +1,5 @@
+// Exception's message and its UTF-8 copy for what().
+
 #include "rtl/Exception.h"
 
 Exception::Exception(const QString& message) { SetMessage(message); }

@@ -1,5 +1,8 @@
 #pragma once
 
+// Exception, the root of every error class, the BRINDLE_EXCEPTION macro and the run-time
+// library's error classes. Plain values: any thread may raise and catch them.
+
 #include <QByteArray>
 #include <QString>
 #include <exception>

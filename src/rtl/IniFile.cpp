@@ -1,3 +1,5 @@
+// TMemIniFile: loading, section and key access, and the replacing write to its file.
+
 #include "rtl/IniFile.h"
 
 #include <QFile>

@@ -1,5 +1,8 @@
 #pragma once
 
+// TMemIniFile: an INI document held in memory, loaded from and written to one file. Not locked:
+// one thread at a time; the document owns its sections.
+
 #include <QString>
 #include <memory>
 #include <vector>

@@ -1,3 +1,5 @@
+// Wildcard matching without allocation: greedy, backtracking to the last "*". No state.
+
 #include "rtl/Masks.h"
 
 namespace {

@@ -1,5 +1,8 @@
 #pragma once
 
+// Wildcard matching of names: full masks with sets, and folder-search masks. Plain functions,
+// safe from any thread.
+
 #include <QStringView>
 
 // Wildcard match of a whole name, without regard to case: "*" any run of characters, "?" any

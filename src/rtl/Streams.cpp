@@ -1,3 +1,5 @@
+// TStream's buffer helpers and copying, the memory stream and the file stream.
+
 #include "rtl/Streams.h"
 
 #include <algorithm>

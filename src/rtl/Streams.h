@@ -1,5 +1,8 @@
 #pragma once
 
+// Byte streams: the TStream base, TMemoryStream over a growing block it owns and TFileStream
+// over a file it keeps open. Not locked: one thread at a time per stream.
+
 #include <QByteArray>
 #include <QFile>
 #include <QString>

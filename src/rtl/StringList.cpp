@@ -1,3 +1,6 @@
+// TStringList: items, sorting and bisection, name=value access, text and files; the decoding of
+// file bytes.
+
 #include "rtl/StringList.h"
 
 #include <QFile>

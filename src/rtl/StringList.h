@@ -1,5 +1,9 @@
 #pragma once
 
+// TStringList, a list of strings with attached objects (owned only with OwnsObjects), and
+// DecodeTextBytes. A list is not locked: one thread at a time; DecodeTextBytes is safe from
+// any thread.
+
 #include <QList>
 #include <QString>
 #include <QStringList>

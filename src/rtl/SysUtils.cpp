@@ -1,3 +1,5 @@
+// String, number and file-name routines, without the process locale. No state.
+
 #include "rtl/SysUtils.h"
 
 #include <charconv>

@@ -1,11 +1,11 @@
 #pragma once
 
+// Small string, number and file-name routines of the run-time library. None of them depends on
+// the process locale. Positions are 1-based, 0 for "not found". Safe from any thread.
+
 #include <QFlags>
 #include <QString>
 #include <limits>
-
-// Small string, number and file-name routines of the run-time library. None of them
-// depends on the process locale. Positions are 1-based, 0 for "not found".
 
 constexpr int MaxInt = std::numeric_limits<int>::max();
 
