@@ -1,3 +1,7 @@
+// The fuzz targets' shared parts: the input as text, the two test built-ins and the program-wide
+// state, made on the first FuzzProgramState call. The temporary folder and the translation
+// store are function statics that live until the process ends. Fuzz targets use one thread.
+
 #include "FuzzSupport.h"
 
 #include <QDir>

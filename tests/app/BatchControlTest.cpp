@@ -1,3 +1,7 @@
+// Tests of TBatchControl running whole batches unattended: start and summary lines, the user's
+// interruption, a plug-in's stop advice and failed checks. Fixture: the program's module in a
+// temporary home and program folder, with built-ins that hold a worker or advise stopping.
+
 #include <gtest/gtest.h>
 
 #include <QTimer>

@@ -1,3 +1,7 @@
+// Tests of TBatchLog: log names, entry bytes, appending as loading, adding and saving would,
+// entries from many threads at once, a log that cannot be created and pruning old logs.
+// Fixture: a temporary "batches/" folder.
+
 #include <gtest/gtest.h>
 
 #include <QDir>

@@ -1,3 +1,6 @@
+// Tests of TCombinationList: stored combinations read and written, entries dropped, damaged
+// streams, edits and patterns that fit plug-ins. Fixture: AppTest with the program's patterns.
+
 #include <gtest/gtest.h>
 
 #include "AppTestSupport.h"

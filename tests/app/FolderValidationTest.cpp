@@ -1,3 +1,6 @@
+// Tests of TFolderValidation on a project's input and work folders, with and without safe mode.
+// Fixture: AppTest with the default project settings.
+
 #include <gtest/gtest.h>
 
 #include <QDir>

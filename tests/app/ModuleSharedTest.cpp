@@ -1,3 +1,6 @@
+// Tests of TModuleShared reading the command line: the project named with ":" and the switches.
+// Each test makes its own core application.
+
 #include <gtest/gtest.h>
 
 #include "app/ModuleShared.h"

@@ -1,3 +1,6 @@
+// Tests of TPatternMetaList: patterns registered once without regard to case, the plug-ins'
+// suggested patterns and pattern descriptions. Fixture: AppTest with the program's patterns.
+
 #include <gtest/gtest.h>
 
 #include "AppTestSupport.h"

@@ -1,3 +1,6 @@
+// Tests of TProgramOptions saved to and loaded from an in-memory ini: the program keys, the
+// reopen list, the current project and values that cannot be read.
+
 #include <gtest/gtest.h>
 
 #include "app/ProgramOptions.h"

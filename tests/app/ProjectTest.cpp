@@ -1,3 +1,6 @@
+// Tests of TProject: saving and loading project files, backups, failed saves, defaults, damaged
+// combination lists, missing files, templates and closing. Fixture: AppTest with a projects list.
+
 #include <gtest/gtest.h>
 
 #include <QFile>

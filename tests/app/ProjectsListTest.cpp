@@ -1,3 +1,6 @@
+// Tests of the recent-projects list: start-up trimming, adding, removing and reading entries.
+// Fixture: a bound TStringList and project files in a temporary folder.
+
 #include <gtest/gtest.h>
 
 #include <QDir>

@@ -1,3 +1,7 @@
+// Tests of TBatchEngine running batches: work phases, worker limits and order, path changes,
+// stop advices, interruptions, errors and property files. Fixture: EngineTest with the scripted
+// built-in; some tests load the probe and the example shared objects.
+
 #include <stdexcept>
 
 #include "EngineTestSupport.h"

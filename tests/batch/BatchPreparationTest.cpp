@@ -1,3 +1,7 @@
+// Tests of the batch preparation: copying the input tree into the work folder, trashing old
+// work files and telling which paths the set-up patterns handle. Fixture: EngineTest with
+// "in/" and "work/" folders, and a plain temporary tree for the pattern table.
+
 #include <QDirIterator>
 #include <QRegularExpression>
 

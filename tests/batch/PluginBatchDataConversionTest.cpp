@@ -1,3 +1,6 @@
+// Tests of turning a plug-in's init data and a project's persisted data into batch data, for
+// every property kind, and of damaged streams. Fixture: HostTest with the recording built-in.
+
 #include "BatchTestSupport.h"
 #include "batch/PluginBatchDataConversion.h"
 #include "foundation/Errors.h"

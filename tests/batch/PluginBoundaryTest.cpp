@@ -1,3 +1,6 @@
+// Tests of the plug-in boundary: errors kept by host callbacks are raised after the entry point
+// returns, and what escapes an entry point becomes an exception.
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>

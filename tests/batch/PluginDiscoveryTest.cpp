@@ -1,3 +1,7 @@
+// Tests of plug-in discovery: built-ins and shared objects found below "modules/", set up and
+// driven to batch data; failing set-ups left out. Fixture: HostTest, copies of the example and
+// probe shared objects.
+
 #include <QFile>
 
 #include "BatchTestSupport.h"

@@ -1,3 +1,6 @@
+// Tests of the host callbacks: when each is open, declarations, defaults streams and reports to
+// the batch log, also from a worker thread. Fixture: HostTest with built-ins that call them.
+
 #include <thread>
 
 #include "BatchTestSupport.h"

@@ -1,3 +1,6 @@
+// Tests of TPluginInternal and the built-ins' registry: lookup by name, copying a class and the
+// base class's empty answers and traces.
+
 #include <gtest/gtest.h>
 
 #include <QStringList>

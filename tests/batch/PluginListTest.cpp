@@ -1,3 +1,6 @@
+// Tests of the plug-in list: display order, shortened plug-in paths, and lookup and reload by
+// identifier (on HostTest with the recording built-in).
+
 #include "BatchTestSupport.h"
 #include "batch/PluginDiscovery.h"
 #include "batch/PluginList.h"

@@ -1,3 +1,7 @@
+// Tests of plug-in properties: ignored grid rows, property lookups and their error texts, and
+// pushing batch data into a plug-in. Fixture, where a plug-in is needed: HostTest with the
+// recording built-in.
+
 #include "BatchTestSupport.h"
 #include "batch/PluginProperties.h"
 #include "foundation/Errors.h"

@@ -1,3 +1,7 @@
+// Tests of the plug-in records: missing exports and information, failed set-ups, loading
+// schemes, use counts, host information and the information page's texts. Fixture: HostTest;
+// the probe shared object writes its loads and unloads to a trace file.
+
 #include "BatchTestSupport.h"
 #include "batch/PluginInfoTexts.h"
 #include "batch/PluginStoredLibInfo.h"

@@ -1,3 +1,6 @@
+// Tests of TkqThreadStringList: sorted and plain modes, freeing objects on removal, and threads
+// adding and finding their own entries at once.
+
 #include <gtest/gtest.h>
 
 #include <latch>

@@ -1,3 +1,6 @@
+// End-to-end tests of batches: the real program runs a project on a small tree and leaves its
+// batch log, work folder and path list. Fixture: E2eTest, a temporary home folder.
+
 #include <QRegularExpression>
 
 #include "E2eSupport.h"

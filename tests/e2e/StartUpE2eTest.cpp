@@ -1,3 +1,6 @@
+// End-to-end tests of start-up: the real program's answer to missing switches, projects that
+// are missing or damaged. Fixture: E2eTest, a temporary home folder.
+
 #include "E2eSupport.h"
 
 namespace {

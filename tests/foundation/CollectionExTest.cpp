@@ -1,3 +1,6 @@
+// Tests of TkqCollection and TkqCollectionItemEx: lookup by name identifier, swapping, update
+// notices and assignment.
+
 #include <gtest/gtest.h>
 
 #include "foundation/CollectionEx.h"

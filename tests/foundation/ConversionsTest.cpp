@@ -1,3 +1,6 @@
+// Tests of the conversions: hex text of streams and combination lists, lenient booleans,
+// version numbers and smaller conversions.
+
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>

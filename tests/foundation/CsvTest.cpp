@@ -1,3 +1,5 @@
+// Tests of the CSV helpers: tables to text and back, single lines and tagged extracts.
+
 #include <gtest/gtest.h>
 
 #include "foundation/Csv.h"

@@ -1,3 +1,6 @@
+// Tests of the date and time texts: ISO forms written and read, durations split and put into
+// words, and millisecond differences.
+
 #include <gtest/gtest.h>
 
 #include <QLocale>

@@ -1,3 +1,6 @@
+// Tests of moving paths to the trash by mask or whole. Fixture: a home folder of its own, so the
+// trash lies in the test's folder.
+
 #include <gtest/gtest.h>
 
 #include <QDir>

@@ -1,3 +1,5 @@
+// Tests of the EkqException family: caught by its base classes, each keeps its own class name.
+
 #include <gtest/gtest.h>
 
 #include "foundation/Errors.h"

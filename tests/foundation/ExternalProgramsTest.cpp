@@ -1,3 +1,6 @@
+// Tests of starting external programs and opening documents and addresses: parameter splitting,
+// waiting, lookup on PATH and mail links. Fixture: a stand-in desktop opener on PATH.
+
 #include <gtest/gtest.h>
 
 #include <QDeadlineTimer>

@@ -1,3 +1,6 @@
+// Tests of the file helpers: encoding detection, loaders and savers, copies, backups, folder
+// copies, file facts and unique names. Fixture: a temporary folder.
+
 #include <gtest/gtest.h>
 
 #include <QDateTime>

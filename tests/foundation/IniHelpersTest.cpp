@@ -1,3 +1,6 @@
+// Tests of the ini helpers: escapes, numbered key lists, lenient values, tidy layout, reading
+// file text and merging stored values into a template.
+
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>

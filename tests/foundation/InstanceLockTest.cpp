@@ -1,3 +1,6 @@
+// Tests of the install mutex: a forked second process owns nothing, and unsafe lock folders and
+// names are refused. Fixture: XDG_RUNTIME_DIR and TMPDIR pointed at folders of the test's own.
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>

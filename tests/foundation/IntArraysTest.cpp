@@ -1,3 +1,5 @@
+// Tests of the integer array helpers: adding in free slots and packed sizes.
+
 #include <gtest/gtest.h>
 
 #include "foundation/IntArrays.h"

@@ -1,3 +1,6 @@
+// Tests of the integer helpers: nearest-value lookups, truncating and checked division,
+// clamping and hashes.
+
 #include <gtest/gtest.h>
 
 #include <limits>

@@ -1,3 +1,6 @@
+// Tests of TkqListVirtual: growth steps, sorted adds under each duplicates policy, bisection,
+// counts, inserts and sorting, on records told apart by a tag.
+
 #include <gtest/gtest.h>
 
 #include <QList>

@@ -1,3 +1,6 @@
+// Tests of TkqLogging (block lines, blocks of two threads at once, saving and file errors) and
+// of the component helpers. Fixture: a log file in a temporary folder.
+
 #include <gtest/gtest.h>
 
 #include <QDir>

@@ -1,3 +1,6 @@
+// Tests of the memory helpers: zeroing, strings of one character, and collecting and joining
+// pointer arrays.
+
 #include <gtest/gtest.h>
 
 #include "foundation/MemHelpers.h"

@@ -1,3 +1,6 @@
+// Tests of the path macros: setting text constants, expanding them in texts and folding values
+// back into macros.
+
 #include <gtest/gtest.h>
 
 #include "foundation/PathMacros.h"

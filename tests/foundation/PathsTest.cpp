@@ -1,3 +1,7 @@
+// Tests of the path helpers: filter matching, pattern and mask conversions, path checks, names,
+// file type names, the sorted folder walk and the trash. Fixture: a temporary tree whose path
+// holds upper-case letters.
+
 #include <gtest/gtest.h>
 
 #include <QDir>

@@ -1,3 +1,6 @@
+// Tests of TkqList: sorted adds of distinct pointers, edits, sorts, the string and cardinal
+// lists and insertion sort of a range.
+
 #include <gtest/gtest.h>
 
 #include <QList>

@@ -1,3 +1,6 @@
+// Tests of TkqSharedStringsOptmizer: texts cut into shared segments, clearing and moving the
+// store, and threads sharing one store.
+
 #include <gtest/gtest.h>
 
 #include <QSet>

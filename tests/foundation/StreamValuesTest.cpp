@@ -1,3 +1,6 @@
+// Tests of the stream value readers and writers: counted layouts, UTF-8 and code-page strings,
+// damaged counts, copies and streams that take nothing.
+
 #include <gtest/gtest.h>
 
 #include <functional>

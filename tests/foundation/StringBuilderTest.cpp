@@ -1,3 +1,6 @@
+// Tests of TkqStringBuilder (pieces, block growth, the cached text and clearing), TkqString and
+// EkqTagMatchError.
+
 #include <gtest/gtest.h>
 
 #include <QList>

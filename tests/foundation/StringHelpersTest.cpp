@@ -1,11 +1,13 @@
+// Tests of the string helpers: splitting, joining, searching, escapes, line breaks, tokens,
+// fields, array helpers, padding, characters, hashes and replacing.
+// Plain literals are UTF-8; "😀" is one character of two code units.
+
 #include <gtest/gtest.h>
 
 #include "foundation/Errors.h"
 #include "foundation/StringHelpers.h"
 #include "rtl/StringList.h"
 #include "testutil/QtPrint.h"
-
-// Plain literals are UTF-8; "😀" is one character of two code units.
 
 TEST(UkqSysStr, SplitToArr) {
   struct Case {

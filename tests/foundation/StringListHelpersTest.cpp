@@ -1,3 +1,6 @@
+// Tests of the string list helpers (lookup, inserts, removing duplicates, empty entries and
+// ranges, freeing objects) and of TkqMultiStringLists.
+
 #include <gtest/gtest.h>
 
 #include <limits>

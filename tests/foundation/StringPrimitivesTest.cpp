@@ -1,3 +1,7 @@
+// Tests of the string primitives in each string mode: lengths, searches, case, cursors over
+// surrogate pairs, copies, signatures and code pages. Fixture: XpalTest restores the start-up
+// mode after each test.
+
 #include <gtest/gtest.h>
 
 #include "foundation/StringPrimitives.h"

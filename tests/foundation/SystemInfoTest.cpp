@@ -1,3 +1,6 @@
+// Tests of the system facts: the OS release name, the OS version and the browsers and editor
+// found on PATH (a temporary folder of stand-in programs).
+
 #include <gtest/gtest.h>
 
 #include <QFile>

@@ -1,3 +1,7 @@
+// Tests of TkqThread (bodies, errors, end handlers, termination, waiting, priority, hand-over to
+// the main thread) and of the locks. The hand-over tests run a core application in the main
+// thread.
+
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 

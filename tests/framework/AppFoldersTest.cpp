@@ -1,3 +1,6 @@
+// Tests of the program's folders: the data-access modes, reading the settings file, migrating
+// older settings and the first use of a data root. Fixture: a temporary home and program folder.
+
 #include <gtest/gtest.h>
 
 #include <QDateTime>

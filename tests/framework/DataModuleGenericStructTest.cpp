@@ -1,3 +1,7 @@
+// Tests of TkqDataModuleGenericStruct: start-up steps, the after-run sequence, the command line,
+// the platform of a hidden run and the options file. Fixture: a recording module for a
+// temporary program and home folder.
+
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <unistd.h>

@@ -1,5 +1,9 @@
 #pragma once
 
+// What the framework's and the program's tests share: a temporary home folder, a temporary
+// program folder and a core application with given parameters. Each object owns its folder or
+// application until it is destroyed; use them on the test's thread only.
+
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDir>

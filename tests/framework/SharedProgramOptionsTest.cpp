@@ -1,3 +1,6 @@
+// Tests of TkqSharedProgramOptions saved to and loaded from an in-memory ini: every key, the
+// language, values that cannot be read and the critical-error flag.
+
 #include <gtest/gtest.h>
 
 #include "foundation/DateTimeText.h"

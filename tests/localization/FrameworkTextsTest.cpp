@@ -1,3 +1,6 @@
+// Tests of the framework's texts: configuring the language store, GUI texts, the native texts
+// registered and translations overriding them. Fixture: a store on a temporary trans/ folder.
+
 #include <gtest/gtest.h>
 
 #include <QRegularExpression>

@@ -1,3 +1,6 @@
+// Tests of the general texts registered in the language store: file types, date and time words
+// and prompts with variables.
+
 #include <gtest/gtest.h>
 
 #include "localization/DialogTexts.h"

@@ -1,3 +1,7 @@
+// Tests of TkqlgLanguageController: lookup order, case, missing languages, empty texts, native
+// documents, file encodings, flushing, templates and meta data. Fixture: a store on a temporary
+// trans/ folder.
+
 #include <gtest/gtest.h>
 
 #include <QFile>

@@ -1,3 +1,6 @@
+// Tests of the message dialogs: buttons and captions, their translation, and answers without a
+// presenter. Fixture: a store on a temporary trans/ folder and a recording presenter.
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>

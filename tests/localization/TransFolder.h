@@ -1,11 +1,13 @@
 #pragma once
 
+// TransFolder: a temporary translation folder ("trans/") with one folder per language. The
+// object owns the folder and removes it when destroyed; not locked, one thread at a time.
+
 #include <QDir>
 #include <QTemporaryDir>
 
 #include "testutil/Files.h"
 
-// A temporary translation folder ("trans/") with one folder per language.
 class TransFolder {
  public:
   TransFolder() : root_(dir_.path() + QStringLiteral("/trans/")) {}

@@ -1,3 +1,6 @@
+// Tests of what the built-ins share: their registration and records, errors of a path's work
+// and appending text to output files. Fixture: BuiltinTest runs them in real batches.
+
 #include "PluginTestSupport.h"
 #include "foundation/Errors.h"
 #include "foundation/Files.h"

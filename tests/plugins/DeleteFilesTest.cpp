@@ -1,3 +1,5 @@
+// Tests of the DeleteFiles and NoOp built-ins in real batches. Fixture: BuiltinTest.
+
 #include "PluginTestSupport.h"
 
 namespace {

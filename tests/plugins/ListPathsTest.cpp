@@ -1,3 +1,6 @@
+// Tests of the ListPaths built-in in real batches: separators, appending, sorting, write
+// failures, defaults and checks of its settings. Fixture: BuiltinTest with the lister set up.
+
 #include <QtEndian>
 
 #include "PluginTestSupport.h"

@@ -1,3 +1,6 @@
+// Tests of the code page conversions: every byte round-trips, Windows-1252 decoding and "?" for
+// what the code page cannot hold.
+
 #include <gtest/gtest.h>
 
 #include "rtl/CodePage.h"

@@ -1,3 +1,6 @@
+// Tests of TCollection: items that know their index and move, and notices once per batch of
+// changes.
+
 #include <gtest/gtest.h>
 
 #include "rtl/Collection.h"

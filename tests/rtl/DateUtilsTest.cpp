@@ -1,3 +1,6 @@
+// Tests of the date helpers: encoding and decoding day counts, refused values, formats,
+// reading dates and times, and the local time now.
+
 #include <gtest/gtest.h>
 #include <time.h>
 

@@ -1,3 +1,5 @@
+// Tests of Exception: its class name and message reach handlers of its base classes.
+
 #include <gtest/gtest.h>
 
 #include "rtl/Exception.h"

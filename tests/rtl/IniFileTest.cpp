@@ -1,3 +1,5 @@
+// Tests of TMemIniFile: loading, numbers and booleans, write order and writing the file as UTF-8.
+
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>

@@ -1,3 +1,5 @@
+// Tests of the file name masks: tables for MatchesMask and MatchesFindMask.
+
 #include <gtest/gtest.h>
 
 #include <QString>

@@ -1,3 +1,5 @@
+// Tests of the streams: memory streams, copying between streams and file streams.
+
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>

@@ -1,3 +1,6 @@
+// Tests of TStringList: sorting and finding, duplicates, case, owned objects, names and values,
+// text, moves and loading files.
+
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>

@@ -1,3 +1,6 @@
+// Tests of the system utilities: trimming, integers and floats to and from text, case,
+// comparing, substrings and file names.
+
 #include <gtest/gtest.h>
 
 #include <cmath>

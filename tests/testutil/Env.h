@@ -1,10 +1,12 @@
 #pragma once
 
+// ScopedEnv: sets an environment variable for the life of the object, then puts the old value
+// back. The environment is the process's: use it while no other thread reads or changes it.
+
 #include <QByteArray>
 #include <QtGlobal>
 #include <optional>
 
-// Sets an environment variable for the life of the object, then puts the old value back.
 class ScopedEnv {
  public:
   ScopedEnv(const char* name, const QByteArray& value) : name_(name) {

@@ -1,10 +1,11 @@
 #pragma once
 
+// Readable failure messages for QString values (also inside lists and tables): the text in
+// quotes, with control characters and characters beyond ASCII as \uXXXX. Safe from any thread.
+
 #include <QString>
 #include <ostream>
 
-// Readable failure messages for QString values (also inside lists and tables): the text in
-// quotes, with control characters and characters beyond ASCII as \uXXXX.
 inline void PrintTo(const QString& text, std::ostream* os) {
   *os << '"';
   for (QChar c : text) {

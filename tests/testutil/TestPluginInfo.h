@@ -1,9 +1,10 @@
 #pragma once
 
+// The information record of a plug-in written for a test: its identity and the path kinds it
+// takes; every other text is empty. The record points at the given texts, which must outlive it.
+
 #include <brindle/plugin.h>
 
-// The information record of a plug-in written for a test: its identity and the path kinds it
-// takes; every other text is empty.
 inline TPluginInfo TestPluginInfo(const char16_t* AStrID, const char16_t* AName,
                                   uint32_t ACanWorkCategory, const char16_t* ASuggestedExts = u"",
                                   const char16_t* ADesc = u"") {
