@@ -1,3 +1,7 @@
+// TBatchControl: the folder checks, one batch run waiting in a local event loop, the engine's
+// handlers and the batch state shown and logged. Main thread, except the engine handlers, which
+// use only the locked batch state, atomics, the program log and queued calls.
+
 #include "app/BatchControl.h"
 
 #include <QEventLoop>

@@ -1,5 +1,9 @@
 #pragma once
 
+// TBatchControl: starts, follows and stops the open project's batches, and TBatchPageView, what
+// the batch progress page shows. Main thread, except the engine handlers (engine and worker
+// threads). The program's module owns the control, the running engine and the batch log.
+
 #include <QObject>
 #include <QString>
 #include <atomic>

@@ -1,3 +1,6 @@
+// TBatchLog: naming and creating the log, writing entries as a reload would leave them, closing it
+// and pruning old logs.
+
 #include "app/BatchLog.h"
 
 #include <QFileInfo>

@@ -1,5 +1,8 @@
 #pragma once
 
+// TBatchLog: the log file of each batch, and its file name and entry format. WriteInBatchLog is
+// safe from any thread (the log's lock); the rest runs in the main thread. The log owns its file.
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QFile>

@@ -1,3 +1,6 @@
+// TCombinationList: editing the combinations, and their binary and hex-text form read with every
+// count checked against what is left of the stream.
+
 #include "app/CombinationList.h"
 
 #include <algorithm>

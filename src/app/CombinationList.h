@@ -1,5 +1,9 @@
 #pragma once
 
+// TCombinationList: the open project's filter/module combinations and their stored form. Not
+// locked: main thread only. The list owns its combinations and their streams, not the patterns or
+// plug-in records they name.
+
 #include <QString>
 #include <QtGlobal>
 #include <map>

@@ -1,3 +1,6 @@
+// TFolderValidation: the checks of the input and work folders, with the repairs they make to the
+// fields. Main thread only.
+
 #include "app/FolderValidation.h"
 
 #include <QDir>

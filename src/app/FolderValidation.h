@@ -1,5 +1,8 @@
 #pragma once
 
+// TFolderValidation: the folder checks of the project settings before a batch. Main thread only:
+// each problem is said in a message box.
+
 #include <QString>
 
 struct TProjectSettings;

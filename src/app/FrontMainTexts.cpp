@@ -1,3 +1,5 @@
+// The project and batch texts registered as native texts, and their look-ups. Main thread only.
+
 #include "app/FrontMainTexts.h"
 
 #include "localization/LanguageController.h"

@@ -1,13 +1,14 @@
 #pragma once
 
+// The texts of the project and batch control, in "UTF8_program.ini". Messages take the
+// placeholder syntax "__curly"; the caller sets the template variables they name first. Main
+// thread only, like the translation store.
+
 #include <QString>
 
 #include "localization/NativeTextTable.h"
 
 class TkqlgLanguageController;
-
-// The texts of the project and batch control, in "UTF8_program.ini". Messages take the
-// placeholder syntax "__curly"; the caller sets the template variables they name first.
 
 inline const QString kqSectionMessageTextFrontMain = QStringLiteral("__MessageText__FrontMain");
 inline const QString kqSectionMixedTextFrontMain = QStringLiteral("__MixedText__FrontMain");

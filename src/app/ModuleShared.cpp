@@ -1,3 +1,6 @@
+// TModuleShared: start-up and end, the options and texts, the command line with its unattended
+// run, projects, the batch state under its lock and the batch support around each run.
+
 #include "app/ModuleShared.h"
 
 #include <brindle/plugin.h>

@@ -1,5 +1,9 @@
 #pragma once
 
+// TModuleShared: the program's application module; the program's entry makes the one instance.
+// Main thread, except the batch state and WriteInBatchLog, which are safe from any thread. It owns
+// the options, the language composite, the project, the batch control, the engine and the log.
+
 #include <QString>
 #include <functional>
 #include <memory>

@@ -1,3 +1,6 @@
+// TPatternMetaList: registering the program's, the plug-ins' and the user's filter patterns, and
+// their descriptions. Main thread only.
+
 #include "app/PatternMetaList.h"
 
 #include "batch/PluginList.h"

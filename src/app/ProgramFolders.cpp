@@ -1,3 +1,5 @@
+// The program's own folders: set from the data folders and made at start-up (main thread).
+
 #include "app/ProgramFolders.h"
 
 #include <QDir>

@@ -1,5 +1,8 @@
 #pragma once
 
+// The program's own folders below the data root. Set once by ProgramFoldersInit in the main thread
+// at start-up, only read afterwards, from any thread.
+
 #include <QString>
 
 // The program's own folders below the data root, each ending with "/"; empty until

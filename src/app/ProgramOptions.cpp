@@ -1,3 +1,5 @@
+// TProgramOptions: the program's defaults and its keys in "options.ini".
+
 #include "app/ProgramOptions.h"
 
 #include "foundation/IniHelpers.h"

@@ -1,5 +1,8 @@
 #pragma once
 
+// TProgramOptions: the program's own options. Not locked: main thread only. The program's module
+// owns the one instance; ProjectsList works on the reopen list inside it.
+
 #include <QString>
 
 #include "framework/SharedProgramOptions.h"

@@ -1,3 +1,6 @@
+// TProject: saving (a backup first, both files readable by their owner only), loading from a file
+// or a template, and closing the open project. Main thread only.
+
 #include "app/Project.h"
 
 #include <sys/stat.h>

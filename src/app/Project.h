@@ -1,5 +1,9 @@
 #pragma once
 
+// TProject: the open project, its settings and combinations, and its project file. Main thread
+// only. The project owns its patterns, combinations and settings; the options and the language
+// store it works with belong to the program's module.
+
 #include <QString>
 #include <functional>
 

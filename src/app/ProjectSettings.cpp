@@ -1,3 +1,5 @@
+// TProjectSettings: the defaults, the clamped worker count and the batch settings part.
+
 #include "app/ProjectSettings.h"
 
 #include <algorithm>

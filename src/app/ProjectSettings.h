@@ -1,5 +1,8 @@
 #pragma once
 
+// TProjectSettings: the open project's folders, switches and worker count. A plain value, not
+// locked; the project owns the one in use.
+
 #include <QString>
 
 #include "batch/BatchSettings.h"

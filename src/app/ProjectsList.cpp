@@ -1,3 +1,6 @@
+// The reopen list: a reference to the options' list with its maximum count, kept at module level.
+// Main thread only; the list is not owned.
+
 #include "app/ProjectsList.h"
 
 #include <QFileInfo>

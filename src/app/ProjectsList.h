@@ -1,12 +1,12 @@
 #pragma once
 
-#include <QString>
-
-class TStringList;
-
 // The reopen list: recently used project paths, most recent first. The list itself belongs to
 // the program options; this module keeps a reference to it, its maximum count and whether
 // empty paths are allowed. Main thread only.
+
+#include <QString>
+
+class TStringList;
 
 // Binds AList (nullptr keeps the list bound before; raises EkqParamOutOfValidRangeError when
 // there is none), drops the entries whose file does not exist, then the entries beyond

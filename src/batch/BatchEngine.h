@@ -1,5 +1,10 @@
 #pragma once
 
+// TBatchEngine: runs one batch in a thread of its own; TBatchPluginProps, one combination of the
+// run. Creation, the worker limit and Terminate from the caller's thread; the other threads and the
+// locks are listed in BatchEngine.cpp. The engine owns its copy of the settings and its
+// combinations' streams, not the plug-in records.
+
 #include <QSet>
 #include <QString>
 #include <QStringList>

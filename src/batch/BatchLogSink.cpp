@@ -1,3 +1,5 @@
+// The installed batch log writer and the two ways of handing it an entry.
+
 #include "batch/BatchLogSink.h"
 
 #include "foundation/AppGlobals.h"

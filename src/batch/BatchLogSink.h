@@ -1,5 +1,9 @@
 #pragma once
 
+// The process-wide sink of the batch log entries. Installed and replaced in the main thread while
+// no batch runs; the entries come from any thread. The sink owns its writer, not what the writer
+// writes to.
+
 #include <QString>
 #include <functional>
 

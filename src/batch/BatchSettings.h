@@ -1,5 +1,8 @@
 #pragma once
 
+// TBatchSettings: the snapshot of the open project that a batch run takes, with its combinations.
+// Plain values, not locked; the plug-in records they name belong to the plug-in list.
+
 #include <QByteArray>
 #include <QList>
 #include <QPair>

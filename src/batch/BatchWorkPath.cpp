@@ -1,3 +1,6 @@
+// TBatchWorkPath: one plug-in call on one path with the thread's registration around it, and the
+// checks of the output path and the stop advices, reported to the batch log.
+
 #include "batch/BatchWorkPath.h"
 
 #include <brindle/plugin.h>

@@ -1,5 +1,9 @@
 #pragma once
 
+// TBatchWorkPath: the work of one plug-in on one path, in one worker thread; the engine's end
+// handler reads its results in the same thread once Execute has returned. It owns nothing it
+// points to: the combination and the registration list belong to the batch.
+
 #include <QString>
 #include <exception>
 

@@ -1,3 +1,6 @@
+// TBatchWorkerPool: growing the pool, the queue under its lock, and the idle threads' short watch
+// before they sleep.
+
 #include "batch/BatchWorkerPool.h"
 
 #include "batch/BatchWorkPath.h"

@@ -1,5 +1,9 @@
 #pragma once
 
+// TBatchWorkerPool: the worker threads of one batch. Post from the engine's thread only; the
+// workers and their end handler run in the pool's threads. The pool owns its threads and the
+// workers queued or running.
+
 #include <atomic>
 #include <chrono>
 #include <condition_variable>

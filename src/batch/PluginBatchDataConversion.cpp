@@ -1,3 +1,6 @@
+// The batch data conversions of each property kind, and the context of the conversion under way.
+// One conversion at a time.
+
 #include "batch/PluginBatchDataConversion.h"
 
 #include <QList>

@@ -1,5 +1,9 @@
 #pragma once
 
+// The conversions of property data into the batch data a plug-in is given, one per property kind.
+// One conversion at a time, as its context is global: in the engine's thread during a batch, else
+// in the main thread (the editors). The caller owns the streams; the result is the caller's.
+
 #include <brindle/plugin.h>
 
 #include <QString>

@@ -1,3 +1,6 @@
+// The calling thread's kept callback error, and the guard of the calls into a plug-in's entry
+// points.
+
 #include "batch/PluginBoundary.h"
 
 #include <cxxabi.h>

@@ -1,13 +1,13 @@
 #pragma once
 
+// No C++ exception crosses the plug-in boundary: a host callback keeps the calling thread's first
+// error, which the host raises once the plug-in's entry point has returned, and a call into an
+// entry point is guarded too, so what escapes a plug-in written in C++ is raised by the host. Safe
+// from any thread: each thread keeps its own error.
+
 #include <exception>
 #include <functional>
 #include <type_traits>
-
-// No C++ exception crosses the plug-in boundary. A host callback that a plug-in calls catches
-// whatever its work raises and keeps the first error of the calling thread; the host raises it
-// once the plug-in's entry point has returned. A call into an entry point is guarded the same
-// way, so an exception that escapes a plug-in written in C++ is raised by the host as well.
 
 // Keeps AError for the calling thread unless an earlier one is kept.
 void KeepPluginCallbackError(std::exception_ptr AError);

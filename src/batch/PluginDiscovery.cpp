@@ -1,3 +1,6 @@
+// Plug-in discovery: the registered built-ins, then the scan of the external modules folder. Main
+// thread, while no batch runs.
+
 #include "batch/PluginDiscovery.h"
 
 #include <QFileInfo>

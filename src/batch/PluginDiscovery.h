@@ -1,5 +1,8 @@
 #pragma once
 
+// Plug-in discovery: the built-ins, then the shared objects below the modules folder, into the
+// plug-in list. Main thread, while no batch runs; the plug-in list owns the records it adds.
+
 #include <QString>
 #include <memory>
 

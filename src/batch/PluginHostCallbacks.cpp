@@ -1,3 +1,7 @@
+// The host information, the batch root, the open flags, the batch state and the callbacks: as
+// routines of the program, and as the C entry points of the table that shared objects get, which
+// never let an exception unwind into the plug-in.
+
 #include "batch/PluginHostCallbacks.h"
 
 #include <cxxabi.h>

@@ -1,5 +1,10 @@
 #pragma once
 
+// The host side of the plug-in protocol: the information record, the batch root, the callbacks
+// and their open flags, and a batch's worker registration. The set-up callbacks run in the thread
+// that sets a plug-in up, one plug-in at a time; the batch callbacks may run in every worker at
+// once and lock what they share. The engine creates and frees the batch state.
+
 #include <brindle/plugin.h>
 
 #include <QString>

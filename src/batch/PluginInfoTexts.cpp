@@ -1,3 +1,6 @@
+// The plug-in information texts: the English table and the look-ups through the global default
+// store. Main thread only.
+
 #include "batch/PluginInfoTexts.h"
 
 #include "localization/LanguageController.h"

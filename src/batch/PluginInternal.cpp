@@ -1,3 +1,5 @@
+// The built-in plug-in base, and the registry of the built-in classes.
+
 #include "batch/PluginInternal.h"
 
 TCollectionInternalPluginTypes* InternalPluginTypes = nullptr;

@@ -1,5 +1,9 @@
 #pragma once
 
+// TPluginInternal, the base of the built-in plug-ins, and InternalPluginTypes, the registry of
+// their classes. The registry is filled at start-up and freed at the end (main thread), only read
+// in between, and owns its items. A built-in is called in the threads a shared object is.
+
 #include <QString>
 #include <memory>
 

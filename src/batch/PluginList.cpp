@@ -1,3 +1,5 @@
+// The plug-in lists, the end of discovery and the orders of plug-in path names.
+
 #include "batch/PluginList.h"
 
 #include <algorithm>

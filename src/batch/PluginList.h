@@ -1,5 +1,9 @@
 #pragma once
 
+// The plug-in lists: every discovered plug-in record, the display names and the property ids.
+// Filled and freed in the main thread while no batch runs, only read meanwhile; AllPluginLibs owns
+// the records.
+
 #include <QString>
 #include <memory>
 #include <vector>

@@ -1,3 +1,6 @@
+// The plug-in properties and the grid's row rules, and the property operations of
+// TPluginStoredLibInfo: declaring, finding, the init data and handing batch data to the plug-in.
+
 #include "batch/PluginProperties.h"
 
 #include "batch/BatchLogSink.h"

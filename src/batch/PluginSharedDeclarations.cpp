@@ -1,3 +1,5 @@
+// The empty default bodies of the protocol operations.
+
 #include "batch/PluginSharedDeclarations.h"
 
 void TPluginSharedComm::TraceMessage(const QString&) {}

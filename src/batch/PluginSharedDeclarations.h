@@ -1,5 +1,9 @@
 #pragma once
 
+// TPluginSharedComm: the plug-in protocol as virtual operations, the base of the built-ins. The
+// host calls them as it calls a shared object's entry points: PluginWorkPath in several workers at
+// once, the rest one at a time.
+
 #include <brindle/plugin.h>
 
 #include <QString>

@@ -1,3 +1,7 @@
+// TPluginStoredLibInfo: counted loading, the protocol phases with the callbacks they open, the
+// information copy, and the errors of missing entry points. The property operations are in
+// PluginProperties.cpp.
+
 #include "batch/PluginStoredLibInfo.h"
 
 #include "batch/PluginHostCallbacks.h"

@@ -1,5 +1,10 @@
 #pragma once
 
+// TPluginStoredLibInfo: the host's record of one plug-in, its information copy and attributes.
+// Loading is counted under the record's lock, so the main thread and the engine may share a record;
+// the rest is not locked and the set-up phases run one at a time. The record owns its properties;
+// the plug-in list owns the records.
+
 #include <brindle/plugin.h>
 
 #include <QString>

@@ -1,3 +1,6 @@
+// TPluginStoredLibInfoExternal: each entry point of the shared object looked up by name and called
+// guarded, texts passed as the plug-in's 8-bit or UTF-16 strings. Threads as in the base record.
+
 #include "batch/PluginStoredLibInfoExternal.h"
 
 #include "batch/PluginBoundary.h"

@@ -1,3 +1,6 @@
+// TPluginStoredLibInfoInternal: loading makes an object of the registered built-in class, and each
+// entry point calls its operation. Threads as in the base record.
+
 #include "batch/PluginStoredLibInfoInternal.h"
 
 #include "batch/PluginInternal.h"

@@ -1,3 +1,5 @@
+// Shared objects through dlopen, dlsym and dlclose; the last load error is kept per thread.
+
 #include "batch/SharedLibrary.h"
 
 #include <dlfcn.h>

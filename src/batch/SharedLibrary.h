@@ -1,5 +1,8 @@
 #pragma once
 
+// Opening shared objects by path and looking up their exports. Safe from any thread; the last load
+// error is kept per thread. A handle belongs to whoever opened it, until LibFree.
+
 #include <QString>
 #include <QtGlobal>
 

@@ -1,3 +1,5 @@
+// TkqThreadStringList: set-up of the list's mode, and the adds and removals under the lock.
+
 #include "batch/ThreadStringList.h"
 
 #include <mutex>

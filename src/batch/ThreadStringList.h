@@ -1,5 +1,9 @@
 #pragma once
 
+// TkqThreadStringList: a string list behind one lock, for lists that several threads share.
+// LockedAdd and LockedRemove are safe from any thread; use Strings() and NormalRetrieve only under
+// the lock. The object owns its list, not the entries' objects.
+
 #include <QString>
 #include <memory>
 

@@ -1,3 +1,6 @@
+// Start-up's choice and preparation of the data root, and the folder globals. Main thread, at
+// start-up; nothing here raises.
+
 #include "framework/AppFolders.h"
 
 #include <QDir>

@@ -1,11 +1,12 @@
 #pragma once
 
+// Start-up's choice of the program's folders. Main thread, at start-up, before anything reads the
+// folder globals. Nothing here raises: a folder or file that cannot be made or copied is left as
+// far as it got.
+
 #include <QString>
 
 #include "foundation/CommonTypes.h"
-
-// Start-up's choice of the program's folders. Nothing here raises: a folder or file that
-// cannot be made or copied is left as far as it got.
 
 // Where the data root lies: "DataAccess" of the program folder's settings file.
 enum TkqDataAccessMode { damAuto, damOS, damApp };

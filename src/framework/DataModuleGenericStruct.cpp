@@ -1,3 +1,6 @@
+// TkqDataModuleGenericStruct: the creation steps, the command line, the after-run sequence, the
+// options file, the language set-up and the error reports.
+
 #include "framework/DataModuleGenericStruct.h"
 
 #include <QCoreApplication>

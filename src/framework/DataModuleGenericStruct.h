@@ -1,5 +1,9 @@
 #pragma once
 
+// TkqDataModuleGenericStruct: the framework's program-wide module, and the platform choice for hide
+// mode. Main thread only, except HandleErrorException. The module owns the program log and its
+// module window; the descendant owns the options and the language composite.
+
 #include <QObject>
 #include <QString>
 #include <QStringList>

@@ -1,3 +1,5 @@
+// The process-wide record and ProcessMessages. Main thread only.
+
 #include "framework/GenericShared.h"
 
 #include <QCoreApplication>

@@ -1,10 +1,12 @@
 #pragma once
 
+// What every framework window and the program's own code share about the running program: its
+// identity and the process-wide record. The constants may be read from any thread; the record and
+// ProcessMessages are main thread only.
+
 #include <QString>
 
 class TkqDataModuleGenericStruct;
-
-// What every framework window and the program's own code share about the running program.
 
 // The application identifier: names the running-program lock and the instance control.
 inline const QString kqAppIdentifier = QStringLiteral("7C3E91A04B2D46F8A95E0D1C6B8F2A37");

@@ -1,3 +1,6 @@
+// TkqSharedProgramOptions: the defaults, when the update check is due, and the shared keys in
+// "options.ini".
+
 #include "framework/SharedProgramOptions.h"
 
 #include "foundation/DateTimeText.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+// TkqSharedProgramOptions: the framework's options. Not locked: main thread only.
+
 #include <QString>
 
 #include "rtl/Classes.h"

@@ -1,3 +1,5 @@
+// The table of the find and replace prompts.
+
 #include "localization/DialogTexts.h"
 
 #include "localization/NativeTextTable.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+// The native texts of the find and replace prompts. Main thread only, like the translation store.
+
 #include <QString>
 
 class TkqlgLanguageController;

@@ -1,3 +1,5 @@
+// The framework's language configuration, template variables, native texts and metadata.
+
 #include "localization/FrameworkTexts.h"
 
 #include "foundation/DateTimeText.h"

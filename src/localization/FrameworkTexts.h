@@ -1,5 +1,8 @@
 #pragma once
 
+// TkqlgFrameworkTextData, and the framework's language set-up and native texts. Main thread only,
+// like the translation store.
+
 #include <QString>
 
 class TkqlgLanguageController;

@@ -1,3 +1,5 @@
+// The tables of the shared native texts.
+
 #include "localization/GeneralTexts.h"
 
 #include <QList>

@@ -1,5 +1,8 @@
 #pragma once
 
+// The native texts every program shares: duration words, file-type names and the save question.
+// Main thread only, like the translation store.
+
 #include <QString>
 
 class TkqlgLanguageController;

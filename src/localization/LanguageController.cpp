@@ -1,3 +1,6 @@
+// TkqlgLanguageController: the document cache, native registrations, look-ups, placeholders and
+// metadata of the translation store. Main thread only.
+
 #include "localization/LanguageController.h"
 
 #include <QDir>

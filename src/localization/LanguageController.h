@@ -1,5 +1,10 @@
 #pragma once
 
+// The translation store: every text the program shows is asked for by translation file, section
+// and key, with the English text written in code as the default. No lock: main thread only
+// (windows, the data module, the message dialogs), never batch or worker threads. The composite
+// owns the store; the store owns its cached documents, syntaxes and variables.
+
 #include <QFlags>
 #include <QString>
 #include <functional>
@@ -10,12 +15,6 @@
 #include "rtl/StringList.h"
 
 class TMemIniFile;
-
-// The translation store: every text the program shows is asked for by translation file,
-// section and key, with the English text written in code as the default.
-//
-// The store has no lock: it is used from the main thread only (windows, the data module,
-// the message dialogs), never from batch or worker threads.
 
 enum TkqlgRule : quint8 {
   // GUI lookups return their default while the compiled texts are active; resource lookups

@@ -1,3 +1,6 @@
+// Building, translating and presenting message dialogs, and the headless presenter. Main thread
+// only; the remembered controller and presenter are not owned.
+
 #include "localization/MessageDialogs.h"
 
 #include <QCoreApplication>

@@ -1,18 +1,15 @@
 #pragma once
 
+// Message dialogs built as a TkqlgMessageForm (no widget), translated through the translation
+// store, then handed to the registered presenter: modal in the windowed program; without one (and
+// in hide mode) logged and answered with the default button, so an unattended run never waits for
+// a click. Main thread only, like the translation store.
+
 #include <QFlags>
 #include <QList>
 #include <QString>
 
 class TkqlgLanguageController;
-
-// Message dialogs whose caption and button captions come from the translation store. A
-// dialog is first built as a TkqlgMessageForm (no widget), translated, then handed to the
-// registered presenter: the windowed program registers one that shows it modally; without
-// one (and in hide mode) the headless presenter writes it to the program log and answers with
-// its default button, so an unattended run never waits for a click.
-//
-// Main thread only, like the translation store.
 
 enum TMsgDlgType : quint8 { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
 

@@ -1,3 +1,5 @@
+// SetNative_Table: registers a table of native texts in the translation store.
+
 #include "localization/NativeTextTable.h"
 
 #include "localization/LanguageController.h"

@@ -1,5 +1,8 @@
 #pragma once
 
+// TkqlgNativeText and SetNative_Table: native texts written in code as tables and registered in
+// one call. The tables are constants; registering is main thread only, like the translation store.
+
 #include <QString>
 #include <span>
 

@@ -1,3 +1,6 @@
+// FileAppendStrW, the built-ins' appending of UTF-16 text to a file. Any thread; callers lock a
+// file that several threads append to.
+
 #include "plugins/BuiltinPluginFrame.h"
 
 #include <QFile>

@@ -1,3 +1,5 @@
+// The DeleteFiles built-in: its information record, its work on a path and its registration.
+
 #include "plugins/DeleteFiles.h"
 
 #include <QFile>

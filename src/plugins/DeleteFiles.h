@@ -1,5 +1,8 @@
 #pragma once
 
+// TPluginInternal_DeleteFiles, the built-in that deletes the files it is handed. It keeps no state,
+// so its work may run in several workers at once.
+
 #include "batch/PluginInternal.h"
 
 // "DeleteFiles": deletes every file it is handed and takes the path out of the batch. No

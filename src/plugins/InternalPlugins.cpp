@@ -1,3 +1,5 @@
+// Registering and releasing the built-in plug-ins. Main thread, at start-up and at the end.
+
 #include "plugins/InternalPlugins.h"
 
 #include "plugins/DeleteFiles.h"

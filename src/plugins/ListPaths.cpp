@@ -1,3 +1,6 @@
+// The ListPaths built-in: its settings as module state, its properties and defaults, and the output
+// file, appended to by the workers under one lock and finished at the end of the run.
+
 #include "plugins/ListPaths.h"
 
 #include <QDir>

@@ -1,5 +1,8 @@
 #pragma once
 
+// TPluginInternal_ListPaths, the built-in that lists the paths it is handed in a file. Its settings
+// are module state, set in the engine's thread before a run; its workers append under one lock.
+
 #include "batch/PluginInternal.h"
 
 // "ListPaths": writes every path it is handed (files and folders) into one output file,

@@ -1,3 +1,5 @@
+// The NoOp built-in: its information record and its registration.
+
 #include "plugins/NoOp.h"
 
 #include "plugins/BuiltinPluginFrame.h"

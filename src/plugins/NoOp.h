@@ -1,5 +1,8 @@
 #pragma once
 
+// TPluginInternal_NoOp, the built-in that leaves the files it is handed as they are. It keeps no
+// state, so it may run in several workers at once.
+
 #include "batch/PluginInternal.h"
 
 // "NoOp": leaves every file it is handed as it is; a combination with it still makes the host
