@@ -62,9 +62,9 @@ class TCombinationList {
   void SaveToStream(TStream& AStream) const;
   // Replaces the list by the stream's combinations, from its position. Keeps a combination
   // only when a discovered plug-in has its StrID and works on its pattern, and its pattern
-  // holds no control character; other ones are skipped. Raises EReadError for a stream that ends early or holds a count that is negative
-  // or larger than what is left, and the not-found error of a property name that the plug-in
-  // does not declare; the list is then empty.
+  // holds no control character; other ones are skipped. Raises EReadError for a stream
+  // that ends early or holds a count that is negative or larger than what is left, and the
+  // not-found error of a property name that the plug-in does not declare; the list is then empty.
   void LoadFromStream(TStream& AStream);
   QString SaveToHexStr() const;
   // Raises EConvertError for text that is not hex text (the list is then empty), else as

@@ -24,7 +24,7 @@ inline const QString kqProjectSection = QStringLiteral("Project Details");
 
 // The open project: its settings and its combinations, whether it has unsaved changes and
 // whether it came from or went to a file. Its path and dates are held by the program options
-// (ProjectCurrentFilePath, ProjectData_...), the reopen list by UKkqProjectsList.
+// (ProjectCurrentFilePath, ProjectData_...), the reopen list by ProjectsList.h.
 //
 // A project file is the INI section "Project Details" with, in order: "SavedWithVersion",
 // "ProjectCreated", "ProjectModified" (yyyy-mm-dd hh:mm:ss), "InputDirPath", "WorkDirPath"

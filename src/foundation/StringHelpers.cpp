@@ -17,7 +17,7 @@ const QString kCRLF = QStringLiteral("\r\n");
 // True when AIndex is a valid index of ACount items; a debug assertion otherwise.
 bool IndexValid(int AIndex, qsizetype ACount) {
   const bool valid = AIndex >= 0 && AIndex < ACount;
-  Q_ASSERT_X(valid, "UkqSysStr", "array index out of range");
+  Q_ASSERT_X(valid, "StringHelpers", "array index out of range");
   return valid;
 }
 

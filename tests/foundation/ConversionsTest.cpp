@@ -24,7 +24,7 @@ const QString kCombinationHex =
 
 }  // namespace
 
-TEST(UkqSysConvert, HexTextIsUpperCaseDigitPairsLastByteFirst) {
+TEST(Conversions, HexTextIsUpperCaseDigitPairsLastByteFirst) {
   const struct {
     const char* bytes;
     const char* hex;
@@ -40,7 +40,7 @@ TEST(UkqSysConvert, HexTextIsUpperCaseDigitPairsLastByteFirst) {
   }
 }
 
-TEST(UkqSysConvert, CombinationListRoundTripsThroughHexText) {
+TEST(Conversions, CombinationListRoundTripsThroughHexText) {
   TMemoryStream written;
   StreamWriteInt32(written, 1);
   StreamWriteStrUtf8Bom(written, "*.*");
@@ -61,7 +61,7 @@ TEST(UkqSysConvert, CombinationListRoundTripsThroughHexText) {
   EXPECT_EQ(StreamToHexStr(stream.get()), kCombinationHex);
 }
 
-TEST(UkqSysConvert, StreamToHexStrTakesTheWholeContent) {
+TEST(Conversions, StreamToHexStrTakesTheWholeContent) {
   TMemoryStream memory(Bytes("01 02 03"));
   memory.Seek(0, soEnd);
   EXPECT_EQ(MemStreamToHexStr(memory), QStringLiteral("030201"));
@@ -76,7 +76,7 @@ TEST(UkqSysConvert, StreamToHexStrTakesTheWholeContent) {
   EXPECT_EQ(StreamToHexStr(&file), QStringLiteral("0B0A"));
 }
 
-TEST(UkqSysConvert, HexStrWriteToStreamWritesAtThePosition) {
+TEST(Conversions, HexStrWriteToStreamWritesAtThePosition) {
   for (const bool restore : {true, false}) {
     TMemoryStream stream(Bytes("AA BB CC DD"));
     stream.SetPosition(1);
@@ -86,7 +86,7 @@ TEST(UkqSysConvert, HexStrWriteToStreamWritesAtThePosition) {
   }
 }
 
-TEST(UkqSysConvert, BadHexTextRaisesAndWritesNothing) {
+TEST(Conversions, BadHexTextRaisesAndWritesNothing) {
   const char* bad[] = {"A", "ABC", "0G", "G0", "1122 3", " 1", "+1", "-1", "$1", "1\u00B2"};
   for (const char* hex : bad) {
     TMemoryStream stream(Bytes("AA BB"));
@@ -98,7 +98,7 @@ TEST(UkqSysConvert, BadHexTextRaisesAndWritesNothing) {
   }
 }
 
-TEST(UkqSysConvert, StrToBoolLenient) {
+TEST(Conversions, StrToBoolLenient) {
   for (const char* text : {" yes ", "True", "1", "42", "y", "T", "\t+7 "})
     EXPECT_TRUE(StrToBoolLenient(QString::fromUtf8(text))) << text;
   for (const char* text :
@@ -106,7 +106,7 @@ TEST(UkqSysConvert, StrToBoolLenient) {
     EXPECT_FALSE(StrToBoolLenient(QString::fromUtf8(text))) << text;
 }
 
-TEST(UkqSysConvert, VersionStrToFloat) {
+TEST(Conversions, VersionStrToFloat) {
   const struct {
     const char* text;
     double expected;
@@ -118,7 +118,7 @@ TEST(UkqSysConvert, VersionStrToFloat) {
     EXPECT_DOUBLE_EQ(VersionStrToFloat(QString::fromUtf8(c.text), -1), c.expected) << c.text;
 }
 
-TEST(UkqSysConvert, SmallConversions) {
+TEST(Conversions, SmallConversions) {
   EXPECT_EQ(ClampToByte(-5), 0);
   EXPECT_EQ(ClampToByte(300), 255);
   EXPECT_EQ(ClampToByte(17), 17);

@@ -8,7 +8,7 @@
 
 using Table = TkqDynTypeStringStringArray;
 
-TEST(UkqSysStrCsv, TableToCSVStrWritesExactText) {
+TEST(Csv, TableToCSVStrWritesExactText) {
   struct Case {
     const char* name;
     Table rows;
@@ -40,7 +40,7 @@ TEST(UkqSysStrCsv, TableToCSVStrWritesExactText) {
   }
 }
 
-TEST(UkqSysStrCsv, CSVLineToArrKeepsQuotesAndSpaces) {
+TEST(Csv, CSVLineToArrKeepsQuotesAndSpaces) {
   struct Case {
     QString line;
     TkqDynStringArray expected;
@@ -65,7 +65,7 @@ TEST(UkqSysStrCsv, CSVLineToArrKeepsQuotesAndSpaces) {
   EXPECT_EQ(CSVLineToArr("'a;b';c", u';', u'\''), TkqDynStringArray({"'a;b'", "c"}));
 }
 
-TEST(UkqSysStrCsv, CSVStrToTable) {
+TEST(Csv, CSVStrToTable) {
   struct Case {
     const char* name;
     QString text;
@@ -92,7 +92,7 @@ TEST(UkqSysStrCsv, CSVStrToTable) {
   }
 }
 
-TEST(UkqSysStrCsv, RoundTrips) {
+TEST(Csv, RoundTrips) {
   struct Case {
     const char* name;
     Table written;
@@ -115,7 +115,7 @@ TEST(UkqSysStrCsv, RoundTrips) {
   }
 }
 
-TEST(UkqSysStrCsv, ExtractTaggedEx) {
+TEST(Csv, ExtractTaggedEx) {
   struct Case {
     const char* name;
     QString start1, start2, end1, end2, source;
@@ -164,7 +164,7 @@ TEST(UkqSysStrCsv, ExtractTaggedEx) {
   }
 }
 
-TEST(UkqSysStrCsv, ExtractTaggedTakesTheFirstEnd) {
+TEST(Csv, ExtractTaggedTakesTheFirstEnd) {
   QString inner, after;
   EXPECT_TRUE(StrExtractTagged("%", "", "%", "", "a %x% b %y%", false, inner, after));
   EXPECT_EQ(inner, "x");
@@ -174,7 +174,7 @@ TEST(UkqSysStrCsv, ExtractTaggedTakesTheFirstEnd) {
   EXPECT_EQ(after, "a {x} b");
 }
 
-TEST(UkqSysStrCsv, ShortRowIsAnAssertionNeverAnOverread) {
+TEST(Csv, ShortRowIsAnAssertionNeverAnOverread) {
   QString text = "unset";
   EXPECT_DEBUG_DEATH(text = TableToCSVStr({{"a", "b"}, {"c"}}, ",", false), "shorter");
   if (text == "unset") GTEST_SKIP() << "debug build: the assertion fired";

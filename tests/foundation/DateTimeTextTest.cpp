@@ -10,7 +10,7 @@
 
 namespace {
 
-TEST(UkqDateTime, WritesTheThreeIsoForms) {
+TEST(DateTimeText, WritesTheThreeIsoForms) {
   const QLocale saved;
   QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
   const TDateTime value = EncodeDateTime(2024, 3, 5, 9, 5, 3, 250);
@@ -23,7 +23,7 @@ TEST(UkqDateTime, WritesTheThreeIsoForms) {
   QLocale::setDefault(saved);
 }
 
-TEST(UkqDateTime, ReadsItsOwnOutputBackToTheSecond) {
+TEST(DateTimeText, ReadsItsOwnOutputBackToTheSecond) {
   const TDateTime values[] = {
       EncodeDateTime(2024, 3, 5, 14, 7, 9, 0), EncodeDateTime(1850, 6, 15, 6, 30, 1, 0),
       EncodeDateTime(1899, 12, 29, 23, 59, 59, 0), EncodeDateTime(1, 1, 1, 0, 0, 0, 0),
@@ -37,7 +37,7 @@ TEST(UkqDateTime, ReadsItsOwnOutputBackToTheSecond) {
             EncodeTime(14, 7, 9, 0));
 }
 
-TEST(UkqDateTime, ReadsIsoTextsAndGivesZeroForAnythingElse) {
+TEST(DateTimeText, ReadsIsoTextsAndGivesZeroForAnythingElse) {
   const TDateTime expected = EncodeDateTime(2024, 3, 5, 14, 7, 9, 0);
   struct {
     const char* Text;
@@ -82,7 +82,7 @@ Split SplitOf(qint64 AMilliSecs, bool ABounded) {
   return s;
 }
 
-TEST(UkqDateTime, SplitsDurationsBoundedOrWhole) {
+TEST(DateTimeText, SplitsDurationsBoundedOrWhole) {
   EXPECT_EQ(SplitOf(3723004, true), (Split{0, 0, 1, 2, 3, 4}));
   EXPECT_EQ(SplitOf(3723004, false), (Split{0, 0, 1, 62, 3723, 3723004}));
   EXPECT_EQ(SplitOf(90061001, true), (Split{0, 1, 1, 1, 1, 1}));
@@ -100,7 +100,7 @@ QString Words(qint64 AMilliSecs, const QString& ANumSep = QStringLiteral(" "),
                         "milliseconds");
 }
 
-TEST(UkqDateTime, PutsDurationsIntoWords) {
+TEST(DateTimeText, PutsDurationsIntoWords) {
   EXPECT_EQ(Words(0), "");
   EXPECT_EQ(Words(-5000), "");
   EXPECT_EQ(Words(1000), "1 second");
@@ -112,14 +112,14 @@ TEST(UkqDateTime, PutsDurationsIntoWords) {
   EXPECT_EQ(Words(3661000, " ", " ", ""), "1 hour 1 second");  // an empty word drops its part
 }
 
-TEST(UkqDateTime, TruncatesDaysTowardsZero) {
+TEST(DateTimeText, TruncatesDaysTowardsZero) {
   EXPECT_EQ(DateTimeTruncDays(45356.75), 45356);
   EXPECT_EQ(DateTimeTruncDays(-1.25), -1);
   EXPECT_EQ(DateTimeTruncDays(-0.5), 0);
   EXPECT_EQ(DateTimeTruncDays(1e300), qint64(9.2e18));
 }
 
-TEST(UkqDateTime, DiffersInWholeMilliseconds) {
+TEST(DateTimeText, DiffersInWholeMilliseconds) {
   const TDateTime earlier = EncodeDateTime(2024, 3, 5, 23, 59, 59, 999);
   const TDateTime later = EncodeDateTime(2024, 3, 6, 0, 0, 1, 0);
   EXPECT_EQ(MilliSecondsDiff(later, earlier), 1001);
@@ -130,7 +130,7 @@ TEST(UkqDateTime, DiffersInWholeMilliseconds) {
   EXPECT_THROW(MilliSecondsDiff(1e12, 0), EConvertError);
 }
 
-TEST(UkqDateTime, KeepsTheEnglishAbbreviations) {
+TEST(DateTimeText, KeepsTheEnglishAbbreviations) {
   EXPECT_EQ(kqMonthNamesShortEn.front(), "Jan");
   EXPECT_EQ(kqMonthNamesShortEn.back(), "Dec");
   EXPECT_EQ(kqDayNamesShortEn.front(), "Sun");

@@ -4,7 +4,7 @@
 
 #include "foundation/Errors.h"
 
-TEST(UkqSysExceptions, FamilyCatchesByBaseAndKeepsOwnName) {
+TEST(Errors, FamilyCatchesByBaseAndKeepsOwnName) {
   try {
     throw EkqOperationNotPossibleUnknownReason(QStringLiteral("why"));
   } catch (const EkqException& e) {

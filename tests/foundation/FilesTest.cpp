@@ -200,7 +200,7 @@ TEST_F(Files, FileCopyStream) {
   EXPECT_FALSE(FileCopyStream(source, Path(QStringLiteral("no/dir/d.bin"))));
 }
 
-TEST(UkqSysIO, BackupNames) {
+TEST(FileNames, BackupNames) {
   EXPECT_EQ(FileBackupName(QStringLiteral("/c/options.ini")), QStringLiteral("/c/options.~ini"));
   EXPECT_EQ(FileBackupName(QStringLiteral("/c/README")), QStringLiteral("/c/README.~"));
   EXPECT_EQ(FileBackupName(QStringLiteral("/c.d/a.b.tvx")), QStringLiteral("/c.d/a.b.~tvx"));

@@ -24,7 +24,7 @@ QStringList Lines(const TMemIniFile& ini) {
 
 // ---- Escapes --------------------------------------------------------------------------------
 
-TEST(UkqIniFiles, EncodeAndDecodeEveryEscape) {
+TEST(IniHelpers, EncodeAndDecodeEveryEscape) {
   struct Case {
     QString text, stored;
   };
@@ -49,7 +49,7 @@ TEST(UkqIniFiles, EncodeAndDecodeEveryEscape) {
   EXPECT_EQ(IniDecodeValue(QStringLiteral("<#32><#32>x<#9>")), QStringLiteral("  x\t"));
 }
 
-TEST(UkqIniFiles, EscapedValuesSurviveTheFile) {
+TEST(IniHelpers, EscapedValuesSurviveTheFile) {
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("t.ini"));
   const QString text = QStringLiteral(" <b>R&D</b>\r\nline 2\rline 3\nend\t<NL>&gt;") + QChar(0);
@@ -66,7 +66,7 @@ TEST(UkqIniFiles, EscapedValuesSurviveTheFile) {
 
 // ---- Lists and values -----------------------------------------------------------------------
 
-TEST(UkqIniFiles, NumberedKeyLists) {
+TEST(IniHelpers, NumberedKeyLists) {
   TMemIniFile ini;
   IniFromText(ini, QStringLiteral(
                        "[L]\r\n1=a\r\n2=b\r\n3=c\r\n4=d\r\n5=e\r\n[G]\r\n1=x\r\n2=y\r\n4=z\r\n"));
@@ -88,7 +88,7 @@ TEST(UkqIniFiles, NumberedKeyLists) {
   EXPECT_EQ(back.ToQStringList(), (QStringList{"p", " q ", "c", "d", "e"}));
 }
 
-TEST(UkqIniFiles, ValueExistsAndLenientBooleans) {
+TEST(IniHelpers, ValueExistsAndLenientBooleans) {
   TMemIniFile ini;
   IniFromText(ini, QStringLiteral(
                        "[S]\r\nYes= yes \r\nTwo=2\r\nNeg=-1\r\nEmpty=\r\nWord=abc\r\nF=false\r\n"));
@@ -108,7 +108,7 @@ TEST(UkqIniFiles, ValueExistsAndLenientBooleans) {
 
 // ---- Layout and text ------------------------------------------------------------------------
 
-TEST(UkqIniFiles, TidyLeavesOneBlankLineBeforeEachSection) {
+TEST(IniHelpers, TidyLeavesOneBlankLineBeforeEachSection) {
   TStringList lines;
   lines.AddStrings(QStringList{"[A]", "", "  ", "k=1", "[B]", "", "  [C]", "m=2", ""});
   IniTidyLines(lines);
@@ -125,7 +125,7 @@ TEST(UkqIniFiles, TidyLeavesOneBlankLineBeforeEachSection) {
   EXPECT_EQ(IniToText(ini), QStringLiteral("[A]\r\nk=1\r\n\r\n[B]\r\nm=2\r\n\r\n"));
 }
 
-TEST(UkqIniFiles, ReadFileTextTakesUtf8ElseTheCodePage) {
+TEST(IniHelpers, ReadFileTextTakesUtf8ElseTheCodePage) {
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("o.ini"));
   QString text = QStringLiteral("stale");
@@ -155,7 +155,7 @@ TEST(UkqIniFiles, ReadFileTextTakesUtf8ElseTheCodePage) {
   EXPECT_TRUE(Lines(*IniLoadFile(path, false)).isEmpty());
 }
 
-TEST(UkqIniFiles, MergeKeepsTheTemplateAndTakesStoredValues) {
+TEST(IniHelpers, MergeKeepsTheTemplateAndTakesStoredValues) {
   const QString templateText = QStringLiteral(
       "; settings\r\n"
       "[s]\r\n"

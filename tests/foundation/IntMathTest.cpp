@@ -13,7 +13,7 @@ namespace {
 constexpr int kMin = std::numeric_limits<int>::min();
 constexpr int kMax = std::numeric_limits<int>::max();
 
-TEST(UkqMath, ArrIndexOfNearestModes) {
+TEST(IntMath, ArrIndexOfNearestModes) {
   struct Case {
     TkqDynIntegerArray values;
     int mode, target, index;
@@ -45,7 +45,7 @@ TEST(UkqMath, ArrIndexOfNearestModes) {
   }
 }
 
-TEST(UkqMath, DivisionsTruncateTowardZero) {
+TEST(IntMath, DivisionsTruncateTowardZero) {
   EXPECT_EQ(CenterOffset(100, 31), 34);
   EXPECT_EQ(CenterOffset(31, 100), -34);
   EXPECT_EQ(CenterOffset(kMax, kMin), kMax);
@@ -57,7 +57,7 @@ TEST(UkqMath, DivisionsTruncateTowardZero) {
   EXPECT_EQ(MulDivTrunc(100000, 100000, 1000000), 10000);  // the product needs 64 bits
 }
 
-TEST(UkqMath, ZeroDivisorsAndOverflowRaise) {
+TEST(IntMath, ZeroDivisorsAndOverflowRaise) {
   EXPECT_THROW(FitItemSize(100, 0, 0, 0, 0), EkqParamOutOfValidRangeError);
   EXPECT_THROW(MulDivTrunc(1, 1, 0), EkqParamOutOfValidRangeError);
   EXPECT_THROW(MulDivTrunc(kMax, 2, 1), EkqParamsOutOfValidRangeError);
@@ -65,14 +65,14 @@ TEST(UkqMath, ZeroDivisorsAndOverflowRaise) {
   EXPECT_THROW(FitItemSize(kMax, 1, kMin, 0, 0), EkqParamsOutOfValidRangeError);
 }
 
-TEST(UkqMath, ClampIntLetsTheLowerBoundWin) {
+TEST(IntMath, ClampIntLetsTheLowerBoundWin) {
   EXPECT_EQ(ClampInt(5, 10, 0), 5);
   EXPECT_EQ(ClampInt(15, 10, 0), 10);
   EXPECT_EQ(ClampInt(-5, 10, 0), 0);
   EXPECT_EQ(ClampInt(5, 3, 7), 7);
 }
 
-TEST(UkqMath, HashBufWordXor) {
+TEST(IntMath, HashBufWordXor) {
   const uchar bytes[] = {0x01, 0x02, 0x03, 0x04, 0x10, 0x20, 0x30};
   EXPECT_EQ(HashBufWordXor(bytes, 0, 1000), 0);
   EXPECT_EQ(HashBufWordXor(nullptr, 0, 1000), 0);
@@ -91,7 +91,7 @@ TEST(UkqMath, HashBufWordXor) {
   EXPECT_EQ(HashBufWordXor(high, 4, 10), int(0xFFFFFFFFu % 10));
 }
 
-TEST(UkqMath, HashValueModFoldsTheLowWord) {
+TEST(IntMath, HashValueModFoldsTheLowWord) {
   EXPECT_EQ(HashValueMod(0x12345678, 1), 0);
   EXPECT_EQ(HashValueMod(0x12345678, 0), 0);
   // b0=78 b1=56 b2=34 b3=12: b0 = 78^56^34 = 1A, b2 = 34^12 = 26, b3 = 12^1A = 08.

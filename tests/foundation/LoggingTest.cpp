@@ -171,7 +171,7 @@ TEST_F(LogTest, SavingGivesTheBytesOfReadAppendWrite) {
   EXPECT_EQ(MaskedTimes(ReadBytes(File())), block + "ID: 3\r\n\r\n");
 }
 
-TEST(UkqComponents, SettersCopyTheGivenLines) {
+TEST(Logging, SettersCopyTheGivenLines) {
   TStringList lines;
   lines.Add(QStringLiteral("Plugin interface version,"));
   TkqStrListInIDE holder;
@@ -183,7 +183,7 @@ TEST(UkqComponents, SettersCopyTheGivenLines) {
   EXPECT_EQ(log.LogStrings().Count(), 1);
 }
 
-TEST(UkqComponents, SizeDirectionsTakeOverFourValues) {
+TEST(Logging, SizeDirectionsTakeOverFourValues) {
   TkqSizeDirections margins, source;
   source.Top = 1;
   source.Left = 2;
@@ -196,7 +196,7 @@ TEST(UkqComponents, SizeDirectionsTakeOverFourValues) {
   EXPECT_THROW(margins.Assign(&other), EConvertError);
 }
 
-TEST(UkqComponents, UniqueComponentNameAvoidsEveryOwnedName) {
+TEST(Logging, UniqueComponentNameAvoidsEveryOwnedName) {
   QObject application;
   EXPECT_EQ(UniqueComponentName(&application, QStringLiteral("Frame")),
             QStringLiteral("Frame__NEW__"));

@@ -27,7 +27,7 @@ QString Folded(const TkqDynStringArray& ATable, QString AText) {
 
 }  // namespace
 
-TEST(UKkqTextConstParser, SetTextConstReplacesOrAppends) {
+TEST(PathMacros, SetTextConstReplacesOrAppends) {
   TkqDynStringArray table;
   SetTextConst(table, QStringLiteral("?A?"), QStringLiteral("1"));
   SetTextConst(table, QStringLiteral("?B?"), QStringLiteral("2"));
@@ -38,7 +38,7 @@ TEST(UKkqTextConstParser, SetTextConstReplacesOrAppends) {
   EXPECT_EQ(table.size(), 6);
 }
 
-TEST(UKkqTextConstParser, ExpandsMacros) {
+TEST(PathMacros, ExpandsMacros) {
   const TkqDynStringArray app = AppTable(QStringLiteral("/d/"), QStringLiteral("/p/"));
   TkqDynStringArray fp;
   SetTextConst(fp, QStringLiteral("?FP?"), QStringLiteral("x"));
@@ -67,7 +67,7 @@ TEST(UKkqTextConstParser, ExpandsMacros) {
         << c.text;
 }
 
-TEST(UKkqTextConstParser, FoldsValues) {
+TEST(PathMacros, FoldsValues) {
   const TkqDynStringArray app = AppTable(QStringLiteral("/d/"), QStringLiteral("/p/"));
   const TkqDynStringArray same = AppTable(QStringLiteral("/p/"), QStringLiteral("/p/"));
   const TkqDynStringArray empty = AppTable(QString(), QStringLiteral("/p/"));

@@ -104,7 +104,7 @@ TEST_F(TempTree, PathMatchesFilterTable) {
                                 QStringLiteral(":")));
 }
 
-TEST(UkqSysIO, PatternAndMaskConversions) {
+TEST(Paths, PatternAndMaskConversions) {
   EXPECT_EQ(FilterPatternToMask(QStringLiteral(":")), QString());
   EXPECT_EQ(FilterPatternToMask(QStringLiteral("/")), QString());
   EXPECT_EQ(FilterPatternToMask(QStringLiteral("*.*")), QStringLiteral("*.*"));
@@ -122,7 +122,7 @@ TEST(UkqSysIO, PatternAndMaskConversions) {
   EXPECT_EQ(PathToFilterPattern(QStringLiteral("/x/a?.txt")), QString());
 }
 
-TEST(UkqSysIO, PathChecksBySyntax) {
+TEST(Paths, PathChecksBySyntax) {
   EXPECT_FALSE(PathIsFolderValid(QStringLiteral("/data"), false, true));
   EXPECT_TRUE(PathIsFolderValid(QStringLiteral("/data/"), false, true));
   EXPECT_TRUE(PathIsFolderValid(QString(), false, true));
@@ -146,7 +146,7 @@ TEST(UkqSysIO, PathChecksBySyntax) {
   EXPECT_FALSE(PathIsFolderValid(file, true, false));
 }
 
-TEST(UkqSysIO, DelimitersAndNames) {
+TEST(Paths, DelimitersAndNames) {
   EXPECT_EQ(PathAddDelim(QString()), QStringLiteral("/"));
   EXPECT_EQ(PathAddDelim(QStringLiteral("/a")), QStringLiteral("/a/"));
   EXPECT_EQ(PathAddDelim(QStringLiteral("/a/")), QStringLiteral("/a/"));
@@ -186,7 +186,7 @@ TEST(UkqSysIO, DelimitersAndNames) {
   EXPECT_EQ(StrPosNoCase(QStringLiteral("q"), QStringLiteral("abc")), 0);
 }
 
-TEST(UkqSysIO, FileTypeNameFromExtension) {
+TEST(Paths, FileTypeNameFromExtension) {
   QString type = QStringLiteral("stale");
   EXPECT_FALSE(FileTypeName(QString(), type));
   EXPECT_TRUE(type.isEmpty());
@@ -201,7 +201,7 @@ TEST(UkqSysIO, FileTypeNameFromExtension) {
 
 // Qt's MIME database crashes on some names holding NUL: none reaches it, and the others give
 // no type without crashing.
-TEST(UkqSysIO, FileTypeNameOfOddNamesHasNoType) {
+TEST(Paths, FileTypeNameOfOddNamesHasNoType) {
   const auto units = [](std::u16string_view AText) {
     return QString::fromUtf16(AText.data(), qsizetype(AText.size()));
   };
@@ -330,7 +330,7 @@ TEST_F(TempTree, WalkDeletesAndClearsTheFolder) {
   EXPECT_TRUE(QDir(Root()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
 }
 
-TEST(UkqSysIO, WalkOfAnEmptyPathWalksNothing) {
+TEST(Paths, WalkOfAnEmptyPathWalksNothing) {
   int files = -1, folders = -1, deleted = -1;
   TStringList list;
   EXPECT_EQ(FolderWalk(QString(), true, QString(), &list, &list, false, false, false, false, false,

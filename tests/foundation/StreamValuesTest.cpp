@@ -34,7 +34,7 @@ class FullStream : public TMemoryStream {
 
 }  // namespace
 
-TEST(UkqStreams, WritersProduceTheCountedLayouts) {
+TEST(StreamValues, WritersProduceTheCountedLayouts) {
   struct Case {
     const char* name;
     std::function<void(TStream&)> write;
@@ -60,7 +60,7 @@ TEST(UkqStreams, WritersProduceTheCountedLayouts) {
   }
 }
 
-TEST(UkqStreams, Utf8ReaderTakesTheSignatureOrTheSystemCodePage) {
+TEST(StreamValues, Utf8ReaderTakesTheSignatureOrTheSystemCodePage) {
   const struct {
     const char* bytes;
     QString text;
@@ -81,7 +81,7 @@ TEST(UkqStreams, Utf8ReaderTakesTheSignatureOrTheSystemCodePage) {
   }
 }
 
-TEST(UkqStreams, RawReadersKeepOrConvertTheBytes) {
+TEST(StreamValues, RawReadersKeepOrConvertTheBytes) {
   const QByteArray withBom = Bytes("04 00 00 00 EF BB BF 61");
   const QByteArray withoutBom = Bytes("01 00 00 00 E9");
   TMemoryStream a(withBom);
@@ -96,7 +96,7 @@ TEST(UkqStreams, RawReadersKeepOrConvertTheBytes) {
   EXPECT_EQ(StreamReadStrA(e), QStringLiteral("\u20ACA"));
 }
 
-TEST(UkqStreams, WrittenStringsReadBackInOrder) {
+TEST(StreamValues, WrittenStringsReadBackInOrder) {
   TMemoryStream stream;
   StreamWriteStrA(stream, "caf\xE9");
   StreamWriteStrUtf8Bom(stream, QStringLiteral("na\u00EFve \U0001F600").toUtf8());
@@ -110,7 +110,7 @@ TEST(UkqStreams, WrittenStringsReadBackInOrder) {
   EXPECT_THROW(StreamReadByte(stream), EReadError);
 }
 
-TEST(UkqStreams, DamagedCountsRaiseBeforeAnythingIsAllocated) {
+TEST(StreamValues, DamagedCountsRaiseBeforeAnythingIsAllocated) {
   const std::function<void(TStream&)> readers[] = {
       [](TStream& s) { StreamReadStrARaw(s); },      [](TStream& s) { StreamReadStrA(s); },
       [](TStream& s) { StreamReadStrUtf8Plain(s); }, [](TStream& s) { StreamReadStrUtf8Raw(s); },
@@ -130,7 +130,7 @@ TEST(UkqStreams, DamagedCountsRaiseBeforeAnythingIsAllocated) {
     }
 }
 
-TEST(UkqStreams, StreamToMemStreamCopiesTheWholeContent) {
+TEST(StreamValues, StreamToMemStreamCopiesTheWholeContent) {
   TMemoryStream source(Bytes("01 02 03"));
   source.Seek(0, soEnd);
   const auto copy = StreamToMemStream(source);
@@ -139,7 +139,7 @@ TEST(UkqStreams, StreamToMemStreamCopiesTheWholeContent) {
   EXPECT_EQ(source.Position(), 3);
 }
 
-TEST(UkqStreams, WriteMemRangeCopiesAPartOfTheSource) {
+TEST(StreamValues, WriteMemRangeCopiesAPartOfTheSource) {
   const TMemoryStream source(Bytes("00 11 22 33 44"));
   TMemoryStream target(Bytes("FF"));
   target.Seek(0, soEnd);
@@ -150,7 +150,7 @@ TEST(UkqStreams, WriteMemRangeCopiesAPartOfTheSource) {
   EXPECT_EQ(target.Bytes(), Bytes("FF 11 22 33"));
 }
 
-TEST(UkqStreams, AStreamThatTakesNothingRaisesWriteError) {
+TEST(StreamValues, AStreamThatTakesNothingRaisesWriteError) {
   FullStream full;
   EXPECT_THROW(StreamWriteStrUtf8Bom(full, "abc"), EWriteError);
   EXPECT_THROW(StreamWriteByte(full, 1), EWriteError);

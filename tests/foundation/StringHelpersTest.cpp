@@ -9,7 +9,7 @@
 #include "rtl/StringList.h"
 #include "testutil/QtPrint.h"
 
-TEST(UkqSysStr, SplitToArr) {
+TEST(StringHelpers, SplitToArr) {
   struct Case {
     QString text, sep;
     bool keepLastEmpty;
@@ -33,7 +33,7 @@ TEST(UkqSysStr, SplitToArr) {
   }
 }
 
-TEST(UkqSysStr, ArrJoinSkipsEmptyItemsWithTheirOwnSeparator) {
+TEST(StringHelpers, ArrJoinSkipsEmptyItemsWithTheirOwnSeparator) {
   struct Case {
     TkqDynStringArray items;
     bool keepEmpty;
@@ -54,7 +54,7 @@ TEST(UkqSysStr, ArrJoinSkipsEmptyItemsWithTheirOwnSeparator) {
   }
 }
 
-TEST(UkqSysStr, SearchFirstOf) {
+TEST(StringHelpers, SearchFirstOf) {
   struct Case {
     QString source;
     int start;
@@ -90,7 +90,7 @@ TEST(UkqSysStr, SearchFirstOf) {
   }
 }
 
-TEST(UkqSysStr, SearchFirstOfWithoutMatch) {
+TEST(StringHelpers, SearchFirstOfWithoutMatch) {
   const TkqSearchResEx r = StrSearchFirstOf("abcab", 3, {"x", "AB", ""}, 1, false);
   EXPECT_FALSE(r.WasSuccess);
   EXPECT_EQ(r.CurrentPos, 3);
@@ -106,7 +106,7 @@ TEST(UkqSysStr, SearchFirstOfWithoutMatch) {
   EXPECT_FALSE(StrSearchFirstOf("ab", 9, {"a"}, 1, false).WasSuccess);
 }
 
-TEST(UkqSysStr, StrSearchCursorLeavesMovingPastToTheCaller) {
+TEST(StringHelpers, StrSearchCursorLeavesMovingPastToTheCaller) {
   TkqStrSearch search;
   search.Init("bc", "abcabc", 1);
   ASSERT_TRUE(search.FindNext());
@@ -129,7 +129,7 @@ TEST(UkqSysStr, StrSearchCursorLeavesMovingPastToTheCaller) {
   EXPECT_EQ(search.CurCharPos, 2);
 }
 
-TEST(UkqSysStr, CountOccurrencesNeverOverlaps) {
+TEST(StringHelpers, CountOccurrencesNeverOverlaps) {
   EXPECT_EQ(StrCountOccurrences("aaaa", "aa"), 2);
   EXPECT_EQ(StrCountOccurrences("aaa", "aa"), 1);
   EXPECT_EQ(StrCountOccurrences("abab", "ab"), 2);
@@ -137,7 +137,7 @@ TEST(UkqSysStr, CountOccurrencesNeverOverlaps) {
   EXPECT_EQ(StrCountOccurrences("", "a"), 0);
 }
 
-TEST(UkqSysStr, ReplaceEscaped) {
+TEST(StringHelpers, ReplaceEscaped) {
   struct Case {
     QString text, replacement, escaped, expected;
   };
@@ -157,7 +157,7 @@ TEST(UkqSysStr, ReplaceEscaped) {
   }
 }
 
-TEST(UkqSysStr, PosBeforeOddEscapes) {
+TEST(StringHelpers, PosBeforeOddEscapes) {
   struct Case {
     int pos;
     QString text;
@@ -175,7 +175,7 @@ TEST(UkqSysStr, PosBeforeOddEscapes) {
   }
 }
 
-TEST(UkqSysStr, ReplaceLineBreaksCountsEachBreakOnce) {
+TEST(StringHelpers, ReplaceLineBreaksCountsEachBreakOnce) {
   struct Case {
     QString text, replacement, expected;
   };
@@ -190,7 +190,7 @@ TEST(UkqSysStr, ReplaceLineBreaksCountsEachBreakOnce) {
   }
 }
 
-TEST(UkqSysStr, LineBreakStyleIsTheFirstBreak) {
+TEST(StringHelpers, LineBreakStyleIsTheFirstBreak) {
   const std::pair<QString, QString> cases[] = {
       {"abc", ""},    {"a\rb", "\r"},     {"a\r\nb", "\r\n"},
       {"ab\r", "\r"}, {"a\nb\r\n", "\n"}, {"a\r\rb\n", "\r"},
@@ -201,7 +201,7 @@ TEST(UkqSysStr, LineBreakStyleIsTheFirstBreak) {
   }
 }
 
-TEST(UkqSysStr, TokenTakeEx) {
+TEST(StringHelpers, TokenTakeEx) {
   struct Case {
     int direction;
     QString text;
@@ -230,7 +230,7 @@ TEST(UkqSysStr, TokenTakeEx) {
   }
 }
 
-TEST(UkqSysStr, ReplaceField) {
+TEST(StringHelpers, ReplaceField) {
   struct Case {
     QString text;
     int index;
@@ -247,7 +247,7 @@ TEST(UkqSysStr, ReplaceField) {
   }
 }
 
-TEST(UkqSysStr, PartAtSepAndTokens) {
+TEST(StringHelpers, PartAtSepAndTokens) {
   struct Case {
     int occurrence, side;
     bool withSep;
@@ -278,7 +278,7 @@ TEST(UkqSysStr, PartAtSepAndTokens) {
   EXPECT_EQ(text, "plain");
 }
 
-TEST(UkqSysStr, ArrFilterAffixAndSelect) {
+TEST(StringHelpers, ArrFilterAffixAndSelect) {
   const TkqDynStringArray items{"ab", "cd", "ax"};
   EXPECT_EQ(StrArrFilterContaining(items, {"a"}, false), TkqDynStringArray({"ax", "ab"}));
   EXPECT_EQ(StrArrFilterContaining(items, {"a"}, true), TkqDynStringArray({"cd"}));
@@ -304,7 +304,7 @@ TEST(UkqSysStr, ArrFilterAffixAndSelect) {
   EXPECT_THROW(StrArrSelectByIndexList(0, values, {"1;x"}, ";"), EConvertError);
 }
 
-TEST(UkqSysStr, ArrHelpers) {
+TEST(StringHelpers, ArrHelpers) {
   TkqDynStringArray arr{" A\t", "\u00A0b\u00A0", "Ä"};
   StrArrTrimAll(arr);
   EXPECT_EQ(arr, TkqDynStringArray({"A", "\u00A0b\u00A0", "Ä"}));  // U+00A0 stays
@@ -326,7 +326,7 @@ TEST(UkqSysStr, ArrHelpers) {
   EXPECT_EQ(StrArrFromStrings(list), TkqDynStringArray({"first", "b", "a"}));
 }
 
-TEST(UkqSysStr, ArrDeleteAtAndGetDef) {
+TEST(StringHelpers, ArrDeleteAtAndGetDef) {
   TkqDynStringArray arr{"a", "b", "c", "d"};
   StrArrDeleteAt(arr, -1);
   EXPECT_EQ(arr, TkqDynStringArray({"a", "b", "c"}));
@@ -344,7 +344,7 @@ TEST(UkqSysStr, ArrDeleteAtAndGetDef) {
   EXPECT_EQ(StrArrGetDef({}, -1, "def"), "def");
 }
 
-TEST(UkqSysStr, PaddedNumbers) {
+TEST(StringHelpers, PaddedNumbers) {
   EXPECT_EQ(StrArrOfPaddedNumbers(8, 12).mid(0, 3), TkqDynStringArray({"08", "09", "10"}));
   EXPECT_EQ(StrArrOfPaddedNumbers(8, 12).last(), "19");
   EXPECT_EQ(StrArrOfPaddedNumbers(5, 3), TkqDynStringArray({"5", "6", "7"}));
@@ -364,7 +364,7 @@ TEST(UkqSysStr, PaddedNumbers) {
   EXPECT_EQ(StrOfChar(-1, u'x'), "");
 }
 
-TEST(UkqSysStr, CharacterHelpers) {
+TEST(StringHelpers, CharacterHelpers) {
   EXPECT_TRUE(StrIsWholeWordAt("a b", 3, 1));
   EXPECT_TRUE(StrIsWholeWordAt("x", 1, 1));
   EXPECT_TRUE(StrIsWholeWordAt("a\tbc\nd", 3, 2));
@@ -379,7 +379,7 @@ TEST(UkqSysStr, CharacterHelpers) {
   EXPECT_EQ(StrKeepChars("abc", ""), "");
 }
 
-TEST(UkqSysStr, CollapseSpaces) {
+TEST(StringHelpers, CollapseSpaces) {
   const QString text = "a  \u00A0  b   c";
   EXPECT_EQ(StrCollapseSpaces(text, csWindows1252), "a b c");
   EXPECT_EQ(StrCollapseSpaces(text, csIso8859_1), "a b c");
@@ -390,14 +390,14 @@ TEST(UkqSysStr, CollapseSpaces) {
   EXPECT_EQ(StrCollapseSpaces(text, cs__Unknown), unicodeExpected);
 }
 
-TEST(UkqSysStr, HashOverUtf16Bytes) {
+TEST(StringHelpers, HashOverUtf16Bytes) {
   EXPECT_EQ(StrHash("ab", 1000), 625);  // word 0x00620061
   EXPECT_EQ(StrHash("a", 7), 5);        // partial word 0x00610000
   EXPECT_EQ(StrHash("abc", 100000), 65633);
   EXPECT_EQ(StrHash("", 5), 0);
 }
 
-TEST(UkqSysStr, Replace) {
+TEST(StringHelpers, Replace) {
   EXPECT_EQ(StrReplaceAll("AbAB", "ab", "x", true), "xx");
   EXPECT_EQ(StrReplaceAll("AbAB", "ab", "x", false), "AbAB");
   EXPECT_EQ(StrReplaceAll("a.b.c", ".", "", false), "abc");
@@ -414,7 +414,7 @@ TEST(UkqSysStr, Replace) {
   EXPECT_EQ(StrReplaceUntilStable("abc", "", "x", rfReplaceAll), "abc");
 }
 
-TEST(UkqSysStr, ReplaceUntilStableMakesOnePassWhenItCouldNeverStop) {
+TEST(StringHelpers, ReplaceUntilStableMakesOnePassWhenItCouldNeverStop) {
   QString result;
   EXPECT_DEBUG_DEATH(result = StrReplaceUntilStable("a", "a", "aa", rfReplaceAll), "pattern");
   if (result.isEmpty()) GTEST_SKIP() << "debug build: the assertion fired";
@@ -422,7 +422,7 @@ TEST(UkqSysStr, ReplaceUntilStableMakesOnePassWhenItCouldNeverStop) {
   EXPECT_EQ(StrReplaceUntilStable("xA", "a", "A", rfReplaceAll | rfIgnoreCase), "xA");
 }
 
-TEST(UkqSysStr, ReplaceAtAndFillRange) {
+TEST(StringHelpers, ReplaceAtAndFillRange) {
   struct Case {
     QString text, value;
     int index, count;

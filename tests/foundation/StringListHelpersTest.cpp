@@ -32,7 +32,7 @@ std::unique_ptr<TStringList> ListOf(const QStringList& AItems) {
   return list;
 }
 
-TEST(UkqStrLists, IndexOfFastSortedAndUnsorted) {
+TEST(StringListHelpers, IndexOfFastSortedAndUnsorted) {
   TStringList list;
   EXPECT_EQ(StrListIndexOfFast(list, QStringLiteral("a")), -1);
   list.AddStrings(QStringList{"pear", "Apple", "fig"});
@@ -47,7 +47,7 @@ TEST(UkqStrLists, IndexOfFastSortedAndUnsorted) {
   EXPECT_EQ(StrListIndexOfFast(list, QStringLiteral("grape")), -1);
 }
 
-TEST(UkqStrLists, InsertItemAlsoIntoASortedList) {
+TEST(StringListHelpers, InsertItemAlsoIntoASortedList) {
   TStringList list;
   list.AddStrings(QStringList{"a", "c"});
   list.SetSorted(true);
@@ -62,7 +62,7 @@ TEST(UkqStrLists, InsertItemAlsoIntoASortedList) {
   EXPECT_EQ(destroyed, 1);
 }
 
-TEST(UkqStrLists, RemoveDupsCIKeepsFirstOccurrences) {
+TEST(StringListHelpers, RemoveDupsCIKeepsFirstOccurrences) {
   auto list = ListOf({"A", "b", "a", "B", "\u00C4", "\u00E4", "c"});
   StrListRemoveDupsCI(*list);
   EXPECT_EQ(Items(*list), (QStringList{"A", "b", "\u00C4", "c"}));
@@ -74,7 +74,7 @@ TEST(UkqStrLists, RemoveDupsCIKeepsFirstOccurrences) {
   EXPECT_EQ(Items(*list), (QStringList{"\u00C4", "\u00E4", "X"}));
 }
 
-TEST(UkqStrLists, RemoveEmptyWithAndWithoutTrimTest) {
+TEST(StringListHelpers, RemoveEmptyWithAndWithoutTrimTest) {
   const QStringList items{"", " a ", " ", "\t", "b", "", "\u00A0"};
   auto list = ListOf(items);
   StrListRemoveEmpty(*list, false);
@@ -84,7 +84,7 @@ TEST(UkqStrLists, RemoveEmptyWithAndWithoutTrimTest) {
   EXPECT_EQ(Items(*list), (QStringList{" a ", "b", "\u00A0"}));  // kept items untrimmed
 }
 
-TEST(UkqStrLists, DeleteRangeBoundsAndCounts) {
+TEST(StringListHelpers, DeleteRangeBoundsAndCounts) {
   auto list = ListOf({"0", "1", "2", "3", "4"});
   EXPECT_EQ(StrListDeleteRange(*list, false, 1, 2), 2);
   EXPECT_EQ(Items(*list), (QStringList{"0", "3", "4"}));
@@ -103,7 +103,7 @@ TEST(UkqStrLists, DeleteRangeBoundsAndCounts) {
   EXPECT_EQ(StrListDeleteRange(list, false, true, kWhole, kWhole), 0);
 }
 
-TEST(UkqStrLists, DeleteRangeFreesObjectsOnlyWhenAsked) {
+TEST(StringListHelpers, DeleteRangeFreesObjectsOnlyWhenAsked) {
   int destroyed = 0;
   Tracked kept(&destroyed);
   auto list = std::make_unique<TStringList>();

@@ -10,7 +10,7 @@
 #include "testutil/Env.h"
 #include "testutil/Files.h"
 
-TEST(UkqSysComputer, PrettyNameOfOsReleaseUndoesQuoting) {
+TEST(SystemInfo, PrettyNameOfOsReleaseUndoesQuoting) {
   struct Case {
     const char* text;
     const char* expected;
@@ -29,7 +29,7 @@ TEST(UkqSysComputer, PrettyNameOfOsReleaseUndoesQuoting) {
   }
 }
 
-TEST(UkqSysComputer, VersionIsLinuxWithPerUserDataFolders) {
+TEST(SystemInfo, VersionIsLinuxWithPerUserDataFolders) {
   QFile file(QStringLiteral("/etc/os-release"));
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   const QString pretty = OSReleasePrettyName(file.readAll());
@@ -42,7 +42,7 @@ TEST(UkqSysComputer, VersionIsLinuxWithPerUserDataFolders) {
   EXPECT_EQ(version.Version_Set, expected);
 }
 
-TEST(UkqSysComputer, BrowsersAndEditorComeFromPath) {
+TEST(SystemInfo, BrowsersAndEditorComeFromPath) {
   QTemporaryDir bin;
   ASSERT_TRUE(bin.isValid());
   auto place = [&](const char* name, bool executable) {

@@ -324,7 +324,7 @@ TEST(TkqThread, WithoutAnApplicationSynchronizeRunsInTheCallingThread) {
 }
 
 // Threads that hand work to the main thread, which runs a Qt application.
-class CkqThreadMainThread : public ::testing::Test {
+class ThreadMainThread : public ::testing::Test {
  protected:
   int FArgc = 1;
   char FArg0[5] = "test";
@@ -332,7 +332,7 @@ class CkqThreadMainThread : public ::testing::Test {
   QCoreApplication FApp{FArgc, FArgv};
 };
 
-TEST_F(CkqThreadMainThread, SyncHandlersRunInTheMainThreadWhileItWaits) {
+TEST_F(ThreadMainThread, SyncHandlersRunInTheMainThreadWhileItWaits) {
   TkqThread thread;
   Seen seen;
   Observe(thread, seen);
@@ -350,7 +350,7 @@ TEST_F(CkqThreadMainThread, SyncHandlersRunInTheMainThreadWhileItWaits) {
   EXPECT_EQ(seen.TerminateId, MainThreadID());
 }
 
-TEST_F(CkqThreadMainThread, HandedOverCallsRunInTheEventLoop) {
+TEST_F(ThreadMainThread, HandedOverCallsRunInTheEventLoop) {
   quint32 terminateId = 0;
   auto* thread = new TkqThread;
   thread->SetFreeOnTerminate(true);
@@ -364,7 +364,7 @@ TEST_F(CkqThreadMainThread, HandedOverCallsRunInTheEventLoop) {
   EXPECT_EQ(terminateId, MainThreadID());
 }
 
-TEST_F(CkqThreadMainThread, ErrorsOfAHandedOverCallAreRaisedInTheCallingThread) {
+TEST_F(ThreadMainThread, ErrorsOfAHandedOverCallAreRaisedInTheCallingThread) {
   TkqThread thread;
   Seen seen;
   Observe(thread, seen);
@@ -377,7 +377,7 @@ TEST_F(CkqThreadMainThread, ErrorsOfAHandedOverCallAreRaisedInTheCallingThread) 
   EXPECT_NE(seen.ExceptionId, MainThreadID());
 }
 
-TEST_F(CkqThreadMainThread, SynchronizeInTheMainThreadRunsAtOnce) {
+TEST_F(ThreadMainThread, SynchronizeInTheMainThreadRunsAtOnce) {
   bool ran = false;
   TkqThread::Synchronize([&ran] { ran = true; });
   EXPECT_TRUE(ran);
