@@ -111,14 +111,16 @@ void TModuleShared::LanguageCulture_SetNativeOnce() {
 // ---- Front window ---------------------------------------------------------------------------
 
 void TModuleShared::CreateFormFront_BeforeAppRun() {
-  if (!FAppParam_HideAppGUI && !FAppParam_ExitAppWhenDone) {
-    std::fputs("brindle: can only run unattended for now: brindle \":project.tvx\" -hide\n",
-               stderr);
+  if (!WindowLayer() && !FAppParam_HideAppGUI && !FAppParam_ExitAppWhenDone) {
+    std::fputs(
+        "brindle: built without windows, runs unattended only: brindle \":project.tvx\" -hide\n",
+        stderr);
     FAppExitCode = kqExitNoWindow;
     AppTerminate();
     return;
   }
   OpenFirstProject();
+  TkqDataModuleGenericStruct::CreateFormFront_BeforeAppRun();
 }
 
 void TModuleShared::OpenFirstProject() {

@@ -1,7 +1,6 @@
 // The program's entry: module start-up and shut-down in dependency order, the application
-// module, the event loop.
+// module with its windows, the event loop.
 
-#include <QCoreApplication>
 #include <QStringList>
 
 #include "app/ModuleShared.h"
@@ -15,6 +14,16 @@
 #include "localization/MessageDialogs.h"
 #include "plugins/InternalPlugins.h"
 
+#ifdef BRINDLE_WINDOWS
+#include "app/windows/FormFront.h"
+#include "framework/windows/Application.h"
+#include "framework/windows/DataModuleWindows.h"
+using TkqProgramApplication = TkqApplication;
+#else
+#include <QCoreApplication>
+using TkqProgramApplication = QCoreApplication;
+#endif
+
 namespace {
 
 QStringList ParamsOf(int argc, char* argv[]) {
@@ -26,6 +35,10 @@ QStringList ParamsOf(int argc, char* argv[]) {
 // Creates the module, runs the program and ends the module; the exit status.
 int RunModule() {
   TModuleShared module;
+#ifdef BRINDLE_WINDOWS
+  TkqDataModuleWindows windows(module);
+  windows.SetFormFrontClass(FormClass<TFormFront>());
+#endif
   int status = 0;
   try {
     module.ModuleCreate();
@@ -34,6 +47,9 @@ int RunModule() {
     module.HandleErrorException(&module, E);
     status = 1;
   }
+#ifdef BRINDLE_WINDOWS
+  windows.CloseAllForms();
+#endif
   module.ModuleDestroy();
   UkqSysLan_TransCore_Dialogs_Vcl_Finalize();
   return status != 0 ? status : module.AppExitCode();
@@ -43,7 +59,7 @@ int RunModule() {
 
 int main(int argc, char* argv[]) {
   AppPlatformPrepareForHide(ParamsOf(argc, argv));
-  QCoreApplication application(argc, argv);
+  TkqProgramApplication application(argc, argv);
 
   UkqSysStrXPAL_Initialize();
   LUkqSLC_pluginInternal_Initialize();
