@@ -105,7 +105,9 @@ TEST_F(ManagedWindowsTest, InHideModeWindowsArePlacedButNeverShown) {
              "[FormTest]\nWindowState=2\nTop=60\nHeight=150\nLeft=70\nWidth=250\n");
   OpenThree();
   for (PkqFormGenericStruct ref : windows_.GetFormPointerToRefs_All()) {
-    if (*ref) EXPECT_FALSE((*ref)->isVisible());
+    if (*ref) {
+      EXPECT_FALSE((*ref)->isVisible());
+    }
   }
   EXPECT_TRUE(windows_.FormAbout()->isMaximized());
   EXPECT_EQ(windows_.FormAbout()->normalGeometry(), QRect(70, 60, 250, 150));
