@@ -10,8 +10,9 @@
 namespace {
 
 constexpr qsizetype kBase64LineLength = 76;
-// UTF-8 bytes per encoded word: 60 base64 characters, 72 with "=?UTF-8?B?" and "?=".
-constexpr qsizetype kEncodedWordBytes = 45;
+// UTF-8 bytes per encoded word: 56 base64 characters, 68 with "=?UTF-8?B?" and "?=", so that
+// "Subject: " and the first word fit a line of 78.
+constexpr qsizetype kEncodedWordBytes = 42;
 // Longer header texts are encoded, which folds them.
 constexpr qsizetype kPlainHeaderLength = 900;
 
@@ -81,7 +82,7 @@ QByteArray MailMessageBytes(const TMailMessage& AMessage) {
   text += "To: " + MailHeaderText(AMessage.To).toUtf8() + "\r\n";
   text += "Subject: " + HeaderValue(AMessage.Subject) + "\r\n";
   text += "MIME-Version: 1.0\r\n";
-  text += "Content-Type: multipart/mixed; boundary=\"" + boundary + "\"\r\n\r\n";
+  text += "Content-Type: multipart/mixed;\r\n boundary=\"" + boundary + "\"\r\n\r\n";
   text += "This is a multi-part message in MIME format.\r\n";
   text += "--" + boundary + "\r\n";
   text += "Content-Type: text/plain; charset=UTF-8\r\n";
