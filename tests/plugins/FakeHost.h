@@ -36,6 +36,27 @@ inline QByteArray GridPersisted(const QStringList& AColumns, const QList<QString
   return bytes;
 }
 
+// The errors the plug-in reports while the host verifies the grid rows ARows of APropName, as
+// "column|error|advice", in row order.
+inline QStringList VerifyGridRows(TPluginStoredLibInfo& APlugin, const QString& APropName,
+                                  const QList<QStringList>& ARows) {
+  static QStringList errors;
+  errors.clear();
+  const auto keep = [](int32_t AColumn, const char16_t* AError, const char16_t* AAdvice) {
+    errors << QStringLiteral("%1|%2|%3")
+                  .arg(AColumn)
+                  .arg(QString::fromUtf16(AError), QString::fromUtf16(AAdvice));
+  };
+  APlugin.LoadPlugin();
+  for (const QStringList& row : ARows) {
+    APlugin.NP_PrepareVerifyGridRow(APropName);
+    for (const QString& value : row) APlugin.NP_AddVerifyPropGridValue(APropName, value);
+    APlugin.NP_EndVerifyGridRow(APropName, keep);
+  }
+  APlugin.UnloadPlugin();
+  return errors;
+}
+
 class TFakeHost {
  public:
   // Starts the plug-in's work phase and pushes the batch streams AProps (name, stream).

@@ -2,8 +2,6 @@
 
 // The built-ins' tests run them in real batches beside the engine's scripted plug-in.
 
-#include <QDirIterator>
-
 #include "batch/EngineTestSupport.h"
 #include "batch/PluginStoredLibInfoInternal.h"
 #include "plugins/InternalPlugins.h"
@@ -28,19 +26,6 @@ class BuiltinTest : public EngineTest {
     record->SP_SetupPreEdit();
     AllPluginLibs->push_back(std::move(record));
     return AllPluginLibs->back().get();
-  }
-
-  // The paths below AFolder relative to it, folders ending with "/", sorted.
-  static QStringList Tree(const QString& AFolder) {
-    QStringList paths;
-    QDirIterator it(AFolder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-      const QString path = it.next();
-      paths << path.sliced(AFolder.size()) + (it.fileInfo().isDir() ? "/" : "");
-    }
-    paths.sort();
-    return paths;
   }
 
   // The batch-log entry of ExeHandleWorkPathErrorMsg for APath.

@@ -98,28 +98,14 @@ TEST_F(RunOtherTest, HandedTheRootEachRowRunsOnceForTheRootFolder) {
   EXPECT_EQ(Calls(), (QStringList{bin, Root, bin, "x", Root}));
 }
 
-QStringList VerifyErrors;
-
-void KeepVerifyError(int32_t AColumn, const char16_t* AErrorMsg, const char16_t* AAdvice) {
-  VerifyErrors << QStringLiteral("%1|%2|%3")
-                      .arg(AColumn)
-                      .arg(QString::fromUtf16(AErrorMsg), QString::fromUtf16(AAdvice));
-}
-
 TEST_F(RunOtherTest, ARowWhoseProgramIsNoFileIsWrongInItsProgramCell) {
-  Runner->LoadPlugin();
-  VerifyErrors.clear();
-  for (const QStringList& row :
-       QList<QStringList>{{Recorder, "?FP?"}, {Bin + "missing", Recorder}, {Bin, ""}, {"", ""}}) {
-    Runner->NP_PrepareVerifyGridRow("RunOtherList");
-    for (const QString& value : row) Runner->NP_AddVerifyPropGridValue("RunOtherList", value);
-    Runner->NP_EndVerifyGridRow("RunOtherList", KeepVerifyError);
-  }
-  Runner->UnloadPlugin();
+  const QStringList errors =
+      VerifyGridRows(*Runner, "RunOtherList",
+                     {{Recorder, "?FP?"}, {Bin + "missing", Recorder}, {Bin, ""}, {"", ""}});
   const QString error = QStringLiteral(
       "0|The application to run does not exist.|Choose a correct path for a file (application) "
       "to run.");
-  EXPECT_EQ(VerifyErrors, (QStringList{error, error, error}));
+  EXPECT_EQ(errors, (QStringList{error, error, error}));
 }
 
 }  // namespace

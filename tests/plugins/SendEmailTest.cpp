@@ -258,25 +258,11 @@ TEST_F(SendEmailTest, TheDialogOpensTheComposeWindowUnlessTheRunIsHidden) {
 
 // ---- Row checks -----------------------------------------------------------------------------
 
-QStringList VerifyErrors;
-
-void KeepVerifyError(int32_t AColumn, const char16_t* AErrorMsg, const char16_t* AAdvice) {
-  VerifyErrors << QStringLiteral("%1|%2|%3")
-                      .arg(AColumn)
-                      .arg(QString::fromUtf16(AErrorMsg), QString::fromUtf16(AAdvice));
-}
-
 TEST_F(SendEmailTest, ARowWithoutAnAddressIsWrongInItsAddressCell) {
-  Sender->LoadPlugin();
-  VerifyErrors.clear();
-  for (const QStringList& row :
-       QList<QStringList>{{"a@example.com", "", "", "", ""}, {" \t", "s", "b", "False", "True"}}) {
-    Sender->NP_PrepareVerifyGridRow("SendEmailList");
-    for (const QString& value : row) Sender->NP_AddVerifyPropGridValue("SendEmailList", value);
-    Sender->NP_EndVerifyGridRow("SendEmailList", KeepVerifyError);
-  }
-  Sender->UnloadPlugin();
-  EXPECT_EQ(VerifyErrors, QStringList{"0|The email path has to be filled.|"});
+  EXPECT_EQ(
+      VerifyGridRows(*Sender, "SendEmailList",
+                     {{"a@example.com", "", "", "", ""}, {" 	", "s", "b", "False", "True"}}),
+      QStringList{"0|The email path has to be filled.|"});
 }
 
 }  // namespace
