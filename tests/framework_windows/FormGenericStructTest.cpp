@@ -5,7 +5,9 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
+#include <QTimer>
 
 #include "WindowsTestEnv.h"
 #include "foundation/Errors.h"
@@ -136,6 +138,19 @@ TEST_F(FormGenericStructTest, AWindowReachingOffTheScreenIsCentred) {
         << pos.x() << "," << pos.y();
   }
   delete form;
+}
+
+TEST_F(FormGenericStructTest, ShowModalReturnsOnceTheWindowIsClosed) {
+  QPointer<TkqFormGenericStruct> form = TkqFormGenericStruct::Create(FormClass<TestForm>());
+  bool closedWhileModal = false;
+  QTimer::singleShot(0, form, [&] {
+    closedWhileModal = form->windowModality() == Qt::ApplicationModal;
+    form->close();
+  });
+  form->ShowModal();
+  EXPECT_TRUE(closedWhileModal);
+  ProcessMessages();
+  EXPECT_TRUE(form.isNull());
 }
 
 }  // namespace

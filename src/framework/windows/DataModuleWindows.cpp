@@ -131,11 +131,14 @@ void TkqDataModuleWindows::TrySaveMiscGUI(TkqFormGenericStruct& AForm) {
   if (options && options->SaveMiscSetup()) AForm.SaveMiscGUI(kqAppFormsIniPath);
 }
 
+TkqDynFormRefs TkqDataModuleWindows::FrameworkRefs() {
+  return {&FFormFront, &FFormTipOfDay, &FFormCheckUpdates, &FFormCheckHelp, &FFormAbout};
+}
+
 void TkqDataModuleWindows::FormBeingFreed(TkqFormGenericStruct* AForm) {
   if (!AForm) return;
   if (AForm != FMainForm) {
-    for (PkqFormGenericStruct ref :
-         {&FFormFront, &FFormTipOfDay, &FFormCheckUpdates, &FFormCheckHelp, &FFormAbout})
+    for (PkqFormGenericStruct ref : FrameworkRefs())
       if (*ref == AForm) *ref = nullptr;
     for (PkqFormGenericStruct ref : GetFormPointerToRefs_Extra())
       if (*ref == AForm) {
@@ -147,9 +150,7 @@ void TkqDataModuleWindows::FormBeingFreed(TkqFormGenericStruct* AForm) {
   FIsClosingMainForm = true;
   FMainForm = nullptr;
   if (FFormFront == AForm) FFormFront = nullptr;
-  for (PkqFormGenericStruct ref :
-       {&FFormFront, &FFormTipOfDay, &FFormCheckUpdates, &FFormCheckHelp, &FFormAbout})
-    CloseReferenced(ref);
+  for (PkqFormGenericStruct ref : FrameworkRefs()) CloseReferenced(ref);
   for (PkqFormGenericStruct ref : GetFormPointerToRefs_Extra()) CloseReferenced(ref);
   // The program ends with its main window.
   FModule.AppTerminate();

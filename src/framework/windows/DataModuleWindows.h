@@ -7,13 +7,14 @@
 // (they free themselves when closed); it owns the GUI assistants and the message presenter.
 
 #include <QObject>
-#include <QPointer>
 #include <memory>
+#include <utility>
 
 #include "framework/WindowLayer.h"
 #include "framework/windows/FormGenericStruct.h"
 #include "framework/windows/MessagePresenter.h"
 
+class TStringList;
 class TkqDataModuleGenericStruct;
 class TkqlgLanguageCompositeAll;
 
@@ -127,6 +128,9 @@ class TkqDataModuleWindows : public QObject, public TkqWindowLayer {
   void RestoreInstance() override;
 
  private:
+  // The framework's own references in the order windows are forgotten and closed: front, tip
+  // of the day, update history, help, about.
+  TkqDynFormRefs FrameworkRefs();
   // A window of AClass made with AInitData as creation data (as the main window when AAsMain).
   TkqFormGenericStruct* MakeForm(const TkqFormGenericStructClass& AClass, void* AInitData,
                                  bool AAsMain);

@@ -107,12 +107,8 @@ bool IsSkipped(const QWidget& AControl) {
          qobject_cast<const QMenu*>(&AControl) || qobject_cast<const QMenuBar*>(&AControl);
 }
 
-}  // namespace
-
-TkqlgLanguageAssistantControls::TkqlgLanguageAssistantControls(TkqlgLanguageController& AController)
-    : TkqlgLanguageAssistant(AController, QStringLiteral("____Controls")) {}
-
-TkqlgGuiTexts TkqlgLanguageAssistantControls::ControlTexts(QWidget& AControl) {
+// The texts of one control by its kind; none for a control that is skipped.
+TkqlgGuiTexts ControlTexts(QWidget& AControl) {
   if (IsSkipped(AControl)) return {};
   if (AControl.isWindow()) return WindowTexts(AControl);
   if (auto* label = qobject_cast<QLabel*>(&AControl))
@@ -136,6 +132,11 @@ TkqlgGuiTexts TkqlgLanguageAssistantControls::ControlTexts(QWidget& AControl) {
     return ColumnTexts(*static_cast<QAbstractItemView*>(&AControl));
   return {HintText(AControl)};
 }
+
+}  // namespace
+
+TkqlgLanguageAssistantControls::TkqlgLanguageAssistantControls(TkqlgLanguageController& AController)
+    : TkqlgLanguageAssistant(AController, QStringLiteral("____Controls")) {}
 
 void TkqlgLanguageAssistantControls::Save_Trans_Control(const QString& ATransID,
                                                         const QString& ASection,

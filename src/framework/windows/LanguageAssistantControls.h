@@ -31,7 +31,4 @@ class TkqlgLanguageAssistantControls : public TkqlgLanguageAssistant {
   // AObj and every control below it, in creation order.
   void Save_Trans_Controls(const QString& ATransID, const QString& ASection, QWidget* AObj) const;
   void Load_Trans_Controls(const QString& ATransID, const QString& ASection, QWidget* AObj) const;
-
-  // The texts of one control as listed above; none for a control that is skipped.
-  static TkqlgGuiTexts ControlTexts(QWidget& AControl);
 };
