@@ -148,6 +148,11 @@ bool TProject::SaveProjectAsAction(const QString& APath) {
 void TProject::ReadProjectFile(const QString& ASource) {
   TMemIniFile ini(ASource.isEmpty() ? QString() : ASource);
   const QString& s = kqProjectSection;
+  // A missing file reads as the defaults; a file that is there has to be a project.
+  TStringList keys;
+  ini.ReadSection(s, keys);
+  if (!ASource.isEmpty() && QFileInfo(ASource).isFile() && keys.IsEmpty())
+    throw EkqProjectLoadError(QStringLiteral("It holds no \"%1\" section with values.").arg(s));
   const QString version =
       ini.ReadString(s, kKeySavedWithVersion, FOptions.ProjectData_SavedVersion());
   const TDateTime created = ReadDateTime(ini, kKeyProjectCreated);

@@ -174,6 +174,29 @@ TEST_F(ProjectTest, DamagedModulesConfLeavesANewProjectThatCannotOverwriteTheFil
   }
 }
 
+// Files that are there but are no project are not taken for an empty project.
+TEST_F(ProjectTest, FilesThatAreNoProjectFailToLoad) {
+  const QByteArray utf16 = QByteArray::fromRawData(
+      reinterpret_cast<const char*>(u"[Project Details]\r\nInputDirPath=/in/\r\n"), 76);
+  const struct {
+    const char* Name;
+    QByteArray Bytes;
+  } cases[] = {
+      {"random bytes", QByteArray("\x8F\x01\xFFgarbage\0\x13\x37", 12)},
+      {"UTF-16 without signature", utf16},
+      {"another section", "[General]\r\nInputDirPath=/in/\r\n"},
+      {"no keys", "[Project Details]\r\n"},
+      {"empty", ""},
+  };
+  for (const auto& c : cases) {
+    const QString path = ProjectPath("not-a-project.tvx");
+    WriteBytes(path, c.Bytes);
+    EXPECT_THROW(Project.LoadProject(path, false), EkqProjectLoadError) << c.Name;
+    EXPECT_TRUE(Options.ProjectCurrentFilePath().isEmpty()) << c.Name;
+    EXPECT_EQ(ReadBytes(path), c.Bytes) << c.Name;
+  }
+}
+
 TEST_F(ProjectTest, MissingFilesOpenANewProjectWithAMessage) {
   const QString gone = ProjectPath("gone.tvx");
   Options.ProjectReopenList().Add(gone);
