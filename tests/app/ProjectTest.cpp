@@ -188,8 +188,8 @@ TEST_F(ProjectTest, FilesThatAreNoProjectFailToLoad) {
       {"no keys", "[Project Details]\r\n"},
       {"empty", ""},
   };
+  const QString path = WriteProject("not-a-project.tvx", "");
   for (const auto& c : cases) {
-    const QString path = ProjectPath("not-a-project.tvx");
     WriteBytes(path, c.Bytes);
     EXPECT_THROW(Project.LoadProject(path, false), EkqProjectLoadError) << c.Name;
     EXPECT_TRUE(Options.ProjectCurrentFilePath().isEmpty()) << c.Name;
@@ -226,7 +226,7 @@ TEST_F(ProjectTest, NewProjectsTakeTheTemplateWithoutItsPath) {
 }
 
 TEST_F(ProjectTest, ClosingAChangedProjectSavesItOnYes) {
-  const QString path = WriteProject("open.tvx", "");
+  const QString path = WriteProject("open.tvx", "IncludeSubDirs=1\r\n");
   Project.LoadProject(path, false);
   Project.Settings().MaxWorkerThreads = 12;
   Project.SetHasProjectChanged(true);
