@@ -17,6 +17,7 @@
 #include "foundation/IniHelpers.h"
 #include "foundation/PathMacros.h"
 #include "foundation/Paths.h"
+#include "foundation/StringHelpers.h"
 #include "framework/GenericShared.h"
 #include "localization/MessageDialogs.h"
 #include "rtl/IniFile.h"
@@ -213,8 +214,8 @@ void TProject::LoadProject(const QString& AFilePathName, bool AMakeNewProject) {
     ReadProjectFile(source);
   } catch (const Exception& E) {
     ResetToNewProject();
-    throw EkqProjectLoadError(
-        QStringLiteral("The project \"%1\" could not be loaded: %2").arg(source, E.Message()));
+    throw EkqProjectLoadError(QStringLiteral("The project \"%1\" could not be loaded: %2")
+                                  .arg(StrEscapeControlChars(source), E.Message()));
   }
   FHasProjectChanged = false;
   FHasActiveDiscProject = templatePath.isEmpty();
@@ -250,6 +251,7 @@ bool TProject::ExitProject(bool ADataOnly) {
 }
 
 void TProject::ShowPathMessage(const TkqlgNativeText& AText, const QString& APath) {
-  FrontMainTemplateVar(FLanguage, QStringLiteral("dynDirFilePathName"), APath);
+  FrontMainTemplateVar(FLanguage, QStringLiteral("dynDirFilePathName"),
+                       StrEscapeControlChars(APath));
   MessageDlgTranslated(FrontMainMessageText(FLanguage, AText), mtError, mbOK, 0);
 }
