@@ -34,40 +34,66 @@ qsizetype FindMarker(QStringView AText, qsizetype AFrom, QStringView AMarker) {
   return -1;
 }
 
-// Steps over the protected blocks that start at APos, one after the other.
-qsizetype SkipProtectedBlocks(QStringView AText, qsizetype APos) {
-  while (APos < AText.size()) {
-    const std::optional<TkqProtectedBlock> block = ProtectedBlockAt(AText, APos);
-    if (!block) break;
-    APos = block->End;
+// The unit behind a "<" that starts a protected block: most tags are told apart by it.
+bool MayStartBlock(QChar AUnit) {
+  switch (FoldedUnit(AUnit)) {
+    case u'%':
+    case u'@':
+    case u'j':
+    case u'?':
+    case u'!':
+    case u's':
+    case u'p':
+      return true;
+    default:
+      return false;
   }
-  return APos;
 }
 
-// Calls AStep(position) for the positions of AText from its start, first stepping over the
-// protected blocks that start there when ASkipBlocks; AStep answers where the walk goes on.
-template <typename Step>
-void WalkText(QStringView AText, bool ASkipBlocks, Step AStep) {
-  qsizetype at = 0;
-  while (at < AText.size()) {
-    if (ASkipBlocks) {
-      at = SkipProtectedBlocks(AText, at);
-      if (at >= AText.size()) return;
+// Inserts AInsert in front of each position of AAt (ascending) in place: the text grows once
+// and its tail moves back once.
+void InsertAt(QString& AText, const std::vector<qsizetype>& AAt, QStringView AInsert) {
+  qsizetype from = AText.size();
+  qsizetype to = from + qsizetype(AAt.size()) * AInsert.size();
+  AText.resize(to);
+  QChar* units = AText.data();
+  for (auto at = AAt.rbegin(); at != AAt.rend(); ++at) {
+    to -= from - *at;
+    std::copy_backward(units + *at, units + from, units + to + (from - *at));
+    to -= AInsert.size();
+    std::copy(AInsert.begin(), AInsert.end(), units + to);
+    from = *at;
+  }
+}
+
+// Calls AStretch(from, to) for each stretch of AText between protected blocks, in text order;
+// without ASkipBlocks the whole text is one stretch. A "<" inside a stretch starts no block.
+template <typename Stretch>
+void ForEachStretch(QStringView AText, bool ASkipBlocks, Stretch AStretch) {
+  qsizetype from = 0;
+  if (ASkipBlocks) {
+    for (qsizetype at = AText.indexOf(u'<'); at >= 0; at = AText.indexOf(u'<', at)) {
+      const std::optional<TkqProtectedBlock> block = ProtectedBlockAt(AText, at);
+      if (!block) {
+        ++at;
+        continue;
+      }
+      AStretch(from, at);
+      from = at = block->End;
     }
-    at = AStep(at);
   }
+  AStretch(from, AText.size());
 }
 
-// A pass that marks: AMark(text, units, position) looks at each position outside protected
-// blocks (at top level) and may overwrite units with kqDeletionMark; then the text is compacted.
+// A pass that marks: AMark(text, units, from, to) looks at each stretch outside protected
+// blocks (at top level) and overwrites what goes with kqDeletionMark; then the text is
+// compacted.
 template <typename Mark>
 void MarkingPass(QString& AText, bool ASkipBlocks, Mark AMark) {
   QChar* units = AText.data();
   const QStringView text(AText);
-  WalkText(text, ASkipBlocks, [&](qsizetype AAt) {
-    AMark(text, units, AAt);
-    return AAt + 1;
-  });
+  ForEachStretch(text, ASkipBlocks,
+                 [&](qsizetype AFrom, qsizetype ATo) { AMark(text, units, AFrom, ATo); });
   CompactMarkedChars(AText);
 }
 
@@ -104,7 +130,8 @@ QString TextEdited(QStringView AText, std::span<const TkqTextEdit> AEdits) {
 }
 
 std::optional<TkqProtectedBlock> ProtectedBlockAt(QStringView AText, qsizetype APos) {
-  if (AText[APos] != u'<') return std::nullopt;
+  if (AText[APos] != u'<' || APos + 1 == AText.size() || !MayStartBlock(AText[APos + 1]))
+    return std::nullopt;
   for (const TkqMarkerPair& markers : kqProtectedBlocks) {
     const qsizetype contentBegin = APos + markers.Start.size();
     if (contentBegin >= AText.size() || !MarkerAt(AText, APos, markers.Start)) continue;
@@ -121,35 +148,47 @@ void RemoveHtmlComments(QString& AText, const TkqHtmlPassOptions& AOptions) {
   static constexpr QStringView kEnd = u"-->";
   QChar* units = AText.data();
   const QStringView text(AText);
-  WalkText(text, AOptions.TopLevel, [&](qsizetype AAt) {
-    if (AAt + kStart.size() >= text.size() || !text.sliced(AAt).startsWith(kStart)) return AAt + 1;
-    const qsizetype end = text.indexOf(kEnd, AAt + kStart.size());
-    if (end < 0) throw EkqTagMatchError(kStart.toString(), kEnd.toString());
-    std::fill(units + AAt, units + end + kEnd.size(), kqDeletionMark);
-    return end + kEnd.size();
-  });
+  qsizetype at = text.indexOf(u'<');
+  while (at >= 0) {
+    if (const auto block = AOptions.TopLevel ? ProtectedBlockAt(text, at) : std::nullopt) {
+      at = text.indexOf(u'<', block->End);
+    } else if (at + kStart.size() < text.size() && text.sliced(at).startsWith(kStart)) {
+      const qsizetype end = text.indexOf(kEnd, at + kStart.size());
+      if (end < 0) throw EkqTagMatchError(kStart.toString(), kEnd.toString());
+      std::fill(units + at, units + end + kEnd.size(), kqDeletionMark);
+      at = text.indexOf(u'<', end + kEnd.size());
+    } else {
+      at = text.indexOf(u'<', at + 1);
+    }
+  }
   CompactMarkedChars(AText);
 }
 
 void BlankControlChars(QString& AText, const TkqHtmlPassOptions& AOptions) {
-  MarkingPass(AText, AOptions.TopLevel, [](QStringView AView, QChar* AUnits, qsizetype AAt) {
-    if (AView[AAt] < u' ') AUnits[AAt] = u' ';
-  });
+  MarkingPass(AText, AOptions.TopLevel,
+              [](QStringView AText, QChar* AUnits, qsizetype AFrom, qsizetype ATo) {
+                for (qsizetype at = AFrom; at < ATo; ++at)
+                  if (AText[at] < u' ') AUnits[at] = u' ';
+              });
 }
 
 void CollapseBlankRuns(QString& AText, const TkqHtmlPassOptions& AOptions) {
-  MarkingPass(AText, AOptions.TopLevel, [](QStringView AView, QChar* AUnits, qsizetype AAt) {
-    if (AView[AAt] == u' ' && AAt + 1 < AView.size() && AView[AAt + 1] == u' ')
-      AUnits[AAt] = kqDeletionMark;
-  });
+  MarkingPass(AText, AOptions.TopLevel,
+              [](QStringView AText, QChar* AUnits, qsizetype AFrom, qsizetype ATo) {
+                for (qsizetype at = AFrom; at + 1 < ATo; ++at)
+                  if (AText[at] == u' ' && AText[at + 1] == u' ') AUnits[at] = kqDeletionMark;
+              });
 }
 
+// The neighbours may lie in protected blocks: "</pre> <p>" loses its blank.
 void RemoveBlanksBetweenTags(QString& AText, const TkqHtmlPassOptions& AOptions) {
-  MarkingPass(AText, AOptions.TopLevel, [](QStringView AView, QChar* AUnits, qsizetype AAt) {
-    if (AView[AAt] == u' ' && AAt > 0 && AView[AAt - 1] == u'>' && AAt + 1 < AView.size() &&
-        AView[AAt + 1] == u'<')
-      AUnits[AAt] = kqDeletionMark;
-  });
+  MarkingPass(AText, AOptions.TopLevel,
+              [](QStringView AText, QChar* AUnits, qsizetype AFrom, qsizetype ATo) {
+                for (qsizetype at = std::max<qsizetype>(AFrom, 1);
+                     at + 1 < AText.size() && at < ATo; ++at)
+                  if (AText[at] == u' ' && AText[at - 1] == u'>' && AText[at + 1] == u'<')
+                    AUnits[at] = kqDeletionMark;
+              });
 }
 
 void TrimBlankEdges(QString& AText, const TkqHtmlPassOptions& AOptions) {
@@ -157,58 +196,58 @@ void TrimBlankEdges(QString& AText, const TkqHtmlPassOptions& AOptions) {
 }
 
 void RemoveBlanksBeforeTagEnds(QString& AText, const TkqHtmlPassOptions& AOptions) {
-  QChar* units = AText.data();
-  const QStringView text(AText);
-  WalkText(text, AOptions.TopLevel, [&](qsizetype AAt) {
-    if (text[AAt] != u' ' || AAt + 1 == text.size() || text[AAt + 1] != u'>') return AAt + 1;
-    units[AAt] = kqDeletionMark;
-    return AAt + 2;
-  });
-  CompactMarkedChars(AText);
+  MarkingPass(AText, AOptions.TopLevel,
+              [](QStringView AText, QChar* AUnits, qsizetype AFrom, qsizetype ATo) {
+                for (qsizetype at = AFrom; at + 1 < ATo; ++at) {
+                  if (AText[at] == u' ' && AText[at + 1] == u'>') AUnits[at++] = kqDeletionMark;
+                }
+              });
 }
 
 void RemoveBlanksAfterTagStarts(QString& AText, const TkqHtmlPassOptions& AOptions) {
-  QChar* units = AText.data();
-  const QStringView text(AText);
-  WalkText(text, AOptions.TopLevel, [&](qsizetype AAt) {
-    if (text[AAt] != u'<' || AAt + 1 == text.size() || text[AAt + 1] != u' ') return AAt + 1;
-    units[AAt + 1] = kqDeletionMark;
-    return AAt + 3;
-  });
-  CompactMarkedChars(AText);
+  MarkingPass(AText, AOptions.TopLevel,
+              [](QStringView AText, QChar* AUnits, qsizetype AFrom, qsizetype ATo) {
+                for (qsizetype at = AFrom; at + 1 < ATo; ++at) {
+                  if (AText[at] == u'<' && AText[at + 1] == u' ') {
+                    AUnits[at + 1] = kqDeletionMark;
+                    at += 2;
+                  }
+                }
+              });
 }
 
 void InsertNs4LineBreaks(QString& AText, const TkqHtmlPassOptions& AOptions) {
   if (AOptions.LineBreak.isEmpty()) return;
   const QStringView text(AText);
-  std::vector<TkqTextEdit> edits;
-  WalkText(text, AOptions.TopLevel, [&](qsizetype AAt) {
-    if (AAt == 0 || text[AAt] != u'<') return AAt + 1;
-    for (const QStringView tag : kNs4BlockTags) {
-      if (MarkerAt(text, AAt, tag) && EndsTagName(text, AAt + tag.size())) {
-        edits.push_back({AAt, 0, AOptions.LineBreak});
-        return AAt + tag.size();
-      }
+  std::vector<qsizetype> tags;
+  ForEachStretch(text, AOptions.TopLevel, [&](qsizetype AFrom, qsizetype ATo) {
+    for (qsizetype at = text.indexOf(u'<', std::max<qsizetype>(AFrom, 1)); at >= 0 && at < ATo;
+         at = text.indexOf(u'<', at + 1)) {
+      const auto tag =
+          std::find_if(kNs4BlockTags.begin(), kNs4BlockTags.end(), [&](QStringView ATag) {
+            return MarkerAt(text, at, ATag) && EndsTagName(text, at + ATag.size());
+          });
+      if (tag != kNs4BlockTags.end()) tags.push_back(at);
     }
-    return AAt + 1;
   });
-  if (!edits.empty()) AText = TextEdited(text, edits);
+  if (!tags.empty()) InsertAt(AText, tags, AOptions.LineBreak);
 }
 
 void ShortenTags(QString& AText, const TkqHtmlPassOptions& AOptions) {
   if (AOptions.ShortTags.empty()) return;
   const QStringView text(AText);
   std::vector<TkqTextEdit> edits;
-  WalkText(text, AOptions.TopLevel, [&](qsizetype AAt) {
-    if (text[AAt] != u'<' && text[AAt] != u'/') return AAt + 1;
-    const qsizetype name = AAt + 1;
-    for (const TkqShortTag& tag : AOptions.ShortTags) {
-      if (MarkerAt(text, name, tag.Long) && EndsTagName(text, name + tag.Long.size())) {
-        edits.push_back({name, tag.Long.size(), tag.Short.toString()});
-        return name + tag.Long.size();
+  ForEachStretch(text, AOptions.TopLevel, [&](qsizetype AFrom, qsizetype ATo) {
+    for (qsizetype at = AFrom; at + 1 < ATo; ++at) {
+      if (text[at] != u'<' && text[at] != u'/') continue;
+      for (const TkqShortTag& tag : AOptions.ShortTags) {
+        if (MarkerAt(text, at + 1, tag.Long) && EndsTagName(text, at + 1 + tag.Long.size())) {
+          edits.push_back({at + 1, tag.Long.size(), tag.Short.toString()});
+          at += tag.Long.size();
+          break;
+        }
       }
     }
-    return AAt + 1;
   });
   if (!edits.empty()) AText = TextEdited(text, edits);
 }
