@@ -18,8 +18,8 @@ struct InfoCase {
   uint32_t CanWorkCategory;
   const char* CanLaunchFilesList;
   const char* Desc;
-  uint32_t ReleaseState = rsStable;
   const char* SuggestedExts = "";
+  uint32_t ReleaseState = rsStable;
   bool HasLogo = true;  // False: no logo text at all
 };
 
@@ -76,9 +76,19 @@ INSTANTIATE_TEST_SUITE_P(
         InfoCase{"NoOp", "1.03", pcMiscellaneous, cwcFiles, "",
                  "Dummy \"no operation\" module. Useful to ensure files are matched by initial "
                  "copy."},
+        InfoCase{"PathNameFixer", "1.03", pcFileProcessing, cwcFiles | cwcFolders, "",
+                 "Alter directory and file path names in various ways."},
+        InfoCase{"RunOther", "1.0", pcFileProcessing, cwcFiles | cwcFolders | cwcRootFolder, "",
+                 "Use this to call third party applications with paths as parameters."},
+        InfoCase{"SendEmail", "1.0", pcOfficeRelated, cwcFiles, "",
+                 "Use this to email people with files."},
+        InfoCase{"ZipCompress", "1.0.1", pcFileProcessing, cwcFiles | cwcFolders, "",
+                 "Use this to ZIP compress files and directories. (File extension \".zip\" is "
+                 "added automatically.)",
+                 ".zip"},
         InfoCase{"WebPageOptimizer", "1.03", pcWebDevelopment, cwcFiles, "known-issues.txt",
                  "Optimize HTML space usage often leading to output size being 20-30% smaller.",
-                 rsUsable | rsBeta | rsNotProdUseParts, ".htm,.html", false}));
+                 ".htm,.html", rsUsable | rsBeta | rsNotProdUseParts, false}));
 
 TEST(BuiltinRegistryTest, HoldsTheBuiltinsInRegistryOrder) {
   LUkqSLC_pluginInternal_Initialize();
@@ -88,7 +98,8 @@ TEST(BuiltinRegistryTest, HoldsTheBuiltinsInRegistryOrder) {
     names << InternalPluginTypes->GetItem(i)->NameID();
   FinalizeInternalPlugins();
   LUkqSLC_pluginInternal_Finalize();
-  EXPECT_EQ(names, (QStringList{"DeleteFiles", "ListPaths", "NoOp", "WebPageOptimizer"}));
+  EXPECT_EQ(names, (QStringList{"DeleteFiles", "ListPaths", "NoOp", "PathNameFixer", "RunOther",
+                                "SendEmail", "WebPageOptimizer", "ZipCompress"}));
 }
 
 // A built-in whose work raises for "bad.txt".
