@@ -3,6 +3,7 @@
 // rule and the screen rule. Fixture: WindowsTest.
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QPointer>
@@ -141,6 +142,10 @@ TEST_F(FormGenericStructTest, AWindowReachingOffTheScreenIsCentred) {
 }
 
 TEST_F(FormGenericStructTest, ShowModalReturnsOnceTheWindowIsClosed) {
+  // Earlier tests closed main windows, which ends the program: an event loop then returns at
+  // once until the application's own loop has run again.
+  QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+  QCoreApplication::exec();
   QPointer<TkqFormGenericStruct> form = TkqFormGenericStruct::Create(FormClass<TestForm>());
   bool closedWhileModal = false;
   QTimer::singleShot(0, form, [&] {
