@@ -1,7 +1,8 @@
-// The program's entry: module start-up and shut-down in dependency order, the application
-// module with its windows, the event loop.
+// The program's entry: module start-up and shut-down in dependency order, the signal handlers,
+// the application module with its windows, the event loop and the exit status.
 
 #include <QStringList>
+#include <cstdio>
 
 #include "app/ModuleShared.h"
 #include "app/ProjectsList.h"
@@ -9,6 +10,8 @@
 #include "batch/PluginInternal.h"
 #include "batch/PluginList.h"
 #include "foundation/InstanceLock.h"
+#include "foundation/ProcessSignals.h"
+#include "foundation/StringHelpers.h"
 #include "foundation/StringPrimitives.h"
 #include "framework/DataModuleGenericStruct.h"
 #include "localization/MessageDialogs.h"
@@ -32,7 +35,8 @@ QStringList ParamsOf(int argc, char* argv[]) {
   return params;
 }
 
-// Creates the module, runs the program and ends the module; the exit status.
+// Creates the module, runs the program and ends the module; the exit status. A run that ends
+// with another status than 0 says why in one line on standard error.
 int RunModule() {
   TModuleShared module;
 #ifdef BRINDLE_WINDOWS
@@ -40,19 +44,27 @@ int RunModule() {
   windows.SetFormFrontClass(FormClass<TFormFront>());
 #endif
   int status = 0;
+  QString reason;
   try {
     module.ModuleCreate();
     status = module.AppRun();
   } catch (const Exception& E) {
     module.HandleErrorException(&module, E);
     status = 1;
+    reason = QStringLiteral("the program failed to start: ") + E.Message();
   }
 #ifdef BRINDLE_WINDOWS
   windows.CloseAllForms();
 #endif
   module.ModuleDestroy();
   UkqSysLan_TransCore_Dialogs_Vcl_Finalize();
-  return status != 0 ? status : module.AppExitCode();
+  if (status == 0) {
+    status = module.AppExitCode();
+    reason = module.AppExitReason();
+  }
+  if (status != 0)
+    std::fprintf(stderr, "brindle: %s\n", StrEscapeControlChars(reason).toLocal8Bit().constData());
+  return status;
 }
 
 }  // namespace
@@ -60,6 +72,8 @@ int RunModule() {
 int main(int argc, char* argv[]) {
   AppPlatformPrepareForHide(ParamsOf(argc, argv));
   TkqProgramApplication application(argc, argv);
+  InstallFatalSignalNotes();
+  InstallStopSignals();
 
   UkqSysStrXPAL_Initialize();
   LUkqSLC_pluginInternal_Initialize();

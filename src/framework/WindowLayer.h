@@ -21,6 +21,4 @@ class TkqWindowLayer {
   virtual bool FormFrontIsFrontBase() const = 0;
   virtual void CreateFormCheckUpdates_BeforeAppRun() = 0;
   virtual void CreateFormTipOfDay_BeforeAppRun() = 0;
-  // A second copy of the program asked this one to come to the front.
-  virtual void RestoreInstance() = 0;
 };

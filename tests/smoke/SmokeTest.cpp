@@ -1,6 +1,7 @@
 // The real program on a virtual X display (the test runs under xvfb-run): it starts with its
-// main window, which is saved as a picture and closed through its menu. Fixture: a temporary
-// home folder; xdotool finds the window and types the keys.
+// main window, which is saved as a picture and closed through its menu, and a second copy brings
+// the first to the front. Fixture: a temporary home folder; xdotool finds windows and types keys,
+// xwininfo tells their stacking order.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWidget>
 
 #include "testutil/Files.h"
 #include "testutil/Screenshots.h"
@@ -59,6 +61,20 @@ class SmokeTest : public testing::Test {
     return ids;
   }
 
+  // The top one of AIds in the stacking order of the screen's windows (xwininfo lists them
+  // from the top).
+  static QString TopOf(const QStringList& AIds) {
+    QProcess tool;
+    tool.start(QStringLiteral("xwininfo"), {"-root", "-children"});
+    tool.waitForFinished(10000);
+    for (const QString& line : QString::fromUtf8(tool.readAllStandardOutput()).split('\n')) {
+      const QString id = line.trimmed().section(' ', 0, 0);
+      for (const QString& wanted : AIds)
+        if (!id.isEmpty() && id.toULongLong(nullptr, 16) == wanted.toULongLong()) return wanted;
+    }
+    return {};
+  }
+
   QString Options() const {
     return QString::fromUtf8(
         ReadBytes(home_.path() + "/Documents/Kestrune/Tarvex 3/config/options.ini"));
@@ -89,6 +105,37 @@ TEST_F(SmokeTest, TheProgramShowsItsMainWindowAndClosesThroughItsMenu) {
   EXPECT_EQ(brindle.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(brindle.exitCode(), 0) << brindle.readAll().toStdString();
   EXPECT_TRUE(Options().contains("[FormFront]\r\nWindowState=0\r\n")) << Options().toStdString();
+}
+
+TEST_F(SmokeTest, ASecondCopyBringsTheFirstToTheFront) {
+  QProcess first;
+  Start(first);
+  const QStringList windows = WaitForWindows(first.processId(), 1);
+  ASSERT_EQ(windows.size(), 1) << first.readAll().toStdString();
+  const QString front = windows.first();
+
+  // A window of this test covers the program's and takes the focus.
+  QWidget cover;
+  cover.setWindowTitle("cover");
+  cover.setGeometry(QGuiApplication::primaryScreen()->geometry());
+  cover.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&cover));
+  const QString coverId = QString::number(cover.winId());
+  XDoTool({"windowfocus", "--sync", coverId});
+  ASSERT_EQ(TopOf({front, coverId}), coverId);
+
+  QProcess second;
+  Start(second);
+  ASSERT_TRUE(second.waitForFinished(20000));
+  EXPECT_EQ(second.exitCode(), 7) << second.readAll().toStdString();
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] { return TopOf({front, coverId}) == front && XDoTool({"getwindowfocus"}) == front; },
+      10000))
+      << "top: " << TopOf({front, coverId}).toStdString()
+      << ", focus: " << XDoTool({"getwindowfocus"}).toStdString();
+
+  first.terminate();
+  EXPECT_TRUE(first.waitForFinished(20000));
 }
 
 }  // namespace

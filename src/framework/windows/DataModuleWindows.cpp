@@ -32,6 +32,7 @@ void CloseReferenced(PkqFormGenericStruct ARef) {
 
 TkqDataModuleWindows::TkqDataModuleWindows(TkqDataModuleGenericStruct& AModule) : FModule(AModule) {
   FModule.SetWindowLayer(this);
+  FModule.SetAppRestoreHandler([this] { RestoreInstance(); });
   QGuiApplication::setQuitOnLastWindowClosed(false);
   if (!TkqDataModuleGenericStruct::AppParamsHaveHide(TkqDataModuleGenericStruct::AppParams())) {
     MessageDlgPresenter_Register(&FPresenter);
@@ -41,7 +42,9 @@ TkqDataModuleWindows::TkqDataModuleWindows(TkqDataModuleGenericStruct& AModule) 
 
 TkqDataModuleWindows::~TkqDataModuleWindows() {
   if (FPresenterRegistered) MessageDlgPresenter_Register(nullptr);
-  if (FModule.WindowLayer() == this) FModule.SetWindowLayer(nullptr);
+  if (FModule.WindowLayer() != this) return;
+  FModule.SetWindowLayer(nullptr);
+  FModule.SetAppRestoreHandler({});
 }
 
 TkqlgLanguageCompositeAll& TkqDataModuleWindows::LanguageComposite() {

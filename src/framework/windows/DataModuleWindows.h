@@ -32,8 +32,8 @@ class TkqDataModuleWindows : public QObject, public TkqWindowLayer {
   Q_OBJECT
 
  public:
-  // Installs itself on AModule; unless the command line asks to hide, message dialogs are shown
-  // as message boxes from now on.
+  // Installs itself on AModule, with RestoreInstance as its restore handler; unless the command
+  // line asks to hide, message dialogs are shown as message boxes from now on.
   explicit TkqDataModuleWindows(TkqDataModuleGenericStruct& AModule);
   ~TkqDataModuleWindows() override;
 
@@ -124,8 +124,10 @@ class TkqDataModuleWindows : public QObject, public TkqWindowLayer {
   bool FormFrontIsFrontBase() const override;
   void CreateFormCheckUpdates_BeforeAppRun() override;
   void CreateFormTipOfDay_BeforeAppRun() override;
-  // Shows, raises and activates the front window.
-  void RestoreInstance() override;
+
+  // Another copy of the program asked this one to come to the front: shows, raises and
+  // activates the front window.
+  void RestoreInstance();
 
  private:
   // The framework's own references in the order windows are forgotten and closed: front, tip
