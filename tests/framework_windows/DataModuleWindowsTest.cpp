@@ -140,14 +140,23 @@ TEST_F(ManagedWindowsTest, ChoosingAnotherLanguageRetranslatesOpenWindows) {
 
 TEST_F(ManagedWindowsTest, ARestoreRequestBringsTheFrontWindowBack) {
   windows_.CreateFormFront_BeforeAppRun();
+  windows_.CreateFormAbout_AfterAppRun();
   TkqFormGenericStruct* front = windows_.FormFront();
+  TkqFormGenericStruct* about = windows_.FormAbout();
+  const auto activate = [](QWidget* AWindow) {
+    AWindow->activateWindow();
+    return QTest::qWaitForWindowActive(AWindow);
+  };
+  ASSERT_TRUE(activate(about));
   front->hide();
   windows_.RestoreInstance();
   EXPECT_TRUE(front->isVisible());
+  EXPECT_TRUE(QTest::qWaitForWindowActive(front));
+  ASSERT_TRUE(activate(about));
   front->showMinimized();
   windows_.RestoreInstance();
   EXPECT_FALSE(front->isMinimized());
-  EXPECT_TRUE(front->isVisible());
+  EXPECT_TRUE(QTest::qWaitForWindowActive(front));
 }
 
 }  // namespace
