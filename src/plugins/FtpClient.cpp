@@ -158,7 +158,9 @@ int FtpClient::Perform(TRequest& ARequest) {
   curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
   curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, long(FTimeouts.LowSpeed.count()));
   curl_easy_setopt(curl, CURLOPT_FTPPORT, ARequest.Passive ? nullptr : "-");
-  curl_easy_setopt(curl, CURLOPT_TRANSFERTEXT, FTransferType == TFtpTransferType::Ascii ? 1L : 0L);
+  // Servers may refuse the size query of a file date in ASCII mode.
+  const bool ascii = ARequest.Upload && FTransferType == TFtpTransferType::Ascii;
+  curl_easy_setopt(curl, CURLOPT_TRANSFERTEXT, ascii ? 1L : 0L);
   curl_easy_setopt(curl, CURLOPT_FILETIME, ARequest.FileTime ? 1L : 0L);
   TCurlStrings allocate;
   if (ARequest.Upload) {

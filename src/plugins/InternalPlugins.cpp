@@ -3,15 +3,18 @@
 #include "plugins/InternalPlugins.h"
 
 #include "plugins/DeleteFiles.h"
+#include "plugins/FtpUploader.h"
 #include "plugins/ListPaths.h"
 #include "plugins/NoOp.h"
 
 void RegisterInternalPlugins() {
   PluginCore_DeleteFiles_Initialize();
+  PluginCore_FtpUploader_Initialize();
   PluginCore_ListPaths_Initialize();
   PluginCore_NoOp_Initialize();
 }
 
 void FinalizeInternalPlugins() {
+  PluginCore_FtpUploader_Finalize();
   PluginCore_ListPaths_Finalize();
 }

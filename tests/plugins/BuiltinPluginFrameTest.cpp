@@ -18,6 +18,7 @@ struct InfoCase {
   uint32_t CanWorkCategory;
   const char* CanLaunchFilesList;
   const char* Desc;
+  uint32_t ReleaseState = rsStable;
 };
 
 class BuiltinInfoTest : public testing::TestWithParam<InfoCase> {
@@ -51,7 +52,7 @@ TEST_P(BuiltinInfoTest, IsRegisteredUnderItsNameWithItsRecord) {
   const TPluginLoadingScheme loadingScheme = info->PluginLoadingScheme;
   EXPECT_EQ(category, c.Category);
   EXPECT_EQ(canWorkCategory, c.CanWorkCategory);
-  EXPECT_EQ(releaseState, uint32_t(rsStable));
+  EXPECT_EQ(releaseState, c.ReleaseState);
   EXPECT_EQ(canMultiThreadWork, 0);
   EXPECT_EQ(loadingScheme, plsCanDynamicAsNeeded);
   EXPECT_EQ(text(info->CanLaunchFilesList), c.CanLaunchFilesList);
@@ -66,6 +67,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         InfoCase{"DeleteFiles", "1.03", pcMiscellaneous, cwcFiles, "",
                  "Delete files passed to module."},
+        InfoCase{"FtpUploader", "1.0", pcWebDevelopment, cwcFiles, "",
+                 "Upload files to FTP servers.", rsStable | rsBeta},
         InfoCase{"ListPaths", "1.0", pcMiscellaneous, cwcFiles | cwcFolders, "default.txt",
                  "All paths passed to plugin will be separated by a string, e.g. \",\", and "
                  "written to a designated file."},
@@ -81,7 +84,7 @@ TEST(BuiltinRegistryTest, HoldsTheBuiltinsInRegistryOrder) {
     names << InternalPluginTypes->GetItem(i)->NameID();
   FinalizeInternalPlugins();
   LUkqSLC_pluginInternal_Finalize();
-  EXPECT_EQ(names, (QStringList{"DeleteFiles", "ListPaths", "NoOp"}));
+  EXPECT_EQ(names, (QStringList{"DeleteFiles", "FtpUploader", "ListPaths", "NoOp"}));
 }
 
 // A built-in whose work raises for "bad.txt".

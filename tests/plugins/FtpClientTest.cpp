@@ -2,11 +2,7 @@
 // names that need encoding, transfer types, the space request, the fallback to the other mode,
 // refused command breaks and hosts, and dead or silent servers. Fixture: a temporary folder.
 
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <QDateTime>
 #include <QTemporaryDir>
@@ -140,29 +136,15 @@ TEST_F(FtpClientTest, RefusesWhatWouldBreakACommandOrTheAddress) {
   EXPECT_EQ(server.Commands(), QStringList()) << "nothing reached the server";
 }
 
-// A socket on 127.0.0.1 that listens but never answers; its port.
-int ListenSilently(int& AFd) {
-  AFd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t size = sizeof address;
-  if (bind(AFd, reinterpret_cast<sockaddr*>(&address), size) != 0 || listen(AFd, 4) != 0 ||
-      getsockname(AFd, reinterpret_cast<sockaddr*>(&address), &size) != 0)
-    return 0;
-  return ntohs(address.sin_port);
-}
-
 TEST_F(FtpClientTest, ASilentOrDeadServerFailsWithinTheTimeout) {
-  int fd = -1;
-  const int port = ListenSilently(fd);
-  ASSERT_NE(port, 0);
-  const auto start = std::chrono::steady_clock::now();
-  FtpClient silent(To(port), {.Connect = 1s});
-  EXPECT_FALSE(silent.Connect());
-  EXPECT_LT(std::chrono::steady_clock::now() - start, 15s);  // far below libcurl's own waits
-  close(fd);
-  EXPECT_FALSE(FtpClient(To(port)).Connect());  // nothing listens there any more
+  {
+    TSilentListener silent;
+    ASSERT_NE(silent.Port(), 0);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(FtpClient(To(silent.Port()), {.Connect = 1s}).Connect());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 15s);  // far below libcurl's own waits
+  }
+  EXPECT_FALSE(FtpClient(To(DeadLocalPort())).Connect());
 }
 
 }  // namespace

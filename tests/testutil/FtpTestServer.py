@@ -1,5 +1,5 @@
 """An FTP server for the tests on 127.0.0.1: one user with a root folder, a log of the commands it
-receives (one a line, the password masked), and on request no passive mode or another login
+receives (one a line after the client's port, the password masked), and on request no passive mode or another login
 folder. Prints its port on the first line and ends when its standard input closes."""
 
 import argparse
@@ -26,7 +26,8 @@ def main():
 
     class Handler(FTPHandler):
         def pre_process_command(self, line, cmd, arg):
-            log.write(cmd + (" ****" if cmd == "PASS" else (" " + arg if arg else "")) + "\n")
+            text = cmd + (" ****" if cmd == "PASS" else (" " + arg if arg else ""))
+            log.write("%d %s\n" % (self.remote_port, text))
             super().pre_process_command(line, cmd, arg)
 
         def on_login(self, username):
