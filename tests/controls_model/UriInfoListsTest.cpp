@@ -48,8 +48,9 @@ TEST(UriInfoLists, LinkCountsStopAtTheirLimitAndBuffersGoWithTheirRecords) {
   list.SetBuffer(0, "first");
   list.SetBuffer(0, "second");  // the first is freed
   list.SetBuffer(list.AddLinks(&other, 1), "other");
-  ASSERT_NE(list.Item(0).Buffer, nullptr);
-  EXPECT_EQ(*list.Item(list.IndexOfRef(&address)).Buffer, "second");
+  const QByteArray* buffer = list.Item(list.IndexOfRef(&address)).Buffer;
+  ASSERT_NE(buffer, nullptr);
+  EXPECT_EQ(*buffer, "second");
   EXPECT_TRUE(list.RemoveRef(&address));  // frees "second"; "other" goes with the list
   EXPECT_EQ(*list.Item(0).Buffer, "other");
 }
