@@ -6,6 +6,7 @@
 #include <QDateTime>
 
 #include "PluginTestSupport.h"
+#include "foundation/StringHelpers.h"
 #include "plugins/FtpUploader.h"
 #include "testutil/FtpTestServer.h"
 
@@ -166,7 +167,7 @@ TEST_F(FtpUploaderTest, AFileTheServerDidNotStoreIsReported) {
   EXPECT_EQ(Log(),
             (QStringList{ReportedError(Uploader, Root + "a.txt",
                                        "Could not upload \"" + Root + "a.txt\" to \"127.0.0.1\"."),
-                         ReportedError(Uploader, Root + "bad\r\nDELE x.txt",
+                         ReportedError(Uploader, StrEscapeControlChars(Root + "bad\r\nDELE x.txt"),
                                        "The path holds a line break and cannot be sent to an FTP "
                                        "server.")}));
   EXPECT_EQ(server.Count("DELE"), 0);
