@@ -24,7 +24,9 @@ TEST_F(E2eTest, UploadsTheTreeAndReportsADeadServerWithoutShowingThePassword) {
                    "IncludeSubDirs=2\r\nModulesConf=" +
                        conf + "\r\n");
   const RunResult result = Run({":" + project, "-hide"});
-  ASSERT_EQ(result.ExitCode, 0) << result.Output.data() << ProgramLog().toStdString();
+  // The batch ran; the paths the dead server failed make the status 6.
+  ASSERT_EQ(result.ExitCode, 6) << result.Output.data() << ProgramLog().toStdString();
+  EXPECT_TRUE(result.Output.contains("2 path(s) failed")) << result.Output.data();
 
   EXPECT_EQ(ReadBytes(server.Root() + "www/site/img/a.png"), png);
   EXPECT_EQ(ReadBytes(server.Root() + "www/site/index.html"), "<p>hi</p>\n");
