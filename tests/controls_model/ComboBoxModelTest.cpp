@@ -60,6 +60,9 @@ TEST(ComboBoxModel, RecordsRebuildTheItemsByTheManagingMode) {
   EXPECT_EQ(items, (QStringList{"b", "d"}));
   model.ItemsEx().GetItem(0)->SetColumnsStr("e,f");
   EXPECT_EQ(items, (QStringList{"f", "d"}));
+  model.ItemsEx().Add();  // announced once built
+  EXPECT_EQ(items, (QStringList{"f", "d", ""}));
+  model.ItemsEx().Delete(2);
 
   QStringList out{"old"};
   EXPECT_TRUE(model.ItemsExTransferEx(cbimAllColumns, out));

@@ -79,7 +79,16 @@ TkqCollectionComboBoxRecords::TkqCollectionComboBoxRecords()
     : TkqCollection([](TCollection* c) { return new TkqCollectionComboBoxRecord(c); }) {}
 
 TkqCollectionComboBoxRecord* TkqCollectionComboBoxRecords::Add() {
-  return static_cast<TkqCollectionComboBoxRecord*>(TCollection::Add());
+  auto* record = static_cast<TkqCollectionComboBoxRecord*>(TCollection::Add());
+  Changed();
+  return record;
+}
+
+void TkqCollectionComboBoxRecords::Notify(TCollectionItem* AItem, TCollectionNotification AAction) {
+  if (AAction == cnAdded)
+    TCollection::Notify(AItem, AAction);
+  else
+    TkqCollection::Notify(AItem, AAction);
 }
 
 TkqCollectionComboBoxRecord* TkqCollectionComboBoxRecords::GetItem(int AIndex) const {

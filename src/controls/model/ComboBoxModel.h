@@ -81,6 +81,10 @@ class TkqCollectionComboBoxRecords : public TkqCollection {
   TkqCollectionComboBoxRecord* AddRecord(const QString& AColumnsStr);
   TkqCollectionComboBoxRecord* AddRecordEx(const QString& AColumnsStr, int AImageIndex,
                                            int AIndentWidth, bool ACanSelect);
+
+ protected:
+  // A record is announced by Add once it is built: the insertion runs inside its constructor.
+  void Notify(TCollectionItem* AItem, TCollectionNotification AAction) override;
 };
 
 // The item heights of the edit part and of the list.
