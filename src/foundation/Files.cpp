@@ -212,11 +212,32 @@ QString FileLoadText(const QString& APath, const TkqFileLoadTextFallback& AFallb
 }
 
 QString FileLoadTextAndEncoding(const QString& APath, TkqTextEncoding& AEncoding) {
-  const QByteArray bytes = FileLoadStrARaw(APath, fmOpenRead);
+  return TextFromBytes(FileLoadStrARaw(APath, fmOpenRead), AEncoding);
+}
+
+QString TextFromBytes(const QByteArray& ABytes, TkqTextEncoding& AEncoding) {
   QString text;
-  if (DecodeDetected(bytes, text, AEncoding)) return text;
+  if (DecodeDetected(ABytes, text, AEncoding)) return text;
   AEncoding = teCodePage;
-  return Utf8OrAnsiToStr(bytes);
+  return Utf8OrAnsiToStr(ABytes);
+}
+
+QByteArray TextToBytes(const QString& AText, TkqTextEncoding AEncoding) {
+  switch (AEncoding) {
+    case teUtf8:
+      return StrToUtf8(AText);
+    case teUtf8Bom:
+      return "\xEF\xBB\xBF" + StrToUtf8(AText);
+    case teUtf16Le:
+      return StrToUtf16(AText, false);
+    case teUtf16LeBom:
+      return "\xFF\xFE" + StrToUtf16(AText, false);
+    case teUtf16BeBom:
+      return "\xFE\xFF" + StrToUtf16(AText, true);
+    case teCodePage:
+      return StrToCodePage(AText);
+  }
+  return QByteArray();
 }
 
 // ---- Saving ---------------------------------------------------------------------------------
@@ -236,21 +257,7 @@ bool FileSaveStrUtf8(const QString& APath, const QString& AText, TFileStreamMode
 }
 
 bool FileSaveTextInEncoding(const QString& APath, const QString& AText, TkqTextEncoding AEncoding) {
-  switch (AEncoding) {
-    case teUtf8:
-      return FileSaveStrUtf8(APath, AText, fmCreate, false);
-    case teUtf8Bom:
-      return FileSaveStrUtf8(APath, AText, fmCreate, true);
-    case teUtf16Le:
-      return FileSaveStrW(APath, AText, fmCreate);
-    case teUtf16LeBom:
-      return WriteFileBytes(APath, fmCreate, "\xFF\xFE" + StrToUtf16(AText, false));
-    case teUtf16BeBom:
-      return WriteFileBytes(APath, fmCreate, "\xFE\xFF" + StrToUtf16(AText, true));
-    case teCodePage:
-      return WriteFileBytes(APath, fmCreate, StrToCodePage(AText));
-  }
-  return false;
+  return WriteFileBytes(APath, fmCreate, TextToBytes(AText, AEncoding));
 }
 
 bool FileSaveReplacing(const QString& APath, const QByteArray& ABytes) {

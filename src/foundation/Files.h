@@ -54,6 +54,11 @@ enum TkqTextEncoding { teUtf8, teUtf8Bom, teUtf16Le, teUtf16LeBom, teUtf16BeBom,
 // FileLoadText without fallback that also gives the encoding it chose (an empty or missing
 // file is teUtf8; content that fits nothing is decoded as FileLoadStrUtf8Text, teCodePage).
 QString FileLoadTextAndEncoding(const QString& APath, TkqTextEncoding& AEncoding);
+// The text of a file's bytes, decoded as FileLoadTextAndEncoding does.
+QString TextFromBytes(const QByteArray& ABytes, TkqTextEncoding& AEncoding);
+// AText in AEncoding, signature included; the code page writes "?" for a character it cannot
+// hold.
+QByteArray TextToBytes(const QString& AText, TkqTextEncoding AEncoding);
 
 // ---- Saving files ---------------------------------------------------------------------------
 // Savers return False when anything failed (the file may then be incomplete) and never raise.
@@ -66,8 +71,7 @@ bool FileSaveStrA(const QString& APath, const QByteArray& ABytes, TFileStreamMod
 // AText as UTF-8, then FileSaveStrA.
 bool FileSaveStrUtf8(const QString& APath, const QString& AText, TFileStreamMode AMode = fmCreate,
                      bool AAddBom = false);
-// AText in AEncoding (signature included), the file created anew. The code page writes "?"
-// for a character it cannot hold.
+// TextToBytes(AText, AEncoding), the file created anew.
 bool FileSaveTextInEncoding(const QString& APath, const QString& AText, TkqTextEncoding AEncoding);
 // Writes ABytes into a new file beside APath and renames it into place, so that a failed write
 // (a full disk included) leaves the old file as it was.

@@ -18,6 +18,8 @@ struct InfoCase {
   uint32_t CanWorkCategory;
   const char* CanLaunchFilesList;
   const char* Desc;
+  const char* SuggestedExts = "";
+  const char* CanLaunchFilesSep = "";
 };
 
 class BuiltinInfoTest : public testing::TestWithParam<InfoCase> {
@@ -55,8 +57,8 @@ TEST_P(BuiltinInfoTest, IsRegisteredUnderItsNameWithItsRecord) {
   EXPECT_EQ(canMultiThreadWork, 0);
   EXPECT_EQ(loadingScheme, plsCanDynamicAsNeeded);
   EXPECT_EQ(text(info->CanLaunchFilesList), c.CanLaunchFilesList);
-  EXPECT_EQ(text(info->CanLaunchFilesSep), QString());
-  EXPECT_EQ(text(info->SuggestedExts), QString());
+  EXPECT_EQ(text(info->CanLaunchFilesSep), c.CanLaunchFilesSep);
+  EXPECT_EQ(text(info->SuggestedExts), c.SuggestedExts);
   EXPECT_EQ(text(info->HasLogo), QString());
   EXPECT_EQ(text(info->InterfaceVersion), QStringLiteral("1.0.4"));
 }
@@ -71,7 +73,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "written to a designated file."},
         InfoCase{"NoOp", "1.03", pcMiscellaneous, cwcFiles, "",
                  "Dummy \"no operation\" module. Useful to ensure files are matched by initial "
-                 "copy."}));
+                 "copy."},
+        InfoCase{"TextReplacer", "1.05", pcFileProcessing, cwcFiles, "regex-help.txt",
+                 "Search and replace text (strings) in files.", ".txt", ","}));
 
 TEST(BuiltinRegistryTest, HoldsTheBuiltinsInRegistryOrder) {
   LUkqSLC_pluginInternal_Initialize();
@@ -81,7 +85,7 @@ TEST(BuiltinRegistryTest, HoldsTheBuiltinsInRegistryOrder) {
     names << InternalPluginTypes->GetItem(i)->NameID();
   FinalizeInternalPlugins();
   LUkqSLC_pluginInternal_Finalize();
-  EXPECT_EQ(names, (QStringList{"DeleteFiles", "ListPaths", "NoOp"}));
+  EXPECT_EQ(names, (QStringList{"DeleteFiles", "ListPaths", "NoOp", "TextReplacer"}));
 }
 
 // A built-in whose work raises for "bad.txt".

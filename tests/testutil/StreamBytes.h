@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QtEndian>
 #include <algorithm>
 
@@ -33,4 +34,16 @@ inline QByteArray U8(const QString& AText) {
 inline QByteArray Hex(QByteArray ABytes) {
   std::reverse(ABytes.begin(), ABytes.end());
   return ABytes.toHex().toUpper();
+}
+
+// A grid property's stored data: its column identifiers, then every cell of ARows (one list of
+// values per row, in column order) with its column and row.
+inline QByteArray GridData(const QList<QByteArray>& AColumns, const QList<QStringList>& ARows) {
+  QByteArray bytes = Int32(int(AColumns.size()));
+  for (const QByteArray& column : AColumns) bytes += S8(column);
+  bytes += Int32(int(ARows.size() * AColumns.size()));
+  for (int row = 0; row < ARows.size(); ++row)
+    for (int column = 0; column < AColumns.size(); ++column)
+      bytes += Int32(column) + Int32(row) + U8(ARows[row][column]);
+  return bytes;
 }
