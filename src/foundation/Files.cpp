@@ -1,15 +1,20 @@
 // File operations and text files.
 #include "foundation/Files.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
 #include <QStringDecoder>
 #include <QtEndian>
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 
@@ -150,6 +155,33 @@ bool SameFile(const QString& a, const QString& b) {
                                      QFile::encodeName(b).toStdString(), error);
 }
 
+// The final target of the symbolic link APath.
+QString LinkTarget(const QString& APath) {
+  const QFileInfo info(APath);
+  const QString canonical = info.canonicalFilePath();
+  return canonical.isEmpty() ? info.symLinkTarget() : canonical;  // empty: a dangling link
+}
+
+// A new file in the folder of ATarget, named ATarget + "." + random letters, opened for
+// writing with the permissions a new file gets; -1 when it could not be made.
+int CreateFileBeside(const QByteArray& ATarget, QByteArray& ATemp) {
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    ATemp = ATarget + '.' + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+    const int fd = ::open(ATemp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
+bool WriteAll(int AFd, QByteArrayView ABytes) {
+  while (!ABytes.isEmpty()) {
+    const ssize_t written = ::write(AFd, ABytes.data(), size_t(ABytes.size()));
+    if (written < 0 && errno != EINTR) return false;
+    if (written > 0) ABytes = ABytes.sliced(written);
+  }
+  return true;
+}
+
 // Local or UTC broken-down time in the DOS range, as a day count with two-second steps.
 TDateTime DosTimeToDateTime(const QDateTime& time) {
   const QDate date = time.date();
@@ -170,6 +202,29 @@ std::unique_ptr<TFileStream> FileStreamOpen(const QString& APath, TFileStreamMod
   } catch (const Exception&) {
     return nullptr;
   }
+}
+
+bool FileReadAll(const QString& APath, QByteArray& ABytes) {
+  ABytes.clear();
+  const int fd = ::open(QFile::encodeName(APath).constData(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat info {};
+  bool ok = ::fstat(fd, &info) == 0;
+  // One byte more than the size, so that the end shows in the first read.
+  ABytes.resize(ok ? qsizetype(info.st_size) + 1 : 0);
+  qsizetype size = 0;
+  while (ok) {
+    if (size == ABytes.size()) ABytes.resize(2 * size);
+    const ssize_t count = ::read(fd, ABytes.data() + size, size_t(ABytes.size() - size));
+    if (count == 0) break;
+    if (count > 0)
+      size += count;
+    else
+      ok = errno == EINTR;
+  }
+  ::close(fd);
+  ABytes.resize(ok ? size : 0);
+  return ok;
 }
 
 QByteArray FileLoadStrARaw(const QString& APath, TFileStreamMode AMode) {
@@ -260,11 +315,29 @@ bool FileSaveTextInEncoding(const QString& APath, const QString& AText, TkqTextE
   return WriteFileBytes(APath, fmCreate, TextToBytes(AText, AEncoding));
 }
 
-bool FileSaveReplacing(const QString& APath, const QByteArray& ABytes) {
-  // The explicit flush catches a short write, which the commit alone would not see.
-  QSaveFile file(APath);
-  return file.open(QIODevice::WriteOnly) && file.write(ABytes) == ABytes.size() && file.flush() &&
-         file.commit();
+bool FileSaveReplacing(const QString& APath, const QByteArray& ABytes, bool ADurable) {
+  QByteArray target = QFile::encodeName(APath);
+  struct stat old {};
+  bool existed = ::lstat(target.constData(), &old) == 0;
+  if (existed && S_ISLNK(old.st_mode)) {
+    target = QFile::encodeName(LinkTarget(APath));
+    existed = ::stat(target.constData(), &old) == 0;
+  }
+  QByteArray temp;
+  const int fd = CreateFileBeside(target, temp);
+  if (fd < 0) return false;
+  bool ok = WriteAll(fd, ABytes);
+  if (ok && existed) {
+    // Only root may give the file back to another owner; then no set-id bit goes to the saver.
+    const bool owned = (old.st_uid == ::geteuid() && old.st_gid == ::getegid()) ||
+                       ::fchown(fd, old.st_uid, old.st_gid) == 0;
+    ok = ::fchmod(fd, old.st_mode & (owned ? 07777 : 0777)) == 0;
+  }
+  if (ok && ADurable) ok = ::fdatasync(fd) == 0;
+  ok = ::close(fd) == 0 && ok;
+  ok = ok && ::rename(temp.constData(), target.constData()) == 0;
+  if (!ok) ::unlink(temp.constData());
+  return ok;
 }
 
 bool FileSurroundText(const QString& APath, const QString& APrefix, const QString& ASuffix) {

@@ -3,7 +3,6 @@
 
 #include "plugins/TextReplacer.h"
 
-#include <QFile>
 #include <algorithm>
 #include <memory>
 #include <vector>
@@ -91,10 +90,8 @@ struct TFileText {
 };
 
 TFileText ReadFileText(const QString& APath) {
-  QFile file(APath);
   TFileText result;
-  if (file.open(QIODevice::ReadOnly)) result.Bytes = file.readAll();
-  if (!file.isOpen() || file.error() != QFileDevice::NoError)
+  if (!FileReadAll(APath, result.Bytes))
     throw EkqOperationNotPossible(QStringLiteral("Could not read \"%1\".").arg(APath));
   result.Text = TextFromBytes(result.Bytes, result.Encoding);
   return result;
@@ -106,7 +103,7 @@ void WriteFileText(const QString& APath, const TFileText& ARead, const QString& 
   if (TextToBytes(ARead.Text, ARead.Encoding) != ARead.Bytes)
     throw EkqOperationNotPossible(
         QStringLiteral("Could not write \"%1\": its encoding was not recognised.").arg(APath));
-  if (!FileSaveReplacing(APath, TextToBytes(AText, ARead.Encoding)))
+  if (!FileSaveReplacing(APath, TextToBytes(AText, ARead.Encoding), false))
     throw EkqOperationNotPossible(QStringLiteral("Could not write \"%1\".").arg(APath));
 }
 

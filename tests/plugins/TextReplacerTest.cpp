@@ -317,6 +317,7 @@ TEST_F(TextReplacerBatchTest, ReplacesInEveryFileOfTheBatch) {
     EXPECT_EQ(ReadBytes(Root + QStringLiteral("f%1.txt").arg(i)), "\xC3\xA9t\xC3\xA9\tc\n");
   EXPECT_EQ(ReadBytes(Root + "other.dat"), "colour");
   EXPECT_TRUE(Log().isEmpty()) << Log().join('\n').toStdString();
+  EXPECT_TRUE(EngineErrors.isEmpty()) << EngineErrors.join('\n').toStdString();
 }
 
 }  // namespace
