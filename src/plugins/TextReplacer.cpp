@@ -100,10 +100,10 @@ TFileText ReadFileText(const QString& APath) {
 // Replaces the file by AText in the encoding it was read in, unless that encoding could not
 // give back the bytes the file held (their text was not all read).
 void WriteFileText(const QString& APath, const TFileText& ARead, const QString& AText) {
-  if (TextToBytes(ARead.Text, ARead.Encoding) != ARead.Bytes)
+  if (TextInEncoding(ARead.Text, ARead.Encoding) != ARead.Bytes)
     throw EkqOperationNotPossible(
         QStringLiteral("Could not write \"%1\": its encoding was not recognised.").arg(APath));
-  if (!FileSaveReplacing(APath, TextToBytes(AText, ARead.Encoding), false))
+  if (!FileSaveReplacing(APath, TextInEncoding(AText, ARead.Encoding), false))
     throw EkqOperationNotPossible(QStringLiteral("Could not write \"%1\".").arg(APath));
 }
 

@@ -106,11 +106,12 @@ TEST_F(BatchE2eTest, RunsTheProjectAndWritesTheBatchLogWorkFolderAndPathList) {
 
 TEST_F(BatchE2eTest, TheTextReplacerAppliesTheGridsOfItsStoredCombination) {
   WriteTree(Input(), "sub/grüße.txt", "Grüße/x TXT");
-  const QByteArray conf = Hex(CombinationList({Combination(
-      "*.txt", "kestrune_TextReplacer",
-      {{"Simple", GridData({"CASE_SENSITIVE", "MATCH", "REPLACE"}, {{"False", "txt", "text"}})},
-       {"Regex",
-        GridData({"MODIFIERS", "MATCH", "REPLACE"}, {{"", R"((\w+)/(\w+))", R"(\2 in \1)"}})}})}));
+  const QByteArray conf = Hex(CombinationList(
+      {Combination("*.txt", "kestrune_TextReplacer",
+                   {{"Simple", GridPersisted({"CASE_SENSITIVE", "MATCH", "REPLACE"},
+                                             {{"False", "txt", "text"}})},
+                    {"Regex", GridPersisted({"MODIFIERS", "MATCH", "REPLACE"},
+                                            {{"", R"((\w+)/(\w+))", R"(\2 in \1)"}})}})}));
   const QString project =
       WriteProject("replace.tvx",
                    "InputDirPath=?($AppDirData)?temp/input/\r\nWorkDirPath=?($AppDirData)?temp/"

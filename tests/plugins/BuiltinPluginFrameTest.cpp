@@ -19,6 +19,8 @@ struct InfoCase {
   const char* CanLaunchFilesList;
   const char* Desc;
   const char* SuggestedExts = "";
+  uint32_t ReleaseState = rsStable;
+  bool HasLogo = true;  // False: no logo text at all
   const char* CanLaunchFilesSep = "";
 };
 
@@ -53,12 +55,13 @@ TEST_P(BuiltinInfoTest, IsRegisteredUnderItsNameWithItsRecord) {
   const TPluginLoadingScheme loadingScheme = info->PluginLoadingScheme;
   EXPECT_EQ(category, c.Category);
   EXPECT_EQ(canWorkCategory, c.CanWorkCategory);
-  EXPECT_EQ(releaseState, uint32_t(rsStable));
+  EXPECT_EQ(releaseState, c.ReleaseState);
   EXPECT_EQ(canMultiThreadWork, 0);
   EXPECT_EQ(loadingScheme, plsCanDynamicAsNeeded);
   EXPECT_EQ(text(info->CanLaunchFilesList), c.CanLaunchFilesList);
   EXPECT_EQ(text(info->CanLaunchFilesSep), c.CanLaunchFilesSep);
   EXPECT_EQ(text(info->SuggestedExts), c.SuggestedExts);
+  EXPECT_EQ(info->HasLogo != nullptr, c.HasLogo);
   EXPECT_EQ(text(info->HasLogo), QString());
   EXPECT_EQ(text(info->InterfaceVersion), QStringLiteral("1.0.4"));
 }
@@ -74,8 +77,21 @@ INSTANTIATE_TEST_SUITE_P(
         InfoCase{"NoOp", "1.03", pcMiscellaneous, cwcFiles, "",
                  "Dummy \"no operation\" module. Useful to ensure files are matched by initial "
                  "copy."},
+        InfoCase{"PathNameFixer", "1.03", pcFileProcessing, cwcFiles | cwcFolders, "",
+                 "Alter directory and file path names in various ways."},
+        InfoCase{"RunOther", "1.0", pcFileProcessing, cwcFiles | cwcFolders | cwcRootFolder, "",
+                 "Use this to call third party applications with paths as parameters."},
+        InfoCase{"SendEmail", "1.0", pcOfficeRelated, cwcFiles, "",
+                 "Use this to email people with files."},
+        InfoCase{"ZipCompress", "1.0.1", pcFileProcessing, cwcFiles | cwcFolders, "",
+                 "Use this to ZIP compress files and directories. (File extension \".zip\" is "
+                 "added automatically.)",
+                 ".zip"},
         InfoCase{"TextReplacer", "1.05", pcFileProcessing, cwcFiles, "regex-help.txt",
-                 "Search and replace text (strings) in files.", ".txt", ","}));
+                 "Search and replace text (strings) in files.", ".txt", rsStable, true, ","},
+        InfoCase{"WebPageOptimizer", "1.03", pcWebDevelopment, cwcFiles, "known-issues.txt",
+                 "Optimize HTML space usage often leading to output size being 20-30% smaller.",
+                 ".htm,.html", rsUsable | rsBeta | rsNotProdUseParts, false}));
 
 TEST(BuiltinRegistryTest, HoldsTheBuiltinsInRegistryOrder) {
   LUkqSLC_pluginInternal_Initialize();
@@ -85,7 +101,8 @@ TEST(BuiltinRegistryTest, HoldsTheBuiltinsInRegistryOrder) {
     names << InternalPluginTypes->GetItem(i)->NameID();
   FinalizeInternalPlugins();
   LUkqSLC_pluginInternal_Finalize();
-  EXPECT_EQ(names, (QStringList{"DeleteFiles", "ListPaths", "NoOp", "TextReplacer"}));
+  EXPECT_EQ(names, (QStringList{"DeleteFiles", "ListPaths", "NoOp", "PathNameFixer", "RunOther",
+                                "SendEmail", "TextReplacer", "WebPageOptimizer", "ZipCompress"}));
 }
 
 // A built-in whose work raises for "bad.txt".

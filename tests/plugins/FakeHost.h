@@ -1,66 +1,98 @@
 #pragma once
 
-// A host without the engine: a test drives a built-in call by call in its own thread, which is
-// registered as a batch worker on each path it hands over, so the plug-in's reports reach a
-// recorded batch log. Fixture: FakeHostTest.
+// A stand-in for the engine around one built-in, for tests that call its work path by path in
+// the test's own thread: the batch callbacks open, the thread registered as the plug-in's worker
+// during each call, reported errors in the batch log writer and requested paths kept.
 
-#include <QRegularExpression>
+#include <QList>
+#include <QPair>
+#include <QStringList>
 
-#include "batch/BatchTestSupport.h"
+#include "PluginTestSupport.h"
+#include "batch/BatchWorkPath.h"
 #include "batch/ThreadStringList.h"
-#include "foundation/StringBuilder.h"
 #include "foundation/Thread.h"
-#include "plugins/InternalPlugins.h"
+#include "rtl/StringList.h"
 
-class FakeHostTest : public HostTest {
- protected:
-  void SetUp() override {
-    HostTest::SetUp();
-    RegisterInternalPlugins();
+// The batch stream of a grid: each row's cells in column order.
+inline QByteArray GridBatch(const QStringList& AColumns, const QList<QStringList>& ARows) {
+  QByteArray cells;
+  int count = 0;
+  for (int row = 0; row < ARows.size(); ++row)
+    for (int column = 0; column < AColumns.size(); ++column, ++count)
+      cells += S8(AColumns[column].toLatin1()) + Int32(column) + Int32(row) +
+               U8(ARows[row].value(column));
+  return Int32(count) + cells;
+}
+
+// The errors the plug-in reports while the host verifies the grid rows ARows of APropName, as
+// "column|error|advice", in row order.
+inline QStringList VerifyGridRows(TPluginStoredLibInfo& APlugin, const QString& APropName,
+                                  const QList<QStringList>& ARows) {
+  static QStringList errors;
+  errors.clear();
+  const auto keep = [](int32_t AColumn, const char16_t* AError, const char16_t* AAdvice) {
+    errors << QStringLiteral("%1|%2|%3")
+                  .arg(AColumn)
+                  .arg(QString::fromUtf16(AError), QString::fromUtf16(AAdvice));
+  };
+  APlugin.LoadPlugin();
+  for (const QStringList& row : ARows) {
+    APlugin.NP_PrepareVerifyGridRow(APropName);
+    for (const QString& value : row) APlugin.NP_AddVerifyPropGridValue(APropName, value);
+    APlugin.NP_EndVerifyGridRow(APropName, keep);
+  }
+  APlugin.UnloadPlugin();
+  return errors;
+}
+
+class TFakeHost {
+ public:
+  // Starts the plug-in's work phase and pushes the batch streams AProps (name, stream).
+  TFakeHost(TPluginStoredLibInfo& APlugin, const QList<QPair<QString, QByteArray>>& AProps)
+      : FPlugin(APlugin) {
     BatchedFilesAndPluginsUniqueInstanceIdentifierList =
         std::make_unique<TkqThreadStringList>(true);
+    RequestedBatchPaths = std::make_unique<TStringList>();
+    RequestedBatchPathsCS = std::make_unique<TkqCriticalSection>();
     SetExeBatchHandlersAssigned(true);
+    FPlugin.LoadPlugin();
+    FPlugin.SP_SetupWorkStart();
+    for (const auto& [name, bytes] : AProps) {
+      TMemoryStream stream;
+      stream.WriteBuffer(bytes.constData(), bytes.size());
+      stream.SetPosition(0);
+      FPlugin.SetPluginWorkData(name, stream);
+    }
+    FPlugin.SP_SetupWorkStartDone();
   }
-  void TearDown() override {
+  ~TFakeHost() {
+    FPlugin.SP_SetupWorkEnd();
+    FPlugin.UnloadPlugin();
+    SetExeBatchHandlersAssigned(false);
     BatchedFilesAndPluginsUniqueInstanceIdentifierList.reset();
-    FinalizeInternalPlugins();
-    HostTest::TearDown();
+    RequestedBatchPaths.reset();
+    RequestedBatchPathsCS.reset();
+  }
+  TFakeHost(const TFakeHost&) = delete;
+  TFakeHost& operator=(const TFakeHost&) = delete;
+
+  // The plug-in's work on APath; returns the path it hands on.
+  QString Work(const QString& APath) {
+    TSafePathLengthArr out{};
+    std::copy_n(reinterpret_cast<const char16_t*>(APath.utf16()), APath.size(), out);
+    TPluginPassedReadInProps readIn{};
+    readIn.WorkPathNameIn = reinterpret_cast<const char16_t*>(APath.utf16());
+    TPluginPassedWriteOutProps writeOut{};
+    writeOut.WorkPathNameOut = &out;
+    TBatchWorkerRegistration registration(*BatchedFilesAndPluginsUniqueInstanceIdentifierList,
+                                          &FPlugin, APath);
+    FPlugin.NP_WorkPath(&readIn, &writeOut);
+    return QString::fromUtf16(out);
   }
 
-  // A new object of the built-in AName (the host keeps one per built-in), with a record of it
-  // for the reports.
-  std::unique_ptr<TPluginInternal> Create(const QString& AName) {
-    Record.SetPluginPathName(kqAppDirModules + "Internal/" + AName + u'/');
-    const TCollectionInternalPluginType* type = InternalPluginTypes->GetItemByNameID(AName);
-    return type ? type->PluginClass()() : nullptr;
-  }
+  QStringList Requested() const { return RequestedBatchPaths->ToQStringList(); }
 
-  // PluginWorkPath on APath, as a worker registered on it would call it; the output path the
-  // plug-in left.
-  QString Work(TPluginInternal& APlugin, const QString& APath) {
-    const quint32 thread = ThreadCurrentId();
-    TkqThreadStringList& workers = *BatchedFilesAndPluginsUniqueInstanceIdentifierList;
-    workers.LockedAdd(BatchKeyPlugins(thread), &Record);
-    workers.LockedAdd(BatchKeyFiles(thread), new TkqString(APath));
-    TSafePathLengthArr output{};
-    std::copy_n(reinterpret_cast<const char16_t*>(APath.utf16()),
-                std::min<qsizetype>(APath.size(), kqSafePathLength - 1), output);
-    const TPluginPassedReadInProps readIn{reinterpret_cast<const char16_t*>(APath.utf16())};
-    TPluginPassedWriteOutProps writeOut{&output, 0, 0, 0};
-    APlugin.PluginWorkPath(&readIn, &writeOut);
-    workers.LockedRemove(BatchKeyFiles(thread), true);
-    workers.LockedRemove(BatchKeyPlugins(thread), false);
-    return QString::fromUtf16(output);
-  }
-
-  // The error messages the plug-in reported, in order.
-  QStringList Errors() const {
-    static const QRegularExpression error(QStringLiteral("\\* Error message: \"(.*)\"\\.\r\n"),
-                                          QRegularExpression::DotMatchesEverythingOption);
-    QStringList errors;
-    for (const QString& entry : BatchLog) errors << error.match(entry).captured(1);
-    return errors;
-  }
-
-  TPluginStoredLibInfoInternal Record;
+ private:
+  TPluginStoredLibInfo& FPlugin;
 };

@@ -1,11 +1,11 @@
 // Tests of the TextReplacer built-in: its rows, escapes, regular expressions and encodings on a
-// fake host, its verification, its failures, and a real batch. Fixtures: FakeHostTest and
-// BuiltinTest.
+// fake host, its verification, its failures, and a real batch. Fixture: BuiltinTest with the
+// replacer set up.
 
+#include <QRegularExpression>
 #include <QtEndian>
 
 #include "FakeHost.h"
-#include "PluginTestSupport.h"
 
 namespace {
 
@@ -24,52 +24,48 @@ QByteArray Utf8(const char* AText) {
 
 using TRows = QList<QStringList>;
 
+const QStringList kSimpleColumns = {"CASE_SENSITIVE", "MATCH", "REPLACE"};
+const QStringList kRegexColumns = {"MODIFIERS", "MATCH", "REPLACE"};
 const QByteArray kEscapesInMatch = "[EscapeSequenceSupport]\r\nEnableSimpleMatch=1\r\n";
 const QByteArray kEscapesInReplace = "[EscapeSequenceSupport]\r\nEnableSimpleReplace=yes\r\n";
 
-class TextReplacerTest : public FakeHostTest {
+class TextReplacerTest : public BuiltinTest {
  protected:
   void SetUp() override {
-    FakeHostTest::SetUp();
-    Plugin = Create("TextReplacer");
-    ASSERT_NE(Plugin, nullptr);
-    File = Dir.filePath("file.txt");
+    BuiltinTest::SetUp();
+    Replacer = Builtin("TextReplacer");
+    File = Root + "file.txt";
   }
 
-  // The host's settings push of a run: the grids cell by cell, row by row, then the "General"
-  // file when AGeneral is not null.
-  void Push(const TRows& ASimple, const TRows& ARegex, const QByteArray& AGeneral = {}) {
-    Plugin->PluginSetupWorkStart();
-    PushGrid("Simple", {"CASE_SENSITIVE", "MATCH", "REPLACE"}, ASimple);
-    PushGrid("Regex", {"MODIFIERS", "MATCH", "REPLACE"}, ARegex);
-    if (!AGeneral.isNull()) {
-      const QString general = Dir.filePath("prop1.val");
-      WriteBytes(general, AGeneral);
-      Plugin->PluginSetPropFileValue("General", general);
-    }
-    Plugin->PluginSetupWorkStartDone();
+  // The batch streams of the two grids, and of the "General" file when AGeneral is not null.
+  static QList<QPair<QString, QByteArray>> Props(const TRows& ASimple, const TRows& ARegex,
+                                                 const QByteArray& AGeneral = {}) {
+    QList<QPair<QString, QByteArray>> props = {{"Simple", GridBatch(kSimpleColumns, ASimple)},
+                                               {"Regex", GridBatch(kRegexColumns, ARegex)}};
+    if (!AGeneral.isNull()) props.append({"General", U8(QString::fromUtf8(AGeneral))});
+    return props;
   }
 
   // A run over File holding ABefore; File's bytes afterwards.
-  QByteArray Run(const TRows& ASimple, const TRows& ARegex, const QByteArray& AGeneral,
-                 const QByteArray& ABefore) {
+  QByteArray Replace(const TRows& ASimple, const TRows& ARegex, const QByteArray& AGeneral,
+                     const QByteArray& ABefore) {
     WriteBytes(File, ABefore);
-    Push(ASimple, ARegex, AGeneral);
-    EXPECT_EQ(Work(*Plugin, File), File);  // the path goes on under its name
-    Plugin->PluginSetupWorkEnd();
+    TFakeHost host(*Replacer, Props(ASimple, ARegex, AGeneral));
+    EXPECT_EQ(host.Work(File), File);  // the path goes on under its name
     return ReadBytes(File);
   }
 
-  std::unique_ptr<TPluginInternal> Plugin;
-  QString File;
-
- private:
-  void PushGrid(const QString& AName, const QStringList& AColumns, const TRows& ARows) {
-    Plugin->PluginSetPropGridValueCount(AName, int(ARows.size() * AColumns.size()));
-    for (int row = 0; row < ARows.size(); ++row)
-      for (int column = 0; column < AColumns.size(); ++column)
-        Plugin->PluginSetPropGridValue(AName, AColumns[column], row, ARows[row][column]);
+  // The error messages the replacer reported, in order.
+  QStringList Errors() {
+    static const QRegularExpression error(QStringLiteral("\\* Error message: \"(.*)\"\\.\r\n"),
+                                          QRegularExpression::DotMatchesEverythingOption);
+    QStringList errors;
+    for (const QString& entry : Log()) errors << error.match(entry).captured(1);
+    return errors;
   }
+
+  TPluginStoredLibInfo* Replacer = nullptr;
+  QString File;
 };
 
 struct ReplaceCase {
@@ -87,7 +83,7 @@ class TextReplacerCaseTest : public TextReplacerTest,
 
 TEST_P(TextReplacerCaseTest, ReplacesAsItsRowsSay) {
   const ReplaceCase& c = GetParam();
-  EXPECT_EQ(Run(c.Simple, c.Regex, c.General, c.Before), c.After);
+  EXPECT_EQ(Replace(c.Simple, c.Regex, c.General, c.Before), c.After);
   EXPECT_EQ(Errors(), c.Errors);
 }
 
@@ -227,90 +223,70 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<ReplaceCase>& AInfo) { return AInfo.param.Name; });
 
 TEST_F(TextReplacerTest, AFileWithoutRowsIsNotTouched) {
-  Push({}, {}, kEscapesInMatch);
-  EXPECT_EQ(Work(*Plugin, Dir.filePath("missing.txt")), Dir.filePath("missing.txt"));
-  EXPECT_FALSE(QFile::exists(Dir.filePath("missing.txt")));
+  TFakeHost host(*Replacer, Props({}, {}, kEscapesInMatch));
+  EXPECT_EQ(host.Work(Root + "missing.txt"), Root + "missing.txt");
+  EXPECT_FALSE(QFile::exists(Root + "missing.txt"));
   EXPECT_TRUE(Errors().isEmpty());
 }
 
 TEST_F(TextReplacerTest, AFileThatCannotBeReadIsReported) {
-  Push({{"True", "a", "b"}}, {});
-  Work(*Plugin, Dir.filePath("missing.txt"));
-  EXPECT_FALSE(QFile::exists(Dir.filePath("missing.txt")));
-  EXPECT_EQ(Errors(), QStringList{"Could not read \"" + Dir.filePath("missing.txt") + "\"."});
+  TFakeHost host(*Replacer, Props({{"True", "a", "b"}}, {}));
+  host.Work(Root + "missing.txt");
+  EXPECT_FALSE(QFile::exists(Root + "missing.txt"));
+  EXPECT_EQ(Errors(), QStringList{"Could not read \"" + Root + "missing.txt\"."});
 }
 
 // The replacing save puts its temporary file beside the file, under a longer name than a
 // folder entry may have, so the write fails even for root.
 TEST_F(TextReplacerTest, AFailedWriteIsReportedAndLeavesTheFileAsItWas) {
-  const QString file = Dir.filePath(QString(250, u'n') + ".txt");
-  WriteBytes(file, "abc");
-  Push({{"True", "a", "b"}}, {{"", "(", ""}});
-  Work(*Plugin, file);
-  EXPECT_EQ(ReadBytes(file), "abc");
+  File = Root + QString(250, u'n') + ".txt";
+  EXPECT_EQ(Replace({{"True", "a", "b"}}, {{"", "(", ""}}, {}, "abc"), "abc");
   EXPECT_EQ(Errors(),
             (QStringList{"The expression \"(\" does not compile: missing closing parenthesis at "
                          "offset 1.",
-                         "Could not write \"" + file + "\"."}));
-  EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files).size(), 1) << "a temporary file was left";
+                         "Could not write \"" + File + "\"."}));
+  EXPECT_EQ(QDir(Root).entryList(QDir::Files).size(), 1) << "a temporary file was left";
 }
 
 TEST_F(TextReplacerTest, TextItsEncodingDidNotHoldIsNotWritten) {
   // A signature, then bytes that are no UTF-8: read in the code page, they would not come back.
   const QByteArray bytes = "\xEF\xBB\xBF\xE9t\xE9 x";
-  EXPECT_EQ(Run({}, {{"", "x", "y"}}, {}, bytes), bytes);
+  EXPECT_EQ(Replace({}, {{"", "x", "y"}}, {}, bytes), bytes);
   EXPECT_EQ(Errors(),
             QStringList{"Could not write \"" + File + "\": its encoding was not recognised."});
 }
 
 TEST_F(TextReplacerTest, AJitStackThatRunsOutFallsBackToTheInterpreter) {
   const QByteArray text = QByteArray("ab").repeated(5000);
-  EXPECT_EQ(Run({}, {{"", "(?:(a)|b)+$", R"(\1)"}}, {}, text), "a");
+  EXPECT_EQ(Replace({}, {{"", "(?:(a)|b)+$", R"(\1)"}}, {}, text), "a");
   EXPECT_TRUE(Errors().isEmpty()) << Errors().join('\n').toStdString();
 }
 
 TEST_F(TextReplacerTest, EachRunStartsFromItsOwnSettings) {
-  Run({{"True", "a", "b"}}, {{"", "c", "d"}}, kEscapesInMatch, "ac");
-  EXPECT_EQ(Run({}, {{"", "a", "x"}}, {}, "ac"), "xc");
-}
-
-QStringList VerifyErrors;
-
-void KeepVerifyError(int32_t AColumn, const char16_t* AErrorMsg, const char16_t* AAdviceMsg) {
-  VerifyErrors << QStringLiteral("%1|%2|%3")
-                      .arg(AColumn)
-                      .arg(QString::fromUtf16(AErrorMsg), QString::fromUtf16(AAdviceMsg));
+  Replace({{"True", "a", "b"}}, {{"", "c", "d"}}, kEscapesInMatch, "ac");
+  EXPECT_EQ(Replace({}, {{"", "a", "x"}}, {}, "ac"), "xc");
 }
 
 TEST_F(TextReplacerTest, VerificationRefusesAPlainRowThatReplacesATextByItself) {
-  VerifyErrors.clear();
-  const auto verify = [&](const QString& AGrid, const QStringList& ARow) {
-    Plugin->PluginPrepareVerifyGridRow(AGrid);
-    for (const QString& value : ARow) Plugin->PluginAddVerifyPropGridValue(AGrid, value);
-    Plugin->PluginEndVerifyGridRow(AGrid, KeepVerifyError);
-  };
-  verify("Simple", {"True", "same", "same"});
-  verify("Simple", {"False", "Same", "same"});
-  verify("Regex", {"", "same", "same"});
-  EXPECT_EQ(VerifyErrors, QStringList{"2|Value is wrong.|You can not have same string in both "
-                                      "\"Match\" and \"Replace\" fields."});
+  EXPECT_EQ(
+      VerifyGridRows(*Replacer, "Simple", {{"True", "same", "same"}, {"False", "Same", "same"}}),
+      QStringList{"2|Value is wrong.|You can not have same string in both \"Match\" and "
+                  "\"Replace\" fields."});
+  EXPECT_TRUE(VerifyGridRows(*Replacer, "Regex", {{"", "same", "same"}}).isEmpty());
 }
 
 // ---- In a real batch ------------------------------------------------------------------------
 
-using TextReplacerBatchTest = BuiltinTest;
-
-TEST_F(TextReplacerBatchTest, ReplacesInEveryFileOfTheBatch) {
-  TPluginStoredLibInfo* replacer = Builtin("TextReplacer");
+TEST_F(TextReplacerTest, ReplacesInEveryFileOfTheBatch) {
   for (int i = 0; i < 8; ++i)
     WriteBytes(Root + QStringLiteral("f%1.txt").arg(i), "colour-\xC3\xA9t\xC3\xA9\n");
   WriteBytes(Root + "other.dat", "colour");
   const QList<QPair<QString, QByteArray>> data = {
-      {"Simple", GridData({"CASE_SENSITIVE", "MATCH", "REPLACE"}, {{"False", "COLOUR", "c"}})},
-      {"Regex", GridData({"MODIFIERS", "MATCH", "REPLACE"}, {{"i", "(c)-(ÉTÉ)", R"(\2\t\1)"}})},
+      {"Simple", GridPersisted(kSimpleColumns, {{"False", "COLOUR", "c"}})},
+      {"Regex", GridPersisted(kRegexColumns, {{"i", "(c)-(ÉTÉ)", R"(\2\t\1)"}})},
       {"General", U8("[EscapeSequenceSupport]\r\nEnableSimpleMatch=0\r\n")}};
   TBatchSettings settings = Settings({}, 4);
-  settings.Combinations.append({QStringLiteral("*.txt"), replacer, data});
+  settings.Combinations.append({QStringLiteral("*.txt"), Replacer, data});
   Run(settings);
 
   for (int i = 0; i < 8; ++i)

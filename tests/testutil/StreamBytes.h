@@ -36,14 +36,14 @@ inline QByteArray Hex(QByteArray ABytes) {
   return ABytes.toHex().toUpper();
 }
 
-// A grid property's stored data: its column identifiers, then every cell of ARows (one list of
-// values per row, in column order) with its column and row.
-inline QByteArray GridData(const QList<QByteArray>& AColumns, const QList<QStringList>& ARows) {
+// The persisted stream of a grid (what a project stores): the columns, then every cell of ARows
+// (one list of values per row, in column order) with its column and row.
+inline QByteArray GridPersisted(const QStringList& AColumns, const QList<QStringList>& ARows) {
   QByteArray bytes = Int32(int(AColumns.size()));
-  for (const QByteArray& column : AColumns) bytes += S8(column);
+  for (const QString& column : AColumns) bytes += S8(column.toLatin1());
   bytes += Int32(int(ARows.size() * AColumns.size()));
   for (int row = 0; row < ARows.size(); ++row)
     for (int column = 0; column < AColumns.size(); ++column)
-      bytes += Int32(column) + Int32(row) + U8(ARows[row][column]);
+      bytes += Int32(column) + Int32(row) + U8(ARows[row].value(column));
   return bytes;
 }
