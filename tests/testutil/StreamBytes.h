@@ -4,6 +4,8 @@
 // build expected bytes and damaged inputs.
 
 #include <QByteArray>
+#include <QByteArrayList>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QtEndian>
