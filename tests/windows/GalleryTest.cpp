@@ -1,6 +1,5 @@
-// The window gallery: every window of the program, made over the demo project in the build's
+// The window gallery: every window of the program, made over the demo project in the window tests'
 // program folder, saved as a picture in build/screenshots/ and checked for its named controls.
-// Fixture: a temporary home folder whose options open the demo project.
 
 #include <gtest/gtest.h>
 
@@ -11,61 +10,21 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "app/ModuleShared.h"
-#include "app/ProjectsList.h"
-#include "app/windows/FormFront.h"
-#include "batch/PluginBatchDataConversion.h"
-#include "batch/PluginInternal.h"
-#include "batch/PluginList.h"
+#include "app/editors/FrameCommonPlugin.h"
+#include "app/editors/PluginPropFrameClass.h"
+#include "app/pages/FramePluginSetupRoot.h"
+#include "app/pages/FrameProjectSetupRoot.h"
+#include "batch/PluginStoredLibInfo.h"
 #include "controls/Panel.h"
 #include "controls/StatusBar.h"
-#include "foundation/StringPrimitives.h"
-#include "framework/FrameworkTestEnv.h"
-#include "framework/windows/DataModuleWindows.h"
 #include "framework/windows/MessagePresenter.h"
-#include "localization/MessageDialogs.h"
-#include "plugins/InternalPlugins.h"
 #include "testutil/QtPrint.h"
 #include "testutil/Screenshots.h"
+#include "windows/AppWindowsTestEnv.h"
 
 namespace {
 
-class GalleryTest : public testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    UkqSysStrXPAL_Initialize();
-    LUkqSLC_pluginInternal_Initialize();
-    RegisterInternalPlugins();
-    PluginList_Initialize();
-  }
-  static void TearDownTestSuite() {
-    ProjectsList_Finalize();
-    PluginList_Finalize();
-    PluginBatchDataConversion_Finalize();
-    FinalizeInternalPlugins();
-    LUkqSLC_pluginInternal_Finalize();
-    UkqSysStrXPAL_Finalize();
-  }
-
-  // The program started as the entry starts it, with the demo project as the last one.
-  GalleryTest() {
-    ProgramFolder::WriteFileMakingFolders(home_.DocumentsRoot() + "config/options.ini",
-                                          "[ProgramOptions.General]\nLoadLastProject=1\n["
-                                          "ReopenList]\n1=?($AppDirData)?demos/Demo.tvx\n");
-    windows_.SetFormFrontClass(FormClass<TFormFront>());
-    MessageDlgPresenter_Register(nullptr);
-    module_.ModuleCreate();
-  }
-  ~GalleryTest() override {
-    windows_.CloseAllForms();
-    module_.ModuleDestroy();
-    UkqSysLan_TransCore_Dialogs_Vcl_Finalize();
-  }
-
-  TempHome home_;
-  TModuleShared module_{QStringLiteral(BRINDLE_PROGRAM_DIR "/brindle")};
-  TkqDataModuleWindows windows_{module_};
-};
+using GalleryTest = AppWindowsTest;
 
 TEST_F(GalleryTest, MainWindow) {
   TkqFormGenericStruct* front = windows_.FormFront();
@@ -80,6 +39,38 @@ TEST_F(GalleryTest, MainWindow) {
   ASSERT_TRUE(project);
   EXPECT_TRUE(project->text().endsWith("demos/Demo.tvx")) << project->text().toStdString();
   EXPECT_TRUE(SaveScreenshot(*front, "FormFront"));
+}
+
+// A page in a window of its own, as the main window's page area would hold it.
+bool SavePage(TFrameCommon* APage, const QString& AName, QSize ASize = QSize(527, 360)) {
+  QWidget host;
+  host.resize(ASize);
+  host.show();
+  FrameStartUp(*APage, host);
+  return QTest::qWaitForWindowExposed(&host) && SaveScreenshot(host, AName);
+}
+
+TEST_F(GalleryTest, Pages) {
+  EXPECT_TRUE(SavePage(new TFrameProjectSetupRoot(module_.ProgramOptions()), "Page-ProjectInfo"));
+  auto* plugin = new TFramePluginSetupRoot;
+  TMemoryStream none;
+  plugin->DoInitData(none, QString(), FindPluginByStrID("kestrune_NoOp"));
+  EXPECT_TRUE(SavePage(plugin, "Page-PluginInfo", QSize(527, 480)));
+}
+
+// Every editor kind, over the C example plug-in's properties.
+TEST_F(GalleryTest, PropertyEditors) {
+  TPluginStoredLibInfo* example = FindPluginByStrID("brindle_example_noop");
+  ASSERT_TRUE(example);
+  for (const QString prop : {"SingleChoice", "MultipleChoice", "TextBoxes"}) {
+    QWidget host;
+    host.resize(420, 260);
+    host.show();
+    TFrameCommonPlugin* editor = OpenPluginPropFrame(*example, prop, nullptr, host);
+    EXPECT_TRUE(editor->isVisible());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    EXPECT_TRUE(SaveScreenshot(host, "Editor-" + prop));
+  }
 }
 
 TEST_F(GalleryTest, MessageBox) {
