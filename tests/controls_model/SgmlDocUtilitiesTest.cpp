@@ -90,6 +90,55 @@ TEST(SgmlDocUtilities, LinkSchemes) {
   EXPECT_FALSE(U::CheckIsUsenet("newsx"));
 }
 
+TEST(SgmlDocUtilities, CommentCleanerTakesTheFirstCommentOnly) {
+  struct Case {
+    const char* in;
+    const char* out;
+  };
+  const Case cases[] = {
+      {"a<!-- x -->b<!--y-->", "ab<!--y-->"},
+      {"<SCRIPT type=x>s</script>a<!-- c -->", "<SCRIPT type=x>s</script>a<!-- c -->"},
+      {"<style>p{}</style>", "<style>p{}</style>"},
+      {"\u00e9<! -- c -- >\u00e9", "\u00e9\u00e9"},
+      {"no comment", "no comment"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(U::Sgml_RemoveInText_Ignorable_Comments(QString::fromUtf8(c.in)),
+              QString::fromUtf8(c.out));
+}
+
+TEST(SgmlDocUtilities, AttributeNames) {
+  EXPECT_EQ(U::SearchInTag_ForAttributes_ExtractNames("<a href=\"x\" title='y' data-1=z>", false),
+            QStringList({"href", "title", "1"}));
+  EXPECT_EQ(U::SearchInTag_ForAttributes_ExtractNames("<A HREF=\"x\" id=y>", true),
+            QStringList({"id"}));
+  EXPECT_EQ(U::SearchInTag_ForAttributes_ExtractNames("<A HREF=\"x\" id=y>", false),
+            QStringList({"HREF", "id"}));
+  EXPECT_TRUE(U::SearchInTag_ForAttributes_ExtractNames("<br>", false).isEmpty());
+}
+
+TEST(SgmlDocUtilities, AddTagInside) {
+  QString page = "<html><HEAD lang=en><title>t</title></head>";
+  EXPECT_TRUE(U::Sgml_ChangeInText_FindTag_CheckAddTagInside("head", "meta", "<meta x>", page));
+  EXPECT_EQ(page, "<html><HEAD lang=en><meta x><title>t</title></head>");
+  EXPECT_FALSE(U::Sgml_ChangeInText_FindTag_CheckAddTagInside("head", "meta", "<meta x>", page));
+  QString none = "<p>";
+  EXPECT_FALSE(U::Sgml_ChangeInText_FindTag_CheckAddTagInside("head", "meta", "<meta>", none));
+  EXPECT_EQ(none, "<p>");
+}
+
+TEST(SgmlDocUtilities, AttributeValues) {
+  QString page = "\u00e9<body bgcolor=\"#fff\" Text=red><p link=\"x\">";
+  EXPECT_EQ(U::Sgml_GetInText_FindTag_FindAttrVal("body", "bgcolor", page, false), "#fff");
+  EXPECT_EQ(U::Sgml_GetInText_FindTag_FindAttrVal("BODY", "text", page, false), "red");
+  // A later tag's attribute is not this tag's.
+  EXPECT_EQ(U::Sgml_GetInText_FindTag_FindAttrVal("body", "link", page, true), "");
+  EXPECT_EQ(page, "\u00e9<body link=\"\" bgcolor=\"#fff\" Text=red><p link=\"x\">");
+  EXPECT_EQ(U::Sgml_GetInText_FindTag_FindAttrVal("table", "x", page, true), "");
+  QString open = "<a href='x";
+  EXPECT_EQ(U::Sgml_GetInText_FindTag_FindAttrVal("a", "href", open, false), "");
+}
+
 namespace {
 
 double Weighted(const TkqSplitIntoWordsPhrases_All& AAll, int AWords, const QString& APhrase) {

@@ -4,6 +4,7 @@
 
 #include "controls/model/HtmlEntityTables.h"
 #include "controls/model/SgmlDocReader.h"
+#include "foundation/Regex_PerlRegEx.h"
 #include "foundation/SplitIntoWordsPhrases.h"
 #include "foundation/StringHelpers.h"
 #include "rtl/CodePage.h"
@@ -434,4 +435,94 @@ void TkqSgmlDocUtilities::AnalyzeHTML_KeywordDensity(
         type->LimitResultsMax(AOptions_ValuesPtr->Val_MaxResultsPerKind);
     }
   }
+}
+
+// --- Regular-expression lookups
+// --------------------------------------------------------------------
+
+namespace {
+
+// The 0-based index in AText of the 1-based UTF-8 byte position the facade gives.
+qsizetype CharIndex(const QString& AText, int APos) {
+  return QString::fromUtf8(AText.toUtf8().left(APos - 1)).size();
+}
+
+const QString kqCommentExpression = QStringLiteral(
+    "((<[\\s]*style(>|\\s[^>]*>).*?<[\\s]*/style[\\s]*>)|(<[\\s]*script(>|\\s[^>]*>).*?<[\\s]*/"
+    "script[\\s]*>)|(<[\\s]*![\\s]*[-]{2}([\\s]*[-]*[\\s]*>|.*?[-]+[\\s]*>)))");
+const QString kqAttributeExpression =
+    QStringLiteral("([a-z0-9]+)[\\s]*=[\\s]*('|\")?[\\s]*([^>\\2]*)");
+
+}  // namespace
+
+QString TkqSgmlDocCallbacks::Sgml_RemoveInText_Ignorable_Comments(TkqRegex_Base& ARegex) {
+  QString kept = ARegex.GetMatch(2);
+  if (kept.isEmpty()) kept = ARegex.GetMatch(4);
+  return kept;
+}
+
+QString TkqSgmlDocUtilities::Sgml_RemoveInText_Ignorable_Comments(const QString& AText) {
+  TkqRegex_PerlRegEx regex;
+  regex.SetModifierStr(QStringLiteral("gis"));
+  regex.SetExpression(kqCommentExpression);
+  return regex.ReplaceEx(AText, &TkqSgmlDocCallbacks::Sgml_RemoveInText_Ignorable_Comments);
+}
+
+TkqDynStringArray TkqSgmlDocUtilities::SearchInTag_ForAttributes_ExtractNames(const QString& ATag,
+                                                                              bool ACaseSensitive) {
+  TkqRegex_PerlRegEx regex;
+  regex.SetModifierStr(ACaseSensitive ? QStringLiteral("gs") : QStringLiteral("gis"));
+  regex.SetExpression(kqAttributeExpression);
+  TkqDynStringArray names;
+  QString rest = ATag;
+  while (regex.ExecStr(rest)) {
+    names.append(regex.GetMatch(1));
+    rest = rest.sliced(CharIndex(rest, regex.GetMatchPos(1) + regex.GetMatchLen(1)));
+  }
+  return names;
+}
+
+bool TkqSgmlDocUtilities::Sgml_ChangeInText_FindTag_CheckAddTagInside(const QString& ATagFind,
+                                                                      const QString& ACheckTag,
+                                                                      const QString& AAddTag,
+                                                                      QString& AText) {
+  TkqRegex_PerlRegEx regex;
+  regex.SetModifierStr(QStringLiteral("gis"));
+  regex.SetExpression(QStringLiteral("<[\\s]*") + ATagFind + QStringLiteral("[^>]*>"));
+  if (!regex.ExecStr(AText)) return false;
+  const int after = regex.GetMatchPos(0) + regex.GetMatchLen(0);
+  regex.SetExpression(QStringLiteral("<[\\s]*") + ACheckTag + QStringLiteral("[^>]*>"));
+  if (regex.ExecPos(after)) return false;
+  AText.insert(CharIndex(AText, after), AAddTag);
+  return true;
+}
+
+QString TkqSgmlDocUtilities::Sgml_GetInText_FindTag_FindAttrVal(const QString& ATagFind,
+                                                                const QString& AAttrFind,
+                                                                QString& AText,
+                                                                bool AInsertEmptyAttrIfNone) {
+  TkqRegex_PerlRegEx regex;
+  regex.SetModifierStr(QStringLiteral("gis"));
+  regex.SetExpression(QStringLiteral("<[\\s]*(") + ATagFind + QStringLiteral(")[^>]*>"));
+  if (!regex.ExecStr(AText)) return QString();
+  const int nameEnd = regex.GetMatchPos(1) + regex.GetMatchLen(1);
+  const int tagEnd = regex.GetMatchPos(0) + regex.GetMatchLen(0);
+  regex.SetExpression(QStringLiteral("[\\s]*") + AAttrFind +
+                      QStringLiteral("[\\s]*=(\"|'|[a-z0-9])"));
+  // Only an attribute of this tag counts, not one of a later tag.
+  if (!regex.ExecPos(nameEnd) || regex.GetMatchPos(0) >= tagEnd) {
+    if (AInsertEmptyAttrIfNone)
+      AText.insert(CharIndex(AText, nameEnd), u' ' + AAttrFind + QStringLiteral("=\"\""));
+    return QString();
+  }
+  const qsizetype first = CharIndex(AText, regex.GetMatchPos(1));
+  const QChar opener = AText[first];
+  if (opener == u'"' || opener == u'\'') {
+    const qsizetype close = AText.indexOf(opener, first + 1);
+    return close < 0 ? QString() : AText.sliced(first + 1, close - first - 1);
+  }
+  // An unquoted value ends at white space or at the end of its tag, whichever comes first.
+  qsizetype end = first;
+  while (end < AText.size() && AText[end] != u'>' && !AText[end].isSpace()) ++end;
+  return end < AText.size() ? AText.sliced(first, end - first) : QString();
 }

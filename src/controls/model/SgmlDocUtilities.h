@@ -9,7 +9,15 @@
 #include "foundation/CommonTypes.h"
 #include "foundation/StringPrimitives.h"
 
+class TkqRegex_Base;
 class TkqSplitIntoWordsPhrases_All;
+
+// The replace callback of the comment cleaner: a style or script element is put back, a comment
+// is removed.
+class TkqSgmlDocCallbacks {
+ public:
+  static QString Sgml_RemoveInText_Ignorable_Comments(TkqRegex_Base& ARegex);
+};
 
 // The weights of the keyword-density analysis by where a text stands. Val_URLKeywords and the
 // phrase word counts are carried but not read by the analysis.
@@ -60,6 +68,8 @@ class TkqSgmlDocUtilities {
   static bool TestTextContains_HTML(const QString& AInput);
   static QString Sgml_RemoveInText_Ignorable_WhiteSpaces(const QString& AText);
   static QString Sgml_RemoveInText_Duplicate_WhiteSpaces(const QString& AText);
+  // The first style element, script element or comment: a comment is removed, the others stay.
+  static QString Sgml_RemoveInText_Ignorable_Comments(const QString& AText);
   // While a "<" comes before the first ">", the text from it to that ">" is deleted.
   static QString Sgml_RemoveInText_Tags(const QString& AText);
   static QString CleanAttributeValue(const QString& AAttrVal);
@@ -70,6 +80,21 @@ class TkqSgmlDocUtilities {
   static bool CheckIsUsenet(const QString& ALink);  // news:
   static bool CheckIsFTP(const QString& ALink);     // ftp: or ftps:
   static bool CheckIsTelnet(const QString& ALink);  // telnet:
+
+  // --- Regular-expression lookups --------------------------------------------------------------
+  // The attribute names of a tag, in order.
+  static TkqDynStringArray SearchInTag_ForAttributes_ExtractNames(const QString& ATag,
+                                                                  bool ACaseSensitive);
+  // Inserts AAddTag after the first ATagFind tag unless an ACheckTag tag follows it; True when
+  // inserted.
+  static bool Sgml_ChangeInText_FindTag_CheckAddTagInside(const QString& ATagFind,
+                                                          const QString& ACheckTag,
+                                                          const QString& AAddTag, QString& AText);
+  // The value of attribute AAttrFind of the first ATagFind tag; empty when it has none, and then,
+  // with AInsertEmptyAttrIfNone, AAttrFind="" is inserted after the tag name.
+  static QString Sgml_GetInText_FindTag_FindAttrVal(const QString& ATagFind,
+                                                    const QString& AAttrFind, QString& AText,
+                                                    bool AInsertEmptyAttrIfNone);
 
   // --- Keyword density -------------------------------------------------------------------------
   // Counts the phrases of AMinWords..AMaxWords words of a page's texts into AResult, each text
