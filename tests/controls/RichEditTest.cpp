@@ -147,6 +147,26 @@ TEST(RichEdit, IniHighlightingKeepsTextUndoSelectionAndModifiedFlag) {
   EXPECT_FALSE(FormatAt(edit, 6).hasProperty(QTextFormat::ForegroundBrush));
 }
 
+TEST(RichEdit, HtmlHighlightingFollowsEditsIntoLaterLines) {
+  QPlainTextEdit edit;
+  edit.setPlainText("<p>\n<b>\ntext\n-->");
+  HighlightRichEdit(edit, TkqHighlightMode::Html);
+  QCoreApplication::processEvents();
+  const QColor blue(0, 0, 255);
+  const QColor green(0, 128, 0);
+  EXPECT_EQ(FormatAt(edit, 5).foreground().color(), blue);  // "b" on line 1
+  EXPECT_EQ(FormatAt(edit, 8).foreground().color(), QColor(Qt::black));
+  // Opening a comment on the first line recolours the lines below it.
+  QTextCursor cursor(edit.document());
+  cursor.insertText("<!--");
+  EXPECT_EQ(FormatAt(edit, 9).foreground().color(), green);
+  EXPECT_EQ(FormatAt(edit, 12).foreground().color(), green);
+  cursor.setPosition(0);
+  cursor.setPosition(4, QTextCursor::KeepAnchor);
+  cursor.removeSelectedText();
+  EXPECT_EQ(FormatAt(edit, 5).foreground().color(), blue);
+}
+
 TEST(RichEdit, AutoSizeHeightShowsEveryLine) {
   TkqRichEdit edit;
   edit.setPlainText("a\nb\nc");

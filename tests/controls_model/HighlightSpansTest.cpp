@@ -80,4 +80,32 @@ TEST(HighlightSpans, WholeTextsCountEveryLineBreakAndBlankLine) {
   EXPECT_TRUE(HighlightSpans("", TkqHighlightMode::Ini).isEmpty());
 }
 
+TEST(HighlightSpans, HtmlPartsOfALink) {
+  // <a href="x">Link</a>: delimiters, names, the key and the value without its quotes; the
+  // link text keeps the reset format.
+  const QString link = "<a href=\"x\">Link</a>";
+  const TkqHighlightSpans expected{
+      {0, 20, F::Reset},       {0, 1, F::Delimiter},      {1, 1, F::TagName},
+      {3, 4, F::AttributeKey}, {9, 1, F::AttributeValue}, {11, 1, F::Delimiter},
+      {16, 2, F::Delimiter},   {18, 1, F::TagName},       {19, 1, F::Delimiter}};
+  EXPECT_EQ(HighlightSpans(link, TkqHighlightMode::Html), expected);
+  EXPECT_EQ(HighlightSpans(link, TkqHighlightMode::Html, true), expected.sliced(1));
+  EXPECT_TRUE(HighlightSpans("", TkqHighlightMode::Html).isEmpty());
+}
+
+TEST(HighlightSpans, HtmlCommentsAndDocTypeAcrossLines) {
+  const QString text = "<!DOCTYPE html>\r\n<!-- c -->\n<b>";
+  const TkqHighlightSpans spans = HighlightSpans(text, TkqHighlightMode::Html, true);
+  const auto formatOf = [&](const QString& APart) {
+    const int at = int(text.indexOf(APart));
+    for (const TkqHighlightSpan& span : spans)
+      if (span.Start == at && span.Length == APart.size()) return int(span.Format);
+    return -1;
+  };
+  EXPECT_EQ(formatOf("DOCTYPE"), int(F::TagName));
+  EXPECT_EQ(formatOf(" c "), int(F::Comment));
+  EXPECT_EQ(formatOf("b"), int(F::TagName));
+  EXPECT_EQ(spans.last().Start, text.size() - 1);  // the closing ">" of <b>
+}
+
 }  // namespace

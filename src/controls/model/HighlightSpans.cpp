@@ -2,6 +2,10 @@
 
 #include "controls/model/HighlightSpans.h"
 
+#include <algorithm>
+
+#include "controls/model/SgmlDocReader.h"
+
 namespace {
 
 using F = TkqHighlightFormat;
@@ -23,6 +27,46 @@ void ForEachLine(const QString& AText, OnLine AOnLine) {
 
 TkqHighlightSpans LineSpans(TkqHighlightMode AMode, QStringView ALine) {
   return AMode == TkqHighlightMode::Ini ? HighlightLineIni(ALine) : HighlightLineLabels(ALine);
+}
+
+// The HTML mode: the parts of each element the tokenizer finds. Positions are its byte offsets
+// halved; a part with a negative end or an empty range gets no span.
+TkqHighlightSpans HtmlSpans(const QString& AText, bool AKeepFormat) {
+  TkqHighlightSpans spans;
+  if (AText.isEmpty()) return spans;
+  if (!AKeepFormat) spans.append({0, int(AText.size()), F::Reset});
+  const auto add = [&spans](int AStartByte, int AAfterByte, F AFormat) {
+    if (AStartByte < 0 || AAfterByte <= AStartByte) return;
+    spans.append({AStartByte / 2, AAfterByte / 2 - AStartByte / 2, AFormat});
+  };
+  const TkqSgmlCharPtr text = SgmlStrPtr(AText);
+  TkqElementExCore e;
+  TkqSgmlDocReader::InitOnceInDocStr(text, e);
+  for (TkqSgmlCharPtr c = text;;) {
+    TkqSgmlDocReader::SearchInDocStr_ForElementEx__Any(text, c, e);
+    if (e.TagPosStart < 0 || e.TagPosAfter < 0 || e.TagCharPtr == c) break;
+    c = e.TagCharPtr;
+    const TkqElementExOpenDataKind kind = e.TagResult_Kind;
+    const bool tag = kind == odkTagStart || kind == odkTagEnd || kind == odkDocType;
+    if (tag || kind == odkDocChar || kind == odkComment)
+      add(e.Open.OpePosStart, e.Open.OpePosAfter, F::Delimiter);
+    if (e.Comment.ComPosStart >= 0) add(e.Comment.ComPosStart, e.Comment.ComPosAfter, F::Comment);
+    if (tag && e.Name.NamPosStart >= 0 && e.Name.NamPosAfter >= 0) {
+      add(e.Name.NamPosStart, e.Name.NamPosAfter, F::TagName);
+      if (kind == odkDocType) add(e.DocType.DtPosStart, e.DocType.DtPosAfter, F::Comment);
+      for (const TkqElementExAttrDataItem& attr : e.Attr.ResultItemArray) {
+        if (kind != odkTagStart) break;
+        add(attr.AttKeyPosStart, attr.AttKeyPosAfter, F::AttributeKey);
+        add(attr.AttValPosStart, attr.AttValPosAfter, F::AttributeValue);
+      }
+    }
+    if (e.Close.CloPosStart >= 0 && e.Close.CloKind != cdkText)
+      add(e.Close.CloPosStart, e.Close.CloPosAfter, F::Delimiter);
+  }
+  std::stable_sort(
+      spans.begin(), spans.end(),
+      [](const TkqHighlightSpan& A, const TkqHighlightSpan& B) { return A.Start < B.Start; });
+  return spans;
 }
 
 }  // namespace
@@ -69,6 +113,7 @@ TkqHighlightSpans HighlightLineLabels(QStringView ALine) {
 }
 
 TkqHighlightSpans HighlightSpans(const QString& AText, TkqHighlightMode AMode, bool AKeepFormat) {
+  if (AMode == TkqHighlightMode::Html) return HtmlSpans(AText, AKeepFormat);
   TkqHighlightSpans spans;
   ForEachLine(AText, [&](QStringView ALine, int AStart) {
     for (TkqHighlightSpan span : LineSpans(AMode, ALine)) {
