@@ -161,6 +161,14 @@ TEST_F(StringGridViewTest, TabSkipsHiddenColumnsAndWraps) {
   EXPECT_EQ(seen, expected);
 }
 
+TEST_F(StringGridViewTest, NewColumnsTakeTheirWidthRules) {
+  TkqStringGrid& grid = view_.Grid();
+  grid.Column(6).AutoWidth = "33";
+  grid.SetColCount(7);
+  EXPECT_EQ(view_.columnWidth(6), 33);
+  EXPECT_EQ(view_.columnWidth(0), 80);
+}
+
 TEST_F(StringGridViewTest, DeletingTheOnlyRowShowsItCleared) {
   TkqStringGrid& grid = view_.Grid();
   grid.SetCells(0, 1, "x");
