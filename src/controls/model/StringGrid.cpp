@@ -299,10 +299,14 @@ void TkqStringGrid::CleanRow(int ARow) {
 void TkqStringGrid::CleanFixedRows(bool ADeleteRows) {
   TBatch batch(*this);
   for (int r = 0; r < FFixedRows; ++r) CleanRow(r);
-  if (ADeleteRows) {
-    const int fixed = FFixedRows;
+  // The fixed rows themselves go, not as many rows from the end: the data rows stay.
+  if (ADeleteRows && FFixedRows > 0) {
+    FCells.remove(0, qsizetype(FFixedRows) * FColCount);
+    FRowHeights.remove(0, FFixedRows);
+    FRowCount -= FFixedRows;
+    if (FRow >= 0) FRow = qMax(FRow - FFixedRows, 0);
     FFixedRows = 0;
-    SetRowCount(FRowCount - fixed);
+    Changed();
   }
   GridChanged = true;
 }
