@@ -146,6 +146,17 @@ void TkqStringGrid::SetCurrent(int ACol, int ARow) {
   if (FCol >= 0 && OnAfterSelectCell) OnAfterSelectCell(FCol, FRow);
 }
 
+TEditStyle TkqStringGrid::GetEditStyle(int ACol, int ARow) {
+  TEditStyle style = esSimple;
+  if (OnGetEditStyle) {
+    OnGetEditStyle(*this, ACol, ARow, style);
+    return style;
+  }
+  const TkqCollectionGridColumn& column = Column(ACol);
+  if (!column.ValueCommaSepList.isEmpty()) return esPickList;
+  return column.OnButtonClick ? esEllipsis : esSimple;
+}
+
 void TkqStringGrid::SetReadOnlyCellsGUI(bool AValue) {
   FReadOnlyCellsGUI = AValue;
   if (AValue)
