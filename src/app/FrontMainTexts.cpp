@@ -13,6 +13,8 @@ constexpr TkqlgNativeText kMessageTexts[] = {
     FrontMainText::CheckSettingsWorkDir,
     FrontMainText::ValidateSettingsFailed,
     FrontMainText::NotAvailableShort,
+    FrontMainText::DialogSelectInputDir,
+    FrontMainText::DialogSelectWorkDir,
 };
 
 constexpr TkqlgNativeText kMessageTextsTemplated[] = {

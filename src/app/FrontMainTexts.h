@@ -45,6 +45,9 @@ constexpr TkqlgNativeText ValidateSettingsFailed = {
     u"ValidateSettingsFailed",
     u"Errors were detected in setup. Make sure everything is as wanted and try again."};
 constexpr TkqlgNativeText NotAvailableShort = {u"NotAvailableShort", u"N/A"};
+constexpr TkqlgNativeText DialogSelectInputDir = {u"DialogSelectInputDir",
+                                                  u"Select Input Directory"};
+constexpr TkqlgNativeText DialogSelectWorkDir = {u"DialogSelectWorkDir", u"Select Work Directory"};
 constexpr TkqlgNativeText ProjectFileNotExistsInsteadNew = {
     u"ProjectFileNotExistsInsteadNew",
     u"The project file \"{dynDirFilePathName}\" does not exist. A new project will be created "
