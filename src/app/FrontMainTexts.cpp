@@ -9,10 +9,9 @@ namespace {
 const QString kCurly = QStringLiteral("__curly");
 
 constexpr TkqlgNativeText kMessageTexts[] = {
-    FrontMainText::CheckSettingsInputDir,
-    FrontMainText::CheckSettingsWorkDir,
-    FrontMainText::ValidateSettingsFailed,
-    FrontMainText::NotAvailableShort,
+    FrontMainText::CheckSettingsInputDir,  FrontMainText::CheckSettingsWorkDir,
+    FrontMainText::ValidateSettingsFailed, FrontMainText::NotAvailableShort,
+    FrontMainText::InterruptBatchExit,
 };
 
 constexpr TkqlgNativeText kMessageTextsTemplated[] = {
@@ -31,6 +30,7 @@ constexpr TkqlgNativeText kMixedTexts[] = {
     FrontMainText::LogBatchInterruptedByUser,
     FrontMainText::LogBatchInterruptedByPlugin,
     FrontMainText::LogBatchInterrupted,
+    FrontMainText::DialogFileTypeProjectFilesSL,
 };
 
 QString Text(TkqlgLanguageController& AController, const QString& ASection,
