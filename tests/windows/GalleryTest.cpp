@@ -1,6 +1,5 @@
-// The window gallery: every window of the program, made over the demo project in the build's
+// The window gallery: every window of the program, made over the demo project in the window tests'
 // program folder, saved as a picture in build/screenshots/ and checked for its named controls.
-// Fixture: a temporary home folder whose options open the demo project.
 
 #include <gtest/gtest.h>
 
@@ -9,44 +8,68 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTabWidget>
 #include <QTest>
 
+#include "app/editors/FrameCommonPlugin.h"
+#include "app/editors/PluginPropFrameClass.h"
+#include "app/pages/FramePluginSetupRoot.h"
+#include "app/pages/FrameProjectSetupRoot.h"
+#include "batch/PluginStoredLibInfo.h"
+#include "controls/Panel.h"
 #include "controls/StatusBar.h"
 #include "framework/windows/MessagePresenter.h"
+#include "testutil/QtPrint.h"
 #include "testutil/Screenshots.h"
-#include "windows/FrontTestEnv.h"
+#include "windows/AppWindowsTestEnv.h"
 
 namespace {
 
-// Fixture: the options open the demo project at start-up.
-class GalleryTest : public FrontTest {
- protected:
-  GalleryTest()
-      : FrontTest(
-            "[ProgramOptions.General]\nLoadLastProject=1\n[ReopenList]\n"
-            "1=?($AppDirData)?demos/Demo.tvx\n") {}
-};
+using GalleryTest = AppWindowsTest;
 
-TEST_F(GalleryTest, MainWindowOnEachPage) {
-  TFormFront& front = Front();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&front));
-  EXPECT_EQ(front.windowTitle(), "Tarvex 3.2.3 - Demo.tvx");
-  for (const char* name :
-       {"MI_File", "MI_Edit", "MI_Table", "MI_Tools", "MI_Lingua", "MI_Help", "MI_File_Reopen"})
-    EXPECT_TRUE(front.findChild<QMenu*>(name)) << name;
-  for (const char* name : {"btnScanStart", "btnScanStop"})
-    EXPECT_TRUE(front.findChild<QPushButton*>(name)) << name;
-  EXPECT_TRUE(front.findChild<TkqStatusBar*>("stbInfo"));
-  auto* pages = front.findChild<QTabWidget*>("pgMain");
-  ASSERT_TRUE(pages);
-  ASSERT_EQ(pages->count(), 5);
-  const char* tabs[] = {"tsMainProjectInfo", "tsMainProjetSettings", "tsMainProjectModules",
-                        "tsMainProgress", "tsMainLogs"};
-  for (int i = 0; i < pages->count(); ++i) {
-    EXPECT_EQ(pages->widget(i)->objectName(), tabs[i]);
-    pages->setCurrentIndex(i);
-    EXPECT_TRUE(SaveScreenshot(front, QStringLiteral("FormFront-") + tabs[i]));
+TEST_F(GalleryTest, MainWindow) {
+  TkqFormGenericStruct* front = windows_.FormFront();
+  ASSERT_TRUE(front);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(front));
+  EXPECT_EQ(front->windowTitle(), "Tarvex 3.2.3 - Demo.tvx");
+  EXPECT_TRUE(front->findChild<QAction*>("ALI_File_Exit"));
+  EXPECT_TRUE(front->findChild<QMenu*>("MI_File"));
+  EXPECT_TRUE(front->findChild<TkqPanel*>("pnlProjectHeading"));
+  EXPECT_TRUE(front->findChild<TkqStatusBar*>("stbInfo"));
+  const QLabel* project = front->findChild<QLabel*>("lblProject");
+  ASSERT_TRUE(project);
+  EXPECT_TRUE(project->text().endsWith("demos/Demo.tvx")) << project->text().toStdString();
+  EXPECT_TRUE(SaveScreenshot(*front, "FormFront"));
+}
+
+// A page in a window of its own, as the main window's page area would hold it.
+bool SavePage(TFrameCommon* APage, const QString& AName, QSize ASize = QSize(527, 360)) {
+  QWidget host;
+  host.resize(ASize);
+  host.show();
+  FrameStartUp(*APage, host);
+  return QTest::qWaitForWindowExposed(&host) && SaveScreenshot(host, AName);
+}
+
+TEST_F(GalleryTest, Pages) {
+  EXPECT_TRUE(SavePage(new TFrameProjectSetupRoot(module_.ProgramOptions()), "Page-ProjectInfo"));
+  auto* plugin = new TFramePluginSetupRoot;
+  TMemoryStream none;
+  plugin->DoInitData(none, QString(), FindPluginByStrID("kestrune_NoOp"));
+  EXPECT_TRUE(SavePage(plugin, "Page-PluginInfo", QSize(527, 480)));
+}
+
+// Every editor kind, over the C example plug-in's properties.
+TEST_F(GalleryTest, PropertyEditors) {
+  TPluginStoredLibInfo* example = FindPluginByStrID("brindle_example_noop");
+  ASSERT_TRUE(example);
+  for (const QString prop : {"SingleChoice", "MultipleChoice", "TextBoxes"}) {
+    QWidget host;
+    host.resize(420, 260);
+    host.show();
+    TFrameCommonPlugin* editor = OpenPluginPropFrame(*example, prop, nullptr, host);
+    EXPECT_TRUE(editor->isVisible());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    EXPECT_TRUE(SaveScreenshot(host, "Editor-" + prop));
   }
 }
 
