@@ -21,6 +21,9 @@
 #include "app/CombinationList.h"
 #include "app/ModuleShared.h"
 #include "app/Project.h"
+#include "app/editors/FrameCommonPlugin.h"
+#include "app/editors/PluginPropFrameClass.h"
+#include "app/pages/FramePluginSetupRoot.h"
 #include "batch/PluginList.h"
 #include "batch/PluginProperties.h"
 #include "batch/PluginStoredLibInfo.h"
@@ -29,6 +32,8 @@
 #include "localization/LanguageController.h"
 #include "localization/MessageDialogs.h"
 #include "localization/NativeTextTable.h"
+#include "rtl/Exception.h"
+#include "rtl/Streams.h"
 
 namespace {
 
@@ -72,7 +77,7 @@ QWidget* CaptionHeader(const QString& AName, const QString& ACaption, QWidget* A
 }  // namespace
 
 TFrameProgramSetupPlugins::TFrameProgramSetupPlugins(TModuleShared& AModule, QWidget* AParent)
-    : QWidget(AParent), FModule(AModule), FSetup(AModule.Project()) {
+    : TFrameCommon(AParent), FModule(AModule), FSetup(AModule.Project()) {
   setObjectName(QStringLiteral("FrameProgramSetupPlugins"));
   TkqlgLanguageController& language = *FModule.LanguageComposite().Core();
   SetNative_Table(language, kqlgTransIDProgram, kSection, kPageTexts);
@@ -357,16 +362,55 @@ void TFrameProgramSetupPlugins::EditSelectedCombination() {
   ShowEditorFrame();
 }
 
-void TFrameProgramSetupPlugins::ShowEditorFrame() {
-  if (!FPSLI_Ref || FtbPluginProps->currentIndex() < 0) return;
+TMemoryStream* TFrameProgramSetupPlugins::PropDataPerstCur() const {
+  const int tab = FtbPluginProps->currentIndex();
+  if (!FPSLI_Ref || FEditedIndex < 0 || tab <= 0 || tab > int(FPSLI_Ref->Properties().size()))
+    return nullptr;
+  return FModule.Project()
+      .Combinations()
+      .Item(FEditedIndex)
+      .FindPropData(FPSLI_Ref->Properties()[tab - 1]->PropName());
 }
 
-void TFrameProgramSetupPlugins::StoreEditorData() {}
+void TFrameProgramSetupPlugins::ShowEditorFrame() {
+  const int tab = FtbPluginProps->currentIndex();
+  if (!FPSLI_Ref || tab < 0) return;
+  try {
+    if (tab == 0) {
+      auto* frame = new TFramePluginSetupRoot;
+      FPluginFrame = frame;
+      TMemoryStream none;
+      frame->DoInitData(none, QString(), FPSLI_Ref);
+      FrameStartUp(*frame, *FpnlPluginContent);
+    } else {
+      FPropDataPerstCur_Ref = PropDataPerstCur();
+      FPluginFrame = OpenPluginPropFrame(*FPSLI_Ref, FPSLI_Ref->Properties()[tab - 1]->PropName(),
+                                         FPropDataPerstCur_Ref, *FpnlPluginContent);
+    }
+  } catch (const Exception& E) {
+    delete FPluginFrame;
+    FPluginFrame = nullptr;
+    FPropDataPerstCur_Ref = nullptr;
+    FModule.HandleErrorException(this, E);
+    return;
+  }
+  connect(FPluginFrame, &TFrameCommon::Changed, this, [this] {
+    FModule.Project().SetHasProjectChanged(true);
+    emit Changed();
+  });
+}
+
+void TFrameProgramSetupPlugins::StoreEditorData() {
+  if (auto* editor = qobject_cast<TFrameCommonPlugin*>(FPluginFrame);
+      editor && FPropDataPerstCur_Ref)
+    StorePluginPropFrame(*editor, *FPropDataPerstCur_Ref);
+}
 
 void TFrameProgramSetupPlugins::CloseEditorFrame() {
   StoreEditorData();
   delete FPluginFrame;
   FPluginFrame = nullptr;
+  FPropDataPerstCur_Ref = nullptr;
 }
 
 void TFrameProgramSetupPlugins::ReleaseEditedPlugin() {
@@ -405,6 +449,37 @@ void TFrameProgramSetupPlugins::ConfigActions() {
   }
   const QString help = HelpText();
   if (FmemDetails->toPlainText() != help) FmemDetails->setPlainText(help);
+}
+
+bool TFrameProgramSetupPlugins::CanImport() {
+  return FPluginFrame && FPluginFrame->CanImport();
+}
+bool TFrameProgramSetupPlugins::CanExport() {
+  return FPluginFrame && FPluginFrame->CanExport();
+}
+void TFrameProgramSetupPlugins::DoImport() {
+  if (FPluginFrame) FPluginFrame->DoImport();
+}
+void TFrameProgramSetupPlugins::DoExport() {
+  if (FPluginFrame) FPluginFrame->DoExport();
+}
+bool TFrameProgramSetupPlugins::Can_ServiceRequest_InsertFilePath() {
+  return FPluginFrame && FPluginFrame->Can_ServiceRequest_InsertFilePath();
+}
+bool TFrameProgramSetupPlugins::Can_ServiceRequest_OpenTextEditor() {
+  return FPluginFrame && FPluginFrame->Can_ServiceRequest_OpenTextEditor();
+}
+bool TFrameProgramSetupPlugins::ServiceRequest_InsertFilePath() {
+  return FPluginFrame && FPluginFrame->ServiceRequest_InsertFilePath();
+}
+bool TFrameProgramSetupPlugins::ServiceRequest_OpenTextEditor() {
+  return FPluginFrame && FPluginFrame->ServiceRequest_OpenTextEditor();
+}
+bool TFrameProgramSetupPlugins::Can_Frame_Print() {
+  return FPluginFrame && FPluginFrame->Can_Frame_Print();
+}
+bool TFrameProgramSetupPlugins::Frame_Print() {
+  return FPluginFrame && FPluginFrame->Frame_Print();
 }
 
 QList<bool> TFrameProgramSetupPlugins::ActionStates() const {

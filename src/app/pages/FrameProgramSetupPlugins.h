@@ -6,9 +6,9 @@
 // widgets and the open editor; the combinations belong to the project.
 
 #include <QList>
-#include <QWidget>
 
 #include "app/ModulesSetup.h"
+#include "app/pages/FrameCommon.h"
 
 class QAction;
 class QComboBox;
@@ -17,11 +17,13 @@ class QPlainTextEdit;
 class QTabBar;
 class QToolButton;
 class QTreeWidget;
+class TMemoryStream;
 class TModuleShared;
 class TPluginStoredLibInfo;
 struct TPatternInstanceData;
+class TFrameCommonPlugin;
 
-class TFrameProgramSetupPlugins : public QWidget {
+class TFrameProgramSetupPlugins : public TFrameCommon {
   Q_OBJECT
 
  public:
@@ -47,13 +49,26 @@ class TFrameProgramSetupPlugins : public QWidget {
   void ReleasePlugins();
   void FillPluginChoices();
   // The actions' states and the help text, from the focus and the boxes.
-  void ConfigActions();
+  void ConfigActions() override;
+  // Passed to the open editor; without one not supported.
+  bool CanImport() override;
+  bool CanExport() override;
+  void DoImport() override;
+  void DoExport() override;
+  bool Can_ServiceRequest_InsertFilePath() override;
+  bool Can_ServiceRequest_OpenTextEditor() override;
+  bool ServiceRequest_InsertFilePath() override;
+  bool ServiceRequest_OpenTextEditor() override;
+  bool Can_Frame_Print() override;
+  bool Frame_Print() override;
 
   // The combination of the selected row; -1 when none.
   int SelectedIndex() const;
   void SelectIndex(int AIndex);
   // The plug-in being edited; nullptr when none.
   TPluginStoredLibInfo* EditedPlugin() const { return FPSLI_Ref; }
+  // The open information page or property editor; nullptr when none.
+  TFrameCommon* PluginFrame() const { return FPluginFrame; }
 
  private:
   void BuildLeft(QWidget* APanel);
@@ -68,6 +83,9 @@ class TFrameProgramSetupPlugins : public QWidget {
   void ReleaseEditedPlugin();
   void ShowEditorFrame();
   void CloseEditorFrame();
+  // The stream of the selected property tab in the edited combination; nullptr on the
+  // information tab.
+  TMemoryStream* PropDataPerstCur() const;
   bool ListSideHasFocus() const;
   QString HelpText() const;
 
@@ -83,7 +101,8 @@ class TFrameProgramSetupPlugins : public QWidget {
   QPlainTextEdit* FmemDetails = nullptr;
   QTabBar* FtbPluginProps = nullptr;
   QWidget* FpnlPluginContent = nullptr;
-  QWidget* FPluginFrame = nullptr;
+  TFrameCommon* FPluginFrame = nullptr;
+  TMemoryStream* FPropDataPerstCur_Ref = nullptr;  // the open property editor's stream
   int FDefault_PredefinedPattern_ItemIndex = 0;
   TPluginStoredLibInfo* FPSLI_Ref = nullptr;
   int FEditedIndex = -1;

@@ -30,12 +30,13 @@
 #include "app/Project.h"
 #include "app/ProjectsList.h"
 #include "app/pages/FrameProgramSetupPlugins.h"
+#include "app/pages/FrameProjectSetupRoot.h"
 #include "app/windows/ModuleSharedWindows.h"
-#include "controls/FilePickers.h"
 #include "controls/Printing.h"
 #include "controls/StatusBar.h"
 #include "foundation/AppGlobals.h"
 #include "foundation/DesktopServices.h"
+#include "framework/windows/FilePickers.h"
 #include "framework/windows/LanguageAssistantActions.h"
 #include "framework/windows/LanguageAssistantMenus.h"
 #include "framework/windows/LanguageCompositeAll.h"
@@ -156,7 +157,7 @@ void TFormFront::BuildForm() {
 
   FstbInfo = new TkqStatusBar(this);
   FstbInfo->setObjectName(QStringLiteral("stbInfo"));
-  FstbInfo->AddPanel(-1);
+  FstbInfo->AddPanel(0);
   FstbInfo->AddPanel(100);
   FstbInfo->SetAutoHint(true);
   FstbInfo->SetAutoHintInterval(0);
@@ -265,10 +266,12 @@ void TFormFront::BuildActions() {
 
   on(MakeAction(FActionListTools, {"ALI_Tools_Options", "Options"}),
      &TFormFront::ALI_Tools_OptionsExecute);
-  MakeAction(FActionListTools, {"ALI_Tools_Services_OpenTextEditor", "Open Text Editor",
-                                "Open a multiline text editor"});
-  MakeAction(FActionListTools, {"ALI_Tools_Services_InsertFilePath", "Insert File Path",
-                                "Select a file path and insert it into text field"});
+  on(MakeAction(FActionListTools, {"ALI_Tools_Services_OpenTextEditor", "Open Text Editor",
+                                   "Open a multiline text editor"}),
+     [this] { PageAction(&TFrameCommon::ServiceRequest_OpenTextEditor); });
+  on(MakeAction(FActionListTools, {"ALI_Tools_Services_InsertFilePath", "Insert File Path",
+                                   "Select a file path and insert it into text field"}),
+     [this] { PageAction(&TFrameCommon::ServiceRequest_InsertFilePath); });
   on(MakeAction(FActionListTools, {"ALI_Tools_ReloadPlugins", "Reload Plugins"}),
      &TFormFront::ALI_Tools_ReloadPluginsExecute);
 
@@ -419,15 +422,23 @@ QScrollArea* TFormFront::AddPageTab(const QString& AName, const QString& ACaptio
 }
 
 void TFormFront::BuildPages() {
-  AddPageTab(QStringLiteral("tsMainProjectInfo"), QStringLiteral("Project info"));
+  QScrollArea* info =
+      AddPageTab(QStringLiteral("tsMainProjectInfo"), QStringLiteral("Project info"));
   AddPageTab(QStringLiteral("tsMainProjetSettings"), QStringLiteral("Project settings"));
-  FFrameProgramSetupPlugins = new TFrameProgramSetupPlugins(Module());
-  AddPageTab(QStringLiteral("tsMainProjectModules"), QStringLiteral("Project modules"), true)
-      ->setWidget(FFrameProgramSetupPlugins);
+  QScrollArea* modules =
+      AddPageTab(QStringLiteral("tsMainProjectModules"), QStringLiteral("Project modules"), true);
   AddPageTab(QStringLiteral("tsMainProgress"), QStringLiteral("Batch progress"));
   AddPageTab(QStringLiteral("tsMainLogs"), QStringLiteral("Batch logs"), true);
-  // Page changes wait while a batch runs.
+  FPages = QList<TFrameCommon*>(FpgMain->count(), nullptr);
+  HostPage(info, new TFrameProjectSetupRoot(Module().ProgramOptions()));
+  FFrameProgramSetupPlugins = new TFrameProgramSetupPlugins(Module());
+  HostPage(modules, FFrameProgramSetupPlugins);
+  // Page changes wait while a batch runs; a page shown again shows the project as it is now.
   FpgMain->tabBar()->installEventFilter(this);
+  connect(FpgMain, &QTabWidget::currentChanged, this, [this] {
+    if (TFrameCommon* page = SelectedFrame()) page->SoonShowFrame();
+    OwnConfigActionsGUI(false);
+  });
 
   const QList<QAction*> pageActions = {
       FFrameProgramSetupPlugins->ALI_AddItem(), FFrameProgramSetupPlugins->ALI_InsertItem(),
@@ -437,6 +448,23 @@ void TFormFront::BuildPages() {
     connect(FActionListTable[i], &QAction::triggered, this,
             [this, action = pageActions[i]] { TableAction(action); });
   FFrameProgramSetupPlugins->SetPopupAddActions(FActionListTable);
+}
+
+void TFormFront::HostPage(QScrollArea* ATab, TFrameCommon* APage) {
+  FPages[FpgMain->indexOf(ATab)] = APage;
+  auto* panel = new QWidget;
+  ATab->setWidget(panel);
+  FrameStartUp(*APage, *panel);
+  connect(APage, &TFrameCommon::Changed, this,
+          [this] { Module().Project().SetHasProjectChanged(true); });
+}
+
+TFrameCommon* TFormFront::SelectedFrame() const {
+  return FPages.value(FpgMain->currentIndex());
+}
+
+void TFormFront::PageAction(bool (TFrameCommon::*AOperation)()) {
+  if (TFrameCommon* page = SelectedFrame()) (page->*AOperation)();
 }
 
 void TFormFront::TableAction(QAction* APageAction) {
@@ -485,6 +513,7 @@ void TFormFront::LoadProject(const QString& AFilePathName, bool AMakeNewProject)
 
 void TFormFront::ShowProject() {
   FFrameProgramSetupPlugins->ShowCombinations();
+  if (TFrameCommon* page = SelectedFrame()) page->SoonShowFrame();
   UpdateReopenProjects(true);
   OwnCaptionUpdate();
 }
@@ -546,12 +575,10 @@ QString TFormFront::AskProjectSavePath() {
 QString TFormFront::PickProjectFile(bool ASave) {
   const QString type =
       FrontMainMixedText(*LanguageComposite().Core(), FrontMainText::DialogFileTypeProjectFilesSL);
-  TkqFilePickRequest request;
-  request.Filter = QStringLiteral("Tarvex %1 (*.%2)").arg(type, kqProjectFileExt);
-  request.DefaultExt = kqProjectFileExt;
-  request.InitialPath = kqAppDirProjects;
-  return StoredPath(ASave ? FilePickers().PickSaveFile(this, request)
-                          : FilePickers().PickOpenFile(this, request));
+  const QString filter = QStringLiteral("Tarvex %1 (*.%2)|*.%2").arg(type, kqProjectFileExt);
+  return StoredPath(ASave
+                        ? FilePickers().SaveFile(this, filter, kqProjectFileExt, kqAppDirProjects)
+                        : FilePickers().OpenFile(this, filter, kqProjectFileExt, kqAppDirProjects));
 }
 
 // ---- Printing -------------------------------------------------------------------------------
@@ -569,6 +596,8 @@ void TFormFront::ALI_File_PrintExecute() {
     text->print(&DefaultPrinter());
   else if (auto* plain = qobject_cast<QPlainTextEdit*>(control))
     PrintStringList(plain->toPlainText().split(u'\n'), plain->font(), DefaultPrinter());
+  else
+    PageAction(&TFrameCommon::Frame_Print);
 }
 
 // ---- Batch ----------------------------------------------------------------------------------
@@ -682,7 +711,7 @@ void TFormFront::OwnConfigActionsGUI(bool AFromOnIdle) {
   FConfigActionsRunning = true;
   QWidget* control = ActiveEditControl();
   if (control || isActiveWindow()) FLogicActiveControlRef = control;
-  FFrameProgramSetupPlugins->ConfigActions();
+  if (TFrameCommon* page = SelectedFrame()) page->ConfigActions();
   const TEditState edit = EditStateOf(control);
   if (AFromOnIdle) UpdateCaretPanel(edit.IsMemo ? control : nullptr);
 
@@ -703,7 +732,13 @@ void TFormFront::OwnConfigActionsGUI(bool AFromOnIdle) {
   const bool onModules = FpgMain->currentWidget() == FpgMain->widget(2);
   if (!batchActive) {
     set("ALI_Tools_ReloadPlugins", true);
-    set("ALI_File_Print", edit.IsMemo);
+    if (TFrameCommon* page = SelectedFrame()) {
+      set("ALI_File_Print", page->Can_Frame_Print() || edit.IsMemo);
+      set("ALI_Tools_Services_InsertFilePath", page->Can_ServiceRequest_InsertFilePath());
+      set("ALI_Tools_Services_OpenTextEditor", page->Can_ServiceRequest_OpenTextEditor());
+      set("ALI_File_ImportData", page->CanImport());
+      set("ALI_File_ExportData", page->CanExport());
+    }
     if (edit.IsEdit) {
       set("ALI_Edit_SelectAll", edit.HasText);
       set("ALI_Edit_Copy", edit.HasSel);

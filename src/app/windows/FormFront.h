@@ -16,6 +16,7 @@ class QPushButton;
 class QScrollArea;
 class QTabWidget;
 class QToolBar;
+class TFrameCommon;
 class TFrameProgramSetupPlugins;
 class TModuleShared;
 class TkqStatusBar;
@@ -72,6 +73,11 @@ class TFormFront : public TkqFormFrontBase {
   QWidget* BuildBatchButtons();
   // A tab whose scroll box hosts a page; a page that fills it (AFill) never scrolls.
   QScrollArea* AddPageTab(const QString& AName, const QString& ACaption, bool AFill = false);
+  // Hosts APage in the tab's scroll box and starts it up.
+  void HostPage(QScrollArea* ATab, TFrameCommon* APage);
+  // The page of the active tab; nullptr when that tab has none.
+  TFrameCommon* SelectedFrame() const;
+  void PageAction(bool (TFrameCommon::*AOperation)());
   QList<QAction*> AllActionLists() const;
 
   // Actions.
@@ -112,6 +118,7 @@ class TFormFront : public TkqFormFrontBase {
   QPushButton* FbtnScanStart = nullptr;
   QPushButton* FbtnScanStop = nullptr;
   TFrameProgramSetupPlugins* FFrameProgramSetupPlugins = nullptr;
+  QList<TFrameCommon*> FPages;  // per tab, nullptr for a tab without a page
 
   QTimer FIdleTimer;
   bool FConfigActionsRunning = false;

@@ -23,9 +23,9 @@
 #include "app/ProjectsList.h"
 #include "app/windows/FormFront.h"
 #include "controls/ControlRoutines.h"
-#include "controls/FilePickers.h"
 #include "controls/Panel.h"
 #include "foundation/AppGlobals.h"
+#include "framework/windows/FilePickers.h"
 #include "framework/windows/LanguageAssistantControls.h"
 #include "framework/windows/LanguageCompositeAll.h"
 #include "localization/LanguageController.h"
@@ -300,11 +300,9 @@ void TFormOptions::OnEnterExit(QWidget* AControl) {
 }
 
 void TFormOptions::btnDefaultProjectGPClick() {
-  TkqFilePickRequest request;
-  request.Filter = QStringLiteral("Tarvex project files (*.tvx)");
-  request.DefaultExt = QStringLiteral("tvx");
-  request.InitialPath = kqAppPath + QStringLiteral("projects/");
-  const QString chosen = FilePickers().PickOpenFile(this, request);
+  const QString chosen =
+      FilePickers().OpenFile(this, QStringLiteral("Tarvex project files (*.tvx)|*.tvx"),
+                             QStringLiteral("tvx"), kqAppPath + QStringLiteral("projects/"));
   if (!chosen.isEmpty()) FedtDefaultProjectGP->setText(chosen);
 }
 
