@@ -21,6 +21,8 @@
 #include "batch/PluginStoredLibInfo.h"
 #include "controls/Panel.h"
 #include "controls/StatusBar.h"
+#include "controls/StringGridView.h"
+#include "controls/model/StringGridTableModel.h"
 #include "framework/windows/MessagePresenter.h"
 #include "testutil/QtPrint.h"
 #include "testutil/Screenshots.h"
@@ -122,6 +124,44 @@ TEST_F(GalleryTest, MessageBox) {
             mrYes);
   MessageDlgPresenter_Register(nullptr);
   EXPECT_TRUE(saved);
+}
+
+// A grid with every kind of column, as the grid property editor shows one.
+TEST(Gallery, StringGrid) {
+  TkqStringGridView view;
+  view.setObjectName("grdValues");
+  TkqStringGrid& grid = view.Grid();
+  grid.SetFixedCols(0);
+  grid.SetColCount(6);
+  grid.SetRowCount(4);
+  grid.DrawMode = gdmGrid;
+  const char* captions[] = {"Name", "Colour", "Active", "Notes", "Password", "Folder"};
+  for (int c = 0; c < 6; ++c) grid.Column(c).ColCaption = captions[c];
+  grid.Column(0).AutoWidth = "90+";
+  grid.Column(1).ValueCommaSepList = "red,green,blue";
+  grid.Column(1).AutoWidth = "70";
+  grid.Column(2).ValueCommaSepList = "True,False";
+  grid.Column(2).AutoWidth = "60";
+  grid.Column(2).ValueAlignmentHorz = taCenter;
+  grid.Column(3).MultiLine = true;
+  grid.Column(3).AutoWidth = "60%";
+  grid.Column(4).ValuePasswordChar = u'*';
+  grid.Column(4).AutoWidth = "80";
+  grid.Column(5).OnButtonClick = [](TObject*) {};
+  grid.Column(5).AutoWidth = "40%";
+  grid.Column(5).IsReadOnly = true;
+  grid.UpdateColCaptions();
+  grid.AddRowEx({"Alpha", "red", "True", "first line\nsecond line", "secret", "/srv/data/"}, 1);
+  grid.AddRowEx({"Beta", "green", "False", "", "pw", "/tmp/"}, 2);
+  grid.AddRowEx({"Gamma", "blue", "True", "one", "", "/home/"}, 3);
+  view.resize(720, 220);
+  view.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+  view.ResizeCols();
+  view.ResizeRows(-1);
+  EXPECT_GT(grid.RowHeights(1), grid.RowHeights(2));
+  EXPECT_EQ(view.TableModel().index(0, 4).data().toString(), "******");
+  EXPECT_TRUE(SaveScreenshot(view, "StringGrid"));
 }
 
 }  // namespace
