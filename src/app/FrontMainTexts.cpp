@@ -9,9 +9,10 @@ namespace {
 const QString kCurly = QStringLiteral("__curly");
 
 constexpr TkqlgNativeText kMessageTexts[] = {
-    FrontMainText::CheckSettingsInputDir,  FrontMainText::CheckSettingsWorkDir,
-    FrontMainText::ValidateSettingsFailed, FrontMainText::NotAvailableShort,
-    FrontMainText::InterruptBatchExit,
+    FrontMainText::InterruptBatchExit,   FrontMainText::CheckSettingsInputDir,
+    FrontMainText::CheckSettingsWorkDir, FrontMainText::ValidateSettingsFailed,
+    FrontMainText::NotAvailableShort,    FrontMainText::DialogSelectInputDir,
+    FrontMainText::DialogSelectWorkDir,
 };
 
 constexpr TkqlgNativeText kMessageTextsTemplated[] = {

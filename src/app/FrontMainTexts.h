@@ -47,6 +47,9 @@ constexpr TkqlgNativeText ValidateSettingsFailed = {
 constexpr TkqlgNativeText NotAvailableShort = {u"NotAvailableShort", u"N/A"};
 constexpr TkqlgNativeText InterruptBatchExit = {u"InterruptBatchExit",
                                                 u"Interrupt batch and exit?"};
+constexpr TkqlgNativeText DialogSelectInputDir = {u"DialogSelectInputDir",
+                                                  u"Select Input Directory"};
+constexpr TkqlgNativeText DialogSelectWorkDir = {u"DialogSelectWorkDir", u"Select Work Directory"};
 constexpr TkqlgNativeText ProjectFileNotExistsInsteadNew = {
     u"ProjectFileNotExistsInsteadNew",
     u"The project file \"{dynDirFilePathName}\" does not exist. A new project will be created "

@@ -84,6 +84,19 @@ void TkqStringGridView::currentChanged(const QModelIndex& ACurrent, const QModel
   if (ACurrent.isValid()) FGrid.SetCurrent(ACurrent.column(), FModel->GridRow(ACurrent.row()));
 }
 
+QModelIndex TkqStringGridView::moveCursor(CursorAction AAction, Qt::KeyboardModifiers AModifiers) {
+  const QModelIndex current = currentIndex();
+  if (AAction == MoveNext || AAction == MovePrevious) {
+    int col = 0;
+    int row = 0;
+    if (!GridTabTarget(FGrid, FGrid.Col(), FGrid.Row(), AAction == MoveNext, col, row))
+      return current;
+    return FModel->index(FModel->ModelRow(row), col);
+  }
+  const QModelIndex next = QTableView::moveCursor(AAction, AModifiers);
+  return next.isValid() && !(FModel->flags(next) & Qt::ItemIsSelectable) ? current : next;
+}
+
 void TkqStringGridView::ResizeCols() {
   ApplyColumnWidths(FGrid, viewport()->width(), TFontMeasurer(font()));
   ShowGeometry();

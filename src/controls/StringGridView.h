@@ -39,6 +39,9 @@ class TkqStringGridView : public QTableView {
   void focusInEvent(QFocusEvent* AEvent) override;
   void resizeEvent(QResizeEvent* AEvent) override;
   void currentChanged(const QModelIndex& ACurrent, const QModelIndex& APrevious) override;
+  // Tab runs across the data cells row by row past hidden ones; other moves never land on a
+  // fixed cell.
+  QModelIndex moveCursor(CursorAction AAction, Qt::KeyboardModifiers AModifiers) override;
 
  private:
   // The grid's sizes and current cell onto the view.

@@ -118,8 +118,11 @@ TEST_F(StringGridViewTest, EditingLeavesFixedAndReadOnlyCellsAlone) {
   EXPECT_FALSE(view_.TableModel().flags(Cell(0, 1)) & Qt::ItemIsEditable);
   EXPECT_TRUE(view_.TableModel().flags(Cell(1, 1)) & Qt::ItemIsEditable);
   EXPECT_EQ(view_.TableModel().headerData(3, Qt::Horizontal, Qt::DisplayRole), "Lines");
-  grid.ReadOnlyCellsGUI = true;
+  grid.SetReadOnlyCellsGUI(true);
   EXPECT_FALSE(view_.TableModel().flags(Cell(1, 1)) & Qt::ItemIsEditable);
+  EXPECT_FALSE(view_.currentIndex().isValid());
+  grid.SetReadOnlyCellsGUI(false);
+  EXPECT_EQ(view_.currentIndex(), Cell(0, 1));
 }
 
 TEST_F(StringGridViewTest, DownOnTheLastRowAddsARowOnlyAfterAFilledOne) {
@@ -138,6 +141,24 @@ TEST_F(StringGridViewTest, DownOnTheLastRowAddsARowOnlyAfterAFilledOne) {
   EXPECT_EQ(grid.Row(), 2);
   EXPECT_EQ(view_.currentIndex(), Cell(0, 2));
   EXPECT_EQ(view_.TableModel().rowCount(), 2);
+}
+
+TEST_F(StringGridViewTest, TabSkipsHiddenColumnsAndWraps) {
+  TkqStringGrid& grid = view_.Grid();
+  grid.SetRowCount(3);
+  grid.Column(5).Visible = false;
+  view_.ResizeCols();
+  EXPECT_TRUE(view_.isColumnHidden(5));
+  std::vector<std::pair<int, int>> seen;
+  grid.OnAfterSelectCell = [&](int ACol, int ARow) { seen.emplace_back(ACol, ARow); };
+  view_.setFocus();
+  view_.setCurrentIndex(Cell(4, 1));
+  QTest::keyClick(&view_, Qt::Key_Tab);
+  QTest::keyClick(&view_, Qt::Key_Right);
+  QTest::keyClick(&view_, Qt::Key_Backtab);
+  QTest::keyClick(&view_, Qt::Key_Backtab);
+  const std::vector<std::pair<int, int>> expected = {{4, 1}, {0, 2}, {1, 2}, {0, 2}, {4, 1}};
+  EXPECT_EQ(seen, expected);
 }
 
 TEST_F(StringGridViewTest, DeletingTheOnlyRowShowsItCleared) {

@@ -208,13 +208,17 @@ TEST(GridFiles, DamagedBinaryRaisesAndLeavesTheGrid) {
     EXPECT_EQ(grid.RowCount(), 3);
     EXPECT_EQ(grid.Cells(0, 2), "x");
   }
-  // Negative counts read as none.
-  TkqStringGrid grid;
-  Fill(grid);
-  TMemoryStream negative(Int32(4) + Int32(1) + Byte(0) + Int32(-7) + Int32(1));
-  grid.LoadFromStream(negative);
-  EXPECT_EQ(grid.Cells(0, 0), "One");
-  EXPECT_EQ(grid.Cells(0, 1), "");
+  // Negative counts read as none, and so does a column count without rows.
+  for (const QByteArray& counts : {Int32(-7) + Int32(1), Int32(0) + Int32(1 << 30)}) {
+    TkqStringGrid grid;
+    Fill(grid);
+    TMemoryStream stream(Int32(4) + Int32(1) + Byte(0) + counts);
+    grid.LoadFromStream(stream);
+    EXPECT_EQ(grid.ColCount(), 1);
+    EXPECT_EQ(grid.RowCount(), 2);
+    EXPECT_EQ(grid.Cells(0, 0), "One");
+    EXPECT_EQ(grid.Cells(0, 1), "");
+  }
 }
 
 TEST(GridFiles, CsvOutput) {

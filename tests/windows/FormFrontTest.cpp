@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
@@ -142,7 +143,7 @@ TEST_F(FormFrontTest, BuildsSavesReopensAndRunsAProject) {
   WriteInputFiles(3);
   RunBatch();
   EXPECT_EQ(Pages().currentWidget()->objectName(), "tsMainProgress");
-  EXPECT_EQ(module_.BatchControl().PageView().Status, "Done");
+  EXPECT_EQ(Front().findChild<QLabel*>("lblStatV")->text(), "Done");
   const QString log = BatchLog();
   EXPECT_TRUE(log.contains("  Batch started.\r\n")) << log.toStdString();
   EXPECT_TRUE(log.contains("  Batch items done: ")) << log.toStdString();

@@ -15,6 +15,8 @@
 
 #include "app/editors/FrameCommonPlugin.h"
 #include "app/editors/PluginPropFrameClass.h"
+#include "app/pages/FrameBatchSetupRoot.h"
+#include "app/pages/FrameLogsRoot.h"
 #include "app/pages/FramePluginSetupRoot.h"
 #include "app/pages/FrameProgramSetupPlugins.h"
 #include "app/pages/FrameProjectSetupRoot.h"
@@ -23,6 +25,7 @@
 #include "controls/StatusBar.h"
 #include "controls/StringGridView.h"
 #include "controls/model/StringGridTableModel.h"
+#include "foundation/AppGlobals.h"
 #include "framework/windows/MessagePresenter.h"
 #include "testutil/QtPrint.h"
 #include "testutil/Screenshots.h"
@@ -94,6 +97,8 @@ TEST_F(GalleryTest, Pages) {
   TMemoryStream none;
   plugin->DoInitData(none, QString(), FindPluginByStrID("kestrune_NoOp"));
   EXPECT_TRUE(SavePage(plugin, "Page-PluginInfo", QSize(527, 480)));
+  EXPECT_TRUE(SavePage(new TFrameBatchSetupRoot(module_), "Page-Batch"));
+  EXPECT_TRUE(SavePage(new TFrameLogsRoot(kqAppDirLogs), "Page-Logs", QSize(640, 360)));
 }
 
 // Every editor kind, over the C example plug-in's properties.

@@ -29,6 +29,8 @@
 #include "app/ModuleShared.h"
 #include "app/Project.h"
 #include "app/ProjectsList.h"
+#include "app/pages/FrameBatchSetupRoot.h"
+#include "app/pages/FrameLogsRoot.h"
 #include "app/pages/FrameProgramSetupPlugins.h"
 #include "app/pages/FrameProjectSetupRoot.h"
 #include "app/windows/ModuleSharedWindows.h"
@@ -427,9 +429,12 @@ void TFormFront::BuildPages() {
   AddPageTab(QStringLiteral("tsMainProjetSettings"), QStringLiteral("Project settings"));
   QScrollArea* modules =
       AddPageTab(QStringLiteral("tsMainProjectModules"), QStringLiteral("Project modules"), true);
-  AddPageTab(QStringLiteral("tsMainProgress"), QStringLiteral("Batch progress"));
-  AddPageTab(QStringLiteral("tsMainLogs"), QStringLiteral("Batch logs"), true);
+  QScrollArea* progress =
+      AddPageTab(QStringLiteral("tsMainProgress"), QStringLiteral("Batch progress"));
+  QScrollArea* logs = AddPageTab(QStringLiteral("tsMainLogs"), QStringLiteral("Batch logs"), true);
   FPages = QList<TFrameCommon*>(FpgMain->count(), nullptr);
+  HostPage(progress, new TFrameBatchSetupRoot(Module()));
+  HostPage(logs, new TFrameLogsRoot(kqAppDirLogs));
   HostPage(info, new TFrameProjectSetupRoot(Module().ProgramOptions()));
   FFrameProgramSetupPlugins = new TFrameProgramSetupPlugins(Module());
   HostPage(modules, FFrameProgramSetupPlugins);
@@ -749,7 +754,9 @@ void TFormFront::OwnConfigActionsGUI(bool AFromOnIdle) {
         set("ALI_Edit_Undo", edit.CanUndo);
       }
     }
-    if (edit.IsMemo && !edit.ReadOnly) {
+    const bool logsViewer =
+        FpgMain->currentIndex() == 4 && control->objectName() == QStringLiteral("memLogs");
+    if (edit.IsMemo && (!edit.ReadOnly || logsViewer)) {
       set("ALI_Edit_Document_WordWrap", true);
       findChild<QAction*>(QStringLiteral("ALI_Edit_Document_WordWrap"))->setChecked(edit.Wraps);
     }

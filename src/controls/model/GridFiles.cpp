@@ -285,8 +285,9 @@ void TkqStringGrid::LoadFromStream(TStream& AStream) {
   const bool fixedInfo = in.Byte() == 1;
   const int fixedRows = fixedInfo ? qMax(in.Int(), 0) : FFixedRows;
   const int fixedCols = fixedInfo ? qMax(in.Int(), 0) : FFixedCols;
-  const int rows = qMax(in.Int(), 0);
-  const int cols = qMax(in.Int(), 0);
+  int rows = qMax(in.Int(), 0);
+  int cols = qMax(in.Int(), 0);
+  if (rows == 0 || cols == 0) rows = cols = 0;  // no cells: the other count means nothing
   if (fixedInfo && (fixedRows > rows || fixedCols > cols))
     TBinaryReader::Fail(QStringLiteral("more fixed rows or columns than rows or columns"));
   // Every cell takes at least its 4-byte count.

@@ -106,6 +106,30 @@ void ApplyRowHeights(TkqStringGrid& AGrid, int ARowIdx, int AFontPixels,
   AGrid.FinitDoSpec();
 }
 
+bool GridTabTarget(const TkqStringGrid& AGrid, int ACol, int ARow, bool AForward, int& ATargetCol,
+                   int& ATargetRow) {
+  const int firstCol = AGrid.FixedCols();
+  const int firstRow = AGrid.FixedRows();
+  const int cols = AGrid.ColCount() - firstCol;
+  const int cells = cols * (AGrid.RowCount() - firstRow);
+  if (cells <= 0) return false;
+  // Data cells numbered row by row; a start outside them counts from the first one.
+  int index = ACol >= firstCol && ARow >= firstRow ? (ARow - firstRow) * cols + ACol - firstCol
+                                                   : (AForward ? cells - 1 : 0);
+  for (int tries = 0; tries < cells; ++tries) {
+    index = (index + (AForward ? 1 : cells - 1)) % cells;
+    const int col = firstCol + index % cols;
+    const int row = firstRow + index / cols;
+    if (col == ACol && row == ARow) return false;
+    if (!AGrid.IsCellHidden(col, row)) {
+      ATargetCol = col;
+      ATargetRow = row;
+      return true;
+    }
+  }
+  return false;
+}
+
 QList<TkqGridPrintPage> GridPrintPages(const QList<int>& ARowHeights, int AHeaderHeight,
                                        int AGridLine, int APageHeight) {
   QList<TkqGridPrintPage> pages;

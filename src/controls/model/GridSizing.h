@@ -1,8 +1,8 @@
 #pragma once
 
 // The string grid's geometry: column widths from each column's AutoWidth rule, row heights from
-// the font and the cell texts, and how printed rows fall onto pages. Plain functions over a grid
-// and an injected text measurer; main thread only, like the grid.
+// the font and the cell texts, Tab across hidden cells, and how printed rows fall onto pages. Plain
+// functions over a grid and an injected text measurer; main thread only, like the grid.
 
 #include <QList>
 #include <QString>
@@ -30,6 +30,12 @@ void ApplyColumnWidths(TkqStringGrid& AGrid, int AClientWidth,
 // texts. ARowIdx -1 sets every row to the base and measures the data rows.
 void ApplyRowHeights(TkqStringGrid& AGrid, int ARowIdx, int AFontPixels,
                      const TkqGridTextMeasurer& AMeasurer);
+
+// The cell Tab (AForward) or Shift+Tab goes to from (ACol, ARow): the next data cell that is not
+// hidden, row by row, wrapping from the last row to the first data row; each data cell is tried
+// once. False when no other cell can be selected.
+bool GridTabTarget(const TkqStringGrid& AGrid, int ACol, int ARow, bool AForward, int& ATargetCol,
+                   int& ATargetRow);
 
 // One printed page: the data rows [FirstRow, FirstRow + RowCount) below the fixed rows.
 struct TkqGridPrintPage {

@@ -143,6 +143,16 @@ void TkqStringGrid::SetCurrent(int ACol, int ARow) {
   FCol = ACol;
   FRow = ARow;
   if (!InBatch() && OnCurrentChanged) OnCurrentChanged();
+  if (FCol >= 0 && OnAfterSelectCell) OnAfterSelectCell(FCol, FRow);
+}
+
+void TkqStringGrid::SetReadOnlyCellsGUI(bool AValue) {
+  FReadOnlyCellsGUI = AValue;
+  if (AValue)
+    SetCurrent(-1, -1);
+  else
+    SetCurrent(FFixedCols, FFixedRows);
+  Changed();
 }
 
 void TkqStringGrid::SetColWidths(int ACol, int AValue) {

@@ -131,7 +131,9 @@ class TkqStringGrid : public TPersistent {
   TGridCheckRowEmptyLevel RowEmptyDefaultLevel = gcrelAllRowCellsEmpty;
   bool AutoAddRows = false;
   bool AutoResizeRows = false;
-  bool ReadOnlyCellsGUI = false;
+  bool ReadOnlyCellsGUI() const { return FReadOnlyCellsGUI; }
+  // True: no cell is selected (and none can be); False: the first data cell is.
+  void SetReadOnlyCellsGUI(bool AValue);
   QString InitRowCellsStrSep = QStringLiteral(",");
   bool InitRowCellsAppendMode = false;
   const TStringList& InitRowCellsStrList() const { return FInitRowCellsStrList; }
@@ -147,6 +149,8 @@ class TkqStringGrid : public TPersistent {
   std::function<void()> OnLayoutChanged;
   std::function<void(int ACol, int ARow)> OnCellChanged;
   std::function<void()> OnCurrentChanged;
+  // For the grid's owner: a cell became the current one.
+  std::function<void(int ACol, int ARow)> OnAfterSelectCell;
 
   // --- Batches -------------------------------------------------------------------------------
   void InitDoSpec();
@@ -233,6 +237,7 @@ class TkqStringGrid : public TPersistent {
   int FRow = 1;
   mutable TkqCollectionGridColumns FColumns;
   TStringList FInitRowCellsStrList;
+  bool FReadOnlyCellsGUI = false;
   unsigned FInitFinitCounter = 0;
   bool FLayoutPending = false;
 };

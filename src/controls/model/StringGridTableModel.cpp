@@ -50,7 +50,7 @@ int TkqStringGridTableModel::HeaderRows() const {
 
 bool TkqStringGridTableModel::IsCellEditable(int ACol, int AGridRow) const {
   return ACol >= FGrid.FixedCols() && AGridRow >= FGrid.FixedRows() &&
-         !FGrid.Column(ACol).IsReadOnly && !FGrid.ReadOnlyCellsGUI;
+         !FGrid.Column(ACol).IsReadOnly && !FGrid.ReadOnlyCellsGUI();
 }
 
 int TkqStringGridTableModel::rowCount(const QModelIndex& AParent) const {
@@ -112,7 +112,7 @@ Qt::ItemFlags TkqStringGridTableModel::flags(const QModelIndex& AIndex) const {
   const int row = GridRow(AIndex.row());
   if (AIndex.column() < FGrid.FixedCols() || row < FGrid.FixedRows()) return Qt::ItemIsEnabled;
   Qt::ItemFlags flags = Qt::ItemIsEnabled;
-  if (!FGrid.ReadOnlyCellsGUI) flags |= Qt::ItemIsSelectable;
+  if (!FGrid.ReadOnlyCellsGUI()) flags |= Qt::ItemIsSelectable;
   if (IsCellEditable(AIndex.column(), row)) flags |= Qt::ItemIsEditable;
   return flags;
 }
