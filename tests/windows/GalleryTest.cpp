@@ -14,6 +14,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -22,6 +24,7 @@
 #include "app/pages/FrameBatchSetupRoot.h"
 #include "app/pages/FrameLogsRoot.h"
 #include "app/pages/FramePluginSetupRoot.h"
+#include "app/pages/FrameProgramSetupPlugins.h"
 #include "app/pages/FrameProjectSetupRoot.h"
 #include "batch/PluginStoredLibInfo.h"
 #include "controls/ComboBox.h"
@@ -46,19 +49,51 @@ namespace {
 
 using GalleryTest = AppWindowsTest;
 
-TEST_F(GalleryTest, MainWindow) {
-  TkqFormGenericStruct* front = windows_.FormFront();
+TEST_F(GalleryTest, MainWindowOnEachPage) {
+  auto* front = qobject_cast<TFormFront*>(windows_.FormFront());
   ASSERT_TRUE(front);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(front));
   EXPECT_EQ(front->windowTitle(), "Tarvex 3.2.3 - Demo.tvx");
-  EXPECT_TRUE(front->findChild<QAction*>("ALI_File_Exit"));
-  EXPECT_TRUE(front->findChild<QMenu*>("MI_File"));
-  EXPECT_TRUE(front->findChild<TkqPanel*>("pnlProjectHeading"));
+  for (const char* name :
+       {"MI_File", "MI_Edit", "MI_Table", "MI_Tools", "MI_Lingua", "MI_Help", "MI_File_Reopen"})
+    EXPECT_TRUE(front->findChild<QMenu*>(name)) << name;
+  for (const char* name : {"btnScanStart", "btnScanStop"})
+    EXPECT_TRUE(front->findChild<QPushButton*>(name)) << name;
   EXPECT_TRUE(front->findChild<TkqStatusBar*>("stbInfo"));
-  const QLabel* project = front->findChild<QLabel*>("lblProject");
-  ASSERT_TRUE(project);
-  EXPECT_TRUE(project->text().endsWith("demos/Demo.tvx")) << project->text().toStdString();
-  EXPECT_TRUE(SaveScreenshot(*front, "FormFront"));
+  auto* pages = front->findChild<QTabWidget*>("pgMain");
+  ASSERT_TRUE(pages);
+  ASSERT_EQ(pages->count(), 5);
+  const char* tabs[] = {"tsMainProjectInfo", "tsMainProjetSettings", "tsMainProjectModules",
+                        "tsMainProgress", "tsMainLogs"};
+  for (int i = 0; i < pages->count(); ++i) {
+    EXPECT_EQ(pages->widget(i)->objectName(), tabs[i]);
+    pages->setCurrentIndex(i);
+    EXPECT_TRUE(SaveScreenshot(*front, QStringLiteral("FormFront-") + tabs[i]));
+  }
+  // The modules page with a combination's property editor open.
+  auto* list = front->findChild<QTreeWidget*>("lvRunOrderPatternInstances");
+  ASSERT_GT(list->topLevelItemCount(), 1);
+  pages->setCurrentIndex(2);
+  list->setCurrentItem(list->topLevelItem(1));
+  front->findChild<QTabBar*>("tbPluginProps")->setCurrentIndex(1);
+  EXPECT_TRUE(front->FrameProgramSetupPlugins()->PluginFrame());
+  EXPECT_TRUE(SaveScreenshot(*front, "FormFront-tsMainProjectModules-Editor"));
+}
+
+TEST_F(GalleryTest, OptionsWindowOnEachTab) {
+  windows_.CreateFormOptions();
+  TkqFormGenericStruct* options = windows_.FormOptions();
+  ASSERT_TRUE(options);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(options));
+  auto* pages = options->findChild<QTabWidget*>("pgcOptions");
+  ASSERT_EQ(pages->count(), 4);
+  const char* tabs[] = {"tsGeneral", "tsVisuals", "tsSecurity", "tsLogging"};
+  for (int i = 0; i < pages->count(); ++i) {
+    EXPECT_EQ(pages->widget(i)->objectName(), tabs[i]);
+    pages->setCurrentIndex(i);
+    EXPECT_TRUE(SaveScreenshot(*options, QStringLiteral("FormOptions-") + tabs[i]));
+  }
+  options->close();
 }
 
 // A page in a window of its own, as the main window's page area would hold it.
