@@ -9,12 +9,9 @@ namespace {
 const QString kCurly = QStringLiteral("__curly");
 
 constexpr TkqlgNativeText kMessageTexts[] = {
-    FrontMainText::CheckSettingsInputDir,
-    FrontMainText::CheckSettingsWorkDir,
-    FrontMainText::ValidateSettingsFailed,
-    FrontMainText::NotAvailableShort,
-    FrontMainText::DialogSelectInputDir,
-    FrontMainText::DialogSelectWorkDir,
+    FrontMainText::CheckSettingsInputDir,  FrontMainText::CheckSettingsWorkDir,
+    FrontMainText::ValidateSettingsFailed, FrontMainText::NotAvailableShort,
+    FrontMainText::DialogSelectInputDir,   FrontMainText::DialogSelectWorkDir,
 };
 
 constexpr TkqlgNativeText kMessageTextsTemplated[] = {
@@ -23,7 +20,7 @@ constexpr TkqlgNativeText kMessageTextsTemplated[] = {
     FrontMainText::CheckSettingsDirPartWrong,    FrontMainText::ProjectFileNotExistsInsteadNew,
     FrontMainText::ProjectFileNotExistsDefault,  FrontMainText::ProjectSaveFailed,
     FrontMainText::CheckSettingsDirNotAbsolute,  FrontMainText::CheckSettingsDirHumanSafeModeLink,
-    FrontMainText::CheckSettingsWorkDirRefused,
+    FrontMainText::CheckSettingsWorkDirRefused,  FrontMainText::ExportFileFailed,
 };
 
 constexpr TkqlgNativeText kMixedTexts[] = {
@@ -33,6 +30,10 @@ constexpr TkqlgNativeText kMixedTexts[] = {
     FrontMainText::LogBatchInterruptedByUser,
     FrontMainText::LogBatchInterruptedByPlugin,
     FrontMainText::LogBatchInterrupted,
+    FrontMainText::SimpleTextCaptionEditCell,
+    FrontMainText::SimpleTextCaptionEditTextBox,
+    FrontMainText::SimpleTextCaptionOK,
+    FrontMainText::SimpleTextCaptionCancel,
 };
 
 QString Text(TkqlgLanguageController& AController, const QString& ASection,
@@ -61,4 +62,14 @@ QString FrontMainMixedText(TkqlgLanguageController& AController, const TkqlgNati
 void FrontMainTemplateVar(TkqlgLanguageController& AController, const QString& AName,
                           const QString& AValue) {
   AController.AddTemplateVar(AName, AValue, nullptr, true);
+}
+
+QString FrontMainMessageText(const TkqlgNativeText& AText) {
+  TkqlgLanguageController* controller = TkqlgLanguageController::GlobalDefault();
+  return controller ? FrontMainMessageText(*controller, AText) : QString::fromUtf16(AText.Value);
+}
+
+QString FrontMainMixedText(const TkqlgNativeText& AText) {
+  TkqlgLanguageController* controller = TkqlgLanguageController::GlobalDefault();
+  return controller ? FrontMainMixedText(*controller, AText) : QString::fromUtf16(AText.Value);
 }
