@@ -9,9 +9,10 @@ namespace {
 const QString kCurly = QStringLiteral("__curly");
 
 constexpr TkqlgNativeText kMessageTexts[] = {
-    FrontMainText::CheckSettingsInputDir,  FrontMainText::CheckSettingsWorkDir,
-    FrontMainText::ValidateSettingsFailed, FrontMainText::NotAvailableShort,
-    FrontMainText::DialogSelectInputDir,   FrontMainText::DialogSelectWorkDir,
+    FrontMainText::InterruptBatchExit,   FrontMainText::CheckSettingsInputDir,
+    FrontMainText::CheckSettingsWorkDir, FrontMainText::ValidateSettingsFailed,
+    FrontMainText::NotAvailableShort,    FrontMainText::DialogSelectInputDir,
+    FrontMainText::DialogSelectWorkDir,
 };
 
 constexpr TkqlgNativeText kMessageTextsTemplated[] = {
@@ -34,6 +35,7 @@ constexpr TkqlgNativeText kMixedTexts[] = {
     FrontMainText::SimpleTextCaptionEditTextBox,
     FrontMainText::SimpleTextCaptionOK,
     FrontMainText::SimpleTextCaptionCancel,
+    FrontMainText::DialogFileTypeProjectFilesSL,
 };
 
 QString Text(TkqlgLanguageController& AController, const QString& ASection,

@@ -45,6 +45,8 @@ constexpr TkqlgNativeText ValidateSettingsFailed = {
     u"ValidateSettingsFailed",
     u"Errors were detected in setup. Make sure everything is as wanted and try again."};
 constexpr TkqlgNativeText NotAvailableShort = {u"NotAvailableShort", u"N/A"};
+constexpr TkqlgNativeText InterruptBatchExit = {u"InterruptBatchExit",
+                                                u"Interrupt batch and exit?"};
 constexpr TkqlgNativeText DialogSelectInputDir = {u"DialogSelectInputDir",
                                                   u"Select Input Directory"};
 constexpr TkqlgNativeText DialogSelectWorkDir = {u"DialogSelectWorkDir", u"Select Work Directory"};
@@ -76,6 +78,8 @@ constexpr TkqlgNativeText SimpleTextCaptionEditTextBox = {u"SimpleTextCaptionEdi
                                                           u"Edit text box"};
 constexpr TkqlgNativeText SimpleTextCaptionOK = {u"SimpleTextCaptionOK", u"OK"};
 constexpr TkqlgNativeText SimpleTextCaptionCancel = {u"SimpleTextCaptionCancel", u"Cancel"};
+constexpr TkqlgNativeText DialogFileTypeProjectFilesSL = {u"DialogFileTypeProjectFilesSL",
+                                                          u"project files"};
 }  // namespace FrontMainText
 
 // Registers the texts above as native texts.
