@@ -152,9 +152,9 @@ void TBatchControl::OnBatchEngineProgress(TBatchEngine*) {
       this, [this] { ApplyProgress(); }, Qt::QueuedConnection);
 }
 
-void TBatchControl::OnBatchEngineException(TkqThread*, const Exception& E) {
+void TBatchControl::OnBatchEngineException(TkqThread* ASender, const Exception& E) {
   FEngineFailed = true;
-  FModule.HandleErrorException(&FModule, E);
+  FModule.HandleErrorException(ASender, E);
 }
 
 void TBatchControl::ApplyProgress() {
