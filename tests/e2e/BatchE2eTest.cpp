@@ -106,19 +106,59 @@ TEST_F(BatchE2eTest, RunsTheProjectAndWritesTheBatchLogWorkFolderAndPathList) {
 
 // A stored pattern holding NUL once crashed the MIME lookup of its description.
 TEST_F(BatchE2eTest, APatternHoldingControlCharactersIsDroppedAndTheBatchRuns) {
-  const QByteArray damaged = S8(QByteArray("*\0\0\0.d", 6)) + '\x01' +
-                             U8("kestrune_DeleteFiles") + Int32(0);
+  const QByteArray damaged =
+      S8(QByteArray("*\0\0\0.d", 6)) + '\x01' + U8("kestrune_DeleteFiles") + Int32(0);
   const QByteArray conf =
       Hex(CombinationList({damaged, Combination("*.tmp", "kestrune_DeleteFiles")}));
   const QString project = WriteProject(
-      "nul.tvx", "InputDirPath=?($AppDirData)?temp/input/\r\nWorkDirPath=?($AppDirData)?temp/work/"
-                 "\r\nOnlyCopyHandledPaths=0\r\nDeleteWorkDirFiles=1\r\nIncludeSubDirs=1\r\nModulesConf=" +
-                     conf + "\r\n");
+      "nul.tvx",
+      "InputDirPath=?($AppDirData)?temp/input/\r\nWorkDirPath=?($AppDirData)?temp/work/"
+      "\r\nOnlyCopyHandledPaths=0\r\nDeleteWorkDirFiles=1\r\nIncludeSubDirs=1\r\nModulesConf=" +
+          conf + "\r\n");
   const RunResult result = Run({":" + project, "-hide"});
   ASSERT_EQ(result.ExitCode, 0) << result.Output.data() << ProgramLog().toStdString();
   EXPECT_TRUE(ProgramLog().contains("holding control characters"));
   EXPECT_EQ(Tree(Work()),
             QStringList({"a.txt", "sub/", "sub/c.txt", "sub/deep/", "sub/deep/e.log"}));
+}
+
+// Choices counted beyond the stored data: the engine cannot push the settings and fails.
+TEST_F(BatchE2eTest, PropertyDataThatCannotBeReadFailsTheBatchAndTheProgram) {
+  const QByteArray conf = Hex(CombinationList(
+      {Combination("*.*", "kestrune_ListPaths", {{"SelectOptions", Int32(1000)}})}));
+  const QString project =
+      WriteProject("unreadable.tvx",
+                   "InputDirPath=?($AppDirData)?temp/input/\r\nWorkDirPath=?($AppDirData)?"
+                   "temp/work/\r\nIncludeSubDirs=1\r\nModulesConf=" +
+                       conf + "\r\n");
+  const RunResult result = Run({":" + project, "-hide"});
+  EXPECT_NE(result.ExitCode, 0) << result.Output.data();
+  const QStringList logs = BatchLogs();
+  ASSERT_EQ(logs.size(), 1);
+  const QString log = QString::fromUtf8(ReadBytes(Data("logs/batches/") + logs[0]));
+  EXPECT_TRUE(log.contains("  Error occurred. The batch has been halted.\r\n"))
+      << log.toStdString();
+  EXPECT_TRUE(log.contains("  Batch items done: 0.\r\n")) << log.toStdString();
+  EXPECT_TRUE(ProgramLog().contains("Sender Class Name: TBatchEngine"))
+      << ProgramLog().toStdString();
+}
+
+// The example C plug-in ships in the build's program folder, built for the program's word size.
+TEST_F(BatchE2eTest, TheExamplePluginWorksInABatch) {
+  const QString project =
+      WriteProject("example.tvx",
+                   "InputDirPath=?($AppDirData)?temp/input/\r\nWorkDirPath=?($AppDirData)?"
+                   "temp/work/\r\nIncludeSubDirs=1\r\nModulesConf=" +
+                       Hex(CombinationList({Combination("*.*", "brindle_example_noop")})) + "\r\n");
+  WriteTree(Input(), "sub/error.txt", "");
+  const RunResult result = Run({":" + project, "-hide"});
+  ASSERT_EQ(result.ExitCode, 0) << result.Output.data() << ProgramLog().toStdString();
+  const QStringList logs = BatchLogs();
+  ASSERT_EQ(logs.size(), 1);
+  const QString log = QString::fromUtf8(ReadBytes(Data("logs/batches/") + logs[0]));
+  EXPECT_EQ(log.count("The example plug-in reports every error.txt."), 1) << log.toStdString();
+  EXPECT_TRUE(log.contains(Work() + "sub/error.txt")) << log.toStdString();
+  EXPECT_TRUE(log.contains("  Batch items done: 6.\r\n")) << log.toStdString();
 }
 
 TEST_F(BatchE2eTest, OldBatchLogsArePrunedToTheConfiguredCount) {
