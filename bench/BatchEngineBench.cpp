@@ -4,19 +4,14 @@
 //
 //   bench_batch_engine [files (20000)] [workers (8)]
 
-#include <sys/resource.h>
 #include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
-#include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
-#include <chrono>
 #include <condition_variable>
-#include <cstdio>
 #include <mutex>
 
+#include "BenchSupport.h"
 #include "batch/BatchEngine.h"
 #include "batch/PluginDiscovery.h"
 #include "batch/PluginHostCallbacks.h"
@@ -27,43 +22,6 @@
 #include "plugins/InternalPlugins.h"
 
 namespace {
-
-constexpr int kFilesPerFolder = 1000;
-
-double Seconds(const timeval& ATime) {
-  return double(ATime.tv_sec) + ATime.tv_usec * 1e-6;
-}
-
-// Seconds of wall time, and of CPU time of all threads of the process (user and system).
-struct TClock {
-  double Wall = 0;
-  double User = 0;
-  double System = 0;
-  double Cpu() const { return User + System; }
-};
-
-TClock Now() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  const auto wall = std::chrono::steady_clock::now().time_since_epoch();
-  return {std::chrono::duration<double>(wall).count(), Seconds(usage.ru_utime),
-          Seconds(usage.ru_stime)};
-}
-
-// The input tree: AFiles files of 100 bytes, kFilesPerFolder to a folder.
-void MakeInput(const QString& AInput, int AFiles) {
-  const QByteArray content(100, 'x');
-  for (int i = 0; i < AFiles; ++i) {
-    const QString folder =
-        AInput + QStringLiteral("d%1/").arg(i / kFilesPerFolder, 3, 10, QChar(u'0'));
-    if (i % kFilesPerFolder == 0) QDir().mkpath(folder);
-    QFile file(folder + QStringLiteral("f%1.txt").arg(i, 6, 10, QChar(u'0')));
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size()) {
-      std::fprintf(stderr, "cannot write %s\n", qPrintable(file.fileName()));
-      std::exit(1);
-    }
-  }
-}
 
 // An engine that notes the clocks at each step of its run.
 class TTimedEngine : public TBatchEngine {
@@ -85,9 +43,7 @@ class TTimedEngine : public TBatchEngine {
 
 // The wall and CPU seconds of "cp -a ASource ATarget".
 TClock TimeCopyCommand(const QString& ASource, const QString& ATarget) {
-  const double start = Now().Wall;
-  rusage before{};
-  getrusage(RUSAGE_CHILDREN, &before);
+  const TClock before = Now(RUSAGE_CHILDREN);
   const pid_t child = fork();
   if (child == 0) {
     execlp("cp", "cp", "-a", QFile::encodeName(ASource).constData(),
@@ -96,19 +52,7 @@ TClock TimeCopyCommand(const QString& ASource, const QString& ATarget) {
   }
   int status = 0;
   waitpid(child, &status, 0);
-  rusage after{};
-  getrusage(RUSAGE_CHILDREN, &after);
-  return {Now().Wall - start, Seconds(after.ru_utime) - Seconds(before.ru_utime),
-          Seconds(after.ru_stime) - Seconds(before.ru_stime)};
-}
-
-void Print(const char* AName, const TClock& ATime) {
-  std::printf("%-8s wall %7.3f s   cpu %7.3f s (user %6.3f, system %6.3f)\n", AName, ATime.Wall,
-              ATime.Cpu(), ATime.User, ATime.System);
-}
-
-TClock Between(const TClock& AFrom, const TClock& ATo) {
-  return {ATo.Wall - AFrom.Wall, ATo.User - AFrom.User, ATo.System - AFrom.System};
+  return Between(before, Now(RUSAGE_CHILDREN));
 }
 
 }  // namespace
