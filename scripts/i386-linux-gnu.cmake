@@ -8,3 +8,11 @@ set(CMAKE_LIBRARY_ARCHITECTURE i386-linux-gnu)
 set(ENV{PKG_CONFIG_LIBDIR} /usr/lib/i386-linux-gnu/pkgconfig:/usr/share/pkgconfig)
 set(QT_HOST_PATH /usr)
 set(QT_HOST_PATH_CMAKE_DIR /usr/lib/x86_64-linux-gnu/cmake)
+
+# Some virtual machines' kernels cannot run 32-bit x86 code: there the tests, and the programs
+# they start, run in qemu's user-mode emulator.
+execute_process(COMMAND /lib/ld-linux.so.2 --version RESULT_VARIABLE native_i386
+                OUTPUT_QUIET ERROR_QUIET)
+if(NOT native_i386 EQUAL 0)
+  set(CMAKE_CROSSCOMPILING_EMULATOR /usr/bin/qemu-i386 CACHE FILEPATH "Runs the 32-bit programs")
+endif()

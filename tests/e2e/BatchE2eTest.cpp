@@ -203,7 +203,7 @@ namespace {
 
 // The demo project and its samples, as the build ships them.
 TEST_F(E2eTest, TheShippedDemoProjectRuns) {
-  const QString program = QFileInfo(QStringLiteral(BRINDLE_EXE)).path() + u'/';
+  const QString program = QFileInfo(BrindleExe()).path() + u'/';
   const QString samples = program + "demos/samples/";
   for (const QString& path : Tree(samples))
     if (!path.endsWith(u'/')) WriteTree(Data("temp/input/"), path, ReadBytes(samples + path));

@@ -36,6 +36,12 @@ inline QByteArray CombinationList(const QList<QByteArray>& ACombinations) {
 
 // ---- The program ----------------------------------------------------------------------------
 
+// The program: the build's own, or the one BRINDLE_EXE names (./test --m32 runs the 32-bit
+// program so, with the emulator BRINDLE_EMULATOR names where one is needed).
+inline QString BrindleExe() {
+  return qEnvironmentVariable("BRINDLE_EXE", QStringLiteral(BRINDLE_EXE));
+}
+
 struct RunResult {
   int ExitCode = -1;
   QByteArray Output;  // standard output and error
@@ -70,7 +76,11 @@ class E2eTest : public testing::Test {
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     process.setProcessEnvironment(env);
     process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(QStringLiteral(BRINDLE_EXE), AParams);
+    const QString emulator = qEnvironmentVariable("BRINDLE_EMULATOR");
+    if (emulator.isEmpty())
+      process.start(BrindleExe(), AParams);
+    else
+      process.start(emulator, QStringList{BrindleExe()} + AParams);
     RunResult result;
     if (!process.waitForFinished(60000)) {
       process.kill();
