@@ -17,6 +17,7 @@
 #include "batch/PluginDiscovery.h"
 #include "batch/PluginHostCallbacks.h"
 #include "foundation/AppGlobals.h"
+#include "foundation/StringHelpers.h"
 #include "framework/GenericShared.h"
 #include "localization/GeneralTexts.h"
 #include "rtl/Exception.h"
@@ -160,7 +161,7 @@ void TModuleShared::AppParams_Execute() {
     else if (!FAppParam_MissingProjects.isEmpty())
       throw EkqProjectLoadError(
           QStringLiteral("The project file \"%1\" named on the command line does not exist.")
-              .arg(FAppParam_MissingProjects.last()));
+              .arg(StrEscapeControlChars(FAppParam_MissingProjects.last())));
   } catch (const Exception& E) {
     ReportFailure(E, kqExitProjectFailed);
   } catch (const std::exception& E) {

@@ -13,56 +13,41 @@
 #include "batch/PluginHostCallbacks.h"
 #include "batch/PluginStoredLibInfo.h"
 #include "batch/ThreadStringList.h"
+#include "foundation/ResolvedPaths.h"
 #include "foundation/StringBuilder.h"
+#include "foundation/StringHelpers.h"
 #include "foundation/Thread.h"
 
-namespace {
-
-// The registration of the calling thread for the length of a plug-in call: its plug-in under
-// BatchKeyPlugins and its input path (an owned TkqString) under BatchKeyFiles, both added and
-// removed under one hold of the list's lock.
-class TWorkerRegistration {
- public:
-  TWorkerRegistration(TkqThreadStringList& AList, TPluginStoredLibInfo* ALib, const QString& APath)
-      : FList(AList) {
-    auto path = std::make_unique<TkqString>(APath);
-    std::lock_guard guard(FList);
-    TStringList& list = *FList.Strings();
-    list.AddObject(Keys().Plugins, ALib);
-    try {
-      list.AddObject(Keys().Files, path.get());
-    } catch (...) {
-      list.Delete(FList.NormalRetrieve(Keys().Plugins));
-      throw;
-    }
-    path.release();  // owned by the registration now
-  }
-  ~TWorkerRegistration() {
-    std::lock_guard guard(FList);
-    TStringList& list = *FList.Strings();
-    const int files = FList.NormalRetrieve(Keys().Files);
-    delete list.Objects(files);
-    list.Delete(files);
+TBatchWorkerRegistration::TBatchWorkerRegistration(TkqThreadStringList& AList,
+                                                   TPluginStoredLibInfo* ALib, const QString& APath)
+    : FList(AList) {
+  auto path = std::make_unique<TkqString>(APath);
+  std::lock_guard guard(FList);
+  TStringList& list = *FList.Strings();
+  list.AddObject(Keys().Plugins, ALib);
+  try {
+    list.AddObject(Keys().Files, path.get());
+  } catch (...) {
     list.Delete(FList.NormalRetrieve(Keys().Plugins));
+    throw;
   }
-  TWorkerRegistration(const TWorkerRegistration&) = delete;
-  TWorkerRegistration& operator=(const TWorkerRegistration&) = delete;
+  path.release();  // owned by the registration now
+}
 
- private:
-  // The calling thread's keys, made once per thread.
-  struct TKeys {
-    QString Plugins = BatchKeyPlugins(ThreadCurrentId());
-    QString Files = BatchKeyFiles(ThreadCurrentId());
-  };
-  static const TKeys& Keys() {
-    thread_local const TKeys keys;
-    return keys;
-  }
+TBatchWorkerRegistration::~TBatchWorkerRegistration() {
+  std::lock_guard guard(FList);
+  TStringList& list = *FList.Strings();
+  const int files = FList.NormalRetrieve(Keys().Files);
+  delete list.Objects(files);
+  list.Delete(files);
+  list.Delete(FList.NormalRetrieve(Keys().Plugins));
+}
 
-  TkqThreadStringList& FList;
-};
-
-}  // namespace
+const TBatchWorkerRegistration::TKeys& TBatchWorkerRegistration::Keys() {
+  thread_local const TKeys keys{BatchKeyPlugins(ThreadCurrentId()),
+                                BatchKeyFiles(ThreadCurrentId())};
+  return keys;
+}
 
 QString ExceptionMessage(std::exception_ptr AError) {
   try {
@@ -115,8 +100,8 @@ bool TBatchWorkPath::CallPlugin(bool& AAdvisePathBatchStop) {
 
   std::exception_ptr error;
   {
-    TWorkerRegistration registration(*FBatchedFilesAndPluginsUniqueInstanceIdentifierList, lib,
-                                     FInPath);
+    TBatchWorkerRegistration registration(*FBatchedFilesAndPluginsUniqueInstanceIdentifierList, lib,
+                                          FInPath);
     try {
       lib->NP_WorkPath(&readIn, &writeOut);
     } catch (...) {
@@ -126,6 +111,7 @@ bool TBatchWorkPath::CallPlugin(bool& AAdvisePathBatchStop) {
   const char16_t* end = std::find(buffer, buffer + kqSafePathLength, u'\0');
   FOutPath = QString::fromUtf16(buffer, end - buffer);
   if (error) {
+    NoteBatchPathFailed();
     TryWriteBatchLog(EventHead() +
                      QStringLiteral("    * Error: \"%1\".\r\n").arg(ExceptionMessage(error)));
     return false;
@@ -142,17 +128,24 @@ QString TBatchWorkPath::EventHead() const {
              "  Events(s) occurred. All further batching on this \"path\" has been halted.\r\n"
              "  Input path was \"%1\".\r\n"
              "  Plugin \"%2\" (%3) reported following:\r\n")
-      .arg(FInPath, info.PluginName, info.StrID);
+      .arg(StrEscapeControlChars(FInPath), info.PluginName, info.StrID);
 }
 
 bool TBatchWorkPath::CheckWorkPathOutput(bool AAdvisePathBatchStop) {
-  FWrongPathOutput_NonExisting = FOutPath.isEmpty() || !QFileInfo::exists(FOutPath);
-  FWrongPathOutput_NonExisting_BecauseDeleted = FWrongPathOutput_NonExisting && FOutPath.isEmpty();
-  FWrongPathOutput_RootChanged =
-      !FWrongPathOutput_NonExisting && !FOutPath.startsWith(FOrgBatchRootPath);
+  const QString out = PathNormalised(FOutPath);
+  FWrongPathOutput_NonExisting = out.isEmpty() || !QFileInfo::exists(out);
+  FWrongPathOutput_NonExisting_BecauseDeleted = FWrongPathOutput_NonExisting && out.isEmpty();
+  // The input path is inside the root; any other output is checked once links are followed.
+  FWrongPathOutput_RootChanged = !FWrongPathOutput_NonExisting && out != FInPath &&
+                                 !PluginPathIsInsideRoot(out, FOrgBatchRootPath);
+  if (FWrongPathOutput_RootChanged ||
+      (FWrongPathOutput_NonExisting && !FWrongPathOutput_NonExisting_BecauseDeleted))
+    NoteBatchPathFailed();
   if (!FWrongPathOutput_NonExisting && !FWrongPathOutput_RootChanged && !AAdvisePathBatchStop &&
-      !PluginAdviseProjectBatchStop && !PluginAdviseMainBatchStop)
+      !PluginAdviseProjectBatchStop && !PluginAdviseMainBatchStop) {
+    FOutPath = out;
     return false;
+  }
 
   QString entry = EventHead();
   if (FWrongPathOutput_NonExisting_BecauseDeleted)
@@ -163,12 +156,12 @@ bool TBatchWorkPath::CheckWorkPathOutput(bool AAdvisePathBatchStop) {
     entry += QStringLiteral(
                  "    * Non-existing \"WorkPathNameOut\", the incorrect output path was "
                  "\"%1\".\r\n")
-                 .arg(FOutPath);
+                 .arg(StrEscapeControlChars(FOutPath));
   if (FWrongPathOutput_RootChanged)
     entry += QStringLiteral(
                  "    * Root-changed \"WorkPathNameOut\", the not allowed output path was "
                  "\"%1\".\r\n")
-                 .arg(FOutPath);
+                 .arg(StrEscapeControlChars(FOutPath));
   if (AAdvisePathBatchStop) entry += QStringLiteral("    * \"AdvisePathBatchStop\".\r\n");
   if (PluginAdviseProjectBatchStop)
     entry += QStringLiteral("    * \"AdviseProjectBatchStop\".\r\n");

@@ -66,8 +66,10 @@ bool FileSaveStrA(const QString& APath, const QByteArray& ABytes, TFileStreamMod
 // AText as UTF-8, then FileSaveStrA.
 bool FileSaveStrUtf8(const QString& APath, const QString& AText, TFileStreamMode AMode = fmCreate,
                      bool AAddBom = false);
-// AText in AEncoding (signature included), the file created anew. The code page writes "?"
-// for a character it cannot hold.
+// The bytes of AText in AEncoding, signature included. The code page writes "?" for a character
+// it cannot hold.
+QByteArray TextInEncoding(const QString& AText, TkqTextEncoding AEncoding);
+// TextInEncoding written with FileSaveReplacing, so a failed write leaves the old file.
 bool FileSaveTextInEncoding(const QString& APath, const QString& AText, TkqTextEncoding AEncoding);
 // Writes ABytes into a new file beside APath and renames it into place, so that a failed write
 // (a full disk included) leaves the old file as it was.
@@ -106,6 +108,9 @@ TDateTime FileTimeGet(const QString& APath, bool AUtc);
 qint64 FileSizeGet(const QString& APath);
 // Moves (renames) a file or folder; False when ANew exists or the move failed.
 bool FileMove(const QString& AOld, const QString& ANew);
+// Renames a file or folder (paths without a trailing "/") on its file system, never replacing an
+// entry that exists under ANew, not even one that appears meanwhile. False when it failed.
+bool EntryRenameNoReplace(const QString& AOld, const QString& ANew);
 
 inline constexpr int kqUniqueKindFile = 0;
 inline constexpr int kqUniqueKindFolder = 1;
@@ -119,3 +124,8 @@ inline constexpr int kqUniquePlaceSuffix = 2;
 // EkqParamOutOfValidRangeError for an unknown AKind.
 QString FileUniqueName(const QString& AFolder, const QString& AName, int* ACounter,
                        bool AWithFolder, int AKind, int APlacement);
+// The first name counter + AStem + ATail (prefix) or AStem + counter + ATail (suffix) that no
+// entry of AFolder (ending in "/") holds, counting up from ACounter, which receives the number
+// taken. A trailing "/" of ATail is not part of the name looked for.
+QString FileUniqueNumberedName(const QString& AFolder, const QString& AStem, const QString& ATail,
+                               int& ACounter, int APlacement);

@@ -113,20 +113,29 @@ struct TkqFolderEntry {
   QString name;
   bool folder;  // a folder or a symbolic link to one
   bool link;
+  bool special;   // neither file nor folder: a pipe, socket or device, or a dangling link
+  bool dangling;  // a symbolic link whose target does not exist
+  bool nameUtf8;  // the name is valid UTF-8
 };
 
-// Whether AEntry of the open folder ADir is a folder (links followed) and whether it is a
-// symbolic link, from the entry's type where the file system gives it.
-void EntryKind(DIR* ADir, const dirent& AEntry, bool& AFolder, bool& ALink) {
-  AFolder = AEntry.d_type == DT_DIR;
-  ALink = AEntry.d_type == DT_LNK;
-  if (AEntry.d_type != DT_UNKNOWN && !ALink) return;
+// The kind of AEntry of the open folder ADir: from the entry's type where the file system gives
+// it, else from a stat of the entry (its target for a link).
+void ReadEntryKind(DIR* ADir, const dirent& AEntry, TkqFolderEntry& AKind) {
+  AKind.link = AEntry.d_type == DT_LNK;
+  AKind.dangling = false;
+  if (AEntry.d_type == DT_DIR || AEntry.d_type == DT_REG) {
+    AKind.folder = AEntry.d_type == DT_DIR;
+    AKind.special = false;
+    return;
+  }
   struct stat info;
   if (AEntry.d_type == DT_UNKNOWN)
-    ALink = ::fstatat(dirfd(ADir), AEntry.d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
-            S_ISLNK(info.st_mode);
-  // A dangling link is a file.
-  AFolder = ::fstatat(dirfd(ADir), AEntry.d_name, &info, 0) == 0 && S_ISDIR(info.st_mode);
+    AKind.link = ::fstatat(dirfd(ADir), AEntry.d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+                 S_ISLNK(info.st_mode);
+  const bool exists = ::fstatat(dirfd(ADir), AEntry.d_name, &info, 0) == 0;
+  AKind.dangling = !exists && errno == ENOENT;
+  AKind.folder = exists && S_ISDIR(info.st_mode);
+  AKind.special = !AKind.folder && !(exists && S_ISREG(info.st_mode));
 }
 
 // The entries of a folder sorted by name without regard to case, ties by case. A missing
@@ -144,7 +153,8 @@ bool ReadFolderSorted(const QString& folder, std::vector<TkqFolderEntry>& entrie
     if (name == "." || name == "..") continue;
     TkqFolderEntry& added = entries.emplace_back();
     added.name = QFile::decodeName(QByteArray::fromRawData(name.data(), qsizetype(name.size())));
-    EntryKind(dir.get(), *entry, added.folder, added.link);
+    added.nameUtf8 = QUtf8StringView(name.data(), qsizetype(name.size())).isValidUtf8();
+    ReadEntryKind(dir.get(), *entry, added);
   }
   if (errno != 0) return false;
   // Case-folded once per name: the same order as comparing without regard to case.
@@ -333,7 +343,8 @@ class TFolderWalker {
  public:
   TFolderWalker(bool recursive, const QString& mask, TStringList* folders, TStringList* files,
                 bool folderNamesOnly, bool fileNamesOnly, bool deleteFiles, bool toTrash,
-                bool clearFolder, bool continueOnError, const TkqFolderWalkCanContinue& canGoOn)
+                bool clearFolder, bool continueOnError, const TkqFolderWalkCanContinue& canGoOn,
+                const TkqFolderWalkFilter& filter)
       : recursive_(recursive),
         mask_(mask),
         folders_(folders),
@@ -345,6 +356,7 @@ class TFolderWalker {
         clear_folder_(clearFolder),
         continue_on_error_(continueOnError),
         can_go_on_(canGoOn),
+        filter_(filter),
         see_all_(files || deleteFiles),
         see_folders_(see_all_ || folders) {}
 
@@ -355,6 +367,7 @@ class TFolderWalker {
 
  private:
   bool Sees(const TkqFolderEntry& entry) const;
+  bool Passes(const TkqFolderEntry& entry, const QString& path) const;
   void VisitFolder(const TkqFolderEntry& entry, const QString& path);
   void VisitFile(const TkqFolderEntry& entry, const QString& path);
   void Fail(const QString& message);
@@ -366,6 +379,7 @@ class TFolderWalker {
   const bool folder_names_only_, file_names_only_, delete_files_, to_trash_, clear_folder_,
       continue_on_error_;
   const TkqFolderWalkCanContinue& can_go_on_;
+  const TkqFolderWalkFilter& filter_;
   const bool see_all_, see_folders_;
 };
 
@@ -381,14 +395,33 @@ void TFolderWalker::Fail(const QString& message) {
   throw EkqOperationNotPossible(message);
 }
 
+// Without a filter every entry passes; with one, links pass when it says so and the other
+// entries it hears of never do.
+bool TFolderWalker::Passes(const TkqFolderEntry& entry, const QString& path) const {
+  if (!filter_) return true;
+  const QString shown = entry.folder ? path + kqPathDelim : path;
+  const auto leaveOut = [&](TkqWalkEntry kind) {
+    filter_(shown, kind);
+    return false;
+  };
+  if (!entry.nameUtf8) return leaveOut(TkqWalkEntry::NameNotUtf8);
+  if (entry.dangling) return leaveOut(TkqWalkEntry::DanglingLink);
+  if (entry.special) return leaveOut(TkqWalkEntry::Special);
+  if (!entry.link) return true;
+  return filter_(shown, entry.folder ? TkqWalkEntry::LinkToFolder : TkqWalkEntry::LinkToFile);
+}
+
 void TFolderWalker::Walk(const QString& folder) {
   std::vector<TkqFolderEntry> entries;
-  if (!ReadFolderSorted(folder, entries))
+  if (!ReadFolderSorted(folder, entries)) {
+    if (filter_) filter_(folder, TkqWalkEntry::UnreadableFolder);
     Fail(QStringLiteral("Cannot read folder \"%1\".").arg(folder));
+  }
   for (const TkqFolderEntry& entry : entries) {
     if (can_go_on_ && !can_go_on_()) return;
     if (!Sees(entry)) continue;
     const QString path = folder + entry.name;
+    if (!Passes(entry, path)) continue;
     if (entry.folder)
       VisitFolder(entry, path);
     else
@@ -419,12 +452,12 @@ int FolderWalk(const QString& APath, bool ARecursive, const QString& AMask, TStr
                TStringList* AFiles, bool AFolderNamesOnly, bool AFileNamesOnly, bool ADeleteFiles,
                bool ADeleteToRecycleBin, bool AClearFolder, int& AFileCount, int& AFolderCount,
                int& ADeletedCount, bool AContinueOnError,
-               const TkqFolderWalkCanContinue& ACancelCheck) {
+               const TkqFolderWalkCanContinue& ACancelCheck, const TkqFolderWalkFilter& AFilter) {
   AFileCount = AFolderCount = ADeletedCount = 0;
   if (APath.isEmpty()) return 0;
   TFolderWalker walker(ARecursive, AMask, AFolders, AFiles, AFolderNamesOnly, AFileNamesOnly,
                        ADeleteFiles, ADeleteToRecycleBin, AClearFolder, AContinueOnError,
-                       ACancelCheck);
+                       ACancelCheck, AFilter);
   std::exception_ptr failure;
   try {
     walker.Walk(PathAddDelim(APath));

@@ -32,6 +32,10 @@ enum TkqlgRule : quint8 {
 Q_DECLARE_FLAGS(TkqlgRulesSet, TkqlgRule)
 Q_DECLARE_OPERATORS_FOR_FLAGS(TkqlgRulesSet)
 
+// Whether a language id may name a folder below the translation folder: one or more ASCII
+// letters, digits, "-" and "_".
+bool LanguageIdIsValid(const QString& ALanID);
+
 // Why a document is wanted: to read from it, or to write native texts into it.
 enum TkqlgOptTrans : quint8 { lgotUnknown, lgotGet, lgotSet };
 

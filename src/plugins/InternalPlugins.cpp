@@ -5,13 +5,27 @@
 #include "plugins/DeleteFiles.h"
 #include "plugins/ListPaths.h"
 #include "plugins/NoOp.h"
+#include "plugins/PathNameFixer.h"
+#include "plugins/RunOther.h"
+#include "plugins/SendEmail.h"
+#include "plugins/WebPageOptimizer.h"
+#include "plugins/ZipCompress.h"
 
 void RegisterInternalPlugins() {
   PluginCore_DeleteFiles_Initialize();
   PluginCore_ListPaths_Initialize();
   PluginCore_NoOp_Initialize();
+  PluginCore_PathNameFixer_Initialize();
+  PluginCore_RunOther_Initialize();
+  PluginCore_SendEmail_Initialize();
+  PluginCore_WebPageOptimizer_Initialize();
+  PluginCore_ZipCompress_Initialize();
 }
 
 void FinalizeInternalPlugins() {
   PluginCore_ListPaths_Finalize();
+  PluginCore_PathNameFixer_Finalize();
+  PluginCore_RunOther_Finalize();
+  PluginCore_SendEmail_Finalize();
+  PluginCore_WebPageOptimizer_Finalize();
 }

@@ -18,6 +18,9 @@ struct InfoCase {
   uint32_t CanWorkCategory;
   const char* CanLaunchFilesList;
   const char* Desc;
+  const char* SuggestedExts = "";
+  uint32_t ReleaseState = rsStable;
+  bool HasLogo = true;  // False: no logo text at all
 };
 
 class BuiltinInfoTest : public testing::TestWithParam<InfoCase> {
@@ -51,12 +54,13 @@ TEST_P(BuiltinInfoTest, IsRegisteredUnderItsNameWithItsRecord) {
   const TPluginLoadingScheme loadingScheme = info->PluginLoadingScheme;
   EXPECT_EQ(category, c.Category);
   EXPECT_EQ(canWorkCategory, c.CanWorkCategory);
-  EXPECT_EQ(releaseState, uint32_t(rsStable));
+  EXPECT_EQ(releaseState, c.ReleaseState);
   EXPECT_EQ(canMultiThreadWork, 0);
   EXPECT_EQ(loadingScheme, plsCanDynamicAsNeeded);
   EXPECT_EQ(text(info->CanLaunchFilesList), c.CanLaunchFilesList);
   EXPECT_EQ(text(info->CanLaunchFilesSep), QString());
-  EXPECT_EQ(text(info->SuggestedExts), QString());
+  EXPECT_EQ(text(info->SuggestedExts), c.SuggestedExts);
+  EXPECT_EQ(info->HasLogo != nullptr, c.HasLogo);
   EXPECT_EQ(text(info->HasLogo), QString());
   EXPECT_EQ(text(info->InterfaceVersion), QStringLiteral("1.0.4"));
 }
@@ -71,7 +75,20 @@ INSTANTIATE_TEST_SUITE_P(
                  "written to a designated file."},
         InfoCase{"NoOp", "1.03", pcMiscellaneous, cwcFiles, "",
                  "Dummy \"no operation\" module. Useful to ensure files are matched by initial "
-                 "copy."}));
+                 "copy."},
+        InfoCase{"PathNameFixer", "1.03", pcFileProcessing, cwcFiles | cwcFolders, "",
+                 "Alter directory and file path names in various ways."},
+        InfoCase{"RunOther", "1.0", pcFileProcessing, cwcFiles | cwcFolders | cwcRootFolder, "",
+                 "Use this to call third party applications with paths as parameters."},
+        InfoCase{"SendEmail", "1.0", pcOfficeRelated, cwcFiles, "",
+                 "Use this to email people with files."},
+        InfoCase{"ZipCompress", "1.0.1", pcFileProcessing, cwcFiles | cwcFolders, "",
+                 "Use this to ZIP compress files and directories. (File extension \".zip\" is "
+                 "added automatically.)",
+                 ".zip"},
+        InfoCase{"WebPageOptimizer", "1.03", pcWebDevelopment, cwcFiles, "known-issues.txt",
+                 "Optimize HTML space usage often leading to output size being 20-30% smaller.",
+                 ".htm,.html", rsUsable | rsBeta | rsNotProdUseParts, false}));
 
 TEST(BuiltinRegistryTest, HoldsTheBuiltinsInRegistryOrder) {
   LUkqSLC_pluginInternal_Initialize();
@@ -81,7 +98,8 @@ TEST(BuiltinRegistryTest, HoldsTheBuiltinsInRegistryOrder) {
     names << InternalPluginTypes->GetItem(i)->NameID();
   FinalizeInternalPlugins();
   LUkqSLC_pluginInternal_Finalize();
-  EXPECT_EQ(names, (QStringList{"DeleteFiles", "ListPaths", "NoOp"}));
+  EXPECT_EQ(names, (QStringList{"DeleteFiles", "ListPaths", "NoOp", "PathNameFixer", "RunOther",
+                                "SendEmail", "WebPageOptimizer", "ZipCompress"}));
 }
 
 // A built-in whose work raises for "bad.txt".

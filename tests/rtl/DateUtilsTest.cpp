@@ -161,12 +161,15 @@ TDateTime LocalSeconds(time_t ATime) {
                         local.tm_min, local.tm_sec, 0);
 }
 
+// The bounds come from the clock Now() reads: time() reads a coarser one that may still show
+// the second before.
 TEST(DateUtils, NowIsTheLocalTime) {
-  const time_t before = time(nullptr);
+  timespec before{}, after{};
+  clock_gettime(CLOCK_REALTIME, &before);
   const TDateTime now = Now();
-  const time_t after = time(nullptr);
-  EXPECT_GE(now, LocalSeconds(before));
-  EXPECT_LT(now, LocalSeconds(after + 1));
+  clock_gettime(CLOCK_REALTIME, &after);
+  EXPECT_GE(now, LocalSeconds(before.tv_sec));
+  EXPECT_LT(now, LocalSeconds(after.tv_sec + 1));
 }
 
 }  // namespace
