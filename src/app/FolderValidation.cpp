@@ -129,18 +129,19 @@ bool TFolderValidation::CheckFoldersApart(const QString& AInputDir, const QStrin
   } else {
     return true;
   }
-  MessageDlgTranslated(FrontMainMessageText(FLanguage, FrontMainText::CheckSettingsDirPartWrong),
-                       mtError, mbOK, 0);
+  FFailureText = FrontMainMessageText(FLanguage, FrontMainText::CheckSettingsDirPartWrong);
+  MessageDlgTranslated(FFailureText, mtError, mbOK, 0);
   return false;
 }
 
 bool TFolderValidation::CheckFolderExists(const QString& AFolder, const QString& ALabel) {
   if (QFileInfo(AFolder).isDir()) return true;
   FrontMainTemplateVar(FLanguage, kCaption, ALabel);
-  if (MessageDlgTranslated(
-          FrontMainMessageText(FLanguage, FrontMainText::CheckSettingsDirHasToExist),
-          mtConfirmation, mbOK | mbCancel, 0) != mrOk)
+  const QString question = FrontMainMessageText(FLanguage, FrontMainText::CheckSettingsDirHasToExist);
+  if (MessageDlgTranslated(question, mtConfirmation, mbOK | mbCancel, 0) != mrOk) {
+    FFailureText = question;
     return false;
+  }
   if (QDir().mkpath(AFolder)) return true;
   ShowError(FrontMainText::CheckSettingsDirFailedCreate, ALabel, AFolder);
   return false;
@@ -150,5 +151,6 @@ void TFolderValidation::ShowError(const TkqlgNativeText& AText, const QString& A
                                   const QString& APath) {
   FrontMainTemplateVar(FLanguage, kCaption, ALabel);
   FrontMainTemplateVar(FLanguage, kPathName, StrEscapeControlChars(APath));
-  MessageDlgTranslated(FrontMainMessageText(FLanguage, AText), mtError, mbOK, 0);
+  FFailureText = FrontMainMessageText(FLanguage, AText);
+  MessageDlgTranslated(FFailureText, mtError, mbOK, 0);
 }

@@ -30,6 +30,8 @@ class TFolderValidation {
 
   // True when the folders may be used; the fields may have been repaired either way.
   bool Validate(TProjectSettings& ASettings, bool AHumanSafeMode);
+  // The last problem said; empty when none was.
+  const QString& FailureText() const { return FFailureText; }
 
   // Whether a batch must not use AFolder as its work folder: the root, the home folder or a
   // folder above it, or a top-level system folder, also once resolved.
@@ -47,4 +49,5 @@ class TFolderValidation {
   QString FSafeInputDir;
   QString FSafeWorkDir;
   QString FSafeBase;  // the safe folders' common parent: no link from here on
+  QString FFailureText;
 };

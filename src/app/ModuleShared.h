@@ -55,8 +55,10 @@ class TModuleShared : public TkqDataModuleGenericStruct {
   // The lines the about box adds to its data page ("name,value"), filled with the host
   // information when the main window's creation opens the first project.
   const TStringList& AboutDataLines() const { return FAboutDataLines; }
-  // The program's exit status: 0, or what the unattended run set when it failed.
+  // The program's exit status: 0, or what the run set when it failed, with the reason (one
+  // line) that the program's entry writes to standard error.
   int AppExitCode() const { return FAppExitCode; }
+  const QString& AppExitReason() const { return FAppExitReason; }
 
   // The framework's keys, then the program's.
   void SaveProgramOptionsToIni(TMemIniFile& AIni) override;
@@ -100,11 +102,15 @@ class TModuleShared : public TkqDataModuleGenericStruct {
   // The current or last batch log; empty before the first batch.
   QString BatchLogFileName() const;
 
-  // Exit statuses of an unattended run.
+  // Exit statuses of an unattended run (README lists them).
   static constexpr int kqExitNoWindow = 2;
   static constexpr int kqExitProjectFailed = 3;
   static constexpr int kqExitValidationFailed = 4;
   static constexpr int kqExitBatchFailed = 5;
+  static constexpr int kqExitPathsFailed = 6;
+  static constexpr int kqExitOtherCopyRunning = 7;
+  // A stop signal ends the run with 128 + the signal's number.
+  static constexpr int kqExitSignalBase = 128;
 
  protected:
   void CreateFormFront_BeforeAppRun() override;
@@ -116,7 +122,13 @@ class TModuleShared : public TkqDataModuleGenericStruct {
   void OpenFirstProject();
   void FillAboutDataLines();
   void RunCommandLineProject();
-  void ReportFailure(const Exception& E, int AExitCode);
+  void RunCommandLineBatch();
+  void ReportFailure(const Exception& E, int AExitCode, const QString& AWhat);
+  void SetExitFailure(int AExitCode, const QString& AReason);
+  void SetStopSignalFailure(int ASignal);
+  // The first stop signal, in the main thread: interrupts a running batch as Stop does, else
+  // ends the program.
+  void OnStopSignal(int ASignal);
 
   std::unique_ptr<TProgramOptions> FProgramOptions;
   std::unique_ptr<TkqlgLanguageComposite> FLanguageComposite;
@@ -131,4 +143,5 @@ class TModuleShared : public TkqDataModuleGenericStruct {
   QStringList FAppParam_MissingProjects;
   TStringList FAboutDataLines;
   int FAppExitCode = 0;
+  QString FAppExitReason;
 };

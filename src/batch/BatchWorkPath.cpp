@@ -13,6 +13,7 @@
 #include "batch/PluginHostCallbacks.h"
 #include "batch/PluginStoredLibInfo.h"
 #include "batch/ThreadStringList.h"
+#include "foundation/ProcessSignals.h"
 #include "foundation/ResolvedPaths.h"
 #include "foundation/StringBuilder.h"
 #include "foundation/StringHelpers.h"
@@ -102,6 +103,7 @@ bool TBatchWorkPath::CallPlugin(bool& AAdvisePathBatchStop) {
   {
     TBatchWorkerRegistration registration(*FBatchedFilesAndPluginsUniqueInstanceIdentifierList, lib,
                                           FInPath);
+    const TkqSignalNote note(FatalSignalNote());
     try {
       lib->NP_WorkPath(&readIn, &writeOut);
     } catch (...) {
@@ -120,6 +122,14 @@ bool TBatchWorkPath::CallPlugin(bool& AAdvisePathBatchStop) {
   PluginAdviseProjectBatchStop = writeOut.AdviseProjectBatchStop;
   PluginAdviseMainBatchStop = writeOut.AdviseMainBatchStop;
   return true;
+}
+
+QByteArray TBatchWorkPath::FatalSignalNote() const {
+  const TPluginInfoCopy& info = FBatchPluginProps->LibInfo_Ref->PluginInfoCopy();
+  return BatchLogEntry(QStringLiteral("  The program ended on a fatal signal while plugin \"%1\" "
+                                      "(%2) was working on path \"%3\".\r\n")
+                           .arg(info.PluginName, info.StrID, StrEscapeControlChars(FInPath)),
+                       QDateTime::currentDateTime());
 }
 
 QString TBatchWorkPath::EventHead() const {

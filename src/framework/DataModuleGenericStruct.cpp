@@ -23,6 +23,7 @@
 #include "framework/AppFolders.h"
 #include "framework/GenericShared.h"
 #include "framework/SharedProgramOptions.h"
+#include "framework/WinFormInstanceControl.h"
 #include "localization/FrameworkTexts.h"
 #include "localization/LanguageController.h"
 #include "localization/MessageDialogs.h"
@@ -85,6 +86,23 @@ void TkqDataModuleGenericStruct::ModuleCreate_Init() {
   SetTextConst(kqAppTextConsts, QStringLiteral("?($AppDirData)?"), kqAppDirData);
   SetTextConst(kqAppTextConsts, QStringLiteral("?($AppPath)?"), kqAppPath);
   SetTextConst(kqAppTextConsts, QStringLiteral("?TVX?"), kqAppPath);
+}
+
+void TkqDataModuleGenericStruct::ModuleCreate_InstanceControl() {
+  TkqInstanceControlApp app;
+  app.Terminate = [this] {
+    AppTerminate();
+    ProcessMessages();
+  };
+  app.Restore = [this] {
+    if (!FAppParam_HideAppGUI && FAppRestoreHandler) FAppRestoreHandler();
+  };
+  FWinFormInstanceControl =
+      std::make_unique<TkqWinFormInstanceControl>(this, kqAppIdentifier, true, std::move(app));
+}
+
+bool TkqDataModuleGenericStruct::IsAllowedInstance() const {
+  return !FWinFormInstanceControl || FWinFormInstanceControl->IsAllowedInstance();
 }
 
 void TkqDataModuleGenericStruct::ModuleCreate_Language() {

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 #include "foundation/Logging.h"
@@ -16,6 +17,7 @@ class TMemIniFile;
 struct TkqlgFrameworkTextData;
 class TkqlgLanguageComposite;
 class TkqSharedProgramOptions;
+class TkqWinFormInstanceControl;
 
 // For the program's entry, before the application object exists: with the hide switch among
 // the parameters and no display (DISPLAY and WAYLAND_DISPLAY empty), Qt is to use its
@@ -54,6 +56,14 @@ class TkqDataModuleGenericStruct : public QObject {
   virtual void ModuleCreate_Done();
   // Releases the module window (a queued after-run sequence is then dropped).
   virtual void ModuleDestroy_Fini();
+
+  // Whether the instance control let this copy run (True without a control).
+  bool IsAllowedInstance() const;
+  // What another copy's restore request does while no window is hidden by "-hide": the window
+  // layer sets it to bring its windows to the front. Empty: nothing.
+  void SetAppRestoreHandler(std::function<void()> AHandler) {
+    FAppRestoreHandler = std::move(AHandler);
+  }
 
   // Runs the event loop until the program is asked to end; returns 0 at once when that was
   // asked during start-up.
@@ -129,10 +139,10 @@ class TkqDataModuleGenericStruct : public QObject {
   static QString GetFeedbackURL();
 
  protected:
-  // --- Window hooks: nothing without windows ---
+  // The single-instance control, searching at once: a refused copy calls AppTerminate.
+  virtual void ModuleCreate_InstanceControl();
 
-  // The single-instance control; may call AppTerminate.
-  virtual void ModuleCreate_InstanceControl() {}
+  // --- Window hooks: nothing without windows ---
   // Creates (and unless hidden shows) the front window.
   virtual void CreateFormFront_BeforeAppRun() {}
   // Whether a front window exists that offers the update history and the tip of the day.
@@ -156,6 +166,8 @@ class TkqDataModuleGenericStruct : public QObject {
 
   QString FExePathName;
   std::unique_ptr<TkqLogging> FLoggingProgram;
+  std::unique_ptr<TkqWinFormInstanceControl> FWinFormInstanceControl;
+  std::function<void()> FAppRestoreHandler;
   std::unique_ptr<QObject> FModuleWindow;
   bool FAppTerminated = false;
 };

@@ -152,7 +152,8 @@ TEST_F(BatchE2eTest, TheExamplePluginWorksInABatch) {
                        Hex(CombinationList({Combination("*.*", "brindle_example_noop")})) + "\r\n");
   WriteTree(Input(), "sub/error.txt", "");
   const RunResult result = Run({":" + project, "-hide"});
-  ASSERT_EQ(result.ExitCode, 0) << result.Output.data() << ProgramLog().toStdString();
+  // The plug-in's report for error.txt makes the run end with "a path failed".
+  ASSERT_EQ(result.ExitCode, 6) << result.Output.data() << ProgramLog().toStdString();
   const QStringList logs = BatchLogs();
   ASSERT_EQ(logs.size(), 1);
   const QString log = QString::fromUtf8(ReadBytes(Data("logs/batches/") + logs[0]));
