@@ -3,6 +3,7 @@
 #include "plugins/InternalPlugins.h"
 
 #include "plugins/DeleteFiles.h"
+#include "plugins/FtpUploader.h"
 #include "plugins/ListPaths.h"
 #include "plugins/NoOp.h"
 #include "plugins/PathNameFixer.h"
@@ -13,6 +14,7 @@
 
 void RegisterInternalPlugins() {
   PluginCore_DeleteFiles_Initialize();
+  PluginCore_FtpUploader_Initialize();
   PluginCore_ListPaths_Initialize();
   PluginCore_NoOp_Initialize();
   PluginCore_PathNameFixer_Initialize();
@@ -23,6 +25,7 @@ void RegisterInternalPlugins() {
 }
 
 void FinalizeInternalPlugins() {
+  PluginCore_FtpUploader_Finalize();
   PluginCore_ListPaths_Finalize();
   PluginCore_PathNameFixer_Finalize();
   PluginCore_RunOther_Finalize();

@@ -70,6 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         InfoCase{"DeleteFiles", "1.03", pcMiscellaneous, cwcFiles, "",
                  "Delete files passed to module."},
+        InfoCase{"FtpUploader", "1.0", pcWebDevelopment, cwcFiles, "",
+                 "Upload files to FTP servers.", "", rsStable | rsBeta},
         InfoCase{"ListPaths", "1.0", pcMiscellaneous, cwcFiles | cwcFolders, "default.txt",
                  "All paths passed to plugin will be separated by a string, e.g. \",\", and "
                  "written to a designated file."},
@@ -98,8 +100,8 @@ TEST(BuiltinRegistryTest, HoldsTheBuiltinsInRegistryOrder) {
     names << InternalPluginTypes->GetItem(i)->NameID();
   FinalizeInternalPlugins();
   LUkqSLC_pluginInternal_Finalize();
-  EXPECT_EQ(names, (QStringList{"DeleteFiles", "ListPaths", "NoOp", "PathNameFixer", "RunOther",
-                                "SendEmail", "WebPageOptimizer", "ZipCompress"}));
+  EXPECT_EQ(names, (QStringList{"DeleteFiles", "FtpUploader", "ListPaths", "NoOp", "PathNameFixer",
+                                "RunOther", "SendEmail", "WebPageOptimizer", "ZipCompress"}));
 }
 
 // A built-in whose work raises for "bad.txt".
