@@ -116,13 +116,14 @@ void TModuleShared::LanguageCulture_SetNativeOnce() {
 // ---- Front window ---------------------------------------------------------------------------
 
 void TModuleShared::CreateFormFront_BeforeAppRun() {
-  if (!FAppParam_HideAppGUI && !FAppParam_ExitAppWhenDone) {
-    SetExitFailure(kqExitNoWindow,
-                   QStringLiteral("can only run unattended for now: brindle \":project.tvx\" -hide"));
+  if (!WindowLayer() && !FAppParam_HideAppGUI && !FAppParam_ExitAppWhenDone) {
+    SetExitFailure(kqExitNoWindow, QStringLiteral("built without windows, runs unattended only: "
+                                                  "brindle \":project.tvx\" -hide"));
     AppTerminate();
     return;
   }
   OpenFirstProject();
+  TkqDataModuleGenericStruct::CreateFormFront_BeforeAppRun();
 }
 
 void TModuleShared::OpenFirstProject() {

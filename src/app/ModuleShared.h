@@ -25,10 +25,9 @@ class TProject;
 // line. The program's entry makes one, calls ModuleCreate, runs the event loop and
 // calls ModuleDestroy.
 //
-// Until the main window exists, the front window's place in start-up is taken by the
-// unattended set-up: with "-hide" or "-exit" the plug-ins are discovered and the first project
-// opens; without either switch the program says that it only runs unattended for now and
-// ends with a non-zero status.
+// Before the front window is made the plug-ins are discovered and the first project opens.
+// Without windows (no window layer installed) the program runs unattended only: without
+// "-hide" or "-exit" it says so and ends with a non-zero status.
 class TModuleShared : public TkqDataModuleGenericStruct {
  public:
   // The program folder is AExePathName's folder; empty: the running executable's.

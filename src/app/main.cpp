@@ -1,7 +1,6 @@
 // The program's entry: module start-up and shut-down in dependency order, the signal handlers,
-// the application module, the event loop and the exit status.
+// the application module with its windows, the event loop and the exit status.
 
-#include <QCoreApplication>
 #include <QStringList>
 #include <cstdio>
 
@@ -18,6 +17,16 @@
 #include "localization/MessageDialogs.h"
 #include "plugins/InternalPlugins.h"
 
+#ifdef BRINDLE_WINDOWS
+#include "app/windows/FormFront.h"
+#include "framework/windows/Application.h"
+#include "framework/windows/DataModuleWindows.h"
+using TkqProgramApplication = TkqApplication;
+#else
+#include <QCoreApplication>
+using TkqProgramApplication = QCoreApplication;
+#endif
+
 namespace {
 
 QStringList ParamsOf(int argc, char* argv[]) {
@@ -30,6 +39,10 @@ QStringList ParamsOf(int argc, char* argv[]) {
 // with another status than 0 says why in one line on standard error.
 int RunModule() {
   TModuleShared module;
+#ifdef BRINDLE_WINDOWS
+  TkqDataModuleWindows windows(module);
+  windows.SetFormFrontClass(FormClass<TFormFront>());
+#endif
   int status = 0;
   QString reason;
   try {
@@ -40,6 +53,9 @@ int RunModule() {
     status = 1;
     reason = QStringLiteral("the program failed to start: ") + E.Message();
   }
+#ifdef BRINDLE_WINDOWS
+  windows.CloseAllForms();
+#endif
   module.ModuleDestroy();
   UkqSysLan_TransCore_Dialogs_Vcl_Finalize();
   if (status == 0) {
@@ -55,7 +71,7 @@ int RunModule() {
 
 int main(int argc, char* argv[]) {
   AppPlatformPrepareForHide(ParamsOf(argc, argv));
-  QCoreApplication application(argc, argv);
+  TkqProgramApplication application(argc, argv);
   InstallFatalSignalNotes();
   InstallStopSignals();
 

@@ -17,6 +17,7 @@ class TMemIniFile;
 struct TkqlgFrameworkTextData;
 class TkqlgLanguageComposite;
 class TkqSharedProgramOptions;
+class TkqWindowLayer;
 class TkqWinFormInstanceControl;
 
 // For the program's entry, before the application object exists: with the hide switch among
@@ -33,8 +34,8 @@ void AppPlatformPrepareForHide(const QStringList& AParams);
 // At the end: ModuleDestroy_Fini(), SaveProgramOptions(). Main thread only, except
 // HandleErrorException.
 //
-// The steps that need windows are virtual hooks that do nothing here; the window layer
-// overrides them.
+// The steps that need windows are virtual hooks that go to the installed window layer and do
+// nothing without one.
 class TkqDataModuleGenericStruct : public QObject {
  public:
   // The program folder is AExePathName's folder; empty: the running executable's.
@@ -79,6 +80,8 @@ class TkqDataModuleGenericStruct : public QObject {
   // The word of a switch parameter ("-" and a word; blanks around ignored), lower-cased;
   // empty for any other parameter.
   static QString AppParamSwitchName(const QString& AParam);
+  // Whether the hide switch is among AParams.
+  static bool AppParamsHaveHide(const QStringList& AParams);
   // "-hide" and "-exit" in any letter case and with blanks around; other parameters are left
   // to the descendant.
   virtual void AppParams_Read();
@@ -90,7 +93,7 @@ class TkqDataModuleGenericStruct : public QObject {
   // --- After-run sequence (queued by ModuleCreate_Done) ---
 
   // The front window's delayed creation step.
-  virtual void AfterAppRun_FrontForm() {}
+  virtual void AfterAppRun_FrontForm();
   // Each step while the program is not asked to end, events processed after each: the update
   // history when due, the options' RefreshDependent, the tip of the day, AppParams_Execute.
   virtual void AfterAppRun_Sequence();
@@ -115,8 +118,8 @@ class TkqDataModuleGenericStruct : public QObject {
   // The framework's native texts and metadata.
   virtual void LanguageCulture_SetNativeOnce();
   // The application's reading order, native and translated: nothing without windows.
-  virtual void LanguageCulture_SetNativeOnce_GUI() {}
-  virtual void LanguageCulture_LoadCurrent_GUI() {}
+  virtual void LanguageCulture_SetNativeOnce_GUI();
+  virtual void LanguageCulture_LoadCurrent_GUI();
   // The maker's data and paths that the framework's texts name.
   TkqlgFrameworkTextData FrameworkTextData() const;
 
@@ -138,17 +141,23 @@ class TkqDataModuleGenericStruct : public QObject {
   static QString GetRootURL_Slashed();
   static QString GetFeedbackURL();
 
+  // --- Windows ---
+
+  // The program's windows (not owned); nullptr: none, the program runs unattended only.
+  TkqWindowLayer* WindowLayer() const { return FWindowLayer; }
+  void SetWindowLayer(TkqWindowLayer* AWindowLayer) { FWindowLayer = AWindowLayer; }
+
  protected:
   // The single-instance control, searching at once: a refused copy calls AppTerminate.
   virtual void ModuleCreate_InstanceControl();
 
   // --- Window hooks: nothing without windows ---
   // Creates (and unless hidden shows) the front window.
-  virtual void CreateFormFront_BeforeAppRun() {}
+  virtual void CreateFormFront_BeforeAppRun();
   // Whether a front window exists that offers the update history and the tip of the day.
-  virtual bool FormFrontIsFrontBase() const { return false; }
-  virtual void CreateFormCheckUpdates_BeforeAppRun() {}
-  virtual void CreateFormTipOfDay_BeforeAppRun() {}
+  virtual bool FormFrontIsFrontBase() const;
+  virtual void CreateFormCheckUpdates_BeforeAppRun();
+  virtual void CreateFormTipOfDay_BeforeAppRun();
 
   // Set by the descendant, which owns them.
   TkqSharedProgramOptions* FProgramOptionsRef = nullptr;
@@ -165,6 +174,7 @@ class TkqDataModuleGenericStruct : public QObject {
                              const QString& AMessage);
 
   QString FExePathName;
+  TkqWindowLayer* FWindowLayer = nullptr;
   std::unique_ptr<TkqLogging> FLoggingProgram;
   std::unique_ptr<TkqWinFormInstanceControl> FWinFormInstanceControl;
   std::function<void()> FAppRestoreHandler;

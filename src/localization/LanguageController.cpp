@@ -13,6 +13,7 @@
 #include "foundation/IniHelpers.h"
 #include "foundation/Paths.h"
 #include "foundation/StringPrimitives.h"
+#include "localization/LanguageAssistant.h"
 #include "rtl/IniFile.h"
 #include "rtl/SysUtils.h"
 
@@ -398,3 +399,9 @@ QString TkqlgLanguageController::MakeKeySafe(const QString& AKey) {
     if (CharIsAlnumAscii(c)) result.append(c);
   return result;
 }
+
+TkqlgLanguageComposite::TkqlgLanguageComposite()
+    : FCore(std::make_unique<TkqlgLanguageController>()),
+      FStoredRes(std::make_unique<TkqlgLanguageAssistantStoredResources>(*FCore)) {}
+
+TkqlgLanguageComposite::~TkqlgLanguageComposite() = default;

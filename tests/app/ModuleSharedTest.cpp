@@ -1,5 +1,6 @@
 // Tests of TModuleShared reading the command line (the project named with ":" and the switches)
-// and starting up as the program does. Each test makes its own core application.
+// and starting up as the program does, with and without windows. Each test makes its own core
+// application.
 
 #include <gtest/gtest.h>
 
@@ -53,6 +54,19 @@ TEST(SharedModule, StartUpFillsTheAboutDataWithTheHostInformation) {
   ProjectsList_Finalize();
   PluginList_Finalize();
   LUkqSLC_pluginInternal_Finalize();
+}
+
+TEST(SharedModule, WithoutWindowsOnlyAnUnattendedRunStarts) {
+  TempHome home;
+  ProgramFolder program;
+  TestApp app;
+  TModuleShared module(program.ExePathName());
+  module.ModuleCreate();
+  EXPECT_TRUE(module.AppTerminated());
+  EXPECT_EQ(module.AppExitCode(), TModuleShared::kqExitNoWindow);
+  EXPECT_EQ(module.AppRun(), 0);
+  module.ModuleDestroy();
+  UkqSysLan_TransCore_Dialogs_Vcl_Finalize();
 }
 
 }  // namespace

@@ -177,7 +177,7 @@ TEST_F(BatchE2eTest, OldBatchLogsArePrunedToTheConfiguredCount) {
 TEST_F(BatchE2eTest, TheLastColonParameterNamingAProjectWins) {
   const QString first = WriteBatchProject("first.tvx");
   const QString second = WriteBatchProject("second.tvx");
-  const RunResult result = Run({":" + first, ":" + second, ":" + HomePath() + "none.tvx", "-exit"});
+  const RunResult result = Run({":" + first, ":" + second, ":" + HomePath() + "none.tvx", "-hide"});
   ASSERT_EQ(result.ExitCode, 0) << result.Output.data();
   const QStringList logs = BatchLogs();
   ASSERT_EQ(logs.size(), 1);
