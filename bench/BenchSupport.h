@@ -1,18 +1,32 @@
 #pragma once
 
-// What the benchmark programs share: the input tree of small files and the clocks (wall time,
-// and CPU time of this process or of its ended children). Single-threaded use.
+// What the benchmark programs share: wall and CPU clocks, timing a command in a child process,
+// the input tree of small files, the program-wide state of the plug-in host, and a batch run that
+// notes the clocks at each step of the engine. Main thread, one benchmark at a time.
 
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
-#include <QString>
+#include <QStringList>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
+#include <vector>
 
-// Seconds of wall time and of CPU time (user and system).
+#include "batch/BatchEngine.h"
+#include "batch/PluginDiscovery.h"
+#include "batch/PluginHostCallbacks.h"
+#include "batch/PluginInternal.h"
+#include "batch/PluginList.h"
+#include "foundation/AppGlobals.h"
+#include "plugins/InternalPlugins.h"
+
+// Seconds of wall time, and of CPU time (user and system).
 struct TClock {
   double Wall = 0;
   double User = 0;
@@ -24,8 +38,8 @@ inline double Seconds(const timeval& ATime) {
   return double(ATime.tv_sec) + ATime.tv_usec * 1e-6;
 }
 
-// The wall clock with the CPU time of AWho: RUSAGE_SELF (all threads of this process) or
-// RUSAGE_CHILDREN (the children that have ended and been waited for).
+// The wall clock and the CPU time of all threads of the process (AWho RUSAGE_SELF), or of its
+// ended children (RUSAGE_CHILDREN).
 inline TClock Now(int AWho = RUSAGE_SELF) {
   rusage usage{};
   getrusage(AWho, &usage);
@@ -43,6 +57,26 @@ inline void Print(const char* AName, const TClock& ATime) {
               ATime.Cpu(), ATime.User, ATime.System);
 }
 
+// Runs the program AArgs[0] (found on PATH) with the other arguments and waits for it; its wall
+// time and its CPU time with all its children. False in AOk when it did not end with status 0.
+inline TClock TimeCommand(const QStringList& AArgs, bool* AOk = nullptr) {
+  std::vector<QByteArray> args;
+  for (const QString& arg : AArgs) args.push_back(QFile::encodeName(arg));
+  std::vector<char*> argv;
+  for (QByteArray& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  const TClock before = Now(RUSAGE_CHILDREN);
+  const pid_t child = fork();
+  if (child == 0) {
+    execvp(argv[0], argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  if (AOk) *AOk = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return Between(before, Now(RUSAGE_CHILDREN));
+}
+
 // The input tree: AFiles files of 100 bytes, 1,000 to a folder.
 inline void MakeInput(const QString& AInput, int AFiles) {
   constexpr int kFilesPerFolder = 1000;
@@ -57,4 +91,68 @@ inline void MakeInput(const QString& AInput, int AFiles) {
       std::exit(1);
     }
   }
+}
+
+// The host as the program sets it up: the built-ins registered and in the plug-in list with
+// their defaults, the program folders below ABase (ending with "/").
+inline void HostInitialize(const QString& ABase) {
+  kqAppDirModules = ABase + QStringLiteral("modules/");
+  kqAppDirTemp = ABase + QStringLiteral("temp/");
+  QDir().mkpath(kqAppDirTemp);
+  LUkqSLC_pluginInternal_Initialize();
+  RegisterInternalPlugins();
+  PluginList_Initialize();
+  SetPluginExeInfoHost(QStringLiteral("3.2.3"));
+  AddInternalPlugins();
+  inpAllPluginLibInited();
+}
+
+inline void HostFinalize() {
+  FreeAllPlugins();
+  PluginList_Finalize();
+  FinalizeInternalPlugins();
+  LUkqSLC_pluginInternal_Finalize();
+}
+
+// An engine that notes the clocks at each step of its run.
+class TTimedEngine : public TBatchEngine {
+ public:
+  using TBatchEngine::TBatchEngine;
+  ~TTimedEngine() override {
+    Terminate();
+    WaitFor();
+  }
+
+  TClock Started{};
+  TClock Steps[besCombinationsDone + 1]{};
+
+ protected:
+  void StepReached(TBatchEngineStep AStep) override {
+    if (AStep != besSlotWait) Steps[AStep] = Now();
+  }
+};
+
+// Runs a batch to its end; AReport gets the engine before it is freed, with its last progress.
+template <typename Report>
+void RunTimedBatch(const TBatchSettings& ASettings, Report&& AReport) {
+  std::mutex lock;
+  std::condition_variable ended;
+  bool done = false;
+  TTimedEngine engine(ASettings);
+  engine.SetOnException([](TkqThread*, const Exception& E) {
+    std::fprintf(stderr, "batch failed: %s\n", qPrintable(E.Message()));
+  });
+  engine.SetOnTerminate([&](TkqThread*) {
+    std::lock_guard guard(lock);
+    done = true;
+    ended.notify_all();
+  });
+  engine.Started = Now();
+  engine.Resume();
+  {
+    std::unique_lock guard(lock);
+    ended.wait(guard, [&] { return done; });
+  }
+  engine.WaitFor();
+  AReport(engine, engine.TakeProgress());
 }
