@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
   QTemporaryDir dir;
   const QString base = dir.path() + u'/';
   HostInitialize(base);
-  MakeInput(base + QStringLiteral("input/"), files);
+  MakeSmallFiles(base + QStringLiteral("input/"), files);
 
   TBatchSettings settings;
   settings.InputDir = base + QStringLiteral("input/");

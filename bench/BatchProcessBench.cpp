@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
 
   QTemporaryDir home;
   const QString data = home.path() + QStringLiteral("/Documents/Kestrune/Tarvex 3/");
-  MakeInput(data + QStringLiteral("temp/input/"), files);
+  MakeSmallFiles(data + QStringLiteral("temp/input/"), files);
   QDir().mkpath(data + QStringLiteral("temp/work/"));
   const QString project = home.path() + QStringLiteral("/bench.tvx");
   QFile file(project);

@@ -78,7 +78,7 @@ inline TClock TimeCommand(const QStringList& AArgs, bool* AOk = nullptr) {
 }
 
 // The input tree: AFiles files of 100 bytes, 1,000 to a folder.
-inline void MakeInput(const QString& AInput, int AFiles) {
+inline void MakeSmallFiles(const QString& AInput, int AFiles) {
   constexpr int kFilesPerFolder = 1000;
   const QByteArray content(100, 'x');
   for (int i = 0; i < AFiles; ++i) {
