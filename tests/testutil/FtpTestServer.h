@@ -17,6 +17,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include "testutil/Env.h"
 #include "testutil/Files.h"
 
 // A TCP socket on 127.0.0.1 at a free port that takes connections but never answers, for the
