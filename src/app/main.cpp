@@ -21,6 +21,7 @@
 #include "app/windows/FormFront.h"
 #include "framework/windows/Application.h"
 #include "framework/windows/DataModuleWindows.h"
+#include "framework/windows/FrameworkWindows.h"
 using TkqProgramApplication = TkqApplication;
 #else
 #include <QCoreApplication>
@@ -42,6 +43,8 @@ int RunModule() {
 #ifdef BRINDLE_WINDOWS
   TkqDataModuleWindows windows(module);
   windows.SetFormFrontClass(FormClass<TFormFront>());
+  RegisterFrameworkWindows(windows);
+  windows.FormAbout_InitData() = {QStringLiteral(","), &module.AboutDataLines()};
 #endif
   int status = 0;
   QString reason;

@@ -33,6 +33,13 @@ class SmokeTest : public testing::Test {
     env_ = env;
   }
 
+  // Options that keep the tip of the day from showing at start.
+  void NoTips() const {
+    const QString config = home_.path() + "/Documents/Kestrune/Tarvex 3/config/";
+    QDir().mkpath(config);
+    WriteBytes(config + "options.ini", "[ProgramOptions.Miscellaneous]\nStartupShowTips=0\n");
+  }
+
   // Starts a copy of the program.
   void Start(QProcess& AProcess, const QStringList& AParams = {}) const {
     AProcess.setProcessEnvironment(env_);
@@ -86,6 +93,7 @@ class SmokeTest : public testing::Test {
 };
 
 TEST_F(SmokeTest, TheProgramShowsItsMainWindowAndClosesThroughItsMenu) {
+  NoTips();
   QProcess brindle;
   Start(brindle);
   const QStringList windows = WaitForWindows(brindle.processId(), 1);
@@ -108,7 +116,29 @@ TEST_F(SmokeTest, TheProgramShowsItsMainWindowAndClosesThroughItsMenu) {
   EXPECT_TRUE(Options().contains("[FormFront]\r\nWindowState=0\r\n")) << Options().toStdString();
 }
 
+TEST_F(SmokeTest, TheTipOfTheDayShowsAtStartAndGoesWithTheMainWindow) {
+  QProcess brindle;
+  Start(brindle);
+  const QStringList windows = WaitForWindows(brindle.processId(), 2);
+  ASSERT_EQ(windows.size(), 2) << brindle.readAll().toStdString();
+  QString front, tip;
+  for (const QString& id : windows) {
+    const QString name = XDoTool({"getwindowname", id});
+    if (name == "Tip of the day") tip = id;
+    if (name.startsWith("Tarvex 3.2.3")) front = id;
+  }
+  ASSERT_FALSE(tip.isEmpty());
+  ASSERT_FALSE(front.isEmpty());
+  const QPixmap picture = QGuiApplication::primaryScreen()->grabWindow(tip.toULongLong());
+  EXPECT_TRUE(picture.save(ScreenshotPath("smoke-FormTipOfDay")));
+  XDoTool({"windowclose", front});
+  ASSERT_TRUE(brindle.waitForFinished(20000)) << "the program did not end";
+  EXPECT_EQ(brindle.exitCode(), 0) << brindle.readAll().toStdString();
+  EXPECT_TRUE(Options().contains("[kqFormTipOfDay]")) << Options().toStdString();
+}
+
 TEST_F(SmokeTest, ASecondCopyBringsTheFirstToTheFront) {
+  NoTips();
   QProcess first;
   Start(first);
   const QStringList windows = WaitForWindows(first.processId(), 1);
