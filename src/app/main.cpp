@@ -18,9 +18,8 @@
 #include "plugins/InternalPlugins.h"
 
 #ifdef BRINDLE_WINDOWS
-#include "app/windows/FormFront.h"
+#include "app/windows/ModuleSharedWindows.h"
 #include "framework/windows/Application.h"
-#include "framework/windows/DataModuleWindows.h"
 #include "framework/windows/FrameworkWindows.h"
 using TkqProgramApplication = TkqApplication;
 #else
@@ -41,10 +40,8 @@ QStringList ParamsOf(int argc, char* argv[]) {
 int RunModule() {
   TModuleShared module;
 #ifdef BRINDLE_WINDOWS
-  TkqDataModuleWindows windows(module);
-  windows.SetFormFrontClass(FormClass<TFormFront>());
+  TModuleSharedWindows windows(module);
   RegisterFrameworkWindows(windows);
-  windows.FormAbout_InitData() = {QStringLiteral(","), &module.AboutDataLines()};
 #endif
   int status = 0;
   QString reason;

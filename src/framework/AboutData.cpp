@@ -10,7 +10,6 @@
 #include "foundation/Files.h"
 #include "foundation/SystemInfo.h"
 #include "framework/GenericShared.h"
-#include "rtl/StringList.h"
 
 namespace {
 
@@ -64,7 +63,7 @@ QString MemoryText(const TkqMemoryFigures& AFigures) {
 }
 
 TkqAboutDataRows AboutDataRows(const QString& AAppPath, const QString& ADataPath,
-                               const TStringList* ALines, const QString& ASeparator) {
+                               const QStringList* ALines, const QString& ASeparator) {
   TkqAboutDataRows rows{
       {QStringLiteral("Application identification"), kqAppProductName + u' ' + kqAppVersionText},
       {QStringLiteral("Operating system platform"), GetOSVersion().Version_Str},
@@ -75,7 +74,7 @@ TkqAboutDataRows AboutDataRows(const QString& AAppPath, const QString& ADataPath
   };
   if (!ALines || ASeparator.isEmpty()) return rows;
   QString joined;
-  for (int i = 0; i < ALines->Count(); ++i) joined += (*ALines)[i];
+  for (const QString& line : *ALines) joined += line;
   QStringList cells = joined.trimmed().split(ASeparator);
   if (!cells.isEmpty() && cells.last().isEmpty()) cells.removeLast();
   for (qsizetype i = 0; i < cells.size(); i += 2) rows.append({cells[i], cells.value(i + 1)});

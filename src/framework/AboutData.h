@@ -9,8 +9,6 @@
 #include <QString>
 #include <QStringList>
 
-class TStringList;
-
 struct TkqAboutDataRow {
   QString Key;
   QString Value;
@@ -39,7 +37,7 @@ QString MemoryText(const TkqMemoryFigures& AFigures);
 // The program's identification, the system, the memory figures and the program and data
 // folders, then the extra rows: ALines joined, trimmed and split at ASeparator, two cells a row.
 TkqAboutDataRows AboutDataRows(const QString& AAppPath, const QString& ADataPath,
-                               const TStringList* ALines, const QString& ASeparator);
+                               const QStringList* ALines, const QString& ASeparator);
 // The rows as an HTML page holding one table with a "Key"/"Value" heading row.
 QString AboutDataHtml(const TkqAboutDataRows& ARows);
 

@@ -22,8 +22,6 @@ inline const QString kqAppCompanyNameLong = QStringLiteral("Kestrune Software");
 inline const QString kqAppCopyrightTime = QStringLiteral("2009-2026");
 inline const QString kqAppCopyrightHolders = QStringLiteral("Kestrune Software");
 inline const QString kqAppAuthorName = QStringLiteral("Kestrune Software");
-// The outside help forum the tips point to.
-inline const QString kqAppForumsUrl = QStringLiteral("https://forums.kestrune.example/");
 
 // The one process-wide record; cleared at start.
 struct TkqGenericShared {

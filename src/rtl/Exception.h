@@ -26,11 +26,11 @@ class Exception : public std::exception {
 };
 
 // Declares an error class that adds nothing but its name.
-#define BRINDLE_EXCEPTION(Name, Base)                                    \
-  class Name : public Base {                                             \
-   public:                                                               \
-    using Base::Base;                                                    \
-    QString ClassName() const override { return QStringLiteral(#Name); } \
+#define BRINDLE_EXCEPTION(Name, Base)                                       \
+  class Name : public Base {                                               \
+   public:                                                                 \
+    using Base::Base;                                                      \
+    QString ClassName() const override { return QStringLiteral(#Name); }  \
   };
 
 // The run-time library's own error classes that the program raises or catches.
@@ -47,4 +47,3 @@ BRINDLE_EXCEPTION(EInvalidOperation, Exception)
 BRINDLE_EXCEPTION(EInvalidArgument, Exception)
 BRINDLE_EXCEPTION(EOSError, Exception)
 BRINDLE_EXCEPTION(EOutOfMemory, Exception)
-BRINDLE_EXCEPTION(EAbstractError, Exception)

@@ -10,7 +10,6 @@
 #include <QTemporaryDir>
 
 #include "framework/AboutData.h"
-#include "rtl/StringList.h"
 #include "testutil/Files.h"
 
 namespace {
@@ -32,9 +31,7 @@ TEST(AboutDataTest, MemoryFiguresComeFromProcTexts) {
 }
 
 TEST(AboutDataTest, RowsNameTheProgramTheFoldersAndTheExtraPairs) {
-  TStringList extra;
-  extra.Add("Plugin interface version,1.0.4T,");
-  extra.Add("Second,two");
+  const QStringList extra{"Plugin interface version,1.0.4T,", "Second,two"};
   const TkqAboutDataRows rows =
       AboutDataRows("/opt/tarvex/", "/home/u/Documents/Kestrune/Tarvex 3/", &extra, ",");
   ASSERT_EQ(rows.size(), 8);

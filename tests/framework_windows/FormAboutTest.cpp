@@ -10,11 +10,10 @@
 #include <QTemporaryDir>
 
 #include "WindowsTestEnv.h"
-#include "framework/windows/FolderPicker.h"
+#include "framework/windows/FilePickers.h"
 #include "framework/windows/FormAbout.h"
 #include "framework/windows/FrameworkWindows.h"
 #include "localization/FrameworkTexts.h"
-#include "rtl/StringList.h"
 
 namespace {
 
@@ -24,17 +23,15 @@ class FormAboutTest : public WindowsTest {
     RegisterFrameworkWindows(windows_);
     Config_Language_Framework(*language_.Core(), kqAppDirTrans, "en-us",
                               module_.FrameworkTextData());
-    extra_.Add("Plugin interface version,1.0.4T");
     windows_.FormAbout_InitData() = {",", &extra_};
   }
-  ~FormAboutTest() override { SetFolderPicker({}); }
 
   TkqFormAbout& Open() {
     windows_.CreateFormAbout_AfterAppRun();
     return *static_cast<TkqFormAbout*>(windows_.FormAbout());
   }
 
-  TStringList extra_;
+  const QStringList extra_{"Plugin interface version,1.0.4T"};
 };
 
 TEST_F(FormAboutTest, HeadingAndDataRowsDescribeTheProgram) {
@@ -64,11 +61,25 @@ TEST_F(FormAboutTest, CollectingWritesTheDataAndCopiesTheSettingsAndTheLog) {
   WriteBytes(kqAppDirLogs + "misc/program.log", "started\n");
   TkqFormAbout& form = Open();
   QTemporaryDir out;
-  SetFolderPicker([&](QWidget*, const QString& ATitle, const QString&) {
-    EXPECT_EQ(ATitle, "Select output directory");
-    return out.path();
-  });
+  // The folder a person would pick.
+  struct Picker : TkqFilePickers {
+    QString Folder, Caption;
+    QString SelectDirectory(QWidget*, const QString& ACaption, bool) override {
+      Caption = ACaption;
+      return Folder;
+    }
+    QString OpenFile(QWidget*, const QString&, const QString&, const QString&) override {
+      return {};
+    }
+    QString SaveFile(QWidget*, const QString&, const QString&, const QString&) override {
+      return {};
+    }
+  } picker;
+  picker.Folder = out.path();
+  FilePickers_Register(&picker);
   form.findChild<QPushButton*>("btnCollectData")->click();
+  FilePickers_Register(nullptr);
+  EXPECT_EQ(picker.Caption, "Select output directory");
   EXPECT_EQ(QString::fromUtf8(ReadBytes(out.filePath("data.html"))),
             AboutDataHtml(form.DataRows()));
   EXPECT_EQ(ReadBytes(out.filePath("options.ini")), "[ProgramOptions.General]\n");

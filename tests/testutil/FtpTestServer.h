@@ -17,9 +17,9 @@
 #include "testutil/SilentListener.h"
 
 // The columns of the FTP uploader's server grid.
-inline const QByteArrayList kFtpUploaderColumns{"HOST",         "PORT",          "REMOTE_START_DIR",
-                                                "CONNECT_MODE", "OVERRIDE_MODE", "TRANSFER_MODE",
-                                                "LOGIN",        "PASSWORD"};
+inline const QStringList kFtpUploaderColumns{"HOST",         "PORT",          "REMOTE_START_DIR",
+                                             "CONNECT_MODE", "OVERRIDE_MODE", "TRANSFER_MODE",
+                                             "LOGIN",        "PASSWORD"};
 
 struct TFtpTestServerOptions {
   QString LoginFolder = QStringLiteral("/");  // where the user is put at login, below the root

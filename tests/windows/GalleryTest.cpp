@@ -1,98 +1,144 @@
-// The window gallery: every window of the program, made over the demo project in the build's
+// The window gallery: every window of the program, made over the demo project in the window tests'
 // program folder, saved as a picture in build/screenshots/ and checked for its named controls.
-// Fixture: a temporary home folder whose options open the demo project.
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QAction>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSlider>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTreeWidget>
 
-#include "app/ModuleShared.h"
-#include "app/ProjectsList.h"
-#include "app/windows/FormFront.h"
-#include "batch/PluginBatchDataConversion.h"
-#include "batch/PluginInternal.h"
-#include "batch/PluginList.h"
+#include "app/editors/FrameCommonPlugin.h"
+#include "app/editors/PluginPropFrameClass.h"
+#include "app/pages/FrameBatchSetupRoot.h"
+#include "app/pages/FrameLogsRoot.h"
+#include "app/pages/FramePluginSetupRoot.h"
+#include "app/pages/FrameProgramSetupPlugins.h"
+#include "app/pages/FrameProjectSetupRoot.h"
+#include "batch/PluginStoredLibInfo.h"
+#include "controls/ComboBox.h"
+#include "controls/EdtLinked.h"
+#include "controls/FindReplaceDialog.h"
+#include "controls/ListView.h"
+#include "controls/Memo.h"
 #include "controls/Panel.h"
+#include "controls/RichEdit.h"
 #include "controls/StatusBar.h"
+#include "controls/StrEditorDialog.h"
+#include "controls/StringGridView.h"
+#include "controls/TextPorts.h"
+#include "controls/model/StringGridTableModel.h"
 #include "foundation/AppGlobals.h"
-#include "foundation/StringPrimitives.h"
-#include "framework/FrameworkTestEnv.h"
-#include "framework/windows/DataModuleWindows.h"
 #include "framework/windows/DocViewerIE.h"
 #include "framework/windows/FormAbout.h"
 #include "framework/windows/FormCheckHelp.h"
 #include "framework/windows/FormCheckUpdates.h"
 #include "framework/windows/FormTipOfDay.h"
 #include "framework/windows/FrameworkWindows.h"
-#include "framework/windows/TranslationEditor.h"
 #include "framework/windows/MessagePresenter.h"
-#include "localization/MessageDialogs.h"
-#include "plugins/InternalPlugins.h"
+#include "framework/windows/TranslationEditor.h"
 #include "testutil/QtPrint.h"
 #include "testutil/Screenshots.h"
+#include "windows/AppWindowsTestEnv.h"
 
 namespace {
 
-class GalleryTest : public testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    UkqSysStrXPAL_Initialize();
-    LUkqSLC_pluginInternal_Initialize();
-    RegisterInternalPlugins();
-    PluginList_Initialize();
-  }
-  static void TearDownTestSuite() {
-    ProjectsList_Finalize();
-    PluginList_Finalize();
-    PluginBatchDataConversion_Finalize();
-    FinalizeInternalPlugins();
-    LUkqSLC_pluginInternal_Finalize();
-    UkqSysStrXPAL_Finalize();
-  }
+using GalleryTest = AppWindowsTest;
 
-  // The program started as the entry starts it, with the demo project as the last one.
-  GalleryTest() {
-    ProgramFolder::WriteFileMakingFolders(home_.DocumentsRoot() + "config/options.ini",
-                                          "[ProgramOptions.General]\nLoadLastProject=1\n["
-                                          "ReopenList]\n1=?($AppDirData)?demos/Demo.tvx\n");
-    windows_.SetFormFrontClass(FormClass<TFormFront>());
-    RegisterFrameworkWindows(windows_);
-    MessageDlgPresenter_Register(nullptr);
-    module_.ModuleCreate();
-  }
-  ~GalleryTest() override {
-    windows_.CloseAllForms();
-    module_.ModuleDestroy();
-    UkqSysLan_TransCore_Dialogs_Vcl_Finalize();
-  }
-
-  TempHome home_;
-  TModuleShared module_{QStringLiteral(BRINDLE_PROGRAM_DIR "/brindle")};
-  TkqDataModuleWindows windows_{module_};
-};
-
-TEST_F(GalleryTest, MainWindow) {
-  TkqFormGenericStruct* front = windows_.FormFront();
+TEST_F(GalleryTest, MainWindowOnEachPage) {
+  auto* front = qobject_cast<TFormFront*>(windows_.FormFront());
   ASSERT_TRUE(front);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(front));
   EXPECT_EQ(front->windowTitle(), "Tarvex 3.2.3 - Demo.tvx");
-  EXPECT_TRUE(front->findChild<QAction*>("ALI_File_Exit"));
-  EXPECT_TRUE(front->findChild<QMenu*>("MI_File"));
-  EXPECT_TRUE(front->findChild<TkqPanel*>("pnlProjectHeading"));
+  for (const char* name :
+       {"MI_File", "MI_Edit", "MI_Table", "MI_Tools", "MI_Lingua", "MI_Help", "MI_File_Reopen"})
+    EXPECT_TRUE(front->findChild<QMenu*>(name)) << name;
+  for (const char* name : {"btnScanStart", "btnScanStop"})
+    EXPECT_TRUE(front->findChild<QPushButton*>(name)) << name;
   EXPECT_TRUE(front->findChild<TkqStatusBar*>("stbInfo"));
-  const QLabel* project = front->findChild<QLabel*>("lblProject");
-  ASSERT_TRUE(project);
-  EXPECT_TRUE(project->text().endsWith("demos/Demo.tvx")) << project->text().toStdString();
-  EXPECT_TRUE(SaveScreenshot(*front, "FormFront"));
+  auto* pages = front->findChild<QTabWidget*>("pgMain");
+  ASSERT_TRUE(pages);
+  ASSERT_EQ(pages->count(), 5);
+  const char* tabs[] = {"tsMainProjectInfo", "tsMainProjetSettings", "tsMainProjectModules",
+                        "tsMainProgress", "tsMainLogs"};
+  for (int i = 0; i < pages->count(); ++i) {
+    EXPECT_EQ(pages->widget(i)->objectName(), tabs[i]);
+    pages->setCurrentIndex(i);
+    EXPECT_TRUE(SaveScreenshot(*front, QStringLiteral("FormFront-") + tabs[i]));
+  }
+  // The modules page with a combination's property editor open.
+  auto* list = front->findChild<QTreeWidget*>("lvRunOrderPatternInstances");
+  ASSERT_GT(list->topLevelItemCount(), 1);
+  pages->setCurrentIndex(2);
+  list->setCurrentItem(list->topLevelItem(1));
+  front->findChild<QTabBar*>("tbPluginProps")->setCurrentIndex(1);
+  EXPECT_TRUE(front->FrameProgramSetupPlugins()->PluginFrame());
+  EXPECT_TRUE(SaveScreenshot(*front, "FormFront-tsMainProjectModules-Editor"));
+}
+
+TEST_F(GalleryTest, OptionsWindowOnEachTab) {
+  windows_.CreateFormOptions();
+  TkqFormGenericStruct* options = windows_.FormOptions();
+  ASSERT_TRUE(options);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(options));
+  auto* pages = options->findChild<QTabWidget*>("pgcOptions");
+  ASSERT_EQ(pages->count(), 4);
+  const char* tabs[] = {"tsGeneral", "tsVisuals", "tsSecurity", "tsLogging"};
+  for (int i = 0; i < pages->count(); ++i) {
+    EXPECT_EQ(pages->widget(i)->objectName(), tabs[i]);
+    pages->setCurrentIndex(i);
+    EXPECT_TRUE(SaveScreenshot(*options, QStringLiteral("FormOptions-") + tabs[i]));
+  }
+  options->close();
+}
+
+// A page in a window of its own, as the main window's page area would hold it.
+bool SavePage(TFrameCommon* APage, const QString& AName, QSize ASize = QSize(527, 360)) {
+  QWidget host;
+  host.resize(ASize);
+  host.show();
+  FrameStartUp(*APage, host);
+  return QTest::qWaitForWindowExposed(&host) && SaveScreenshot(host, AName);
+}
+
+TEST_F(GalleryTest, Pages) {
+  EXPECT_TRUE(SavePage(new TFrameProjectSetupRoot(module_.ProgramOptions()), "Page-ProjectInfo"));
+  auto* plugin = new TFramePluginSetupRoot;
+  TMemoryStream none;
+  plugin->DoInitData(none, QString(), FindPluginByStrID("kestrune_NoOp"));
+  EXPECT_TRUE(SavePage(plugin, "Page-PluginInfo", QSize(527, 480)));
+  EXPECT_TRUE(SavePage(new TFrameBatchSetupRoot(module_), "Page-Batch"));
+  EXPECT_TRUE(SavePage(new TFrameLogsRoot(kqAppDirLogs), "Page-Logs", QSize(640, 360)));
+}
+
+// Every editor kind, over the C example plug-in's properties.
+TEST_F(GalleryTest, PropertyEditors) {
+  TPluginStoredLibInfo* example = FindPluginByStrID("brindle_example_noop");
+  ASSERT_TRUE(example);
+  for (const QString prop : {"SingleChoice", "MultipleChoice", "TextBoxes"}) {
+    QWidget host;
+    host.resize(420, 260);
+    host.show();
+    TFrameCommonPlugin* editor = OpenPluginPropFrame(*example, prop, nullptr, host);
+    EXPECT_TRUE(editor->isVisible());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    EXPECT_TRUE(SaveScreenshot(host, "Editor-" + prop));
+  }
 }
 
 TEST_F(GalleryTest, TipOfTheDay) {
+  RegisterFrameworkWindows(windows_);
   windows_.CreateFormTipOfDay_AfterAppRun();
   auto* tip = static_cast<TkqFormTipOfDay*>(windows_.FormTipOfDay());
   ASSERT_TRUE(tip);
@@ -107,6 +153,7 @@ TEST_F(GalleryTest, TipOfTheDay) {
 }
 
 TEST_F(GalleryTest, HelpViewer) {
+  RegisterFrameworkWindows(windows_);
   windows_.CreateFormCheckHelp_AfterAppRun();
   auto* help = static_cast<TkqFormCheckHelp*>(windows_.FormCheckHelp());
   ASSERT_TRUE(help);
@@ -122,6 +169,7 @@ TEST_F(GalleryTest, HelpViewer) {
 }
 
 TEST_F(GalleryTest, UpdateHistory) {
+  RegisterFrameworkWindows(windows_);
   windows_.CreateFormCheckUpdates_AfterAppRun();
   auto* updates = static_cast<TkqFormCheckUpdates*>(windows_.FormCheckUpdates());
   ASSERT_TRUE(updates);
@@ -136,6 +184,7 @@ TEST_F(GalleryTest, UpdateHistory) {
 }
 
 TEST_F(GalleryTest, AboutBox) {
+  RegisterFrameworkWindows(windows_);
   windows_.CreateFormAbout_AfterAppRun();
   auto* about = static_cast<TkqFormAbout*>(windows_.FormAbout());
   ASSERT_TRUE(about);
@@ -170,6 +219,138 @@ TEST_F(GalleryTest, MessageBox) {
             mrYes);
   MessageDlgPresenter_Register(nullptr);
   EXPECT_TRUE(saved);
+}
+
+// A grid with every kind of column, as the grid property editor shows one.
+TEST(Gallery, StringGrid) {
+  TkqStringGridView view;
+  view.setObjectName("grdValues");
+  TkqStringGrid& grid = view.Grid();
+  grid.SetFixedCols(0);
+  grid.SetColCount(6);
+  grid.SetRowCount(4);
+  grid.DrawMode = gdmGrid;
+  const char* captions[] = {"Name", "Colour", "Active", "Notes", "Password", "Folder"};
+  for (int c = 0; c < 6; ++c) grid.Column(c).ColCaption = captions[c];
+  grid.Column(0).AutoWidth = "90+";
+  grid.Column(1).ValueCommaSepList = "red,green,blue";
+  grid.Column(1).AutoWidth = "70";
+  grid.Column(2).ValueCommaSepList = "True,False";
+  grid.Column(2).AutoWidth = "60";
+  grid.Column(2).ValueAlignmentHorz = taCenter;
+  grid.Column(3).MultiLine = true;
+  grid.Column(3).AutoWidth = "60%";
+  grid.Column(4).ValuePasswordChar = u'*';
+  grid.Column(4).AutoWidth = "80";
+  grid.Column(5).OnButtonClick = [](TObject*) {};
+  grid.Column(5).AutoWidth = "40%";
+  grid.Column(5).IsReadOnly = true;
+  grid.UpdateColCaptions();
+  grid.AddRowEx({"Alpha", "red", "True", "first line\nsecond line", "secret", "/srv/data/"}, 1);
+  grid.AddRowEx({"Beta", "green", "False", "", "pw", "/tmp/"}, 2);
+  grid.AddRowEx({"Gamma", "blue", "True", "one", "", "/home/"}, 3);
+  view.resize(720, 220);
+  view.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+  view.ResizeCols();
+  view.ResizeRows(-1);
+  EXPECT_GT(grid.RowHeights(1), grid.RowHeights(2));
+  EXPECT_EQ(view.TableModel().index(0, 4).data().toString(), "******");
+  EXPECT_TRUE(SaveScreenshot(view, "StringGrid"));
+}
+
+// The text and list controls side by side, as the pages and editors use them.
+TEST(Gallery, TextAndListControls) {
+  QWidget window;
+  window.resize(760, 420);
+  auto* grid = new QGridLayout(&window);
+
+  auto* ini = new TkqRichEdit(&window);
+  ini->setObjectName("redIni");
+  ini->SetDrawGutterLineNumbers(true);
+  ini->SetDrawGutterSectionRanges(true);
+  ini->setPlainText("[General]\nName=Demo\n; a comment\nCount=3\n\n[Paths]\nInput=/srv/in/");
+  HighlightRichEdit(*ini, TkqHighlightMode::Ini);
+  grid->addWidget(ini, 0, 0);
+
+  auto* html = new TkqRichEdit(&window);
+  html->setObjectName("redHtml");
+  html->setPlainText(
+      "<!DOCTYPE html>\n<html>\n<!-- demo -->\n<a href=\"index.html\">Home</a>\n</html>");
+  HighlightRichEdit(*html, TkqHighlightMode::Html);
+  grid->addWidget(html, 0, 1);
+
+  auto* memo = new TkqMemo(&window);
+  memo->setObjectName("memHelp");
+  memo->SetTextMargins(QMargins(5, 5, 5, 5));
+  memo->setReadOnly(true);
+  memo->setPlainText("Dynamic help: the number of worker threads a batch may run at once.");
+  grid->addWidget(memo, 1, 0);
+
+  auto* list = new QTreeWidget(&window);
+  list->setObjectName("lvModules");
+  list->setHeaderLabels({"Filter", "Module"});
+  new QTreeWidgetItem(list, {"*.txt", "Text replacer"});
+  new QTreeWidgetItem(list, {"/", "Path lister"});
+  ListViewSelectIndex(*list, 1);
+  grid->addWidget(list, 1, 1);
+
+  auto* row = new QHBoxLayout;
+  auto* edit = new QLineEdit(&window);
+  edit->setObjectName("edtThreads");
+  edit->setMaximumWidth(50);
+  auto* slider = new QSlider(Qt::Horizontal, &window);
+  slider->setObjectName("tbThreads");
+  slider->setRange(1, 81);
+  auto* linked = new TkqEdtLinked(*edit, *slider);
+  linked->LoadValue(4);
+  auto* combo = new TkqComboBox(&window);
+  combo->setObjectName("cbModules");
+  combo->Model().Columns().Add();
+  combo->Model().Columns().Add();
+  combo->addItems({"Text replacer,kestrune_TextReplacer", "Path lister,kestrune_ListPaths"});
+  row->addWidget(edit);
+  row->addWidget(slider);
+  row->addWidget(combo, 1);
+  grid->addLayout(row, 2, 0, 1, 2);
+
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(edit->text(), "4");
+  EXPECT_EQ(slider->value(), 4);
+  EXPECT_TRUE(SaveScreenshot(window, "TextAndListControls"));
+
+  combo->showPopup();
+  QWidget* popup = combo->view()->window();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(popup));
+  EXPECT_GE(combo->view()->width(), combo->DropDownListWidth());
+  EXPECT_TRUE(SaveScreenshot(*popup, "ComboBox-List"));
+  combo->hidePopup();
+}
+
+TEST(Gallery, TextDialogs) {
+  QPlainTextEdit target("one two one");
+  TkqFindReplaceDialog find(false, [&] { return TextPortFor(&target); });
+  find.SetRequest({"one", "", frDown | frMatchCase});
+  find.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&find));
+  EXPECT_TRUE(find.findChild<QPushButton*>("btnFindNext")->isEnabled());
+  EXPECT_TRUE(SaveScreenshot(find, "FindDialog"));
+  TkqFindReplaceDialog replace(true, [&] { return TextPortFor(&target); });
+  replace.SetRequest({"one", "three", frDown});
+  replace.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&replace));
+  EXPECT_TRUE(replace.findChild<QPushButton*>("btnReplaceAll"));
+  EXPECT_TRUE(SaveScreenshot(replace, "ReplaceDialog"));
+
+  TkqStrEditorDialog editor(nullptr, -1, -1, "Notes", "&OK", "&Cancel",
+                            "first line\n\tindented line", QFont());
+  editor.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
+  EXPECT_TRUE(editor.findChild<TkqMemo*>("memEditor"));
+  EXPECT_TRUE(editor.findChild<QWidget*>("pnlButtons"));
+  EXPECT_TRUE(SaveScreenshot(editor, "StrEditorDialog"));
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ using TkqDynFormRefs = QList<PkqFormGenericStruct>;
 // The about box's creation data: extra rows of its data page.
 struct TkqFormAbout_InitData {
   QString DataGridStrSep;                           // the cell separator of the rows
-  const TStringList* DataGridStrListRef = nullptr;  // the rows; not owned
+  const QStringList* DataGridStrListRef = nullptr;  // the rows; not owned
 };
 
 class TkqDataModuleWindows : public QObject, public TkqWindowLayer {

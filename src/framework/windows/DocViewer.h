@@ -14,6 +14,7 @@
 #include <set>
 
 #include "foundation/CommonTypes.h"
+#include "rtl/Exception.h"
 
 class QImage;
 class QWidget;
@@ -32,6 +33,9 @@ enum TkqdvNavSupports {
   nsPriorLine
 };
 using TkqdvNavSupportsSet = std::set<TkqdvNavSupports>;
+
+// A viewer operation that the viewer does not implement.
+BRINDLE_EXCEPTION(EAbstractError, Exception)
 
 enum TkqdvStateChanges { scHostViewer, scViewerProgress, scViewerStatusText, scViewerPath };
 

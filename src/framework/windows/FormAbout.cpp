@@ -5,7 +5,7 @@
 
 #include <QApplication>
 #include <QDesktopServices>
-#include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -30,7 +30,7 @@
 #include "framework/SharedProgramOptions.h"
 #include "framework/windows/DataModuleWindows.h"
 #include "framework/windows/ExternalBrowser.h"
-#include "framework/windows/FolderPicker.h"
+#include "framework/windows/FilePickers.h"
 #include "framework/windows/LanguageAssistantControls.h"
 #include "framework/windows/LanguageCompositeAll.h"
 #include "framework/windows/TranslationEditor.h"
@@ -233,7 +233,7 @@ void TkqFormAbout::btnCollectDataClick() {
   const QString title = LanguageComposite().Core()->Get_TransResStr(
       kqlgTransIDShared, QStringLiteral("__MixedText__Module"), QStringLiteral("SelectOutputDir"),
       QStringLiteral("Select output directory"), true);
-  const QString folder = PickFolder(this, title, kqAppDirData);
+  const QString folder = FilePickers().SelectDirectory(this, title, false);
   if (folder.isEmpty()) return;
   CollectData(folder.endsWith(u'/') ? folder : folder + u'/');
 }
@@ -243,10 +243,9 @@ void TkqFormAbout::btnSaveClick() {
                              kqlgTransIDGeneral, QStringLiteral("__MixedText__FileTypes"),
                              QStringLiteral("FileTypeHTML"), QStringLiteral("HTML file"), true) +
                          QStringLiteral(" (*.html)");
-  QString file = QFileDialog::getSaveFileName(this, QString(), kqAppDirTemp, filter);
-  if (file.isEmpty()) return;
-  if (QFileInfo(file).suffix().isEmpty()) file += QStringLiteral(".html");
-  FileSaveStrUtf8(file, AboutDataHtml(FDataRows));
+  const QString file = FilePickers().SaveFile(this, filter + QStringLiteral("|*.html"),
+                                              QStringLiteral(".html"), kqAppDirTemp);
+  if (!file.isEmpty()) FileSaveStrUtf8(file, AboutDataHtml(FDataRows));
 }
 
 void TkqFormAbout::btnPrintClick() {

@@ -28,6 +28,8 @@ namespace {
 
 const QString kSection = QStringLiteral("__TipOfDay");
 constexpr int kWaitMaxMS = 7500;
+// The outside help forum the tips point to.
+const QString kForumsUrl = QStringLiteral("https://forums.kestrune.example/");
 
 }  // namespace
 
@@ -134,7 +136,7 @@ void TkqFormTipOfDay::ShowCurrentTip() {
     const QString tip = FTips.Current();
     try {
       const QString page = TkqTipsOfDay::TipPage(TkqTipsOfDay::ReplacePlaceholders(
-          tip, {TkqDataModuleGenericStruct::GetRootURL_Slashed(), kqAppForumsUrl, kqAppDirTips}));
+          tip, {TkqDataModuleGenericStruct::GetRootURL_Slashed(), kForumsUrl, kqAppDirTips}));
       FHost.ViewDocument(pdaHttp, QStringLiteral("about:blank"));
       auto* viewer = qobject_cast<TkqdvViewerIE*>(FHost.ActiveViewer());
       if (!viewer) throw EInvalidOperation(QStringLiteral("no browser view"));

@@ -16,7 +16,7 @@
 #include "controls/Tabset.h"
 #include "foundation/AppGlobals.h"
 #include "framework/TranslationFiles.h"
-#include "framework/windows/FolderPicker.h"
+#include "framework/windows/FilePickers.h"
 #include "localization/MessageDialogs.h"
 
 namespace {
@@ -213,7 +213,7 @@ void TkqTranslationEditor::TransNewLoadLanguage(const QString& ALanID) {
 
 void TkqTranslationEditor::NewOpen(bool AOfferNewFolder) {
   const QAction* action = AOfferNewFolder ? FALI_File_New : FALI_File_Open;
-  QString folder = PickFolder(this, action->text(), kqAppDirTrans);
+  QString folder = FilePickers().SelectDirectory(this, action->text(), false);
   while (folder.endsWith(u'/') && folder.size() > 1) folder.chop(1);
   const QString lanID = folder.section(u'/', -1);
   if (!lanID.isEmpty()) TransNewLoadLanguage(lanID);

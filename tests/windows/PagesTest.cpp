@@ -1,0 +1,277 @@
+// The pages: the frame protocol's base answers and start-up order, the project information page
+// and the plug-in information page for a built-in and for the C example plug-in.
+
+#include <QDesktopServices>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <memory>
+
+#include "app/BatchControl.h"
+#include "app/CombinationList.h"
+#include "app/PatternMetaList.h"
+#include "app/ProgramFolders.h"
+#include "app/Project.h"
+#include "app/pages/FrameBatchSetupRoot.h"
+#include "app/pages/FrameCommon.h"
+#include "app/pages/FrameLogsRoot.h"
+#include "app/pages/FramePluginSetupRoot.h"
+#include "app/pages/FrameProjectSetupRoot.h"
+#include "batch/PluginInfoTexts.h"
+#include "batch/PluginStoredLibInfo.h"
+#include "rtl/DateUtils.h"
+#include "windows/AppWindowsTestEnv.h"
+
+namespace {
+
+// A page that overrides nothing but its start-up steps, which it records.
+class RecordingFrame : public TFrameCommon {
+ public:
+  QStringList Steps;
+  void DoInitFrame() override { Steps << "DoInitFrame"; }
+  void LanguageCulture_SetNativeOnce_GUI() override { Steps << "SetNativeOnce"; }
+  void PrepareFrame() override { Steps << "PrepareFrame"; }
+  void CommonEndLoadFrame() override { Steps << "CommonEndLoadFrame"; }
+  void SoonShowFrame() override { Steps << (isVisible() ? "visible" : "SoonShowFrame"); }
+  void LanguageCulture_LoadCurrent_GUI() override { Steps << "LoadCurrent"; }
+  void JustShownFrame() override { Steps << (isVisible() ? "JustShownFrame" : "hidden"); }
+  void OfferInsertFilePath() { FTrySupportService_InsertFilePath = true; }
+};
+
+// Records the addresses the desktop is asked to open.
+class UrlRecorder : public QObject {
+  Q_OBJECT
+
+ public:
+  UrlRecorder() {
+    for (const char* scheme : {"http", "https", "mailto", "file", "javascript"})
+      QDesktopServices::setUrlHandler(scheme, this, "Open");
+  }
+  ~UrlRecorder() override {
+    for (const char* scheme : {"http", "https", "mailto", "file", "javascript"})
+      QDesktopServices::unsetUrlHandler(scheme);
+  }
+  QList<QUrl> Opened;
+
+ public slots:
+  void Open(const QUrl& AUrl) { Opened << AUrl; }
+};
+
+using PagesTest = AppWindowsTest;
+
+TEST_F(PagesTest, BaseFrameOffersNothingAndStartsUpInOrder) {
+  QWidget parent;
+  auto* frame = new RecordingFrame;
+  EXPECT_FALSE(frame->CanImport());
+  EXPECT_FALSE(frame->CanExport());
+  EXPECT_FALSE(frame->Can_Frame_Print());
+  EXPECT_FALSE(frame->Frame_Print());
+  EXPECT_FALSE(frame->Can_ServiceRequest_InsertFilePath());
+  EXPECT_FALSE(frame->ServiceRequest_InsertFilePath());
+  EXPECT_FALSE(frame->ServiceRequest_OpenTextEditor());
+  EXPECT_TRUE(frame->QueryCloseFrame());
+  frame->OfferInsertFilePath();
+  EXPECT_TRUE(frame->ServiceRequest_InsertFilePath());
+  EXPECT_FALSE(frame->ServiceRequest_OpenTextEditor());
+
+  parent.show();
+  FrameStartUp(*frame, parent);
+  EXPECT_EQ(frame->parentWidget(), &parent);
+  EXPECT_EQ(frame->Steps,
+            (QStringList{"DoInitFrame", "SetNativeOnce", "PrepareFrame", "CommonEndLoadFrame",
+                         "SoonShowFrame", "LoadCurrent", "JustShownFrame"}));
+}
+
+TEST_F(PagesTest, ProjectInformationShowsTheOptionsProjectData) {
+  TProgramOptions& options = module_.ProgramOptions();
+  options.SetProjectData_SavedVersion("3.2.1");
+  options.SetProjectData_CreatedDT(EncodeDateTime(2024, 2, 29, 13, 5, 9, 0));
+  options.SetProjectData_ModifiedDT(EncodeDateTime(2025, 1, 2, 3, 4, 5, 0));
+  QWidget parent;
+  auto* page = new TFrameProjectSetupRoot(options);
+  FrameStartUp(*page, parent);
+  const auto value = [&](const char* AName) { return page->findChild<QLabel*>(AName)->text(); };
+  EXPECT_TRUE(value("lblPV").endsWith("demos/Demo.tvx")) << value("lblPV").toStdString();
+  EXPECT_EQ(value("lblSWVV"), "3.2.1");
+  EXPECT_EQ(value("lblPCV"), "2024-02-29 13:05:09");
+  EXPECT_EQ(value("lblPLMV"), "2025-01-02 03:04:05");
+  EXPECT_EQ(page->findChild<QLabel*>("lblPLMK")->text(), "Project last modified:");
+
+  options.SetProjectCurrentFilePath(QString());
+  page->SoonShowFrame();
+  EXPECT_EQ(value("lblPV"), "N/A - no project loaded - settings copied from default project");
+}
+
+TEST_F(PagesTest, PluginInformationOfABuiltInLinksItsAddresses) {
+  TPluginStoredLibInfo* plugin = FindPluginByStrID("kestrune_NoOp");
+  ASSERT_TRUE(plugin);
+  QWidget parent;
+  auto* page = new TFramePluginSetupRoot;
+  TMemoryStream none;
+  page->DoInitData(none, QString(), plugin);
+  FrameStartUp(*page, parent);
+  const auto value = [&](const char* AName) { return page->findChild<QLabel*>(AName)->text(); };
+  EXPECT_EQ(value("lblNV"), "NoOp");
+  EXPECT_EQ(value("lblIV"), "kestrune_NoOp");
+  EXPECT_EQ(value("lblAV"), "Kestrune Software");
+  EXPECT_EQ(value("lblComV"), "Kestrune Software");
+  EXPECT_EQ(value("lblVV"), "1.03");
+  EXPECT_EQ(value("lblRSV"), ReleaseStateToText(plugin->PluginInfoCopy().ReleaseState));
+  EXPECT_FALSE(value("lblCaV").isEmpty());
+  EXPECT_TRUE(value("lblEAV").contains("support@kestrune.example"));
+  EXPECT_TRUE(page->findChild<QListWidget*>("lbPluginFiles"));
+
+  UrlRecorder recorder;
+  page->lblEAVClick();
+  page->lblWAVClick();
+  EXPECT_EQ(recorder.Opened, (QList<QUrl>{QUrl("mailto:support@kestrune.example"),
+                                          QUrl("https://www.kestrune.example")}));
+}
+
+TEST_F(PagesTest, PluginInformationOfTheExamplePluginShowsNotAvailable) {
+  TPluginStoredLibInfo* plugin = FindPluginByStrID("brindle_example_noop");
+  ASSERT_TRUE(plugin);
+  QWidget parent;
+  auto* page = new TFramePluginSetupRoot;
+  TMemoryStream none;
+  page->DoInitData(none, QString(), plugin);
+  FrameStartUp(*page, parent);
+  const auto value = [&](const char* AName) { return page->findChild<QLabel*>(AName)->text(); };
+  EXPECT_EQ(value("lblNV"), "ExampleNoop");
+  EXPECT_EQ(value("lblIVV"), QString::fromUtf16(BRINDLE_PLUGIN_INTERFACE_VERSION));
+  EXPECT_EQ(value("lblRSV"), ReleaseStateToText(rsStable | rsNotProdUseAll));
+  for (const char* name : {"lblComV", "lblEAV", "lblWAV"}) EXPECT_EQ(value(name), "N/A") << name;
+  UrlRecorder recorder;
+  page->lblEAVClick();
+  page->lblWAVClick();
+  EXPECT_TRUE(recorder.Opened.isEmpty());
+}
+
+// The tree's lines: group names, and their logs indented.
+QStringList TreeLines(const QTreeWidget& ATree) {
+  QStringList lines;
+  for (int i = 0; i < ATree.topLevelItemCount(); ++i) {
+    const QTreeWidgetItem* group = ATree.topLevelItem(i);
+    lines << group->text(0);
+    for (int j = 0; j < group->childCount(); ++j) lines << "  " + group->child(j)->text(0);
+  }
+  return lines;
+}
+
+TEST_F(PagesTest, LogsPageListsMiscThenBatchesAndShowsTheChosenLog) {
+  QTemporaryDir logs;
+  const QString root = logs.path() + "/";
+  ProgramFolder::WriteFileMakingFolders(root + "misc/program.log", "line one\r\n");
+  ProgramFolder::WriteFileMakingFolders(root + "misc/Other.log", "other");
+  ProgramFolder::WriteFileMakingFolders(root + "misc/notes.txt", "not a log");
+  ProgramFolder::WriteFileMakingFolders(root + "batches/20250101_120000000_b.log", "caf\xc3\xa9");
+  ProgramFolder::WriteFileMakingFolders(root + "batches/20240101_120000000_a.log", "old");
+  QWidget parent;
+  auto* page = new TFrameLogsRoot(root);
+  FrameStartUp(*page, parent);
+  auto* tree = page->findChild<QTreeWidget*>("tvLogs");
+  auto* path = page->findChild<QLineEdit*>("edtPath");
+  auto* memo = page->findChild<QPlainTextEdit*>("memLogs");
+  EXPECT_EQ(TreeLines(*tree),
+            (QStringList{"Misc", "  Other.log", "  program.log", "Batches",
+                         "  20240101_120000000_a.log", "  20250101_120000000_b.log"}));
+  EXPECT_EQ(path->text(), root + "misc/Other.log");
+  EXPECT_EQ(memo->toPlainText(), "other");
+  tree->setCurrentItem(tree->topLevelItem(1)->child(1));
+  EXPECT_EQ(path->text(), root + "batches/20250101_120000000_b.log");
+  EXPECT_EQ(memo->toPlainText(), "caf\u00e9");
+  tree->setCurrentItem(tree->topLevelItem(1));
+  EXPECT_TRUE(path->text().isEmpty());
+  EXPECT_TRUE(memo->toPlainText().isEmpty());
+
+  // A log written while the page is away is listed when it is shown again.
+  ProgramFolder::WriteFileMakingFolders(root + "batches/20260101_120000000_c.log", "new");
+  page->SoonShowFrame();
+  EXPECT_EQ(tree->topLevelItem(1)->childCount(), 3);
+}
+
+TEST_F(PagesTest, LogsPageWithoutLogsSelectsMisc) {
+  QTemporaryDir logs;
+  QWidget parent;
+  auto* page = new TFrameLogsRoot(logs.path() + "/");
+  FrameStartUp(*page, parent);
+  auto* tree = page->findChild<QTreeWidget*>("tvLogs");
+  EXPECT_EQ(TreeLines(*tree), (QStringList{"Misc", "Batches"}));
+  EXPECT_EQ(tree->currentItem(), tree->topLevelItem(0));
+  EXPECT_TRUE(page->findChild<QPlainTextEdit*>("memLogs")->toPlainText().isEmpty());
+}
+
+TEST_F(PagesTest, BatchPageFollowsARunningBatchAndChangesItsWorkerLimit) {
+  TProject& project = module_.Project();
+  project.Combinations().Clear();
+  project.Settings() = TProjectSettings::Defaults();
+  project.Settings().MaxWorkerThreads = 2;
+  project.Combinations().AddCombinationItem(*project.Patterns().Find("*.*"),
+                                            *FindPluginByStrID("brindle_example_noop"));
+  for (const char* name : {"a.txt", "b.txt", "c.txt"})
+    ProgramFolder::WriteFileMakingFolders(kqAppDirTempInput + name, name);
+
+  QWidget parent;
+  auto* page = new TFrameBatchSetupRoot(module_);
+  FrameStartUp(*page, parent);
+  const auto value = [&](const char* AName) { return page->findChild<QLabel*>(AName)->text(); };
+  auto* button = page->findChild<QPushButton*>("btnUSR");
+  auto* slider = page->findChild<QSlider*>("tbrMWT");
+  EXPECT_EQ(value("lblStatV"), "Ready");
+  for (const char* name : {"lblStartV", "lblTUV", "lblPTDV", "lblBIDV"})
+    EXPECT_EQ(value(name), "N/A") << name;
+  EXPECT_FALSE(button->isEnabled());
+  button->click();  // no batch: nothing to change
+
+  // While the engine runs, the page shows it running and its limit follows the track bar.
+  QStringList statuses;
+  int limitSet = 0;
+  const std::function<void()> show = module_.BatchControl().OnPageViewChanged;
+  module_.BatchControl().OnPageViewChanged = [&] {
+    show();
+    statuses << value("lblStatV");
+    TBatchEngine* engine = module_.BatchEngine();
+    if (!engine || limitSet || !button->isEnabled()) return;
+    slider->setValue(7);
+    button->click();
+    limitSet = engine->MaxWorkerThreadsRunning();
+  };
+  ASSERT_TRUE(module_.BatchControl().ALI_Project_StartBatchExecute());
+  EXPECT_EQ(limitSet, 7);
+  EXPECT_EQ(statuses.value(0), "Running");
+  EXPECT_EQ(value("lblStatV"), "Done");
+  EXPECT_EQ(value("lblPTDV"), "3");
+  EXPECT_EQ(value("lblBIDV"), "3");
+  EXPECT_FALSE(button->isEnabled());
+  EXPECT_NE(value("lblTUV"), "N/A");
+}
+
+TEST(PluginLinks, OnlyWebAndMailAddressesOpen) {
+  const struct {
+    const char* Text;
+    const char* Web;
+  } web[] = {
+      {"https://example.org/a?b=1", "https://example.org/a?b=1"},
+      {"HTTP://example.org", "http://example.org"},
+      {"mailto:me@example.org", "mailto:me@example.org"},
+      {"file:///etc/passwd", ""},
+      {"/usr/bin/xterm", ""},
+      {"javascript:alert(1)", ""},
+      {"www.example.org", ""},
+  };
+  for (const auto& c : web)
+    EXPECT_EQ(TFramePluginSetupRoot::WebLinkUrl(c.Text).toString(), c.Web) << c.Text;
+  EXPECT_EQ(TFramePluginSetupRoot::EmailLinkUrl(" me@example.org ").toString(),
+            "mailto:me@example.org");
+  EXPECT_TRUE(TFramePluginSetupRoot::EmailLinkUrl("me@example.org?attach=/etc/passwd").isEmpty());
+  EXPECT_TRUE(TFramePluginSetupRoot::EmailLinkUrl("").isEmpty());
+}
+
+}  // namespace
+
+#include "PagesTest.moc"
