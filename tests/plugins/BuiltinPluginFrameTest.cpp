@@ -18,6 +18,7 @@ struct InfoCase {
   uint32_t CanWorkCategory;
   const char* CanLaunchFilesList;
   const char* Desc;
+  const char* SuggestedExts = "";
 };
 
 class BuiltinInfoTest : public testing::TestWithParam<InfoCase> {
@@ -56,7 +57,7 @@ TEST_P(BuiltinInfoTest, IsRegisteredUnderItsNameWithItsRecord) {
   EXPECT_EQ(loadingScheme, plsCanDynamicAsNeeded);
   EXPECT_EQ(text(info->CanLaunchFilesList), c.CanLaunchFilesList);
   EXPECT_EQ(text(info->CanLaunchFilesSep), QString());
-  EXPECT_EQ(text(info->SuggestedExts), QString());
+  EXPECT_EQ(text(info->SuggestedExts), c.SuggestedExts);
   EXPECT_EQ(text(info->HasLogo), QString());
   EXPECT_EQ(text(info->InterfaceVersion), QStringLiteral("1.0.4"));
 }
@@ -66,6 +67,12 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         InfoCase{"DeleteFiles", "1.03", pcMiscellaneous, cwcFiles, "",
                  "Delete files passed to module."},
+        InfoCase{"ImageEffects", "1.03", pcMediaHandling, cwcFiles, "",
+                 "Can perform certain operations and effects on images. (including generating "
+                 "thumbnails)",
+                 ".bmp,.jpg,.gif,.pcx,.png"},
+        InfoCase{"ListDirInHtml", "1.04", pcMiscellaneous, cwcFolders | cwcRootFolder, "",
+                 "Generate listings / galleries over all files and directories found."},
         InfoCase{"ListPaths", "1.0", pcMiscellaneous, cwcFiles | cwcFolders, "default.txt",
                  "All paths passed to plugin will be separated by a string, e.g. \",\", and "
                  "written to a designated file."},
@@ -81,7 +88,8 @@ TEST(BuiltinRegistryTest, HoldsTheBuiltinsInRegistryOrder) {
     names << InternalPluginTypes->GetItem(i)->NameID();
   FinalizeInternalPlugins();
   LUkqSLC_pluginInternal_Finalize();
-  EXPECT_EQ(names, (QStringList{"DeleteFiles", "ListPaths", "NoOp"}));
+  EXPECT_EQ(names,
+            (QStringList{"DeleteFiles", "ImageEffects", "ListDirInHtml", "ListPaths", "NoOp"}));
 }
 
 // A built-in whose work raises for "bad.txt".
