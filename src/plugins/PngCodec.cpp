@@ -74,6 +74,8 @@ QImage PngDecode(const QByteArray& ABytes) {
     png_image_free(&png);
     throw EInvalidGraphic(QStringLiteral("The PNG picture is too large"));
   }
+  // 16-bit files without colour-space chunks are taken as sRGB, as browsers take them.
+  png.flags |= PNG_IMAGE_FLAG_16BIT_sRGB;
   const bool alpha = png.format & PNG_FORMAT_FLAG_ALPHA;
   png.format = alpha ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
   QImage image(int(png.width), int(png.height),
