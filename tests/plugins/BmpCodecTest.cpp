@@ -98,8 +98,8 @@ QByteArray BuildBmp(const QImage& APicture, const BmpCase& ACase) {
     bytes[at + 2] = char(qRed(palette[i]));
   }
   for (int y = 0; y < h; ++y) {
-    auto* row = reinterpret_cast<uchar*>(bytes.data()) + offset +
-                (ACase.TopDown ? y : h - 1 - y) * stride;
+    auto* row =
+        reinterpret_cast<uchar*>(bytes.data()) + offset + (ACase.TopDown ? y : h - 1 - y) * stride;
     for (int x = 0; x < w; ++x) {
       const QColor color = APicture.pixelColor(x, y);
       if (bits <= 8) {
@@ -110,10 +110,9 @@ QByteArray BuildBmp(const QImage& APicture, const BmpCase& ACase) {
         row[3 * x + 1] = uchar(color.green());
         row[3 * x + 2] = uchar(color.red());
       } else {
-        quint32 pixel = IntoMask(color.red(), ACase.Masks[0]) |
-                        IntoMask(color.green(), ACase.Masks[1]) |
-                        IntoMask(color.blue(), ACase.Masks[2]) |
-                        IntoMask(color.alpha(), ACase.Masks[3]);
+        quint32 pixel =
+            IntoMask(color.red(), ACase.Masks[0]) | IntoMask(color.green(), ACase.Masks[1]) |
+            IntoMask(color.blue(), ACase.Masks[2]) | IntoMask(color.alpha(), ACase.Masks[3]);
         if (bits == 32 && !ACase.Masks[3]) pixel |= 0x55000000;  // unused byte, to be ignored
         if (bits == 16)
           qToLittleEndian(quint16(pixel), row + 2 * x);

@@ -1,10 +1,10 @@
 // Tests of the GIF codec: round trips through the palette, transparency, an interlaced picture
 // placed on a larger screen (written here with giflib), refused files, the screen's size.
 
+#include <gif_lib.h>
 #include <gtest/gtest.h>
 
 #include <QBuffer>
-#include <gif_lib.h>
 
 #include "plugins/GifCodec.h"
 #include "rtl/Exception.h"
