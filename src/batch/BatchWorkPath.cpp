@@ -16,53 +16,36 @@
 #include "foundation/StringBuilder.h"
 #include "foundation/Thread.h"
 
-namespace {
-
-// The registration of the calling thread for the length of a plug-in call: its plug-in under
-// BatchKeyPlugins and its input path (an owned TkqString) under BatchKeyFiles, both added and
-// removed under one hold of the list's lock.
-class TWorkerRegistration {
- public:
-  TWorkerRegistration(TkqThreadStringList& AList, TPluginStoredLibInfo* ALib, const QString& APath)
-      : FList(AList) {
-    auto path = std::make_unique<TkqString>(APath);
-    std::lock_guard guard(FList);
-    TStringList& list = *FList.Strings();
-    list.AddObject(Keys().Plugins, ALib);
-    try {
-      list.AddObject(Keys().Files, path.get());
-    } catch (...) {
-      list.Delete(FList.NormalRetrieve(Keys().Plugins));
-      throw;
-    }
-    path.release();  // owned by the registration now
-  }
-  ~TWorkerRegistration() {
-    std::lock_guard guard(FList);
-    TStringList& list = *FList.Strings();
-    const int files = FList.NormalRetrieve(Keys().Files);
-    delete list.Objects(files);
-    list.Delete(files);
+TBatchWorkerRegistration::TBatchWorkerRegistration(TkqThreadStringList& AList,
+                                                   TPluginStoredLibInfo* ALib, const QString& APath)
+    : FList(AList) {
+  auto path = std::make_unique<TkqString>(APath);
+  std::lock_guard guard(FList);
+  TStringList& list = *FList.Strings();
+  list.AddObject(Keys().Plugins, ALib);
+  try {
+    list.AddObject(Keys().Files, path.get());
+  } catch (...) {
     list.Delete(FList.NormalRetrieve(Keys().Plugins));
+    throw;
   }
-  TWorkerRegistration(const TWorkerRegistration&) = delete;
-  TWorkerRegistration& operator=(const TWorkerRegistration&) = delete;
+  path.release();  // owned by the registration now
+}
 
- private:
-  // The calling thread's keys, made once per thread.
-  struct TKeys {
-    QString Plugins = BatchKeyPlugins(ThreadCurrentId());
-    QString Files = BatchKeyFiles(ThreadCurrentId());
-  };
-  static const TKeys& Keys() {
-    thread_local const TKeys keys;
-    return keys;
-  }
+TBatchWorkerRegistration::~TBatchWorkerRegistration() {
+  std::lock_guard guard(FList);
+  TStringList& list = *FList.Strings();
+  const int files = FList.NormalRetrieve(Keys().Files);
+  delete list.Objects(files);
+  list.Delete(files);
+  list.Delete(FList.NormalRetrieve(Keys().Plugins));
+}
 
-  TkqThreadStringList& FList;
-};
-
-}  // namespace
+const TBatchWorkerRegistration::TKeys& TBatchWorkerRegistration::Keys() {
+  thread_local const TKeys keys{BatchKeyPlugins(ThreadCurrentId()),
+                                BatchKeyFiles(ThreadCurrentId())};
+  return keys;
+}
 
 QString ExceptionMessage(std::exception_ptr AError) {
   try {
@@ -115,8 +98,8 @@ bool TBatchWorkPath::CallPlugin(bool& AAdvisePathBatchStop) {
 
   std::exception_ptr error;
   {
-    TWorkerRegistration registration(*FBatchedFilesAndPluginsUniqueInstanceIdentifierList, lib,
-                                     FInPath);
+    TBatchWorkerRegistration registration(*FBatchedFilesAndPluginsUniqueInstanceIdentifierList, lib,
+                                          FInPath);
     try {
       lib->NP_WorkPath(&readIn, &writeOut);
     } catch (...) {

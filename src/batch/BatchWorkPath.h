@@ -2,7 +2,8 @@
 
 // TBatchWorkPath: the work of one plug-in on one path, in one worker thread; the engine's end
 // handler reads its results in the same thread once Execute has returned. It owns nothing it
-// points to: the combination and the registration list belong to the batch.
+// points to: the combination and the registration list belong to the batch. The worker
+// registration around a plug-in call lives in the calling thread.
 
 #include <QString>
 #include <exception>
@@ -11,6 +12,29 @@
 
 class TBatchPluginProps;
 class TkqThreadStringList;
+class TPluginStoredLibInfo;
+
+// The registration of the calling thread for the length of a plug-in call: its plug-in under
+// BatchKeyPlugins and its input path (an owned TkqString) under BatchKeyFiles, both added and
+// removed under one hold of the list's lock.
+class TBatchWorkerRegistration {
+ public:
+  TBatchWorkerRegistration(TkqThreadStringList& AList, TPluginStoredLibInfo* ALib,
+                           const QString& APath);
+  ~TBatchWorkerRegistration();
+  TBatchWorkerRegistration(const TBatchWorkerRegistration&) = delete;
+  TBatchWorkerRegistration& operator=(const TBatchWorkerRegistration&) = delete;
+
+ private:
+  // The calling thread's keys, made once per thread.
+  struct TKeys {
+    QString Plugins;
+    QString Files;
+  };
+  static const TKeys& Keys();
+
+  TkqThreadStringList& FList;
+};
 
 // One path of a batch handed to one plug-in. Execute runs in a worker thread: it registers the
 // calling thread so that the plug-in's callbacks find their plug-in and path, calls the

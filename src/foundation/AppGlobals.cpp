@@ -18,6 +18,7 @@ QString kqAppDirReuse;
 QString kqAppFormsIniPath;
 QString kqAppVersion;
 double kqAppVersionNum = 0;
+bool kqAppHidden = false;
 
 TkqDynStringArray kqAppFontsPreferred;
 

@@ -26,6 +26,9 @@ extern QString kqAppFormsIniPath;  // kqAppDirConfig + "options.ini"
 extern QString kqAppVersion;       // the program's version text
 extern double kqAppVersionNum;     // the version as a number (3.23 for "3.2.3")
 
+// The program runs with every window hidden ("-hide"): nobody is there to answer a window.
+extern bool kqAppHidden;
+
 // Preferred font names, from "FontOverride" of the program folder's settings file.
 extern TkqDynStringArray kqAppFontsPreferred;
 

@@ -84,13 +84,12 @@ QString ExecutableOf(const QString& file) {
   return QString();
 }
 
-void SetUpProcess(QProcess& process, const QString& program, const QString& params,
+void SetUpProcess(QProcess& process, const QString& program, const QStringList& args,
                   const QString& file, const QString& folder) {
   process.setProgram(program);
-  process.setArguments(ShellSplitParams(params));
+  process.setArguments(args);
   process.setWorkingDirectory(
       folder.isEmpty() && file.contains(u'/') ? QFileInfo(file).absolutePath() : folder);
-  process.setStandardInputFile(QProcess::nullDevice());
 }
 
 // Hands one local path or address to the desktop's opener as its single argument.
@@ -129,7 +128,8 @@ bool ShellRun(const QString& AFile, const QString& AParams, const QString& AFold
   const QString program = ExecutableOf(AFile);
   if (program.isEmpty()) return OpenTarget(AFile);
   QProcess process;
-  SetUpProcess(process, program, AParams, AFile, AFolder);
+  SetUpProcess(process, program, ShellSplitParams(AParams), AFile, AFolder);
+  process.setStandardInputFile(QProcess::nullDevice());
   return process.startDetached();
 }
 
@@ -138,12 +138,32 @@ bool ShellRunAndWait(const QString& AFile, const QString& AParams, const QString
   const QString program = ExecutableOf(AFile);
   if (program.isEmpty()) return OpenTarget(AFile);
   QProcess process;
-  SetUpProcess(process, program, AParams, AFile, AFolder);
+  SetUpProcess(process, program, ShellSplitParams(AParams), AFile, AFolder);
+  process.setStandardInputFile(QProcess::nullDevice());
   process.setProcessChannelMode(QProcess::ForwardedChannels);
   process.start();
   if (!process.waitForStarted(-1)) return false;
   process.waitForFinished(-1);
   return true;
+}
+
+TProgramRunResult ProgramRunAndWait(const QString& AFile, const QStringList& AArgs,
+                                    const QString& AFolder, const QByteArray& AInput) {
+  const QString program = ExecutableOf(AFile);
+  if (program.isEmpty()) return {};
+  QProcess process;
+  SetUpProcess(process, program, AArgs, program, AFolder);
+  if (AInput.isEmpty()) process.setStandardInputFile(QProcess::nullDevice());
+  process.setStandardOutputFile(QProcess::nullDevice());
+  process.setStandardErrorFile(QProcess::nullDevice());
+  process.start();
+  if (!process.waitForStarted(-1)) return {};
+  if (!AInput.isEmpty()) {
+    process.write(AInput);
+    process.closeWriteChannel();
+  }
+  process.waitForFinished(-1);
+  return {true, process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1};
 }
 
 bool OpenWithShellExec(const QString& APath) {

@@ -25,6 +25,19 @@ bool ShellRun(const QString& AFile, const QString& AParams, const QString& AFold
 bool ShellRunAndWait(const QString& AFile, const QString& AParams, const QString& AFolder,
                      int AShowMode);
 
+// How a program run by ProgramRunAndWait went.
+struct TProgramRunResult {
+  bool Started = false;
+  int ExitCode = -1;  // -1 also when the program crashed
+};
+
+// Starts the program AFile (an executable file, or a name found on PATH) with the argument list
+// AArgs in AFolder (the program's own folder when empty), writes AInput to its standard input
+// and closes it, and waits without a time limit until it has ended. Its output and errors go to
+// /dev/null. Nothing but a program is started.
+TProgramRunResult ProgramRunAndWait(const QString& AFile, const QStringList& AArgs,
+                                    const QString& AFolder, const QByteArray& AInput = {});
+
 // Opens an existing file or folder, or a web address, with the desktop; True when the opener
 // started. A missing local path gives False.
 bool OpenWithShellExec(const QString& APath);

@@ -1,6 +1,10 @@
 // File operations and text files.
 #include "foundation/Files.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
@@ -10,6 +14,8 @@
 #include <QStringDecoder>
 #include <QtEndian>
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
@@ -366,13 +372,40 @@ QString FileUniqueName(const QString& AFolder, const QString& AName, int* ACount
   }
   int counter = ACounter ? *ACounter : 1;
   QString candidate = stem + tail;
-  if (APlacement == kqUniquePlacePrefix || APlacement == kqUniquePlaceSuffix) {
-    for (;; ++counter) {
-      const QString number = QString::number(counter);
-      candidate = APlacement == kqUniquePlacePrefix ? number + stem + tail : stem + number + tail;
-      if (!EntryExists(PathRemoveDelim(AFolder + candidate))) break;
-    }
-  }
+  if (APlacement == kqUniquePlacePrefix || APlacement == kqUniquePlaceSuffix)
+    candidate = FileUniqueNumberedName(AFolder, stem, tail, counter, APlacement);
   if (ACounter) *ACounter = counter;
   return AWithFolder ? AFolder + candidate : candidate;
+}
+
+QString FileUniqueNumberedName(const QString& AFolder, const QString& AStem, const QString& ATail,
+                               int& ACounter, int APlacement) {
+  for (;; ++ACounter) {
+    const QString number = QString::number(ACounter);
+    const QString candidate =
+        APlacement == kqUniquePlacePrefix ? number + AStem + ATail : AStem + number + ATail;
+    if (!EntryExists(PathRemoveDelim(AFolder + candidate))) return candidate;
+  }
+}
+
+bool EntryRenameNoReplace(const QString& AOld, const QString& ANew) {
+  const QByteArray from = QFile::encodeName(AOld);
+  const QByteArray to = QFile::encodeName(ANew);
+  if (renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+    return true;
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  // The file system refuses the flag: entries that cannot be created twice take its place.
+  struct stat status;
+  if (lstat(from.constData(), &status) != 0) return false;
+  if (S_ISDIR(status.st_mode)) {
+    // Renaming a folder onto an empty folder replaces it; one that filled up meanwhile stays.
+    if (mkdir(to.constData(), 0700) != 0) return false;
+    if (rename(from.constData(), to.constData()) == 0) return true;
+    rmdir(to.constData());
+    return false;
+  }
+  if (link(from.constData(), to.constData()) != 0) return false;
+  if (unlink(from.constData()) == 0) return true;
+  unlink(to.constData());
+  return false;
 }

@@ -106,6 +106,9 @@ TDateTime FileTimeGet(const QString& APath, bool AUtc);
 qint64 FileSizeGet(const QString& APath);
 // Moves (renames) a file or folder; False when ANew exists or the move failed.
 bool FileMove(const QString& AOld, const QString& ANew);
+// Renames a file or folder (paths without a trailing "/") on its file system, never replacing an
+// entry that exists under ANew, not even one that appears meanwhile. False when it failed.
+bool EntryRenameNoReplace(const QString& AOld, const QString& ANew);
 
 inline constexpr int kqUniqueKindFile = 0;
 inline constexpr int kqUniqueKindFolder = 1;
@@ -119,3 +122,8 @@ inline constexpr int kqUniquePlaceSuffix = 2;
 // EkqParamOutOfValidRangeError for an unknown AKind.
 QString FileUniqueName(const QString& AFolder, const QString& AName, int* ACounter,
                        bool AWithFolder, int AKind, int APlacement);
+// The first name counter + AStem + ATail (prefix) or AStem + counter + ATail (suffix) that no
+// entry of AFolder (ending in "/") holds, counting up from ACounter, which receives the number
+// taken. A trailing "/" of ATail is not part of the name looked for.
+QString FileUniqueNumberedName(const QString& AFolder, const QString& AStem, const QString& ATail,
+                               int& ACounter, int APlacement);

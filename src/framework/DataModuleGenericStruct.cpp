@@ -140,6 +140,7 @@ void TkqDataModuleGenericStruct::AppParams_Read() {
     if (name == kSwitchHide) FAppParam_HideAppGUI = true;
     if (name == kSwitchExit) FAppParam_ExitAppWhenDone = true;
   }
+  kqAppHidden = FAppParam_HideAppGUI;
 }
 
 void TkqDataModuleGenericStruct::AppParams_Execute() {

@@ -1,10 +1,62 @@
-// FileAppendStrW, the built-ins' appending of UTF-16 text to a file. Any thread; callers lock a
-// file that several threads append to.
+// What the built-ins share: the output path, grid settings and row checks, and FileAppendStrW,
+// the appending of UTF-16 text to a file. Any thread; callers lock a file that several threads
+// append to, and grid settings are only read while workers run.
 
 #include "plugins/BuiltinPluginFrame.h"
 
 #include <QFile>
 #include <QtEndian>
+#include <algorithm>
+
+#include "foundation/Errors.h"
+
+void SetWorkPathOut(TPluginPassedWriteOutProps* AWriteOut, const QString& APath) {
+  if (APath.size() >= kqSafePathLength)
+    throw EkqValueOutOfValidRangeError(
+        QStringLiteral("The path \"%1\" is too long to be handed on.").arg(APath));
+  std::fill_n(*AWriteOut->WorkPathNameOut, kqSafePathLength, u'\0');
+  std::copy_n(reinterpret_cast<const char16_t*>(APath.utf16()), APath.size(),
+              *AWriteOut->WorkPathNameOut);
+}
+
+TGridSettings::TGridSettings(QString APropName, QStringList AColumnIDs)
+    : FPropName(std::move(APropName)),
+      FColumnIDs(std::move(AColumnIDs)),
+      FValues(FColumnIDs.size()) {}
+
+void TGridSettings::Add(const QString& APropName, const QString& AColID, const QString& AValue) {
+  const qsizetype column = APropName == FPropName ? FColumnIDs.indexOf(AColID) : -1;
+  if (column >= 0) FValues[column] << AValue;
+}
+
+void TGridSettings::Clear() {
+  for (QStringList& values : FValues) values.clear();
+}
+
+int TGridSettings::RowCount(int AColumn) const {
+  return int(FValues[AColumn].size());
+}
+
+QString TGridSettings::Value(int ARow, int AColumn) const {
+  return FValues[AColumn].value(ARow);
+}
+
+void TGridRowCheck::Add(const QString& APropName, const QString& AValue) {
+  if (APropName == FPropName) FValues << AValue;
+}
+
+QStringList TGridRowCheck::Take(const QString& APropName) {
+  QStringList values;
+  if (APropName == FPropName) values.swap(FValues);
+  FValues.clear();
+  return values;
+}
+
+void ReportGridError(TProcExeHandleEditPropGridErrorMsg* ACallBack, int AColumn,
+                     const QString& AError, const QString& AAdvice) {
+  ACallBack(AColumn, reinterpret_cast<const char16_t*>(AError.utf16()),
+            reinterpret_cast<const char16_t*>(AAdvice.utf16()));
+}
 
 bool FileAppendStrW(const QString& APath, const QString& AText) {
   QFile file(APath);

@@ -1,11 +1,14 @@
 #pragma once
 
 // What the built-in plug-ins share: the common part of their information records, the error
-// guard of their work on a path, and the appending of text to their output files.
+// guard of their work on a path, the output path, the settings and checks of grid properties,
+// and the appending of text to their output files.
 
 #include <brindle/plugin.h>
 
 #include <QString>
+#include <QStringList>
+#include <vector>
 
 #include "batch/PluginHostCallbacks.h"
 #include "rtl/Exception.h"
@@ -66,6 +69,49 @@ void GuardWorkPath(Work&& AWork) {
 inline QString WorkPathIn(const TPluginPassedReadInProps* AReadIn) {
   return QString::fromUtf16(AReadIn->WorkPathNameIn);
 }
+
+// Zeroes the write-out record's path buffer and puts APath in it. A path that does not fit
+// (kqSafePathLength units with the closing NUL) raises EkqValueOutOfValidRangeError.
+void SetWorkPathOut(TPluginPassedWriteOutProps* AWriteOut, const QString& APath);
+
+// The settings of one grid property, one value list per column: each pushed value is appended
+// to the list of its column, so entry i of every list belongs to row i. Filled in the engine's
+// thread before the work and only read while the workers run.
+class TGridSettings {
+ public:
+  TGridSettings(QString APropName, QStringList AColumnIDs);
+  // Appends AValue to the list of AColID when APropName is this grid's; else nothing happens.
+  void Add(const QString& APropName, const QString& AColID, const QString& AValue);
+  void Clear();
+  // The number of values of the column at AColumn (an index into the column IDs).
+  int RowCount(int AColumn) const;
+  // The value of the column at AColumn in row ARow; empty when the column has no such row.
+  QString Value(int ARow, int AColumn) const;
+
+ private:
+  QString FPropName;
+  QStringList FColumnIDs;
+  std::vector<QStringList> FValues;
+};
+
+// The values of one grid row under verification, collected in the main thread.
+class TGridRowCheck {
+ public:
+  explicit TGridRowCheck(QString APropName) : FPropName(std::move(APropName)) {}
+  void Start() { FValues.clear(); }
+  // Appends AValue when APropName is this grid's.
+  void Add(const QString& APropName, const QString& AValue);
+  // The row's values when APropName is this grid's (empty otherwise), and the list emptied.
+  QStringList Take(const QString& APropName);
+
+ private:
+  QString FPropName;
+  QStringList FValues;
+};
+
+// Marks the cell at AColumn of the row under verification wrong, with AError and AAdvice.
+void ReportGridError(TProcExeHandleEditPropGridErrorMsg* ACallBack, int AColumn,
+                     const QString& AError, const QString& AAdvice);
 
 // Appends the UTF-16 little-endian units of AText (no signature) to the file, which is created
 // when missing; an odd last byte of the file is dropped first. The file then holds what

@@ -3,7 +3,6 @@
 #include "plugins/DeleteFiles.h"
 
 #include <QFile>
-#include <algorithm>
 
 #include "plugins/BuiltinPluginFrame.h"
 
@@ -28,7 +27,7 @@ void TPluginInternal_DeleteFiles::PluginWorkPath(
   GuardWorkPath([&] {
     QFile file(WorkPathIn(PluginPassedReadInProps));
     if (file.remove())
-      std::fill_n(*PluginPassedWriteOutProps->WorkPathNameOut, kqSafePathLength, u'\0');
+      SetWorkPathOut(PluginPassedWriteOutProps, QString());
     else
       ExeHandleWorkPathErrorMsg(QStringLiteral("The file \"%1\" could not be deleted: %2")
                                     .arg(file.fileName(), file.errorString()),

@@ -7,6 +7,10 @@
 #include "plugins/ListDirInHtml.h"
 #include "plugins/ListPaths.h"
 #include "plugins/NoOp.h"
+#include "plugins/PathNameFixer.h"
+#include "plugins/RunOther.h"
+#include "plugins/SendEmail.h"
+#include "plugins/ZipCompress.h"
 
 void RegisterInternalPlugins() {
   PluginCore_DeleteFiles_Initialize();
@@ -14,10 +18,17 @@ void RegisterInternalPlugins() {
   PluginCore_ListDirInHtml_Initialize();
   PluginCore_ListPaths_Initialize();
   PluginCore_NoOp_Initialize();
+  PluginCore_PathNameFixer_Initialize();
+  PluginCore_RunOther_Initialize();
+  PluginCore_SendEmail_Initialize();
+  PluginCore_ZipCompress_Initialize();
 }
 
 void FinalizeInternalPlugins() {
   PluginCore_ImageEffects_Finalize();
   PluginCore_ListDirInHtml_Finalize();
   PluginCore_ListPaths_Finalize();
+  PluginCore_PathNameFixer_Finalize();
+  PluginCore_RunOther_Finalize();
+  PluginCore_SendEmail_Finalize();
 }

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -95,19 +94,6 @@ class E2eTest : public testing::Test {
   static void WriteTree(const QString& AFolder, const QString& ARelPath, const QByteArray& ABytes) {
     QDir().mkpath(QFileInfo(AFolder + ARelPath).path());
     WriteBytes(AFolder + ARelPath, ABytes);
-  }
-
-  // The paths below AFolder relative to it, folders ending with "/", sorted.
-  static QStringList Tree(const QString& AFolder) {
-    QStringList paths;
-    QDirIterator it(AFolder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-      const QString path = it.next();
-      paths << path.sliced(AFolder.size()) + (it.fileInfo().isDir() ? "/" : "");
-    }
-    paths.sort();
-    return paths;
   }
 
   QString ProgramLog() const { return QString::fromUtf8(ReadBytes(Data("logs/misc/program.log"))); }

@@ -78,7 +78,17 @@ INSTANTIATE_TEST_SUITE_P(
                  "written to a designated file."},
         InfoCase{"NoOp", "1.03", pcMiscellaneous, cwcFiles, "",
                  "Dummy \"no operation\" module. Useful to ensure files are matched by initial "
-                 "copy."}));
+                 "copy."},
+        InfoCase{"PathNameFixer", "1.03", pcFileProcessing, cwcFiles | cwcFolders, "",
+                 "Alter directory and file path names in various ways."},
+        InfoCase{"RunOther", "1.0", pcFileProcessing, cwcFiles | cwcFolders | cwcRootFolder, "",
+                 "Use this to call third party applications with paths as parameters."},
+        InfoCase{"SendEmail", "1.0", pcOfficeRelated, cwcFiles, "",
+                 "Use this to email people with files."},
+        InfoCase{"ZipCompress", "1.0.1", pcFileProcessing, cwcFiles | cwcFolders, "",
+                 "Use this to ZIP compress files and directories. (File extension \".zip\" is "
+                 "added automatically.)",
+                 ".zip"}));
 
 TEST(BuiltinRegistryTest, HoldsTheBuiltinsInRegistryOrder) {
   LUkqSLC_pluginInternal_Initialize();
@@ -88,8 +98,8 @@ TEST(BuiltinRegistryTest, HoldsTheBuiltinsInRegistryOrder) {
     names << InternalPluginTypes->GetItem(i)->NameID();
   FinalizeInternalPlugins();
   LUkqSLC_pluginInternal_Finalize();
-  EXPECT_EQ(names,
-            (QStringList{"DeleteFiles", "ImageEffects", "ListDirInHtml", "ListPaths", "NoOp"}));
+  EXPECT_EQ(names, (QStringList{"DeleteFiles", "ImageEffects", "ListDirInHtml", "ListPaths",
+                                "NoOp", "PathNameFixer", "RunOther", "SendEmail", "ZipCompress"}));
 }
 
 // A built-in whose work raises for "bad.txt".

@@ -5,7 +5,7 @@
 #include <QDateTime>
 #include <QtEndian>
 
-#include "PluginTestSupport.h"
+#include "FakeHost.h"
 #include "plugins/ImageFiles.h"
 #include "plugins/ListDirInHtml.h"
 #include "testutil/Pictures.h"
@@ -50,11 +50,10 @@ class ListDirInHtmlTest : public BuiltinTest {
                                          const QString& AIndexName = "index.htm") const {
     QByteArray choices = Int32(int(AChoices.size()));
     for (const QString& choice : AChoices) choices += S8(choice.toLatin1());
-    QByteArray exclusions = Int32(1) + S8("EXCLUDES") + Int32(int(AExclusions.size()));
-    for (int row = 0; row < AExclusions.size(); ++row)
-      exclusions += Int32(0) + Int32(row) + U8(AExclusions[row]);
+    QList<QStringList> exclusions;
+    for (const QString& exclusion : AExclusions) exclusions << QStringList{exclusion};
     return {{"OutputFileName", Int32(1) + S8("INDEX_FILE_NAME") + U8(AIndexName)},
-            {"FnbDirectoryExclusions", exclusions},
+            {"FnbDirectoryExclusions", GridPersisted({"EXCLUDES"}, exclusions)},
             {"SimpleSetup", choices},
             {"AdvancedSetup", U8(ASettings)}};
   }
@@ -256,11 +255,6 @@ void KeepTextBoxError(const char* ATextBoxID, const char16_t* AError, const char
                       QString::fromUtf16(AAdvice);
 }
 
-void KeepGridError(int32_t AColumn, const char16_t* AError, const char16_t* AAdvice) {
-  VerifyErrors << QString::number(AColumn) + "|" + QString::fromUtf16(AError) + "|" +
-                      QString::fromUtf16(AAdvice);
-}
-
 TEST_F(ListDirInHtmlTest, RefusesEmptyNamesAndNamesWithForbiddenCharacters) {
   const QString advice = QStringLiteral(
       "File name not be empty (trailing and leading spaces are trimmed away) and can not have "
@@ -271,17 +265,14 @@ TEST_F(ListDirInHtmlTest, RefusesEmptyNamesAndNamesWithForbiddenCharacters) {
   for (const QString value : {" index.html ", "  ", "a|b.htm", "a\\b:c.htm"})
     Lister->NP_VerifyPropTextBoxValue("OutputFileName", "INDEX_FILE_NAME", value, KeepTextBoxError);
   Lister->NP_VerifyPropTextBoxValue("Other", "INDEX_FILE_NAME", "a|b", KeepTextBoxError);
-  for (const QString value : {"*.php", "a/b"}) {
-    Lister->NP_PrepareVerifyGridRow("FnbDirectoryExclusions");
-    Lister->NP_AddVerifyPropGridValue("FnbDirectoryExclusions", value);
-    Lister->NP_EndVerifyGridRow("FnbDirectoryExclusions", KeepGridError);
-  }
   Lister->UnloadPlugin();
   EXPECT_EQ(VerifyErrors,
             (QStringList{"INDEX_FILE_NAME|File name: \"\" is not valid.|" + advice,
-                         "INDEX_FILE_NAME|File name: \"a|b.htm\" is not valid.|" + advice,
-                         "0|File name: \"*.php\" is not valid.|" + advice,
-                         "0|File name: \"a/b\" is not valid.|" + advice}));
+                         "INDEX_FILE_NAME|File name: \"a|b.htm\" is not valid.|" + advice}));
+  EXPECT_EQ(
+      VerifyGridRows(*Lister, "FnbDirectoryExclusions", {{"default.php"}, {"*.php"}, {"a/b"}}),
+      (QStringList{"0|File name: \"*.php\" is not valid.|" + advice,
+                   "0|File name: \"a/b\" is not valid.|" + advice}));
 }
 
 TEST(HtmlEscapeTest, EscapesForEachPlace) {
