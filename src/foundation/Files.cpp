@@ -241,22 +241,26 @@ bool FileSaveStrUtf8(const QString& APath, const QString& AText, TFileStreamMode
   return FileSaveStrA(APath, StrToUtf8(AText), AMode, AAddBom);
 }
 
-bool FileSaveTextInEncoding(const QString& APath, const QString& AText, TkqTextEncoding AEncoding) {
+QByteArray TextInEncoding(const QString& AText, TkqTextEncoding AEncoding) {
   switch (AEncoding) {
     case teUtf8:
-      return FileSaveStrUtf8(APath, AText, fmCreate, false);
+      return StrToUtf8(AText);
     case teUtf8Bom:
-      return FileSaveStrUtf8(APath, AText, fmCreate, true);
+      return StrAddUtf8Bom(StrToUtf8(AText));
     case teUtf16Le:
-      return FileSaveStrW(APath, AText, fmCreate);
+      return StrToUtf16(AText, false);
     case teUtf16LeBom:
-      return WriteFileBytes(APath, fmCreate, "\xFF\xFE" + StrToUtf16(AText, false));
+      return "\xFF\xFE" + StrToUtf16(AText, false);
     case teUtf16BeBom:
-      return WriteFileBytes(APath, fmCreate, "\xFE\xFF" + StrToUtf16(AText, true));
+      return "\xFE\xFF" + StrToUtf16(AText, true);
     case teCodePage:
-      return WriteFileBytes(APath, fmCreate, StrToCodePage(AText));
+      return StrToCodePage(AText);
   }
-  return false;
+  return QByteArray();
+}
+
+bool FileSaveTextInEncoding(const QString& APath, const QString& AText, TkqTextEncoding AEncoding) {
+  return FileSaveReplacing(APath, TextInEncoding(AText, AEncoding));
 }
 
 bool FileSaveReplacing(const QString& APath, const QByteArray& ABytes) {

@@ -66,8 +66,10 @@ bool FileSaveStrA(const QString& APath, const QByteArray& ABytes, TFileStreamMod
 // AText as UTF-8, then FileSaveStrA.
 bool FileSaveStrUtf8(const QString& APath, const QString& AText, TFileStreamMode AMode = fmCreate,
                      bool AAddBom = false);
-// AText in AEncoding (signature included), the file created anew. The code page writes "?"
-// for a character it cannot hold.
+// The bytes of AText in AEncoding, signature included. The code page writes "?" for a character
+// it cannot hold.
+QByteArray TextInEncoding(const QString& AText, TkqTextEncoding AEncoding);
+// TextInEncoding written with FileSaveReplacing, so a failed write leaves the old file.
 bool FileSaveTextInEncoding(const QString& APath, const QString& AText, TkqTextEncoding AEncoding);
 // Writes ABytes into a new file beside APath and renames it into place, so that a failed write
 // (a full disk included) leaves the old file as it was.

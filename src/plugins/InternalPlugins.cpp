@@ -10,6 +10,7 @@
 #include "plugins/PathNameFixer.h"
 #include "plugins/RunOther.h"
 #include "plugins/SendEmail.h"
+#include "plugins/WebPageOptimizer.h"
 #include "plugins/ZipCompress.h"
 
 void RegisterInternalPlugins() {
@@ -21,6 +22,7 @@ void RegisterInternalPlugins() {
   PluginCore_PathNameFixer_Initialize();
   PluginCore_RunOther_Initialize();
   PluginCore_SendEmail_Initialize();
+  PluginCore_WebPageOptimizer_Initialize();
   PluginCore_ZipCompress_Initialize();
 }
 
@@ -31,4 +33,5 @@ void FinalizeInternalPlugins() {
   PluginCore_PathNameFixer_Finalize();
   PluginCore_RunOther_Finalize();
   PluginCore_SendEmail_Finalize();
+  PluginCore_WebPageOptimizer_Finalize();
 }

@@ -19,6 +19,8 @@ struct InfoCase {
   const char* CanLaunchFilesList;
   const char* Desc;
   const char* SuggestedExts = "";
+  uint32_t ReleaseState = rsStable;
+  bool HasLogo = true;  // False: no logo text at all
 };
 
 class BuiltinInfoTest : public testing::TestWithParam<InfoCase> {
@@ -52,12 +54,13 @@ TEST_P(BuiltinInfoTest, IsRegisteredUnderItsNameWithItsRecord) {
   const TPluginLoadingScheme loadingScheme = info->PluginLoadingScheme;
   EXPECT_EQ(category, c.Category);
   EXPECT_EQ(canWorkCategory, c.CanWorkCategory);
-  EXPECT_EQ(releaseState, uint32_t(rsStable));
+  EXPECT_EQ(releaseState, c.ReleaseState);
   EXPECT_EQ(canMultiThreadWork, 0);
   EXPECT_EQ(loadingScheme, plsCanDynamicAsNeeded);
   EXPECT_EQ(text(info->CanLaunchFilesList), c.CanLaunchFilesList);
   EXPECT_EQ(text(info->CanLaunchFilesSep), QString());
   EXPECT_EQ(text(info->SuggestedExts), c.SuggestedExts);
+  EXPECT_EQ(info->HasLogo != nullptr, c.HasLogo);
   EXPECT_EQ(text(info->HasLogo), QString());
   EXPECT_EQ(text(info->InterfaceVersion), QStringLiteral("1.0.4"));
 }
@@ -88,7 +91,10 @@ INSTANTIATE_TEST_SUITE_P(
         InfoCase{"ZipCompress", "1.0.1", pcFileProcessing, cwcFiles | cwcFolders, "",
                  "Use this to ZIP compress files and directories. (File extension \".zip\" is "
                  "added automatically.)",
-                 ".zip"}));
+                 ".zip"},
+        InfoCase{"WebPageOptimizer", "1.03", pcWebDevelopment, cwcFiles, "known-issues.txt",
+                 "Optimize HTML space usage often leading to output size being 20-30% smaller.",
+                 ".htm,.html", rsUsable | rsBeta | rsNotProdUseParts, false}));
 
 TEST(BuiltinRegistryTest, HoldsTheBuiltinsInRegistryOrder) {
   LUkqSLC_pluginInternal_Initialize();
@@ -98,8 +104,9 @@ TEST(BuiltinRegistryTest, HoldsTheBuiltinsInRegistryOrder) {
     names << InternalPluginTypes->GetItem(i)->NameID();
   FinalizeInternalPlugins();
   LUkqSLC_pluginInternal_Finalize();
-  EXPECT_EQ(names, (QStringList{"DeleteFiles", "ImageEffects", "ListDirInHtml", "ListPaths",
-                                "NoOp", "PathNameFixer", "RunOther", "SendEmail", "ZipCompress"}));
+  EXPECT_EQ(names, (QStringList{"DeleteFiles", "ImageEffects", "ListDirInHtml", "ListPaths", "NoOp",
+                                "PathNameFixer", "RunOther", "SendEmail", "WebPageOptimizer",
+                                "ZipCompress"}));
 }
 
 // A built-in whose work raises for "bad.txt".
