@@ -56,8 +56,11 @@ bool TBatchControl::ValidateBeforeBatch() {
 }
 
 bool TBatchControl::ValFrameProgramSetupGeneral() {
-  return TFolderValidation(Language(), kqAppDirTempInput, kqAppDirTempWork)
-      .Validate(FModule.Project().Settings(), FModule.ProgramOptions().HumanSafeMode());
+  TFolderValidation validation(Language(), kqAppDirTempInput, kqAppDirTempWork);
+  const bool valid =
+      validation.Validate(FModule.Project().Settings(), FModule.ProgramOptions().HumanSafeMode());
+  FValidationFailure = validation.FailureText();
+  return valid;
 }
 
 // ---- The run --------------------------------------------------------------------------------
@@ -68,6 +71,7 @@ void TBatchControl::RunBatch() {
       {bsAdviseStopProject, bsAdviseStopMain, bsEngineCalledOnTerminate, bsDoneSuccess,
        bsWasInterrupted, bsSubUserInterrupted, bsSubPluginInterrupted});
   FEngineFailed = false;
+  FPathsFailed = 0;
   FModule.InitInnerOuterCommonBatch();
   FModule.ChangeBatchStatus({bsCoreActive}, {});
   UpdateBatchStatusAndFrame(true);
@@ -131,6 +135,7 @@ bool TBatchControl::IsBatchRunning() {
 void TBatchControl::OnBatchEngineEnd(TkqThread* ASender) {
   const auto& engine = static_cast<const TBatchEngine&>(*ASender);
   FEngineFailed = FEngineFailed || engine.BatchFailed();
+  FPathsFailed = engine.PathsFailed();
   FModule.WithBatchStatus([this, &engine](TBatchStatusSet& AStatus) {
     if (engine.PluginAdviseProjectBatchStop() || engine.PluginAdviseMainBatchStop()) {
       AStatus.Include(bsIsInterrupted);

@@ -68,6 +68,10 @@ class TBatchControl : public QObject {
   const TBatchPageView& PageView() const { return FPageView; }
   // Whether an error ended the engine of the last batch early.
   bool EngineFailed() const { return FEngineFailed; }
+  // The paths of the last batch that failed (its engine's count).
+  quint32 PathsFailed() const { return FPathsFailed; }
+  // The last problem the folder checks said; empty after checks that passed.
+  const QString& ValidationFailure() const { return FValidationFailure; }
 
  private:
   // The engine of the open project, created with the handlers above and resumed.
@@ -79,5 +83,7 @@ class TBatchControl : public QObject {
   TModuleShared& FModule;
   TBatchPageView FPageView;
   std::atomic<bool> FEngineFailed = false;
+  std::atomic<quint32> FPathsFailed = 0;
+  QString FValidationFailure;
   std::atomic<QObject*> FWaitLoop = nullptr;  // the local event loop while a batch runs
 };

@@ -7,6 +7,7 @@
 
 #include "foundation/Files.h"
 #include "foundation/Paths.h"
+#include "foundation/ProcessSignals.h"
 #include "rtl/Exception.h"
 #include "rtl/StringList.h"
 
@@ -17,12 +18,6 @@ QString BatchLogName(const QString& ABatchLogDir, const QDateTime& AStartTime,
                               : QFileInfo(AProjectFileName).completeBaseName();
   return ABatchLogDir + AStartTime.toString(QStringLiteral("yyyyMMdd_hhmmsszzz")) + u'_' + project +
          QStringLiteral(".log");
-}
-
-QByteArray BatchLogEntry(const QString& ABatchStr, const QDateTime& ANow) {
-  return QStringLiteral("--%1--\r\nMessage: \r\n%2\r\n\r\n")
-      .arg(ANow.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")), ABatchStr)
-      .toUtf8();
 }
 
 namespace {
@@ -41,6 +36,7 @@ TBatchLog::TBatchLog(const QString& ABatchLogDir) : FBatchLogDir(ABatchLogDir) {
 void TBatchLog::InitInnerOuterCommonBatch(const QString& AProjectFileName,
                                           const QDateTime& AStartTime) {
   std::lock_guard guard(FBatchLogCS);
+  SetSignalNotesFile(-1);
   FFile.close();
   FBatchLogFileName = BatchLogName(FBatchLogDir, AStartTime, AProjectFileName);
   FNewestEntryStart = 0;
@@ -49,6 +45,7 @@ void TBatchLog::InitInnerOuterCommonBatch(const QString& AProjectFileName,
   if (!FFile.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
     throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2")
                             .arg(FBatchLogFileName, FFile.errorString()));
+  SetSignalNotesFile(FFile.handle());
 }
 
 // A reloaded entry is never shorter than the entry, so rewriting the newest entry in its
@@ -70,6 +67,7 @@ void TBatchLog::WriteInBatchLog(const QString& ABatchStr) {
 void TBatchLog::FinitOuterCommonBatch(int ABatchLogCount) {
   {
     std::lock_guard guard(FBatchLogCS);
+    SetSignalNotesFile(-1);
     FFile.close();
   }
   TStringList logs;

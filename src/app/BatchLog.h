@@ -9,11 +9,14 @@
 #include <QString>
 #include <mutex>
 
+#include "batch/BatchLogSink.h"
+
 // The batch log: one text file per batch in the batch-log folder, named after the batch's
 // start and the project, holding one entry per WriteInBatchLog: the line "--" + date and time
 // + "--", "Message: ", the entry's text and an empty line, lines ending with CR LF, as UTF-8
 // without a signature. The file stays open while the batch runs and each entry is written whole
-// under the log's lock, which is the last lock its callers take.
+// under the log's lock, which is the last lock its callers take; meanwhile it is the file that
+// signal notes go to.
 //
 // The bytes are those of loading the file as lines, adding the entry and saving it again: the
 // newest entry stands as written, and once another follows, the line breaks of its text (CR or
@@ -52,5 +55,3 @@ class TBatchLog {
 // project file's name without folder and extension, or "TVX_NewProject", + ".log".
 QString BatchLogName(const QString& ABatchLogDir, const QDateTime& AStartTime,
                      const QString& AProjectFileName);
-// The bytes of one entry written at ANow, its text as it is.
-QByteArray BatchLogEntry(const QString& ABatchStr, const QDateTime& ANow);

@@ -1,5 +1,5 @@
 // TFolderValidation: the checks of the input and work folders, with the repairs they make to the
-// fields. Main thread only.
+// fields; folders are made only after every check passed. Main thread only.
 
 #include "app/FolderValidation.h"
 
@@ -8,14 +8,16 @@
 
 #include "app/FrontMainTexts.h"
 #include "app/ProjectSettings.h"
-#include "foundation/Files.h"
 #include "foundation/Paths.h"
+#include "foundation/ResolvedPaths.h"
+#include "foundation/StringHelpers.h"
 #include "localization/MessageDialogs.h"
 #include "rtl/SysUtils.h"
 
 namespace {
 
 const QString kCaption = QStringLiteral("dynCaption");
+const QString kPathName = QStringLiteral("dynDirFilePathName");
 
 // A folder field as the checks use it: trimmed, with a trailing "/" unless empty.
 QString FolderField(const QString& AField) {
@@ -23,18 +25,46 @@ QString FolderField(const QString& AField) {
   return text.isEmpty() ? text : PathAddDelim(text);
 }
 
-}  // namespace
-
-QString TFolderValidation::CanonicalFolder(const QString& AFolder) {
-  const QFileInfo info(AFolder);
-  if (AFolder.isEmpty() || !info.isDir()) return QString();
-  return PathAddDelim(info.canonicalFilePath());
+// The longest common leading folder of two folder paths ending with "/".
+QString CommonFolder(const QString& A, const QString& B) {
+  qsizetype end = 0;
+  for (qsizetype i = 0; i < qMin(A.size(), B.size()) && A[i] == B[i]; ++i)
+    if (A[i] == kqPathDelim) end = i + 1;
+  return A.first(end);
 }
 
-bool TFolderValidation::FolderIsWithin(const QString& AFolder, const QString& AParent) {
-  const QString folder = CanonicalFolder(AFolder);
-  const QString parent = CanonicalFolder(AParent);
-  return !folder.isEmpty() && !parent.isEmpty() && folder.startsWith(parent);
+// Top-level folders of the system that a batch must never empty ("lib" also stands for every
+// "lib…" folder).
+const QStringList kSystemFolders = {"bin",  "boot", "dev",  "etc", "lib", "opt", "proc",
+                                    "root", "run",  "sbin", "srv", "sys", "usr", "var"};
+
+bool IsSystemFolder(const QString& AFolder) {
+  const QStringList segments = AFolder.split(kqPathDelim, Qt::SkipEmptyParts);
+  if (segments.size() != 1) return false;
+  return kSystemFolders.contains(segments[0]) || segments[0].startsWith(QStringLiteral("lib"));
+}
+
+// AFolder is the root, the home folder or one of its parents.
+bool HoldsHome(const QString& AFolder) {
+  const QString home = PathAddDelim(PathResolved(QDir::homePath()));
+  return home.startsWith(PathAddDelim(AFolder));
+}
+
+}  // namespace
+
+TFolderValidation::TFolderValidation(TkqlgLanguageController& ALanguage,
+                                     const QString& ASafeInputDir, const QString& ASafeWorkDir)
+    : FLanguage(ALanguage),
+      FSafeInputDir(ASafeInputDir),
+      FSafeWorkDir(ASafeWorkDir),
+      FSafeBase(CommonFolder(PathAddDelim(PathNormalised(ASafeInputDir)),
+                             PathAddDelim(PathNormalised(ASafeWorkDir)))) {}
+
+bool TFolderValidation::IsRefusedWorkFolder(const QString& AFolder) {
+  const QString resolved = PathResolved(AFolder);
+  for (const QString& folder : {PathNormalised(AFolder), resolved})
+    if (folder == QStringLiteral("/") || IsSystemFolder(folder) || HoldsHome(folder)) return true;
+  return false;
 }
 
 bool TFolderValidation::Validate(TProjectSettings& ASettings, bool AHumanSafeMode) {
@@ -44,68 +74,83 @@ bool TFolderValidation::Validate(TProjectSettings& ASettings, bool AHumanSafeMod
   ASettings.InputDir = FolderField(ASettings.InputDir);
   ASettings.WorkDir = FolderField(ASettings.WorkDir);
 
-  if (!CheckFieldGiven(ASettings.InputDir, inputLabel) ||
-      !CheckFolderExists(ASettings.InputDir, inputLabel))
-    return false;
-  if (checkWork && (!CheckFieldGiven(ASettings.WorkDir, workLabel) ||
-                    !CheckFolderExists(ASettings.WorkDir, workLabel)))
-    return false;
-
+  if (!CheckFieldUsable(ASettings.InputDir, inputLabel)) return false;
+  if (checkWork && !CheckFieldUsable(ASettings.WorkDir, workLabel)) return false;
   if (AHumanSafeMode) {
     bool result = CheckSafeFolder(ASettings.InputDir, FSafeInputDir, inputLabel);
     if (checkWork) result = CheckSafeFolder(ASettings.WorkDir, FSafeWorkDir, workLabel) && result;
-    return result;
+    if (!result) return false;
   }
-  return !checkWork || CheckFoldersApart(ASettings.InputDir, ASettings.WorkDir);
+  if (checkWork && (!CheckWorkFolderAllowed(ASettings.WorkDir, workLabel) ||
+                    !CheckFoldersApart(ASettings.InputDir, ASettings.WorkDir)))
+    return false;
+  return CheckFolderExists(ASettings.InputDir, inputLabel) &&
+         (!checkWork || CheckFolderExists(ASettings.WorkDir, workLabel));
 }
 
-bool TFolderValidation::CheckFieldGiven(const QString& AField, const QString& ALabel) {
-  if (!AField.isEmpty()) return true;
-  FrontMainTemplateVar(FLanguage, kCaption, ALabel);
-  ShowError(FrontMainMessageText(FLanguage, FrontMainText::CheckSettingsDirEmpty));
+bool TFolderValidation::CheckFieldUsable(const QString& AField, const QString& ALabel) {
+  if (AField.isEmpty()) {
+    ShowError(FrontMainText::CheckSettingsDirEmpty, ALabel, AField);
+    return false;
+  }
+  if (AField.startsWith(kqPathDelim)) return true;
+  ShowError(FrontMainText::CheckSettingsDirNotAbsolute, ALabel, AField);
+  return false;
+}
+
+bool TFolderValidation::CheckSafeFolder(QString& AField, const QString& ASafeFolder,
+                                        const QString& ALabel) {
+  const QString field = PathNormalised(AField);
+  if (!field.startsWith(PathAddDelim(PathNormalised(ASafeFolder)))) {
+    AField = ASafeFolder;
+    ShowError(FrontMainText::CheckSettingsDirHumanSafeMode, ALabel, ASafeFolder);
+    return false;
+  }
+  if (!PathHasLinkFrom(AField, FSafeBase)) return true;
+  ShowError(FrontMainText::CheckSettingsDirHumanSafeModeLink, ALabel, AField);
+  return false;
+}
+
+bool TFolderValidation::CheckWorkFolderAllowed(const QString& AWorkDir, const QString& ALabel) {
+  if (!IsRefusedWorkFolder(AWorkDir)) return true;
+  ShowError(FrontMainText::CheckSettingsWorkDirRefused, ALabel, AWorkDir);
+  return false;
+}
+
+bool TFolderValidation::CheckFoldersApart(const QString& AInputDir, const QString& AWorkDir) {
+  const QString inputLabel = FrontMainMessageText(FLanguage, FrontMainText::CheckSettingsInputDir);
+  const QString workLabel = FrontMainMessageText(FLanguage, FrontMainText::CheckSettingsWorkDir);
+  if (PathIsWithinFolder(AWorkDir, AInputDir)) {
+    FrontMainTemplateVar(FLanguage, QStringLiteral("dynCaption1"), inputLabel);
+    FrontMainTemplateVar(FLanguage, QStringLiteral("dynCaption2"), workLabel);
+  } else if (PathIsWithinFolder(AInputDir, AWorkDir)) {
+    FrontMainTemplateVar(FLanguage, QStringLiteral("dynCaption1"), workLabel);
+    FrontMainTemplateVar(FLanguage, QStringLiteral("dynCaption2"), inputLabel);
+  } else {
+    return true;
+  }
+  FFailureText = FrontMainMessageText(FLanguage, FrontMainText::CheckSettingsDirPartWrong);
+  MessageDlgTranslated(FFailureText, mtError, mbOK, 0);
   return false;
 }
 
 bool TFolderValidation::CheckFolderExists(const QString& AFolder, const QString& ALabel) {
   if (QFileInfo(AFolder).isDir()) return true;
   FrontMainTemplateVar(FLanguage, kCaption, ALabel);
-  if (MessageDlgTranslated(
-          FrontMainMessageText(FLanguage, FrontMainText::CheckSettingsDirHasToExist),
-          mtConfirmation, mbOK | mbCancel, 0) != mrOk)
+  const QString question = FrontMainMessageText(FLanguage, FrontMainText::CheckSettingsDirHasToExist);
+  if (MessageDlgTranslated(question, mtConfirmation, mbOK | mbCancel, 0) != mrOk) {
+    FFailureText = question;
     return false;
-  if (QDir().mkpath(AFolder)) return true;
-  ShowError(FrontMainMessageText(FLanguage, FrontMainText::CheckSettingsDirFailedCreate));
-  return false;
-}
-
-bool TFolderValidation::CheckSafeFolder(QString& AField, const QString& ASafeFolder,
-                                        const QString& ALabel) {
-  if (FolderIsWithin(AField, ASafeFolder)) return true;
-  AField = ASafeFolder;
-  FrontMainTemplateVar(FLanguage, kCaption, ALabel);
-  FrontMainTemplateVar(FLanguage, QStringLiteral("dynDirFilePathName"), ASafeFolder);
-  ShowError(FrontMainMessageText(FLanguage, FrontMainText::CheckSettingsDirHumanSafeMode));
-  return false;
-}
-
-bool TFolderValidation::CheckFoldersApart(const QString& AInputDir, const QString& AWorkDir) {
-  const QString input = CanonicalFolder(AInputDir);
-  const QString work = CanonicalFolder(AWorkDir);
-  const QString inputLabel = FrontMainMessageText(FLanguage, FrontMainText::CheckSettingsInputDir);
-  const QString workLabel = FrontMainMessageText(FLanguage, FrontMainText::CheckSettingsWorkDir);
-  if (work.contains(input)) {
-    FrontMainTemplateVar(FLanguage, QStringLiteral("dynCaption1"), inputLabel);
-    FrontMainTemplateVar(FLanguage, QStringLiteral("dynCaption2"), workLabel);
-  } else if (input.contains(work)) {
-    FrontMainTemplateVar(FLanguage, QStringLiteral("dynCaption1"), workLabel);
-    FrontMainTemplateVar(FLanguage, QStringLiteral("dynCaption2"), inputLabel);
-  } else {
-    return true;
   }
-  ShowError(FrontMainMessageText(FLanguage, FrontMainText::CheckSettingsDirPartWrong));
+  if (QDir().mkpath(AFolder)) return true;
+  ShowError(FrontMainText::CheckSettingsDirFailedCreate, ALabel, AFolder);
   return false;
 }
 
-void TFolderValidation::ShowError(const QString& AText) {
-  MessageDlgTranslated(AText, mtError, mbOK, 0);
+void TFolderValidation::ShowError(const TkqlgNativeText& AText, const QString& ALabel,
+                                  const QString& APath) {
+  FrontMainTemplateVar(FLanguage, kCaption, ALabel);
+  FrontMainTemplateVar(FLanguage, kPathName, StrEscapeControlChars(APath));
+  FFailureText = FrontMainMessageText(FLanguage, AText);
+  MessageDlgTranslated(FFailureText, mtError, mbOK, 0);
 }

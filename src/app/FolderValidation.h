@@ -6,41 +6,48 @@
 #include <QString>
 
 struct TProjectSettings;
+struct TkqlgNativeText;
 class TkqlgLanguageController;
 
 // The folder checks a batch needs before it starts, on the project settings. Each problem is
 // said in a message box; in hide mode the box is logged and takes its default button (so a
-// missing folder is created).
+// missing folder is created). Every check runs before anything is created: a folder is made
+// only when both fields passed.
 //
-//   - Both fields are trimmed and get a trailing "/"; an empty field fails.
+//   - Both fields are trimmed and get a trailing "/"; an empty or relative field fails.
+//   - In human safe mode the input folder has to lie in ASafeInputDir and the work folder in
+//     ASafeWorkDir (as text, ".." taken as written); a field that does not is set to that
+//     folder. Neither may pass a symbolic link from the two safe folders' common parent on.
+//   - The work folder may not be the root, the home folder or a folder above it, or a
+//     top-level system folder (a batch empties it).
+//   - Neither folder may lie in the other, nor may they be the same, once links are resolved.
 //   - A missing folder may be created (the work folder is not checked when the input folder is
 //     the work folder).
-//   - In human safe mode the input folder has to lie in ASafeInputDir and the work folder in
-//     ASafeWorkDir; a field that does not is set to that folder. Folders are compared as
-//     canonical paths, ".." and symbolic links resolved.
-//   - Otherwise neither folder may lie in the other.
 class TFolderValidation {
  public:
   TFolderValidation(TkqlgLanguageController& ALanguage, const QString& ASafeInputDir,
-                    const QString& ASafeWorkDir)
-      : FLanguage(ALanguage), FSafeInputDir(ASafeInputDir), FSafeWorkDir(ASafeWorkDir) {}
+                    const QString& ASafeWorkDir);
 
   // True when the folders may be used; the fields may have been repaired either way.
   bool Validate(TProjectSettings& ASettings, bool AHumanSafeMode);
+  // The last problem said; empty when none was.
+  const QString& FailureText() const { return FFailureText; }
 
-  // The canonical form of an existing folder, ending with "/"; empty when it does not exist.
-  static QString CanonicalFolder(const QString& AFolder);
-  // Whether the existing folder AFolder is AParent or lies below it (canonical paths).
-  static bool FolderIsWithin(const QString& AFolder, const QString& AParent);
+  // Whether a batch must not use AFolder as its work folder: the root, the home folder or a
+  // folder above it, or a top-level system folder, also once resolved.
+  static bool IsRefusedWorkFolder(const QString& AFolder);
 
  private:
-  bool CheckFieldGiven(const QString& AField, const QString& ALabel);
-  bool CheckFolderExists(const QString& AFolder, const QString& ALabel);
+  bool CheckFieldUsable(const QString& AField, const QString& ALabel);
   bool CheckSafeFolder(QString& AField, const QString& ASafeFolder, const QString& ALabel);
+  bool CheckWorkFolderAllowed(const QString& AWorkDir, const QString& ALabel);
   bool CheckFoldersApart(const QString& AInputDir, const QString& AWorkDir);
-  void ShowError(const QString& AText);
+  bool CheckFolderExists(const QString& AFolder, const QString& ALabel);
+  void ShowError(const TkqlgNativeText& AText, const QString& ALabel, const QString& APath);
 
   TkqlgLanguageController& FLanguage;
   QString FSafeInputDir;
   QString FSafeWorkDir;
+  QString FSafeBase;  // the safe folders' common parent: no link from here on
+  QString FFailureText;
 };

@@ -20,6 +20,8 @@ constexpr TkqlgNativeText kMessageTextsTemplated[] = {
     FrontMainText::CheckSettingsDirFailedCreate, FrontMainText::CheckSettingsDirHumanSafeMode,
     FrontMainText::CheckSettingsDirPartWrong,    FrontMainText::ProjectFileNotExistsInsteadNew,
     FrontMainText::ProjectFileNotExistsDefault,  FrontMainText::ProjectSaveFailed,
+    FrontMainText::CheckSettingsDirNotAbsolute,  FrontMainText::CheckSettingsDirHumanSafeModeLink,
+    FrontMainText::CheckSettingsWorkDirRefused,
 };
 
 constexpr TkqlgNativeText kMixedTexts[] = {

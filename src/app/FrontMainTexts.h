@@ -27,6 +27,17 @@ constexpr TkqlgNativeText CheckSettingsDirHumanSafeMode = {
     u"CheckSettingsDirHumanSafeMode",
     u"When \"Human safe mode\" is enabled in options the \"{dynCaption}\" has to be within "
     u"directory \"{dynDirFilePathName}\"\r\nIt has now been set to that directory."};
+constexpr TkqlgNativeText CheckSettingsDirNotAbsolute = {
+    u"CheckSettingsDirNotAbsolute",
+    u"{dynCaption} \"{dynDirFilePathName}\" has to be a full path, starting with \"/\"."};
+constexpr TkqlgNativeText CheckSettingsDirHumanSafeModeLink = {
+    u"CheckSettingsDirHumanSafeModeLink",
+    u"When \"Human safe mode\" is enabled in options the \"{dynCaption}\" has to be a real "
+    u"folder: \"{dynDirFilePathName}\" passes through a symbolic link."};
+constexpr TkqlgNativeText CheckSettingsWorkDirRefused = {
+    u"CheckSettingsWorkDirRefused",
+    u"\"{dynDirFilePathName}\" can not be the \"{dynCaption}\": a batch empties its work "
+    u"folder, and this is the root, a system folder, your home folder or a folder above it."};
 constexpr TkqlgNativeText CheckSettingsDirPartWrong = {
     u"CheckSettingsDirPartWrong",
     u"You can not specify \"{dynCaption1}\" path as being a part of \"{dynCaption2}\" path!"};

@@ -17,6 +17,8 @@
 #include "batch/PluginDiscovery.h"
 #include "batch/PluginHostCallbacks.h"
 #include "foundation/AppGlobals.h"
+#include "foundation/ProcessSignals.h"
+#include "foundation/StringHelpers.h"
 #include "framework/GenericShared.h"
 #include "localization/GeneralTexts.h"
 #include "rtl/Exception.h"
@@ -52,6 +54,10 @@ TModuleShared::~TModuleShared() {
 
 void TModuleShared::ModuleCreate() {
   ModuleCreate_Init();
+  if (!IsAllowedInstance())
+    SetExitFailure(kqExitOtherCopyRunning,
+                   QStringLiteral("another copy of the program is running; this one ends without "
+                                  "running anything"));
   kqGenericShared.DataModule = this;
   FAboutDataLines.Clear();
   FAboutDataLines.Add(QStringLiteral("Plugin interface version,") +
@@ -67,6 +73,7 @@ void TModuleShared::ModuleCreate() {
                    &FProgramOptions->ProjectReopenList());
   FProject = std::make_unique<TProject>(*FProgramOptions, *FLanguageComposite->Core());
   FBatchControl = std::make_unique<TBatchControl>(*this);
+  SetStopSignalHandler([this](int ASignal) { OnStopSignal(ASignal); });
   ModuleCreate_Language();
   ModuleCreate_Done();
 }
@@ -80,6 +87,7 @@ void TModuleShared::CreateProgramOptionsAndPaths() {
 }
 
 void TModuleShared::ModuleDestroy() {
+  SetStopSignalHandler(nullptr);
   ModuleDestroy_Fini();
   SaveProgramOptions();
 }
@@ -111,14 +119,14 @@ void TModuleShared::LanguageCulture_SetNativeOnce() {
 // ---- Front window ---------------------------------------------------------------------------
 
 void TModuleShared::CreateFormFront_BeforeAppRun() {
-  if (!FAppParam_HideAppGUI && !FAppParam_ExitAppWhenDone) {
-    std::fputs("brindle: can only run unattended for now: brindle \":project.tvx\" -hide\n",
-               stderr);
-    FAppExitCode = kqExitNoWindow;
+  if (!WindowLayer() && !FAppParam_HideAppGUI && !FAppParam_ExitAppWhenDone) {
+    SetExitFailure(kqExitNoWindow, QStringLiteral("built without windows, runs unattended only: "
+                                                  "brindle \":project.tvx\" -hide"));
     AppTerminate();
     return;
   }
   OpenFirstProject();
+  TkqDataModuleGenericStruct::CreateFormFront_BeforeAppRun();
 }
 
 void TModuleShared::OpenFirstProject() {
@@ -154,11 +162,12 @@ void TModuleShared::AppParams_Execute() {
     else if (!FAppParam_MissingProjects.isEmpty())
       throw EkqProjectLoadError(
           QStringLiteral("The project file \"%1\" named on the command line does not exist.")
-              .arg(FAppParam_MissingProjects.last()));
+              .arg(StrEscapeControlChars(FAppParam_MissingProjects.last())));
   } catch (const Exception& E) {
-    ReportFailure(E, kqExitProjectFailed);
+    ReportFailure(E, kqExitProjectFailed, QStringLiteral("the project could not be loaded"));
   } catch (const std::exception& E) {
-    ReportFailure(Exception(QString::fromLocal8Bit(E.what())), kqExitProjectFailed);
+    ReportFailure(Exception(QString::fromLocal8Bit(E.what())), kqExitProjectFailed,
+                  QStringLiteral("the project could not be loaded"));
   }
   TkqDataModuleGenericStruct::AppParams_Execute();
 }
@@ -166,15 +175,60 @@ void TModuleShared::AppParams_Execute() {
 void TModuleShared::RunCommandLineProject() {
   if (!FProject->ExitProject(false)) return;
   LoadProject(FAppParam_BeginProjectPath, false);
-  if (!FBatchControl->ALI_Project_StartBatchExecute())
-    FAppExitCode = kqExitValidationFailed;
-  else if (FBatchControl->EngineFailed())
-    FAppExitCode = kqExitBatchFailed;
+  if (const int signal = StopSignalReceived()) return SetStopSignalFailure(signal);
+  try {
+    RunCommandLineBatch();
+  } catch (const Exception& E) {
+    ReportFailure(E, kqExitBatchFailed, QStringLiteral("the batch could not run"));
+  }
 }
 
-void TModuleShared::ReportFailure(const Exception& E, int AExitCode) {
+// The batch and how it ended; the worst outcome names the status.
+void TModuleShared::RunCommandLineBatch() {
+  if (!FBatchControl->ALI_Project_StartBatchExecute())
+    return SetExitFailure(kqExitValidationFailed,
+                          QStringLiteral("the project's folders failed the checks: ") +
+                              FBatchControl->ValidationFailure());
+  const QString log = BatchLogFileName();
+  if (FBatchControl->EngineFailed())
+    SetExitFailure(kqExitBatchFailed,
+                   QStringLiteral("the batch failed; its batch log says why: ") + log);
+  else if (const int signal = StopSignalReceived())
+    SetStopSignalFailure(signal);
+  else if (const quint32 failed = FBatchControl->PathsFailed())
+    SetExitFailure(kqExitPathsFailed,
+                   QStringLiteral("the batch ran, but %1 path(s) failed; its batch log says which: %2")
+                       .arg(failed)
+                       .arg(log));
+}
+
+void TModuleShared::ReportFailure(const Exception& E, int AExitCode, const QString& AWhat) {
   HandleErrorException(this, E);
+  SetExitFailure(AExitCode, AWhat + QStringLiteral(": ") + E.Message());
+}
+
+void TModuleShared::SetExitFailure(int AExitCode, const QString& AReason) {
   FAppExitCode = AExitCode;
+  FAppExitReason = AReason;
+}
+
+void TModuleShared::SetStopSignalFailure(int ASignal) {
+  SetExitFailure(kqExitSignalBase + ASignal,
+                 QStringLiteral("ended by %1").arg(QString::fromLatin1(SignalName(ASignal))));
+}
+
+void TModuleShared::OnStopSignal(int ASignal) {
+  SetStopSignalNote(BatchLogEntry(
+      QStringLiteral("  A second stop signal ended the program at once.\r\n"),
+      QDateTime::currentDateTime()));
+  if (!BatchEngine()) {
+    SetStopSignalFailure(ASignal);
+    AppTerminate();
+    return;
+  }
+  TryWriteBatchLog(QStringLiteral("  %1 received: the batch is interrupted.\r\n")
+                       .arg(QString::fromLatin1(SignalName(ASignal))));
+  FBatchControl->InterruptBatch();
 }
 
 // ---- Projects -------------------------------------------------------------------------------

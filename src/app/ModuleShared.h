@@ -25,10 +25,9 @@ class TProject;
 // line. The program's entry makes one, calls ModuleCreate, runs the event loop and
 // calls ModuleDestroy.
 //
-// Until the main window exists, the front window's place in start-up is taken by the
-// unattended set-up: with "-hide" or "-exit" the plug-ins are discovered and the first project
-// opens; without either switch the program says that it only runs unattended for now and
-// ends with a non-zero status.
+// Before the front window is made the plug-ins are discovered and the first project opens.
+// Without windows (no window layer installed) the program runs unattended only: without
+// "-hide" or "-exit" it says so and ends with a non-zero status.
 class TModuleShared : public TkqDataModuleGenericStruct {
  public:
   // The program folder is AExePathName's folder; empty: the running executable's.
@@ -54,8 +53,10 @@ class TModuleShared : public TkqDataModuleGenericStruct {
   const QString& AppParam_BeginProjectPath() const { return FAppParam_BeginProjectPath; }
   // The lines the about box adds to its data page ("name,value").
   const TStringList& AboutDataLines() const { return FAboutDataLines; }
-  // The program's exit status: 0, or what the unattended run set when it failed.
+  // The program's exit status: 0, or what the run set when it failed, with the reason (one
+  // line) that the program's entry writes to standard error.
   int AppExitCode() const { return FAppExitCode; }
+  const QString& AppExitReason() const { return FAppExitReason; }
 
   // The framework's keys, then the program's.
   void SaveProgramOptionsToIni(TMemIniFile& AIni) override;
@@ -99,11 +100,15 @@ class TModuleShared : public TkqDataModuleGenericStruct {
   // The current or last batch log; empty before the first batch.
   QString BatchLogFileName() const;
 
-  // Exit statuses of an unattended run.
+  // Exit statuses of an unattended run (README lists them).
   static constexpr int kqExitNoWindow = 2;
   static constexpr int kqExitProjectFailed = 3;
   static constexpr int kqExitValidationFailed = 4;
   static constexpr int kqExitBatchFailed = 5;
+  static constexpr int kqExitPathsFailed = 6;
+  static constexpr int kqExitOtherCopyRunning = 7;
+  // A stop signal ends the run with 128 + the signal's number.
+  static constexpr int kqExitSignalBase = 128;
 
  protected:
   void CreateFormFront_BeforeAppRun() override;
@@ -114,7 +119,13 @@ class TModuleShared : public TkqDataModuleGenericStruct {
   // suggests, and the first project.
   void OpenFirstProject();
   void RunCommandLineProject();
-  void ReportFailure(const Exception& E, int AExitCode);
+  void RunCommandLineBatch();
+  void ReportFailure(const Exception& E, int AExitCode, const QString& AWhat);
+  void SetExitFailure(int AExitCode, const QString& AReason);
+  void SetStopSignalFailure(int ASignal);
+  // The first stop signal, in the main thread: interrupts a running batch as Stop does, else
+  // ends the program.
+  void OnStopSignal(int ASignal);
 
   std::unique_ptr<TProgramOptions> FProgramOptions;
   std::unique_ptr<TkqlgLanguageComposite> FLanguageComposite;
@@ -129,4 +140,5 @@ class TModuleShared : public TkqDataModuleGenericStruct {
   QStringList FAppParam_MissingProjects;
   TStringList FAboutDataLines;
   int FAppExitCode = 0;
+  QString FAppExitReason;
 };

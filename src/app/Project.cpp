@@ -17,6 +17,7 @@
 #include "foundation/IniHelpers.h"
 #include "foundation/PathMacros.h"
 #include "foundation/Paths.h"
+#include "foundation/StringHelpers.h"
 #include "framework/GenericShared.h"
 #include "localization/MessageDialogs.h"
 #include "rtl/IniFile.h"
@@ -148,6 +149,11 @@ bool TProject::SaveProjectAsAction(const QString& APath) {
 void TProject::ReadProjectFile(const QString& ASource) {
   TMemIniFile ini(ASource.isEmpty() ? QString() : ASource);
   const QString& s = kqProjectSection;
+  // A missing file reads as the defaults; a file that is there has to be a project.
+  TStringList keys;
+  ini.ReadSection(s, keys);
+  if (!ASource.isEmpty() && QFileInfo(ASource).isFile() && keys.IsEmpty())
+    throw EkqProjectLoadError(QStringLiteral("It holds no \"%1\" section with values.").arg(s));
   const QString version =
       ini.ReadString(s, kKeySavedWithVersion, FOptions.ProjectData_SavedVersion());
   const TDateTime created = ReadDateTime(ini, kKeyProjectCreated);
@@ -208,8 +214,8 @@ void TProject::LoadProject(const QString& AFilePathName, bool AMakeNewProject) {
     ReadProjectFile(source);
   } catch (const Exception& E) {
     ResetToNewProject();
-    throw EkqProjectLoadError(
-        QStringLiteral("The project \"%1\" could not be loaded: %2").arg(source, E.Message()));
+    throw EkqProjectLoadError(QStringLiteral("The project \"%1\" could not be loaded: %2")
+                                  .arg(StrEscapeControlChars(source), E.Message()));
   }
   FHasProjectChanged = false;
   FHasActiveDiscProject = templatePath.isEmpty();
@@ -245,6 +251,7 @@ bool TProject::ExitProject(bool ADataOnly) {
 }
 
 void TProject::ShowPathMessage(const TkqlgNativeText& AText, const QString& APath) {
-  FrontMainTemplateVar(FLanguage, QStringLiteral("dynDirFilePathName"), APath);
+  FrontMainTemplateVar(FLanguage, QStringLiteral("dynDirFilePathName"),
+                       StrEscapeControlChars(APath));
   MessageDlgTranslated(FrontMainMessageText(FLanguage, AText), mtError, mbOK, 0);
 }

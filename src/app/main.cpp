@@ -1,8 +1,8 @@
-// The program's entry: module start-up and shut-down in dependency order, the application
-// module, the event loop.
+// The program's entry: module start-up and shut-down in dependency order, the signal handlers,
+// the application module with its windows, the event loop and the exit status.
 
-#include <QCoreApplication>
 #include <QStringList>
+#include <cstdio>
 
 #include "app/ModuleShared.h"
 #include "app/ProjectsList.h"
@@ -10,10 +10,22 @@
 #include "batch/PluginInternal.h"
 #include "batch/PluginList.h"
 #include "foundation/InstanceLock.h"
+#include "foundation/ProcessSignals.h"
+#include "foundation/StringHelpers.h"
 #include "foundation/StringPrimitives.h"
 #include "framework/DataModuleGenericStruct.h"
 #include "localization/MessageDialogs.h"
 #include "plugins/InternalPlugins.h"
+
+#ifdef BRINDLE_WINDOWS
+#include "app/windows/FormFront.h"
+#include "framework/windows/Application.h"
+#include "framework/windows/DataModuleWindows.h"
+using TkqProgramApplication = TkqApplication;
+#else
+#include <QCoreApplication>
+using TkqProgramApplication = QCoreApplication;
+#endif
 
 namespace {
 
@@ -23,27 +35,45 @@ QStringList ParamsOf(int argc, char* argv[]) {
   return params;
 }
 
-// Creates the module, runs the program and ends the module; the exit status.
+// Creates the module, runs the program and ends the module; the exit status. A run that ends
+// with another status than 0 says why in one line on standard error.
 int RunModule() {
   TModuleShared module;
+#ifdef BRINDLE_WINDOWS
+  TkqDataModuleWindows windows(module);
+  windows.SetFormFrontClass(FormClass<TFormFront>());
+#endif
   int status = 0;
+  QString reason;
   try {
     module.ModuleCreate();
     status = module.AppRun();
   } catch (const Exception& E) {
     module.HandleErrorException(&module, E);
     status = 1;
+    reason = QStringLiteral("the program failed to start: ") + E.Message();
   }
+#ifdef BRINDLE_WINDOWS
+  windows.CloseAllForms();
+#endif
   module.ModuleDestroy();
   UkqSysLan_TransCore_Dialogs_Vcl_Finalize();
-  return status != 0 ? status : module.AppExitCode();
+  if (status == 0) {
+    status = module.AppExitCode();
+    reason = module.AppExitReason();
+  }
+  if (status != 0)
+    std::fprintf(stderr, "brindle: %s\n", StrEscapeControlChars(reason).toLocal8Bit().constData());
+  return status;
 }
 
 }  // namespace
 
 int main(int argc, char* argv[]) {
   AppPlatformPrepareForHide(ParamsOf(argc, argv));
-  QCoreApplication application(argc, argv);
+  TkqProgramApplication application(argc, argv);
+  InstallFatalSignalNotes();
+  InstallStopSignals();
 
   UkqSysStrXPAL_Initialize();
   LUkqSLC_pluginInternal_Initialize();

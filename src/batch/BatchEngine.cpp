@@ -53,6 +53,10 @@ bool BatchWalkCanContinue() {
   return !IsBatchEngineTerminated();
 }
 
+void NoteBatchPathFailed() {
+  if (TBatchEngine* engine = ActiveBatchEngine) engine->NotePathFailed();
+}
+
 namespace {
 
 constexpr std::chrono::milliseconds kStopFlagPoll{200};

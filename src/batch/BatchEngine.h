@@ -23,6 +23,8 @@ class TMemoryStream;
 class TPluginStoredLibInfo;
 class TBatchWorkPath;
 class TBatchWorkerPool;
+class TWorkFolderWriter;
+enum class TkqWalkEntry : quint8;
 
 // ---- Combinations --------------------------------------------------------------------------
 
@@ -107,6 +109,10 @@ class TBatchEngine : public TkqThread {
   bool PluginAdviseMainBatchStop() const { return FPluginAdviseMainBatchStop; }
   // An error ended the run early (its message is in the batch log); the run is no success.
   bool BatchFailed() const { return FBatchFailed; }
+  // Paths of the run that failed: not copied, not walked, or a plug-in reported an error for
+  // them (each is in the batch log). Any thread.
+  quint32 PathsFailed() const { return FPathsFailed; }
+  void NotePathFailed() { ++FPathsFailed; }
   // The batch root: the input folder when it is the work folder, else the work folder.
   const QString& SelectedActiveRootBatchPath() const { return FSelectedActiveRootBatchPath; }
 
@@ -137,9 +143,11 @@ class TBatchEngine : public TkqThread {
   void PrepDeleteWorkFiles();
   void PrepMoveInputWorkFiles();
   void PrepCountInputWorkFiles();
-  void CopyInputPath(const QString& APath, QSet<QString>& AMadeFolders);
-  void MakeWorkFolder(const QString& AFolder, QSet<QString>& AMadeFolders);
+  void CopyInputPath(const QString& APath, const QString& ATarget, TWorkFolderWriter& AWriter);
+  void MakeWorkFolder(const QString& ARelFolder, TWorkFolderWriter& AWriter);
   void LogCopyError(const Exception& AError);
+  static bool IsLink(TkqWalkEntry AKind);
+  bool SkipEntry(const QString& APath, TkqWalkEntry AKind);
 
   // Worker slots.
   bool SlotFree() const;
@@ -160,6 +168,7 @@ class TBatchEngine : public TkqThread {
   bool FIncludeSubDirs = true;
   TStringList FBatchPatternsSetupList{true};  // pattern to owned TBatchPluginProps
   TStringList FRootWalk;                      // the root and its walk, listed by the count thread
+  QSet<QString> FFailedCopies;                // work-folder files the copy could not make
   QStringList FTempPropFiles;                 // the property files this run wrote
 
   // The path list of the run, and the worker ends that rewrite it.
@@ -182,6 +191,7 @@ class TBatchEngine : public TkqThread {
   std::atomic<bool> FPluginAdviseProjectBatchStop{false};
   std::atomic<bool> FPluginAdviseMainBatchStop{false};
   std::atomic<bool> FBatchFailed{false};
+  std::atomic<quint32> FPathsFailed{0};
 };
 
 // The live engine; set by its constructor and cleared by its destructor.
@@ -191,3 +201,5 @@ extern std::atomic<TBatchEngine*> ActiveBatchEngine;
 // every folder walk of a run.
 bool IsBatchEngineTerminated();
 bool BatchWalkCanContinue();
+// Counts a failed path in ActiveBatchEngine, when there is one. Any thread.
+void NoteBatchPathFailed();

@@ -1,4 +1,4 @@
-// The installed batch log writer and the two ways of handing it an entry.
+// The installed batch log writer, the two ways of handing it an entry, and the entry's bytes.
 
 #include "batch/BatchLogSink.h"
 
@@ -29,4 +29,10 @@ void TryWriteBatchLog(const QString& AEntry) {
   } catch (const Exception& E) {
     if (kqLoggingProgram) kqLoggingProgram->Log(nullptr, &E, QString(), AEntry);
   }
+}
+
+QByteArray BatchLogEntry(const QString& ABatchStr, const QDateTime& ANow) {
+  return QStringLiteral("--%1--\r\nMessage: \r\n%2\r\n\r\n")
+      .arg(ANow.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")), ABatchStr)
+      .toUtf8();
 }

@@ -4,6 +4,8 @@
 // no batch runs; the entries come from any thread. The sink owns its writer, not what the writer
 // writes to.
 
+#include <QByteArray>
+#include <QDateTime>
 #include <QString>
 #include <functional>
 
@@ -19,3 +21,7 @@ void WriteBatchLog(const QString& AEntry);
 // WriteBatchLog for threads that must go on whatever the log does (the workers and the engine's
 // own error report): an error of the writer goes to the program log, with AEntry as its text.
 void TryWriteBatchLog(const QString& AEntry);
+
+// The bytes of one batch-log entry written at ANow, its text as it is: the line "--" + date and
+// time + "--", "Message: ", the text and an empty line, lines ending with CR LF, in UTF-8.
+QByteArray BatchLogEntry(const QString& ABatchStr, const QDateTime& ANow);

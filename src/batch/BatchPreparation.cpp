@@ -1,6 +1,7 @@
 // The batch engine's preparation of a run (the combination list, the work folder, the copy of
 // the input folder and the path count) and its clean-up.
 
+#include <brindle/plugin.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,6 +11,8 @@
 #include <QFileInfo>
 #include <QSet>
 #include <cerrno>
+#include <memory>
+#include <utility>
 
 #include "batch/BatchEngine.h"
 #include "batch/BatchLogSink.h"
@@ -20,6 +23,8 @@
 #include "foundation/Files.h"
 #include "foundation/Logging.h"
 #include "foundation/Paths.h"
+#include "foundation/ResolvedPaths.h"
+#include "foundation/StringHelpers.h"
 #include "rtl/Masks.h"
 #include "rtl/SysUtils.h"
 
@@ -48,12 +53,15 @@ namespace {
 // A file descriptor closed with the object.
 class TFileHandle {
  public:
-  explicit TFileHandle(int AHandle) : FHandle(AHandle) {}
+  explicit TFileHandle(int AHandle = -1) : FHandle(AHandle) {}
+  TFileHandle(TFileHandle&& AOther) noexcept : FHandle(std::exchange(AOther.FHandle, -1)) {}
+  TFileHandle& operator=(TFileHandle&& AOther) noexcept {
+    std::swap(FHandle, AOther.FHandle);
+    return *this;
+  }
   ~TFileHandle() {
     if (FHandle >= 0) ::close(FHandle);
   }
-  TFileHandle(const TFileHandle&) = delete;
-  TFileHandle& operator=(const TFileHandle&) = delete;
   int Handle() const { return FHandle; }
 
  private:
@@ -64,9 +72,14 @@ QString SystemError(int AError) {
   return qt_error_string(AError);
 }
 
+// A path as log texts and error messages show it.
+QString Shown(const QString& APath) {
+  return StrEscapeControlChars(APath);
+}
+
 [[noreturn]] void RaiseWriteError(const QString& ATarget) {
   throw EWriteError(
-      QStringLiteral("Cannot write file \"%1\". %2").arg(ATarget, SystemError(errno)));
+      QStringLiteral("Cannot write file \"%1\". %2").arg(Shown(ATarget), SystemError(errno)));
 }
 
 void WriteAll(int AOutput, const char* AData, ssize_t ASize, const QString& ATarget) {
@@ -88,7 +101,7 @@ void CopyThroughBuffer(int AInput, int AOutput, const QString& ASource, const QS
       WriteAll(AOutput, buffer, got, ATarget);
     else if (errno != EINTR)
       throw EReadError(
-          QStringLiteral("Cannot read file \"%1\". %2").arg(ASource, SystemError(errno)));
+          QStringLiteral("Cannot read file \"%1\". %2").arg(Shown(ASource), SystemError(errno)));
   }
 }
 
@@ -104,7 +117,138 @@ void CopyBytes(int AInput, int AOutput, const QString& ASource, const QString& A
   }
 }
 
+// An input file opened for the copy: only a regular file, checked before it is opened and again
+// on the open file, opened without blocking (a pipe put there meanwhile cannot hang the copy).
+// Invalid when the path is gone or is no regular file.
+TFileHandle OpenRegularInput(const QString& APath) {
+  const QByteArray native = QFile::encodeName(APath);
+  struct stat info {};
+  if (::stat(native.constData(), &info) != 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return TFileHandle();
+    throw EFOpenError(
+        QStringLiteral("Cannot open file \"%1\". %2").arg(Shown(APath), SystemError(errno)));
+  }
+  if (!S_ISREG(info.st_mode)) return TFileHandle();
+  TFileHandle input(::open(native.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (input.Handle() < 0)
+    throw EFOpenError(
+        QStringLiteral("Cannot open file \"%1\". %2").arg(Shown(APath), SystemError(errno)));
+  if (::fstat(input.Handle(), &info) != 0 || !S_ISREG(info.st_mode)) return TFileHandle();
+  return input;
+}
+
+// Why the walks of a run leave an entry out, as the batch log says it.
+QString SkipReason(TkqWalkEntry AKind) {
+  switch (AKind) {
+    case TkqWalkEntry::DanglingLink:
+      return QStringLiteral("it is a symbolic link whose target does not exist");
+    case TkqWalkEntry::Special:
+      return QStringLiteral(
+          "it is neither a regular file nor a folder (a named pipe, socket or "
+          "device)");
+    case TkqWalkEntry::NameNotUtf8:
+      return QStringLiteral("its name is not valid UTF-8, which the program cannot represent");
+    case TkqWalkEntry::UnreadableFolder:
+      return QStringLiteral("the folder cannot be read");
+    case TkqWalkEntry::LinkToFile:
+    case TkqWalkEntry::LinkToFolder:
+      break;
+  }
+  return QStringLiteral("it is a symbolic link to a place outside the batch root");
+}
+
+// Entries that hold data the batch could not take: the path counts as failed.
+bool SkipFails(TkqWalkEntry AKind) {
+  return AKind == TkqWalkEntry::NameNotUtf8 || AKind == TkqWalkEntry::UnreadableFolder;
+}
+
 }  // namespace
+
+// The work folder as the copy writes it: folders are made below it one level at a time and never
+// entered through a symbolic link (a link in the way is replaced by a folder), and files are
+// written under a temporary name in their folder and renamed over the entry, so a link there is
+// replaced, never written through. The last folder used stays open.
+class TWorkFolderWriter {
+ public:
+  explicit TWorkFolderWriter(const QString& AWorkDir) : FWorkDir(AWorkDir) {
+    FRoot = TFileHandle(
+        ::open(QFile::encodeName(AWorkDir).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (FRoot.Handle() < 0) RaiseFolderError(AWorkDir);
+  }
+
+  // The folder ARelFolder ("" or names ending with "/") below the work folder, made as needed.
+  // Raises EFCreateError.
+  int Folder(const QString& ARelFolder) {
+    if (ARelFolder.isEmpty()) return FRoot.Handle();
+    if (ARelFolder == FCachedRel) return FCached.Handle();
+    TFileHandle current;
+    int at = FRoot.Handle();
+    QString made = FWorkDir;
+    for (const QString& name : ARelFolder.split(kqPathDelim, Qt::SkipEmptyParts)) {
+      made += name + kqPathDelim;
+      current = OpenOrMakeFolder(at, QFile::encodeName(name), made);
+      at = current.Handle();
+    }
+    FCachedRel = ARelFolder;
+    FCached = std::move(current);
+    return FCached.Handle();
+  }
+
+  // Writes AInput's bytes as ARelPath below the work folder. Raises on failure, leaving no
+  // partial file behind.
+  void WriteFile(int AInput, const QString& ASource, const QString& ARelPath) {
+    const qsizetype slash = ARelPath.lastIndexOf(kqPathDelim) + 1;
+    const int folder = Folder(ARelPath.first(slash));
+    const QString target = FWorkDir + ARelPath;
+    const QByteArray name = QFile::encodeName(ARelPath.sliced(slash));
+    const QByteArray temporary =
+        ".tvx-copy-" + QByteArray::number(::getpid()) + '-' + QByteArray::number(++FTemporaryCount);
+    TFileHandle output(::openat(folder, temporary.constData(),
+                                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+    if (output.Handle() < 0)
+      throw EFCreateError(
+          QStringLiteral("Cannot create file \"%1\". %2").arg(Shown(target), SystemError(errno)));
+    try {
+      CopyBytes(AInput, output.Handle(), ASource, target);
+      if (::renameat(folder, temporary.constData(), folder, name.constData()) != 0)
+        throw EFCreateError(
+            QStringLiteral("Cannot create file \"%1\". %2").arg(Shown(target), SystemError(errno)));
+    } catch (...) {
+      ::unlinkat(folder, temporary.constData(), 0);
+      throw;
+    }
+  }
+
+ private:
+  [[noreturn]] static void RaiseFolderError(const QString& AFolder) {
+    throw EFCreateError(
+        QStringLiteral("Cannot create folder \"%1\". %2").arg(Shown(AFolder), SystemError(errno)));
+  }
+
+  static TFileHandle OpenFolder(int AAt, const QByteArray& AName) {
+    return TFileHandle(
+        ::openat(AAt, AName.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  }
+
+  static TFileHandle OpenOrMakeFolder(int AAt, const QByteArray& AName, const QString& AShown) {
+    TFileHandle folder = OpenFolder(AAt, AName);
+    if (folder.Handle() >= 0) return folder;
+    struct stat info {};
+    const bool link =
+        ::fstatat(AAt, AName.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(info.st_mode);
+    if (link) ::unlinkat(AAt, AName.constData(), 0);
+    if (::mkdirat(AAt, AName.constData(), 0777) != 0 && errno != EEXIST) RaiseFolderError(AShown);
+    folder = OpenFolder(AAt, AName);
+    if (folder.Handle() < 0) RaiseFolderError(AShown);
+    return folder;
+  }
+
+  const QString FWorkDir;
+  TFileHandle FRoot;
+  QString FCachedRel;
+  TFileHandle FCached;
+  quint64 FTemporaryCount = 0;
+};
 
 // ---- Preparation -------------------------------------------------------------------------
 
@@ -162,54 +306,66 @@ void TBatchEngine::PrepMoveInputWorkFiles() {
   TStringList paths;
   int files = 0, folders = 0, deleted = 0;
   FolderWalk(FSettings.InputDir, FIncludeSubDirs, kqPatternAllFiles, &paths, &paths, false, false,
-             false, false, false, files, folders, deleted, true, BatchWalkCanContinue);
-  QSet<QString> madeFolders;
+             false, false, false, files, folders, deleted, true, BatchWalkCanContinue,
+             [this](const QString& APath, TkqWalkEntry AKind) {
+               return IsLink(AKind) || SkipEntry(APath, AKind);
+             });
+  std::unique_ptr<TWorkFolderWriter> writer;
+  try {
+    writer = std::make_unique<TWorkFolderWriter>(FSettings.WorkDir);
+  } catch (const Exception& E) {
+    LogCopyError(E);
+    return;
+  }
   for (int i = 0; i < paths.Count(); ++i) {
+    const QString target = FSettings.WorkDir + paths[i].mid(FSettings.InputDir.size());
     try {
-      CopyInputPath(paths[i], madeFolders);
+      CopyInputPath(paths[i], target, *writer);
     } catch (const Exception& E) {
+      FFailedCopies.insert(target);
+      NotePathFailed();
       LogCopyError(E);
     }
   }
 }
 
-// Makes APath's folder in the work folder and, for a file, copies it there. A path that no
-// longer exists is skipped.
-void TBatchEngine::CopyInputPath(const QString& APath, QSet<QString>& AMadeFolders) {
+// Makes APath's folder in the work folder and, for a regular file, copies it there as ATarget.
+// A path that no longer exists, or is no longer a regular file or folder, is skipped.
+void TBatchEngine::CopyInputPath(const QString& APath, const QString& ATarget,
+                                 TWorkFolderWriter& AWriter) {
   if (FSettings.OnlyCopyHandledPaths &&
       !IsPathInSetupPatterns(APath, FBatchPatternsSetupList, FSelectedActiveRootBatchPath))
     return;
-  const QString target = FSettings.WorkDir + APath.mid(FSettings.InputDir.size());
+  const QString relative = ATarget.mid(FSettings.WorkDir.size());
   if (APath.endsWith(kqPathDelim)) {
-    if (QFileInfo(APath).isDir()) MakeWorkFolder(target, AMadeFolders);
+    if (QFileInfo(APath).isDir()) MakeWorkFolder(relative, AWriter);
     return;
   }
-  const TFileHandle input(::open(QFile::encodeName(APath).constData(), O_RDONLY | O_CLOEXEC));
-  if (input.Handle() < 0) {
-    if (errno == ENOENT || errno == ENOTDIR) return;
-    throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(APath, SystemError(errno)));
-  }
-  MakeWorkFolder(ExtractFilePath(target), AMadeFolders);
-  const TFileHandle output(::open(QFile::encodeName(target).constData(),
-                                  O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
-  if (output.Handle() < 0)
-    throw EFCreateError(
-        QStringLiteral("Cannot create file \"%1\". %2").arg(target, SystemError(errno)));
-  CopyBytes(input.Handle(), output.Handle(), APath, target);
+  const TFileHandle input = OpenRegularInput(APath);
+  if (input.Handle() >= 0) AWriter.WriteFile(input.Handle(), APath, relative);
 }
 
-// Makes AFolder (a single level, else the whole chain) unless it is the work folder or was made
-// before; a failure goes to the program log.
-void TBatchEngine::MakeWorkFolder(const QString& AFolder, QSet<QString>& AMadeFolders) {
-  if (AFolder == FSettings.WorkDir || AMadeFolders.contains(AFolder)) return;
-  const QByteArray native = QFile::encodeName(AFolder);
-  if (::mkdir(native.constData(), 0777) != 0 && errno != EEXIST && !QDir().mkpath(AFolder)) {
+// Makes the folder ARelFolder below the work folder; a failure goes to the program log.
+void TBatchEngine::MakeWorkFolder(const QString& ARelFolder, TWorkFolderWriter& AWriter) {
+  try {
+    AWriter.Folder(ARelFolder);
+  } catch (const Exception&) {
     if (kqLoggingProgram)
       kqLoggingProgram->Log(this, nullptr, QStringLiteral("EkqOperationNotPossibleUnknownReason"),
-                            AFolder);
-    return;
+                            Shown(FSettings.WorkDir + ARelFolder));
   }
-  AMadeFolders.insert(AFolder);
+}
+
+bool TBatchEngine::IsLink(TkqWalkEntry AKind) {
+  return AKind == TkqWalkEntry::LinkToFile || AKind == TkqWalkEntry::LinkToFolder;
+}
+
+// Writes why APath is left out of the run; False.
+bool TBatchEngine::SkipEntry(const QString& APath, TkqWalkEntry AKind) {
+  if (SkipFails(AKind)) NotePathFailed();
+  TryWriteBatchLog(
+      QStringLiteral("  Skipped \"%1\": %2.\r\n").arg(Shown(APath), SkipReason(AKind)));
+  return false;
 }
 
 void TBatchEngine::LogCopyError(const Exception& AError) {
@@ -218,14 +374,33 @@ void TBatchEngine::LogCopyError(const Exception& AError) {
 }
 
 // Lists the root and its walk, which the combination loop takes over, and counts the paths
-// that some filter handles.
+// that some filter handles. Left out: links to places outside the root, entries the walk cannot
+// hand on, files whose copy failed and paths longer than a plug-in can return.
 void TBatchEngine::PrepCountInputWorkFiles() {
   const QString& root = FSelectedActiveRootBatchPath;
+  TStringList walk;
+  int files = 0, folders = 0, deleted = 0;
+  FolderWalk(root, FIncludeSubDirs, kqPatternAllFiles, &walk, &walk, false, false, false, false,
+             false, files, folders, deleted, true, BatchWalkCanContinue,
+             [this, &root](const QString& APath, TkqWalkEntry AKind) {
+               if (IsLink(AKind) && PathIsWithinFolder(APath, root)) return true;
+               return SkipEntry(APath, AKind);
+             });
   FRootWalk.Clear();
   FRootWalk.Add(root);
-  int files = 0, folders = 0, deleted = 0;
-  FolderWalk(root, FIncludeSubDirs, kqPatternAllFiles, &FRootWalk, &FRootWalk, false, false, false,
-             false, false, files, folders, deleted, true, BatchWalkCanContinue);
+  for (int i = 0; i < walk.Count(); ++i) {
+    const QString& path = walk[i];
+    if (FFailedCopies.contains(path)) continue;
+    if (path.size() < kqSafePathLength) {
+      FRootWalk.Add(path);
+    } else {
+      NotePathFailed();
+      TryWriteBatchLog(QStringLiteral("  Skipped \"%1\": the path is longer than the %2 "
+                                      "characters a plugin can return.\r\n")
+                           .arg(Shown(path))
+                           .arg(kqSafePathLength - 1));
+    }
+  }
   quint32 count = 0;
   for (int i = 0; i < FRootWalk.Count() && !Terminated(); ++i)
     if (IsPathInSetupPatterns(FRootWalk[i], FBatchPatternsSetupList, root)) ++count;

@@ -13,7 +13,10 @@
 #include "batch/PluginHostCallbacks.h"
 #include "batch/PluginStoredLibInfo.h"
 #include "batch/ThreadStringList.h"
+#include "foundation/ProcessSignals.h"
+#include "foundation/ResolvedPaths.h"
 #include "foundation/StringBuilder.h"
+#include "foundation/StringHelpers.h"
 #include "foundation/Thread.h"
 
 TBatchWorkerRegistration::TBatchWorkerRegistration(TkqThreadStringList& AList,
@@ -100,6 +103,7 @@ bool TBatchWorkPath::CallPlugin(bool& AAdvisePathBatchStop) {
   {
     TBatchWorkerRegistration registration(*FBatchedFilesAndPluginsUniqueInstanceIdentifierList, lib,
                                           FInPath);
+    const TkqSignalNote note(FatalSignalNote());
     try {
       lib->NP_WorkPath(&readIn, &writeOut);
     } catch (...) {
@@ -109,6 +113,7 @@ bool TBatchWorkPath::CallPlugin(bool& AAdvisePathBatchStop) {
   const char16_t* end = std::find(buffer, buffer + kqSafePathLength, u'\0');
   FOutPath = QString::fromUtf16(buffer, end - buffer);
   if (error) {
+    NoteBatchPathFailed();
     TryWriteBatchLog(EventHead() +
                      QStringLiteral("    * Error: \"%1\".\r\n").arg(ExceptionMessage(error)));
     return false;
@@ -119,23 +124,38 @@ bool TBatchWorkPath::CallPlugin(bool& AAdvisePathBatchStop) {
   return true;
 }
 
+QByteArray TBatchWorkPath::FatalSignalNote() const {
+  const TPluginInfoCopy& info = FBatchPluginProps->LibInfo_Ref->PluginInfoCopy();
+  return BatchLogEntry(QStringLiteral("  The program ended on a fatal signal while plugin \"%1\" "
+                                      "(%2) was working on path \"%3\".\r\n")
+                           .arg(info.PluginName, info.StrID, StrEscapeControlChars(FInPath)),
+                       QDateTime::currentDateTime());
+}
+
 QString TBatchWorkPath::EventHead() const {
   const TPluginInfoCopy& info = FBatchPluginProps->LibInfo_Ref->PluginInfoCopy();
   return QStringLiteral(
              "  Events(s) occurred. All further batching on this \"path\" has been halted.\r\n"
              "  Input path was \"%1\".\r\n"
              "  Plugin \"%2\" (%3) reported following:\r\n")
-      .arg(FInPath, info.PluginName, info.StrID);
+      .arg(StrEscapeControlChars(FInPath), info.PluginName, info.StrID);
 }
 
 bool TBatchWorkPath::CheckWorkPathOutput(bool AAdvisePathBatchStop) {
-  FWrongPathOutput_NonExisting = FOutPath.isEmpty() || !QFileInfo::exists(FOutPath);
-  FWrongPathOutput_NonExisting_BecauseDeleted = FWrongPathOutput_NonExisting && FOutPath.isEmpty();
-  FWrongPathOutput_RootChanged =
-      !FWrongPathOutput_NonExisting && !FOutPath.startsWith(FOrgBatchRootPath);
+  const QString out = PathNormalised(FOutPath);
+  FWrongPathOutput_NonExisting = out.isEmpty() || !QFileInfo::exists(out);
+  FWrongPathOutput_NonExisting_BecauseDeleted = FWrongPathOutput_NonExisting && out.isEmpty();
+  // The input path is inside the root; any other output is checked once links are followed.
+  FWrongPathOutput_RootChanged = !FWrongPathOutput_NonExisting && out != FInPath &&
+                                 !PluginPathIsInsideRoot(out, FOrgBatchRootPath);
+  if (FWrongPathOutput_RootChanged ||
+      (FWrongPathOutput_NonExisting && !FWrongPathOutput_NonExisting_BecauseDeleted))
+    NoteBatchPathFailed();
   if (!FWrongPathOutput_NonExisting && !FWrongPathOutput_RootChanged && !AAdvisePathBatchStop &&
-      !PluginAdviseProjectBatchStop && !PluginAdviseMainBatchStop)
+      !PluginAdviseProjectBatchStop && !PluginAdviseMainBatchStop) {
+    FOutPath = out;
     return false;
+  }
 
   QString entry = EventHead();
   if (FWrongPathOutput_NonExisting_BecauseDeleted)
@@ -146,12 +166,12 @@ bool TBatchWorkPath::CheckWorkPathOutput(bool AAdvisePathBatchStop) {
     entry += QStringLiteral(
                  "    * Non-existing \"WorkPathNameOut\", the incorrect output path was "
                  "\"%1\".\r\n")
-                 .arg(FOutPath);
+                 .arg(StrEscapeControlChars(FOutPath));
   if (FWrongPathOutput_RootChanged)
     entry += QStringLiteral(
                  "    * Root-changed \"WorkPathNameOut\", the not allowed output path was "
                  "\"%1\".\r\n")
-                 .arg(FOutPath);
+                 .arg(StrEscapeControlChars(FOutPath));
   if (AAdvisePathBatchStop) entry += QStringLiteral("    * \"AdvisePathBatchStop\".\r\n");
   if (PluginAdviseProjectBatchStop)
     entry += QStringLiteral("    * \"AdviseProjectBatchStop\".\r\n");

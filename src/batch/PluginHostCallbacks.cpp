@@ -10,6 +10,7 @@
 #include <atomic>
 #include <mutex>
 
+#include "batch/BatchEngine.h"
 #include "batch/BatchLogSink.h"
 #include "batch/PluginBoundary.h"
 #include "batch/PluginProperties.h"
@@ -17,8 +18,10 @@
 #include "batch/ThreadStringList.h"
 #include "foundation/Errors.h"
 #include "foundation/Files.h"
+#include "foundation/ResolvedPaths.h"
 #include "foundation/StreamValues.h"
 #include "foundation/StringBuilder.h"
+#include "foundation/StringHelpers.h"
 #include "foundation/Thread.h"
 #include "rtl/CodePage.h"
 
@@ -69,6 +72,11 @@ const char16_t* PluginExeRootBatchPath = u"";
 void SetPluginExeRootBatchPath(const QString& ARoot) {
   RootBatchPathText() = ARoot;
   PluginExeRootBatchPath = WideOf(RootBatchPathText());
+}
+
+bool PluginPathIsInsideRoot(const QString& ANormalisedPath, const QString& ARoot) {
+  return !ARoot.isEmpty() && ANormalisedPath.startsWith(ARoot) &&
+         PathIsWithinFolder(ANormalisedPath, ARoot);
 }
 
 QString GetPluginExeRootBatchPath() {
@@ -301,19 +309,35 @@ void LogWorkPathError(const QString& AErrorMsg, const QString& AAdviceMsg) {
   QString pluginPathName;
   QString workPath;
   if (!FindWorkerRegistration(pluginPathName, workPath)) throw EkqValueOutOfValidRangeError();
+  NoteBatchPathFailed();
   WriteBatchLog(QStringLiteral("  Plugin path: \"%1\".\r\n"
                                "  Work path: \"%2\".\r\n"
                                "  Reported following:\r\n"
                                "    * Error message: \"%3\".\r\n"
                                "    * Advice message: \"%4\".")
-                    .arg(pluginPathName, workPath, AErrorMsg, AAdviceMsg));
+                    .arg(pluginPathName, StrEscapeControlChars(workPath), AErrorMsg, AAdviceMsg));
 }
 
 void AddRequestedPath(const QString& APath) {
   if (!RequestedBatchPaths || !RequestedBatchPathsCS)
     throw EkqPointerRefNotAssigned(QStringLiteral("RequestedBatchPaths"));
+  const QString path = PathNormalised(APath);
+  const QString root = GetPluginExeRootBatchPath();
+  if (!PluginPathIsInsideRoot(path, root)) {
+    QString pluginPathName, workPath;
+    FindWorkerRegistration(pluginPathName, workPath);
+    NoteBatchPathFailed();
+    TryWriteBatchLog(QStringLiteral("  Requested path was not added to the batch.\r\n"
+                                    "  Plugin path: \"%1\".\r\n"
+                                    "  Work path: \"%2\".\r\n"
+                                    "    * Error message: \"The requested path \"%3\" does not "
+                                    "lie inside the batch root \"%4\".\".\r\n")
+                         .arg(pluginPathName, StrEscapeControlChars(workPath),
+                              StrEscapeControlChars(APath), StrEscapeControlChars(root)));
+    return;
+  }
   std::lock_guard guard(*RequestedBatchPathsCS);
-  RequestedBatchPaths->Add(APath);
+  RequestedBatchPaths->Add(path);
 }
 
 // ---- The C entry points of the callback table ----------------------------------------------

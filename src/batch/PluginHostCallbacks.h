@@ -40,6 +40,11 @@ extern const char16_t* PluginExeRootBatchPath;
 void SetPluginExeRootBatchPath(const QString& ARoot);
 QString GetPluginExeRootBatchPath();
 
+// Whether a path that a plug-in hands the host may enter the batch: without "." and ".."
+// segments (PathNormalised) it begins with ARoot, and it stays inside ARoot once symbolic links
+// are followed. Any thread.
+bool PluginPathIsInsideRoot(const QString& ANormalisedPath, const QString& ARoot);
+
 // ---- Callback table and open flags ---------------------------------------------------------
 
 // The 14 callbacks as C entry points, for shared objects.
@@ -129,5 +134,6 @@ void ExeRequestAddPathToBatch(const QString& Path);
 [[noreturn]] void RaiseExeHandlerUnassigned(const QString& ACallbackName);
 // The batch-log entry of ExeHandleWorkPathErrorMsg.
 void LogWorkPathError(const QString& AErrorMsg, const QString& AAdviceMsg);
-// Appends APath to RequestedBatchPaths under its lock.
+// Appends APath, normalised, to RequestedBatchPaths under its lock; a path outside the batch
+// root is not added: an error entry goes to the batch log and the path counts as failed.
 void AddRequestedPath(const QString& APath);

@@ -15,6 +15,7 @@
 
 #include "foundation/CommonTypes.h"
 #include "foundation/DateTimeText.h"
+#include "foundation/StringHelpers.h"
 #include "rtl/Exception.h"
 
 namespace {
@@ -40,6 +41,18 @@ QByteArray SavedForm(const QByteArray& file_bytes) {
   TStringList lines;
   lines.SetText(DecodeTextBytes(file_bytes));
   return lines.Text().toUtf8();
+}
+
+const QString kCutNote = QStringLiteral("\r\n[cut: the entry was longer than 64 KiB]");
+
+// AText, cut so that it and the cut note take at most kqLogBlockMaxBytes in UTF-8.
+QString CappedText(const QString& AText) {
+  if (AText.size() * 3 <= kqLogBlockMaxBytes) return AText;
+  const QByteArray bytes = AText.toUtf8();
+  if (bytes.size() <= kqLogBlockMaxBytes) return AText;
+  qsizetype end = kqLogBlockMaxBytes - kCutNote.toUtf8().size();
+  while (end > 0 && (quint8(bytes[end]) & 0xC0) == 0x80) --end;  // not inside a character
+  return QString::fromUtf8(bytes.first(end)) + kCutNote;
 }
 
 bool AppendBytes(const QString& file_name, const QByteArray& bytes) {
@@ -71,26 +84,32 @@ void TkqLogging::Log(TkqLogSender ASender, const Exception* AException, const QS
   std::lock_guard locked(FCS_ThreadSafeLog);
   const TDateTime now = Now();
   const bool has_message = !ACustomMessage.isEmpty();
-  AddText(BlockHeader(AException != nullptr, has_message));
-  AddText(QStringLiteral("DateTime (ISO): ") + DateTimeToStrISO(now, 0));
-  AddText(QStringLiteral("DateTime (native): ") + FormatDateTime(QStringLiteral("ddddd tt"), now));
-  if (ASender.Present()) AddText(QStringLiteral("Sender Class Name: ") + ASender.ClassName());
-  if (ASender.IsComponent()) AddText(QStringLiteral("Sender Name: ") + ASender.Name());
-  AddText(QStringLiteral("Current Work Directory: ") + QDir::currentPath());
-  if (!ACustomID.isEmpty()) AddText(QStringLiteral("ID: ") + ACustomID);
-  if (has_message) AddText(QStringLiteral("Message: ") + ACustomMessage);
+  QString block = BlockHeader(AException != nullptr, has_message);
+  const auto add = [&block](const QString& ALine) { block += QStringLiteral("\r\n") + ALine; };
+  add(QStringLiteral("DateTime (ISO): ") + DateTimeToStrISO(now, 0));
+  add(QStringLiteral("DateTime (native): ") + FormatDateTime(QStringLiteral("ddddd tt"), now));
+  if (ASender.Present()) add(QStringLiteral("Sender Class Name: ") + ASender.ClassName());
+  if (ASender.IsComponent()) add(QStringLiteral("Sender Name: ") + ASender.Name());
+  add(QStringLiteral("Current Work Directory: ") + QDir::currentPath());
+  if (!ACustomID.isEmpty()) add(QStringLiteral("ID: ") + ACustomID);
+  if (has_message) add(QStringLiteral("Message: ") + ACustomMessage);
   if (AException) {
-    AddText(QStringLiteral("Exception Class Name: ") + AException->ClassName());
-    AddText(QStringLiteral("Exception Message: ") + AException->Message());
+    add(QStringLiteral("Exception Class Name: ") + AException->ClassName());
+    add(QStringLiteral("Exception Message: ") + AException->Message());
   }
+  AddText(block);
   FLogStrings.Add(QString());
   if (FAutoSaveLog && !FLogFileName.isEmpty()) SavePending();
 }
 
-// A text with line breaks becomes several lines, as the file will show it.
+// A text with line breaks becomes several lines, as the file will show it; other control
+// characters are written out (a NUL would end the text for many readers), and a text longer
+// than kqLogBlockMaxBytes in UTF-8 is cut with a note.
 void TkqLogging::AddText(const QString& AText) {
   static const QRegularExpression line_end(QStringLiteral("\r\n|\r|\n"));
-  FLogStrings.AddStrings(AText.split(line_end));
+  QStringList lines = CappedText(AText).split(line_end);
+  for (QString& line : lines) line = StrEscapeControlChars(line);
+  FLogStrings.AddStrings(lines);
 }
 
 void TkqLogging::SaveToFile() {

@@ -35,10 +35,14 @@ class TkqLogSender {
   QString FName;
 };
 
+// The most one block of the program log takes in UTF-8; a longer one is cut.
+inline constexpr qsizetype kqLogBlockMaxBytes = 64 * 1024;
+
 // The program log: every Log call adds one block of labelled lines ending with an empty line
 // and, by default, appends it at once to LogFile as UTF-8 with CR LF line ends. Log may be
 // called from any thread; the whole call runs under the log's own lock. File errors are
-// swallowed: the log never raises because of its file.
+// swallowed: the log never raises because of its file. Control characters other than line
+// breaks are written out ("\x00"), and a block is cut at kqLogBlockMaxBytes.
 class TkqLogging : public QObject {
  public:
   explicit TkqLogging(QObject* AOwner = nullptr);

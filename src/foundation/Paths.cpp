@@ -93,6 +93,9 @@ struct TkqFolderEntry {
   QString name;
   bool folder;  // a folder or a symbolic link to one
   bool link;
+  bool special;   // neither file nor folder: a pipe, socket or device, or a dangling link
+  bool dangling;  // a symbolic link whose target does not exist
+  bool nameUtf8;  // the name is valid UTF-8
 };
 
 // The entries of a folder sorted by name without regard to case, ties by case. A missing
@@ -106,8 +109,12 @@ bool ReadFolderSorted(const QString& folder, std::vector<TkqFolderEntry>& entrie
     return error == std::errc::no_such_file_or_directory || error == std::errc::not_a_directory;
   for (; it != fs::directory_iterator(); it.increment(error)) {
     std::error_code ignored;  // a dangling link is a file
-    entries.push_back({QFile::decodeName(it->path().filename().c_str()), it->is_directory(ignored),
-                       it->is_symlink(ignored)});
+    const std::string name = it->path().filename().native();
+    const fs::file_status status = it->status(ignored);
+    entries.push_back(
+        {QFile::decodeName(name.c_str()), fs::is_directory(status), it->is_symlink(ignored),
+         !fs::is_directory(status) && !fs::is_regular_file(status),
+         status.type() == fs::file_type::not_found, QUtf8StringView(name).isValidUtf8()});
   }
   if (error) return false;
   std::sort(entries.begin(), entries.end(), [](const TkqFolderEntry& a, const TkqFolderEntry& b) {
@@ -288,7 +295,8 @@ class TFolderWalker {
  public:
   TFolderWalker(bool recursive, const QString& mask, TStringList* folders, TStringList* files,
                 bool folderNamesOnly, bool fileNamesOnly, bool deleteFiles, bool toTrash,
-                bool clearFolder, bool continueOnError, const TkqFolderWalkCanContinue& canGoOn)
+                bool clearFolder, bool continueOnError, const TkqFolderWalkCanContinue& canGoOn,
+                const TkqFolderWalkFilter& filter)
       : recursive_(recursive),
         mask_(mask),
         folders_(folders),
@@ -300,6 +308,7 @@ class TFolderWalker {
         clear_folder_(clearFolder),
         continue_on_error_(continueOnError),
         can_go_on_(canGoOn),
+        filter_(filter),
         see_all_(files || deleteFiles),
         see_folders_(see_all_ || folders) {}
 
@@ -310,6 +319,7 @@ class TFolderWalker {
 
  private:
   bool Sees(const TkqFolderEntry& entry) const;
+  bool Passes(const TkqFolderEntry& entry, const QString& path) const;
   void VisitFolder(const TkqFolderEntry& entry, const QString& path);
   void VisitFile(const TkqFolderEntry& entry, const QString& path);
   void Fail(const QString& message);
@@ -321,6 +331,7 @@ class TFolderWalker {
   const bool folder_names_only_, file_names_only_, delete_files_, to_trash_, clear_folder_,
       continue_on_error_;
   const TkqFolderWalkCanContinue& can_go_on_;
+  const TkqFolderWalkFilter& filter_;
   const bool see_all_, see_folders_;
 };
 
@@ -336,14 +347,33 @@ void TFolderWalker::Fail(const QString& message) {
   throw EkqOperationNotPossible(message);
 }
 
+// Without a filter every entry passes; with one, links pass when it says so and the other
+// entries it hears of never do.
+bool TFolderWalker::Passes(const TkqFolderEntry& entry, const QString& path) const {
+  if (!filter_) return true;
+  const QString shown = entry.folder ? path + kqPathDelim : path;
+  const auto leaveOut = [&](TkqWalkEntry kind) {
+    filter_(shown, kind);
+    return false;
+  };
+  if (!entry.nameUtf8) return leaveOut(TkqWalkEntry::NameNotUtf8);
+  if (entry.dangling) return leaveOut(TkqWalkEntry::DanglingLink);
+  if (entry.special) return leaveOut(TkqWalkEntry::Special);
+  if (!entry.link) return true;
+  return filter_(shown, entry.folder ? TkqWalkEntry::LinkToFolder : TkqWalkEntry::LinkToFile);
+}
+
 void TFolderWalker::Walk(const QString& folder) {
   std::vector<TkqFolderEntry> entries;
-  if (!ReadFolderSorted(folder, entries))
+  if (!ReadFolderSorted(folder, entries)) {
+    if (filter_) filter_(folder, TkqWalkEntry::UnreadableFolder);
     Fail(QStringLiteral("Cannot read folder \"%1\".").arg(folder));
+  }
   for (const TkqFolderEntry& entry : entries) {
     if (can_go_on_ && !can_go_on_()) return;
     if (!Sees(entry)) continue;
     const QString path = folder + entry.name;
+    if (!Passes(entry, path)) continue;
     if (entry.folder)
       VisitFolder(entry, path);
     else
@@ -374,12 +404,12 @@ int FolderWalk(const QString& APath, bool ARecursive, const QString& AMask, TStr
                TStringList* AFiles, bool AFolderNamesOnly, bool AFileNamesOnly, bool ADeleteFiles,
                bool ADeleteToRecycleBin, bool AClearFolder, int& AFileCount, int& AFolderCount,
                int& ADeletedCount, bool AContinueOnError,
-               const TkqFolderWalkCanContinue& ACancelCheck) {
+               const TkqFolderWalkCanContinue& ACancelCheck, const TkqFolderWalkFilter& AFilter) {
   AFileCount = AFolderCount = ADeletedCount = 0;
   if (APath.isEmpty()) return 0;
   TFolderWalker walker(ARecursive, AMask, AFolders, AFiles, AFolderNamesOnly, AFileNamesOnly,
                        ADeleteFiles, ADeleteToRecycleBin, AClearFolder, AContinueOnError,
-                       ACancelCheck);
+                       ACancelCheck, AFilter);
   std::exception_ptr failure;
   try {
     walker.Walk(PathAddDelim(APath));

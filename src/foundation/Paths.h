@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringView>
+#include <QtGlobal>
 #include <functional>
 
 class TStringList;
@@ -80,6 +81,19 @@ bool PathMoveToTrash(const QString& APath);
 // Asked before every entry; False stops the walk.
 using TkqFolderWalkCanContinue = std::function<bool()>;
 
+// What a walk with a filter asks about: every entry that is not a plain file or folder.
+enum class TkqWalkEntry : quint8 {
+  LinkToFile,       // a symbolic link to a file
+  LinkToFolder,     // a symbolic link to a folder (never entered)
+  DanglingLink,     // a symbolic link whose target does not exist
+  Special,          // a named pipe, socket or device, also behind a link
+  NameNotUtf8,      // a name that is not valid UTF-8 (no QString can name it)
+  UnreadableFolder  // a folder whose entries cannot be read
+};
+// Asked about each such entry; True lists a link as an ordinary entry. The other kinds are
+// never listed when a filter is given, whatever it answers.
+using TkqFolderWalkFilter = std::function<bool(const QString& APath, TkqWalkEntry AKind)>;
+
 // Walks APath (depth first, a folder's entry before its content, each folder's entries sorted
 // by name without regard to case, ties by case). AMask (empty: "*.*") applies to folders and
 // files alike. Symbolic links to folders are listed as folders and never entered. AFolders
@@ -90,9 +104,11 @@ using TkqFolderWalkCanContinue = std::function<bool()>;
 // ADeleteFiles deletes the files, to the desktop trash with ADeleteToRecycleBin (a file that
 // cannot be trashed stays); a failed delete is an error. AClearFolder removes every emptied
 // folder and creates APath again. Returns the number of errors; raises the first one unless
-// AContinueOnError. An empty APath walks nothing.
+// AContinueOnError. An empty APath walks nothing. AFilter (optional) decides about links and
+// hears of the entries left out.
 int FolderWalk(const QString& APath, bool ARecursive, const QString& AMask, TStringList* AFolders,
                TStringList* AFiles, bool AFolderNamesOnly, bool AFileNamesOnly, bool ADeleteFiles,
                bool ADeleteToRecycleBin, bool AClearFolder, int& AFileCount, int& AFolderCount,
                int& ADeletedCount, bool AContinueOnError,
-               const TkqFolderWalkCanContinue& ACancelCheck = nullptr);
+               const TkqFolderWalkCanContinue& ACancelCheck = nullptr,
+               const TkqFolderWalkFilter& AFilter = nullptr);

@@ -267,6 +267,24 @@ bool StrHasControlChars(QStringView AText) {
                      [](QChar AChar) { return AChar.unicode() < 0x20 || AChar.unicode() == 0x7F; });
 }
 
+QString StrEscapeControlChars(const QString& AText) {
+  if (!StrHasControlChars(AText)) return AText;
+  QString escaped;
+  escaped.reserve(AText.size() + 8);
+  for (const QChar c : AText) {
+    if (c == u'\r')
+      escaped += QStringLiteral("\\r");
+    else if (c == u'\n')
+      escaped += QStringLiteral("\\n");
+    else if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+      escaped += QStringLiteral("\\x") +
+                 QString::number(c.unicode(), 16).rightJustified(2, u'0').toUpper();
+    else
+      escaped += c;
+  }
+  return escaped;
+}
+
 int StrCountOccurrences(const QString& AText, const QString& ASubStr) {
   if (ASubStr.isEmpty()) return 0;
   TkqStrSearch search;

@@ -101,6 +101,9 @@ int StrCountOccurrences(const QString& AText, const QString& ASubStr);
 bool StrIsWholeWordAt(const QString& AText, int APos, int ALen);
 // Holds a C0 control character (below U+0020) or U+007F.
 bool StrHasControlChars(QStringView AText);
+// AText with each control character of StrHasControlChars written out: CR as "\r", LF as "\n",
+// any other as "\x" and two upper-case hex digits; so a path cannot break a log's lines.
+QString StrEscapeControlChars(const QString& AText);
 void StrRemoveChars(QString& AText, const QString& AChars);
 QString StrKeepChars(const QString& AText, const QString& AAllowed);
 // U+00A0 becomes a space for Western charsets (or an unknown/Unicode one on a Western

@@ -23,6 +23,8 @@
 #include "framework/AppFolders.h"
 #include "framework/GenericShared.h"
 #include "framework/SharedProgramOptions.h"
+#include "framework/WinFormInstanceControl.h"
+#include "framework/WindowLayer.h"
 #include "localization/FrameworkTexts.h"
 #include "localization/LanguageController.h"
 #include "localization/MessageDialogs.h"
@@ -46,11 +48,8 @@ bool IsDateTimePickerReadError(const TkqLogSender& ASender, const Exception& E) 
 }  // namespace
 
 void AppPlatformPrepareForHide(const QStringList& AParams) {
-  const bool hide = std::any_of(AParams.begin(), AParams.end(), [](const QString& AParam) {
-    return TkqDataModuleGenericStruct::AppParamSwitchName(AParam) == kSwitchHide;
-  });
-  if (hide && qEnvironmentVariableIsEmpty("DISPLAY") &&
-      qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+  if (TkqDataModuleGenericStruct::AppParamsHaveHide(AParams) &&
+      qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
       qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
     qputenv("QT_QPA_PLATFORM", "offscreen");
 }
@@ -85,6 +84,23 @@ void TkqDataModuleGenericStruct::ModuleCreate_Init() {
   SetTextConst(kqAppTextConsts, QStringLiteral("?($AppDirData)?"), kqAppDirData);
   SetTextConst(kqAppTextConsts, QStringLiteral("?($AppPath)?"), kqAppPath);
   SetTextConst(kqAppTextConsts, QStringLiteral("?TVX?"), kqAppPath);
+}
+
+void TkqDataModuleGenericStruct::ModuleCreate_InstanceControl() {
+  TkqInstanceControlApp app;
+  app.Terminate = [this] {
+    AppTerminate();
+    ProcessMessages();
+  };
+  app.Restore = [this] {
+    if (!FAppParam_HideAppGUI && FAppRestoreHandler) FAppRestoreHandler();
+  };
+  FWinFormInstanceControl =
+      std::make_unique<TkqWinFormInstanceControl>(this, kqAppIdentifier, true, std::move(app));
+}
+
+bool TkqDataModuleGenericStruct::IsAllowedInstance() const {
+  return !FWinFormInstanceControl || FWinFormInstanceControl->IsAllowedInstance();
 }
 
 void TkqDataModuleGenericStruct::ModuleCreate_Language() {
@@ -134,6 +150,12 @@ QString TkqDataModuleGenericStruct::AppParamSwitchName(const QString& AParam) {
   return text.startsWith(u'-') ? AnsiLowerCase(text.sliced(1)) : QString();
 }
 
+bool TkqDataModuleGenericStruct::AppParamsHaveHide(const QStringList& AParams) {
+  return std::any_of(AParams.begin(), AParams.end(), [](const QString& AParam) {
+    return AppParamSwitchName(AParam) == kSwitchHide;
+  });
+}
+
 void TkqDataModuleGenericStruct::AppParams_Read() {
   for (const QString& param : AppParams()) {
     const QString name = AppParamSwitchName(param);
@@ -170,6 +192,36 @@ void TkqDataModuleGenericStruct::AfterAppRun_Sequence() {
     step();
     ProcessMessages();
   }
+}
+
+// ---- Window hooks ---------------------------------------------------------------------------
+
+void TkqDataModuleGenericStruct::AfterAppRun_FrontForm() {
+  if (FWindowLayer) FWindowLayer->AfterAppRun_FrontForm();
+}
+
+void TkqDataModuleGenericStruct::LanguageCulture_SetNativeOnce_GUI() {
+  if (FWindowLayer) FWindowLayer->LanguageCulture_SetNativeOnce_GUI();
+}
+
+void TkqDataModuleGenericStruct::LanguageCulture_LoadCurrent_GUI() {
+  if (FWindowLayer) FWindowLayer->LanguageCulture_LoadCurrent_GUI();
+}
+
+void TkqDataModuleGenericStruct::CreateFormFront_BeforeAppRun() {
+  if (FWindowLayer) FWindowLayer->CreateFormFront_BeforeAppRun();
+}
+
+bool TkqDataModuleGenericStruct::FormFrontIsFrontBase() const {
+  return FWindowLayer && FWindowLayer->FormFrontIsFrontBase();
+}
+
+void TkqDataModuleGenericStruct::CreateFormCheckUpdates_BeforeAppRun() {
+  if (FWindowLayer) FWindowLayer->CreateFormCheckUpdates_BeforeAppRun();
+}
+
+void TkqDataModuleGenericStruct::CreateFormTipOfDay_BeforeAppRun() {
+  if (FWindowLayer) FWindowLayer->CreateFormTipOfDay_BeforeAppRun();
 }
 
 // ---- Program options ----------------------------------------------------------------------

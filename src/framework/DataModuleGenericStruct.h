@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 #include "foundation/Logging.h"
@@ -16,6 +17,8 @@ class TMemIniFile;
 struct TkqlgFrameworkTextData;
 class TkqlgLanguageComposite;
 class TkqSharedProgramOptions;
+class TkqWindowLayer;
+class TkqWinFormInstanceControl;
 
 // For the program's entry, before the application object exists: with the hide switch among
 // the parameters and no display (DISPLAY and WAYLAND_DISPLAY empty), Qt is to use its
@@ -31,8 +34,8 @@ void AppPlatformPrepareForHide(const QStringList& AParams);
 // At the end: ModuleDestroy_Fini(), SaveProgramOptions(). Main thread only, except
 // HandleErrorException.
 //
-// The steps that need windows are virtual hooks that do nothing here; the window layer
-// overrides them.
+// The steps that need windows are virtual hooks that go to the installed window layer and do
+// nothing without one.
 class TkqDataModuleGenericStruct : public QObject {
  public:
   // The program folder is AExePathName's folder; empty: the running executable's.
@@ -55,6 +58,14 @@ class TkqDataModuleGenericStruct : public QObject {
   // Releases the module window (a queued after-run sequence is then dropped).
   virtual void ModuleDestroy_Fini();
 
+  // Whether the instance control let this copy run (True without a control).
+  bool IsAllowedInstance() const;
+  // What another copy's restore request does while no window is hidden by "-hide": the window
+  // layer sets it to bring its windows to the front. Empty: nothing.
+  void SetAppRestoreHandler(std::function<void()> AHandler) {
+    FAppRestoreHandler = std::move(AHandler);
+  }
+
   // Runs the event loop until the program is asked to end; returns 0 at once when that was
   // asked during start-up.
   int AppRun();
@@ -69,6 +80,8 @@ class TkqDataModuleGenericStruct : public QObject {
   // The word of a switch parameter ("-" and a word; blanks around ignored), lower-cased;
   // empty for any other parameter.
   static QString AppParamSwitchName(const QString& AParam);
+  // Whether the hide switch is among AParams.
+  static bool AppParamsHaveHide(const QStringList& AParams);
   // "-hide" and "-exit" in any letter case and with blanks around; other parameters are left
   // to the descendant.
   virtual void AppParams_Read();
@@ -80,7 +93,7 @@ class TkqDataModuleGenericStruct : public QObject {
   // --- After-run sequence (queued by ModuleCreate_Done) ---
 
   // The front window's delayed creation step.
-  virtual void AfterAppRun_FrontForm() {}
+  virtual void AfterAppRun_FrontForm();
   // Each step while the program is not asked to end, events processed after each: the update
   // history when due, the options' RefreshDependent, the tip of the day, AppParams_Execute.
   virtual void AfterAppRun_Sequence();
@@ -105,8 +118,8 @@ class TkqDataModuleGenericStruct : public QObject {
   // The framework's native texts and metadata.
   virtual void LanguageCulture_SetNativeOnce();
   // The application's reading order, native and translated: nothing without windows.
-  virtual void LanguageCulture_SetNativeOnce_GUI() {}
-  virtual void LanguageCulture_LoadCurrent_GUI() {}
+  virtual void LanguageCulture_SetNativeOnce_GUI();
+  virtual void LanguageCulture_LoadCurrent_GUI();
   // The maker's data and paths that the framework's texts name.
   TkqlgFrameworkTextData FrameworkTextData() const;
 
@@ -128,17 +141,23 @@ class TkqDataModuleGenericStruct : public QObject {
   static QString GetRootURL_Slashed();
   static QString GetFeedbackURL();
 
- protected:
-  // --- Window hooks: nothing without windows ---
+  // --- Windows ---
 
-  // The single-instance control; may call AppTerminate.
-  virtual void ModuleCreate_InstanceControl() {}
+  // The program's windows (not owned); nullptr: none, the program runs unattended only.
+  TkqWindowLayer* WindowLayer() const { return FWindowLayer; }
+  void SetWindowLayer(TkqWindowLayer* AWindowLayer) { FWindowLayer = AWindowLayer; }
+
+ protected:
+  // The single-instance control, searching at once: a refused copy calls AppTerminate.
+  virtual void ModuleCreate_InstanceControl();
+
+  // --- Window hooks: nothing without windows ---
   // Creates (and unless hidden shows) the front window.
-  virtual void CreateFormFront_BeforeAppRun() {}
+  virtual void CreateFormFront_BeforeAppRun();
   // Whether a front window exists that offers the update history and the tip of the day.
-  virtual bool FormFrontIsFrontBase() const { return false; }
-  virtual void CreateFormCheckUpdates_BeforeAppRun() {}
-  virtual void CreateFormTipOfDay_BeforeAppRun() {}
+  virtual bool FormFrontIsFrontBase() const;
+  virtual void CreateFormCheckUpdates_BeforeAppRun();
+  virtual void CreateFormTipOfDay_BeforeAppRun();
 
   // Set by the descendant, which owns them.
   TkqSharedProgramOptions* FProgramOptionsRef = nullptr;
@@ -155,7 +174,10 @@ class TkqDataModuleGenericStruct : public QObject {
                              const QString& AMessage);
 
   QString FExePathName;
+  TkqWindowLayer* FWindowLayer = nullptr;
   std::unique_ptr<TkqLogging> FLoggingProgram;
+  std::unique_ptr<TkqWinFormInstanceControl> FWinFormInstanceControl;
+  std::function<void()> FAppRestoreHandler;
   std::unique_ptr<QObject> FModuleWindow;
   bool FAppTerminated = false;
 };

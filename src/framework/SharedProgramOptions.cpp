@@ -5,6 +5,7 @@
 
 #include "foundation/DateTimeText.h"
 #include "foundation/SystemInfo.h"
+#include "localization/LanguageController.h"
 #include "rtl/IniFile.h"
 #include "rtl/SysUtils.h"
 
@@ -51,7 +52,7 @@ void TkqSharedProgramOptions::LoadSharedFromIni(const TMemIniFile& AIni) {
       Trim(AIni.ReadString(kSectionGeneral, QStringLiteral("LanguageCulture"), {}));
   if (SameText(language, kLanguageNative))
     FLanguageCulture = kLanguageNative;
-  else if (!language.isEmpty())
+  else if (LanguageIdIsValid(language))
     FLanguageCulture = language;
   FSaveWindowsSetup =
       AIni.ReadBool(kSectionVisuals, QStringLiteral("SaveWindowsSetup"), FSaveWindowsSetup);

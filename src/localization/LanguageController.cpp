@@ -6,12 +6,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 
 #include "foundation/Csv.h"
 #include "foundation/Files.h"
 #include "foundation/IniHelpers.h"
 #include "foundation/Paths.h"
 #include "foundation/StringPrimitives.h"
+#include "localization/LanguageAssistant.h"
 #include "rtl/IniFile.h"
 #include "rtl/SysUtils.h"
 
@@ -62,6 +64,16 @@ QString TransFileID(const QString& ATransID) {
   return bar > 0 ? XpalCopyFrom(ATransID, bar + 1) : ATransID;
 }
 
+}  // namespace
+
+bool LanguageIdIsValid(const QString& ALanID) {
+  return !ALanID.isEmpty() && std::all_of(ALanID.begin(), ALanID.end(), [](QChar c) {
+    return c.unicode() < 0x80 && (c.isLetterOrNumber() || c == u'-' || c == u'_');
+  });
+}
+
+namespace {
+
 // The files a translation id may be read from. A file id with the "UTF8_" prefix has only
 // the UTF-8 file; any other also the plain file, read as UTF-16LE when the UTF-8 one is
 // missing. Documents are always bound to the UTF-8 file, so a flushed document is read back
@@ -71,8 +83,10 @@ struct TransFiles {
   QString PlainPath;  // empty when the file id has the prefix
 };
 
+// No files for a language id that could name a folder outside the work root.
 TransFiles CandidateFiles(const QString& AWorkRoot, const QString& ATransID) {
   const QString lanID = TransLanID(ATransID);
+  if (!lanID.isEmpty() && !LanguageIdIsValid(lanID)) return {};
   const QString fileID = TransFileID(ATransID);
   const QString folder = lanID.isEmpty() ? AWorkRoot : AWorkRoot + XpalLowerCase(lanID) + u'/';
   if (SameText(XpalCopyRange(fileID, 1, kUtf8Prefix.size()), kUtf8Prefix))
@@ -385,3 +399,9 @@ QString TkqlgLanguageController::MakeKeySafe(const QString& AKey) {
     if (CharIsAlnumAscii(c)) result.append(c);
   return result;
 }
+
+TkqlgLanguageComposite::TkqlgLanguageComposite()
+    : FCore(std::make_unique<TkqlgLanguageController>()),
+      FStoredRes(std::make_unique<TkqlgLanguageAssistantStoredResources>(*FCore)) {}
+
+TkqlgLanguageComposite::~TkqlgLanguageComposite() = default;

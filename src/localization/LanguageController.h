@@ -15,6 +15,7 @@
 #include "rtl/StringList.h"
 
 class TMemIniFile;
+class TkqlgLanguageAssistantStoredResources;
 
 enum TkqlgRule : quint8 {
   // GUI lookups return their default while the compiled texts are active; resource lookups
@@ -31,6 +32,10 @@ enum TkqlgRule : quint8 {
 };
 Q_DECLARE_FLAGS(TkqlgRulesSet, TkqlgRule)
 Q_DECLARE_OPERATORS_FOR_FLAGS(TkqlgRulesSet)
+
+// Whether a language id may name a folder below the translation folder: one or more ASCII
+// letters, digits, "-" and "_".
+bool LanguageIdIsValid(const QString& ALanID);
 
 // Why a document is wanted: to read from it, or to write native texts into it.
 enum TkqlgOptTrans : quint8 { lgotUnknown, lgotGet, lgotSet };
@@ -174,14 +179,18 @@ class TkqlgLanguageController : public TObject {
   QString TemplateValue(const QString& AName) const;
 };
 
-// Owns the translation store of the program. The GUI text assistants join it in the layers
-// that have windows.
+// Owns the translation store of the program and the stored-resources assistant bound to it.
+// The GUI text assistants join it in the layers that have windows.
 class TkqlgLanguageComposite : public TObject {
  public:
-  TkqlgLanguageComposite() : FCore(std::make_unique<TkqlgLanguageController>()) {}
+  TkqlgLanguageComposite();
+  ~TkqlgLanguageComposite() override;
 
   TkqlgLanguageController* Core() const { return FCore.get(); }
+  TkqlgLanguageAssistantStoredResources* StoredRes() const { return FStoredRes.get(); }
 
  protected:
   std::unique_ptr<TkqlgLanguageController> FCore;
+  // Declared after the store, so it goes first.
+  std::unique_ptr<TkqlgLanguageAssistantStoredResources> FStoredRes;
 };

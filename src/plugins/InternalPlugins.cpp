@@ -3,6 +3,7 @@
 #include "plugins/InternalPlugins.h"
 
 #include "plugins/DeleteFiles.h"
+#include "plugins/FtpUploader.h"
 #include "plugins/ImageEffects.h"
 #include "plugins/ListDirInHtml.h"
 #include "plugins/ListPaths.h"
@@ -15,6 +16,7 @@
 
 void RegisterInternalPlugins() {
   PluginCore_DeleteFiles_Initialize();
+  PluginCore_FtpUploader_Initialize();
   PluginCore_ImageEffects_Initialize();
   PluginCore_ListDirInHtml_Initialize();
   PluginCore_ListPaths_Initialize();
@@ -27,6 +29,7 @@ void RegisterInternalPlugins() {
 }
 
 void FinalizeInternalPlugins() {
+  PluginCore_FtpUploader_Finalize();
   PluginCore_ImageEffects_Finalize();
   PluginCore_ListDirInHtml_Finalize();
   PluginCore_ListPaths_Finalize();

@@ -183,6 +183,19 @@ bool HoldsOneOf(QStringView AText, const TkqDynStringArray& AParts) {
                      [&](const QString& APart) { return AText.contains(APart); });
 }
 
+// For each comment start, its end texts in table order: needles of their own.
+std::vector<TNeedles> CommentEnds(const TkqDynStringArray& AStarts,
+                                  const QList<TkqCommentMarkers>& AComments) {
+  std::vector<TNeedles> ends;
+  for (const QString& start : AStarts) {
+    TkqDynStringArray texts;
+    for (const TkqCommentMarkers& comment : AComments)
+      if (comment.Start == start) texts.append(comment.End);
+    ends.emplace_back(texts, Qt::CaseSensitive);
+  }
+  return ends;
+}
+
 // The escapes valid in each delimiter's strings.
 QList<TkqDynStringArray> DelimiterEscapes(const TkqServerSideLanguage& ALanguage) {
   QList<TkqDynStringArray> escapes;
@@ -203,6 +216,7 @@ class TScan {
         FHtml(AHtml),
         FEscapes(DelimiterEscapes(ALanguage)),
         FCommentStarts(CommentStarts(ALanguage.Comments), Qt::CaseSensitive),
+        FCommentEnds(CommentEnds(CommentStarts(ALanguage.Comments), ALanguage.Comments)),
         FDelimiters(ALanguage.Delimiters, Qt::CaseSensitive),
         FKeywords(ALanguage.Keywords,
                   ALanguage.KeywordCase ? Qt::CaseSensitive : Qt::CaseInsensitive),
@@ -245,12 +259,7 @@ class TScan {
   // break in Visual Basic): the scan goes on behind it.
   void SkipComment(const TFound& AStart) {
     const QString& start = FCommentStarts.Needle(AStart.Index);
-    TFound end;
-    for (const TkqCommentMarkers& comment : FLanguage.Comments) {
-      if (comment.Start != start) continue;
-      const qsizetype at = FView.indexOf(comment.End, AStart.At + start.size());
-      if (at >= 0 && (end.At < 0 || at < end.At)) end = {at, comment.End.size()};
-    }
+    TFound end = FCommentEnds[AStart.Index].First(FView, AStart.At + start.size());
     if (end.At < 0) {
       if (FLanguage.Language != wpoclPhp) throw EkqTagMatchError(start, QString());
       end = {FView.size(), 0};
@@ -342,6 +351,7 @@ class TScan {
   const TkqHtmlPassOptions& FHtml;
   const QList<TkqDynStringArray> FEscapes;
   TNeedles FCommentStarts;
+  std::vector<TNeedles> FCommentEnds;
   TNeedles FDelimiters;
   TNeedles FKeywords;
   TNeedles FOutputEnds;

@@ -1,5 +1,5 @@
 // The web page optimizer's text passes. Each walks its text once, marks what it deletes and
-// compacts once; insertions are collected and applied in one copy.
+// compacts once; insertions are collected and made in one sweep.
 
 #include "plugins/WebPagePasses.h"
 
@@ -34,20 +34,17 @@ qsizetype FindMarker(QStringView AText, qsizetype AFrom, QStringView AMarker) {
   return -1;
 }
 
-// The unit behind a "<" that starts a protected block: most tags are told apart by it.
+// The units behind the "<" of the protected blocks' start markers.
+constexpr std::array<bool, 0x80> kBlockSecondUnits = [] {
+  std::array<bool, 0x80> units{};
+  for (const TkqMarkerPair& markers : kqProtectedBlocks) units[markers.Start[1].unicode()] = true;
+  return units;
+}();
+
+// Whether the unit behind a "<" may open a protected block: most tags are told apart by it.
 bool MayStartBlock(QChar AUnit) {
-  switch (FoldedUnit(AUnit)) {
-    case u'%':
-    case u'@':
-    case u'j':
-    case u'?':
-    case u'!':
-    case u's':
-    case u'p':
-      return true;
-    default:
-      return false;
-  }
+  const char16_t unit = FoldedUnit(AUnit);
+  return unit < kBlockSecondUnits.size() && kBlockSecondUnits[unit];
 }
 
 // Inserts AInsert in front of each position of AAt (ascending) in place: the text grows once

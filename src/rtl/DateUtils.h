@@ -65,6 +65,10 @@ void DecodeTime(TDateTime Time, int& Hour, int& Min, int& Sec, int& MSec);
 
 // The current local date and time, to the millisecond.
 TDateTime Now();
+// The TDateTime of ASeconds since 1970-01-01 00:00 (in the same time zone).
+constexpr TDateTime UnixToDateTime(qint64 ASeconds) {
+  return double(ASeconds) / (HoursPerDay * MinsPerHour * SecsPerMin) + 25569.0;
+}
 
 // Format letters (case-insensitive), as the platform has them:
 //   y, yy: two-digit year; yyy, yyyy: four digits

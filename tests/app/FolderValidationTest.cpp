@@ -51,13 +51,10 @@ TEST_F(FolderValidationTest, EmptyFieldsFail) {
   EXPECT_TRUE(Validate(true));
 }
 
-TEST_F(FolderValidationTest, SafeModeComparesResolvedFolders) {
+TEST_F(FolderValidationTest, SafeModeWantsRealFoldersInsideTheSafeOnes) {
   const QString outside = DataPath("outside/");
   ASSERT_TRUE(QDir().mkpath(outside));
-  ASSERT_TRUE(QFile::link(outside, kqAppDirTempWork + "link"));
-  const QString escapes[] = {kqAppDirTempWork + "../../outside/", kqAppDirTempWork + "link/",
-                             outside};
-  for (const QString& work : escapes) {
+  for (const QString& work : {kqAppDirTempWork + "../../outside/", outside}) {
     Settings.WorkDir = work;
     EXPECT_FALSE(Validate(true)) << work.toStdString();
     EXPECT_EQ(Settings.WorkDir, kqAppDirTempWork);
@@ -69,9 +66,32 @@ TEST_F(FolderValidationTest, SafeModeComparesResolvedFolders) {
   EXPECT_FALSE(Validate(true));
   Settings.WorkDir = kqAppDirTempWork + "sub/../";
   EXPECT_TRUE(Validate(true));
+
+  // Links inside the safe folder, out of it or back into it, are refused as they are.
+  ASSERT_TRUE(QFile::link(outside, kqAppDirTempWork + "out"));
+  ASSERT_TRUE(QDir().mkpath(kqAppDirTempWork + "real"));
+  ASSERT_TRUE(QFile::link(kqAppDirTempWork + "real", kqAppDirTempWork + "in"));
+  for (const QString& work : {kqAppDirTempWork + "out/", kqAppDirTempWork + "in/",
+                              kqAppDirTempWork + "out/../work/real/"}) {
+    Settings.WorkDir = work;
+    EXPECT_FALSE(Validate(true)) << work.toStdString();
+    EXPECT_EQ(Settings.WorkDir, work);
+    EXPECT_TRUE(ProgramLogText().contains("passes through a symbolic link"));
+  }
 }
 
-TEST_F(FolderValidationTest, WithoutSafeModeNeitherFolderMayHoldTheOther) {
+// The default work folder replaced by a link, to another folder or into the input folder.
+TEST_F(FolderValidationTest, SafeFoldersThatAreLinksFailInEveryMode) {
+  ASSERT_TRUE(QDir(kqAppDirTempWork).removeRecursively());
+  ASSERT_TRUE(QFile::link(kqAppDirTempInput, kqAppDirTempWork.chopped(1)));
+  EXPECT_FALSE(Validate(true));
+  EXPECT_TRUE(ProgramLogText().contains("passes through a symbolic link"));
+  EXPECT_FALSE(Validate(false));  // the same folder once resolved
+  EXPECT_TRUE(ProgramLogText().contains(
+      "You can not specify \"Input Directory\" path as being a part of \"Work Directory\" path!"));
+}
+
+TEST_F(FolderValidationTest, NeitherFolderMayHoldTheOtherOnceResolved) {
   Settings.WorkDir = kqAppDirTempInput + "w/";
   EXPECT_FALSE(Validate(false));
   EXPECT_TRUE(ProgramLogText().contains(
@@ -82,8 +102,49 @@ TEST_F(FolderValidationTest, WithoutSafeModeNeitherFolderMayHoldTheOther) {
   EXPECT_FALSE(Validate(false));
   EXPECT_TRUE(ProgramLogText().contains(
       "You can not specify \"Work Directory\" path as being a part of \"Input Directory\" path!"));
-  Settings.WorkDir = DataPath("elsewhere/");
+  ASSERT_TRUE(QFile::link(kqAppDirTempInput, DataPath("alias")));
+  Settings.WorkDir = DataPath("alias/sub/");
+  EXPECT_FALSE(Validate(false));
+  EXPECT_FALSE(QFileInfo::exists(kqAppDirTempInput + "sub"));
+
+  // Folders apart whose paths hold one another as text are fine.
+  Settings.InputDir = DataPath("a/b/");
+  Settings.WorkDir = DataPath("c/a/b/");
   EXPECT_TRUE(Validate(false));
+  Settings.WorkDir = DataPath("a/b2/");
+  EXPECT_TRUE(Validate(false));
+}
+
+// A batch empties its work folder: without safe mode it may still not be any of these.
+TEST_F(FolderValidationTest, WorkFoldersABatchMustNotEmptyAreRefused) {
+  const QString home = QDir::homePath();
+  for (const QString& work :
+       {QString("/"), QString("/etc/"), QString("/usr"), QString("/lib64/"), QString("/var/"),
+        QString("/usr/../root/"), home, home + "/..", QString("/tmp/../")}) {
+    Settings.WorkDir = work;
+    EXPECT_FALSE(Validate(false)) << work.toStdString();
+    EXPECT_TRUE(ProgramLogText().contains("a batch empties its work folder")) << work.toStdString();
+  }
+  for (const QString& work : {QString("/tmp/brindle-work-test/"), DataPath("w/")}) {
+    EXPECT_FALSE(TFolderValidation::IsRefusedWorkFolder(work)) << work.toStdString();
+  }
+}
+
+// Nothing is created for folders that fail a check, and relative folders fail.
+TEST_F(FolderValidationTest, FailedChecksCreateNothing) {
+  Settings.InputDir = kqAppDirTempInput + "new/";
+  Settings.WorkDir = DataPath("elsewhere/");
+  EXPECT_FALSE(Validate(true));
+  EXPECT_FALSE(QFileInfo::exists(kqAppDirTempInput + "new"));
+  EXPECT_FALSE(QFileInfo::exists(DataPath("elsewhere")));
+
+  Settings = TProjectSettings::Defaults();
+  Settings.WorkDir = "relative/work";
+  EXPECT_FALSE(Validate(false));
+  EXPECT_EQ(Settings.WorkDir, "relative/work/");
+  EXPECT_TRUE(ProgramLogText().contains(
+      "Work Directory \"relative/work/\" has to be a full path, starting with \"/\"."));
+  EXPECT_FALSE(QFileInfo::exists("relative"));
 }
 
 }  // namespace

@@ -1,10 +1,11 @@
-// Tests of TModuleShared reading the command line: the project named with ":" and the switches.
-// Each test makes its own core application.
+// Tests of TModuleShared reading the command line (the project named with ":" and the switches)
+// and starting without windows. Each test makes its own core application.
 
 #include <gtest/gtest.h>
 
 #include "app/ModuleShared.h"
 #include "framework/FrameworkTestEnv.h"
+#include "localization/MessageDialogs.h"
 
 namespace {
 
@@ -27,6 +28,19 @@ TEST(SharedModule, NoColonParameterNoProject) {
   module.AppParams_Read();
   EXPECT_TRUE(module.AppParam_BeginProjectPath().isEmpty());
   EXPECT_TRUE(module.AppParam_ExitAppWhenDone());
+}
+
+TEST(SharedModule, WithoutWindowsOnlyAnUnattendedRunStarts) {
+  TempHome home;
+  ProgramFolder program;
+  TestApp app;
+  TModuleShared module(program.ExePathName());
+  module.ModuleCreate();
+  EXPECT_TRUE(module.AppTerminated());
+  EXPECT_EQ(module.AppExitCode(), TModuleShared::kqExitNoWindow);
+  EXPECT_EQ(module.AppRun(), 0);
+  module.ModuleDestroy();
+  UkqSysLan_TransCore_Dialogs_Vcl_Finalize();
 }
 
 }  // namespace

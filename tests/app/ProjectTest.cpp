@@ -174,6 +174,29 @@ TEST_F(ProjectTest, DamagedModulesConfLeavesANewProjectThatCannotOverwriteTheFil
   }
 }
 
+// Files that are there but are no project are not taken for an empty project.
+TEST_F(ProjectTest, FilesThatAreNoProjectFailToLoad) {
+  const QByteArray utf16 = QByteArray::fromRawData(
+      reinterpret_cast<const char*>(u"[Project Details]\r\nInputDirPath=/in/\r\n"), 76);
+  const struct {
+    const char* Name;
+    QByteArray Bytes;
+  } cases[] = {
+      {"random bytes", QByteArray("\x8F\x01\xFFgarbage\0\x13\x37", 12)},
+      {"UTF-16 without signature", utf16},
+      {"another section", "[General]\r\nInputDirPath=/in/\r\n"},
+      {"no keys", "[Project Details]\r\n"},
+      {"empty", ""},
+  };
+  const QString path = WriteProject("not-a-project.tvx", "");
+  for (const auto& c : cases) {
+    WriteBytes(path, c.Bytes);
+    EXPECT_THROW(Project.LoadProject(path, false), EkqProjectLoadError) << c.Name;
+    EXPECT_TRUE(Options.ProjectCurrentFilePath().isEmpty()) << c.Name;
+    EXPECT_EQ(ReadBytes(path), c.Bytes) << c.Name;
+  }
+}
+
 TEST_F(ProjectTest, MissingFilesOpenANewProjectWithAMessage) {
   const QString gone = ProjectPath("gone.tvx");
   Options.ProjectReopenList().Add(gone);
@@ -203,7 +226,7 @@ TEST_F(ProjectTest, NewProjectsTakeTheTemplateWithoutItsPath) {
 }
 
 TEST_F(ProjectTest, ClosingAChangedProjectSavesItOnYes) {
-  const QString path = WriteProject("open.tvx", "");
+  const QString path = WriteProject("open.tvx", "IncludeSubDirs=1\r\n");
   Project.LoadProject(path, false);
   Project.Settings().MaxWorkerThreads = 12;
   Project.SetHasProjectChanged(true);

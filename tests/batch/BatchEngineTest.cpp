@@ -185,6 +185,66 @@ TEST_F(EngineScenarioTest, RequestedPathsReachOnlyTheLaterCombinations) {
   EXPECT_EQ(TScript::Get().Worked(), (QStringList{"a.txt", "a.txt", "sub/req.txt"}));
 }
 
+// Paths a plug-in hands back or asks for that lie outside the root once "..", other places
+// and links are followed never enter the run: a later deleter would remove them.
+TEST_F(EngineScenarioTest, PathsOutsideTheRootAreNeitherTakenBackNorAdded) {
+  const QString outside = Dir.filePath("outside") + u'/';
+  ASSERT_TRUE(QDir().mkpath(outside));
+  WriteBytes(outside + "secret.txt", "keep");
+  ASSERT_TRUE(QFile::link(outside, Root + "link"));
+  const QString escapes[] = {Root + "../outside/secret.txt", outside + "secret.txt",
+                             Root + "link/secret.txt"};
+  for (const QString& escape : escapes) {
+    SCOPED_TRACE(escape.toStdString());
+    TScript::Get().Reset();
+    {
+      std::lock_guard guard(LogLock);
+      BatchLog.clear();
+    }
+    Make({"a.txt", "b.txt"});
+    TScript::Get().On("a.txt", [&](const QString&, TPluginPassedWriteOutProps& AOut) {
+      SetOutput(AOut, escape);
+    });
+    TScript::Get().On("b.txt", [&](const QString&, TPluginPassedWriteOutProps&) {
+      ExeRequestAddPathToBatch(escape);
+    });
+    TBatchSettings settings = Settings({"*.txt", "*.*"}, 1);
+    settings.IncludeSubDirs = false;
+    const auto engine = Run(settings);
+    // The second combination sees b.txt only: a.txt left the run, nothing outside joined it.
+    EXPECT_EQ(TScript::Get().Worked(), (QStringList{"a.txt", "b.txt", "b.txt"}));
+    QStringList log = Log();
+    ASSERT_EQ(log.size(), 4);
+    EXPECT_EQ(log.takeFirst(), "  Skipped \"" + Root +
+                                   "link/\": it is a symbolic link to a place outside the batch "
+                                   "root.\r\n");
+    EXPECT_TRUE(
+        log[0].contains("    * Root-changed \"WorkPathNameOut\", the not allowed output "
+                        "path was \"" +
+                        escape + "\".\r\n"));
+    EXPECT_TRUE(log[1].contains("  Requested path was not added to the batch.\r\n"));
+    EXPECT_TRUE(log[1].contains("The requested path \"" + escape + "\" does not lie inside"));
+    EXPECT_EQ(log[1], log[2]);  // asked again by the second combination
+    EXPECT_EQ(engine->PathsFailed(), 3u);
+  }
+  EXPECT_EQ(ReadBytes(outside + "secret.txt"), "keep");
+}
+
+// Paths inside the root are taken back without their "." and ".." segments.
+TEST_F(EngineScenarioTest, PathsInsideTheRootAreTakenNormalised) {
+  Make({"a.txt", "sub/b.txt"});
+  TScript::Get().On("a.txt", [&](const QString&, TPluginPassedWriteOutProps& AOut) {
+    SetOutput(AOut, Root + "sub/../a.txt");
+    ExeRequestAddPathToBatch(Root + "./sub/./b.txt");
+  });
+  TBatchSettings settings = Settings({"a.txt", "*.txt"}, 1);
+  settings.IncludeSubDirs = false;
+  const auto engine = Run(settings);
+  EXPECT_EQ(TScript::Get().Worked(), (QStringList{"a.txt", "a.txt", "sub/b.txt"}));
+  EXPECT_TRUE(Log().isEmpty()) << Log().join("|").toStdString();
+  EXPECT_EQ(engine->PathsFailed(), 0u);
+}
+
 TEST_F(EngineScenarioTest, APathStopAdviceTakesOnlyThatPathOut) {
   Make({"a.txt", "b.txt"});
   TScript::Get().On("a.txt", [](const QString&, TPluginPassedWriteOutProps& AOut) {
@@ -350,21 +410,20 @@ TEST_F(EngineScenarioTest, OutputPathsThatNameNothingOrLeaveTheRootAreLogged) {
   EXPECT_EQ(TScript::Get().Worked(), (QStringList{"a.txt", "b.txt"}));
 }
 
-TEST_F(EngineScenarioTest, ALongPathReachesThePluginWholeAndComesBackCut) {
+// A path a plug-in could not hand back whole never reaches one; it is a failed path.
+TEST_F(EngineScenarioTest, PathsLongerThanAPluginCanReturnAreSkippedWithALogLine) {
   const QString name = QString(200, u'n');
   QString rel;
-  while (Root.size() + rel.size() < 2100) rel += name + u'/';
-  Make({rel + "f.txt"});
-  QString seen;
-  TScript::Get().On(rel + "f.txt",
-                    [&](const QString& APath, TPluginPassedWriteOutProps&) { seen = APath; });
-  Run(Settings({"*.txt"}));
-  EXPECT_EQ(seen, Root + rel + "f.txt");
-  ASSERT_EQ(Log().size(), 1);
-  EXPECT_TRUE(
-      Log()[0].contains("    * Non-existing \"WorkPathNameOut\", the incorrect output "
-                        "path was \"" +
-                        (Root + rel + "f.txt").left(kqSafePathLength - 1) + "\".\r\n"));
+  while (Root.size() + rel.size() < kqSafePathLength - 100) rel += name + u'/';
+  Make({rel + "short.txt", rel + name + ".txt"});
+  const auto engine = Run(Settings({"*.txt"}));
+  const QString longPath = Root + rel + name + ".txt";
+  ASSERT_GE(longPath.size(), kqSafePathLength);
+  EXPECT_EQ(TScript::Get().Worked(), QStringList{rel + "short.txt"});
+  EXPECT_EQ(Log(), QStringList{"  Skipped \"" + longPath +
+                               "\": the path is longer than the 2047 characters a plugin can "
+                               "return.\r\n"});
+  EXPECT_EQ(engine->PathsFailed(), 1u);
 }
 
 TEST_F(EngineScenarioTest, CleanUpTrashesOnlyThePropertyFilesOfItsRun) {

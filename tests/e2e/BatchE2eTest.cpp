@@ -106,14 +106,15 @@ TEST_F(BatchE2eTest, RunsTheProjectAndWritesTheBatchLogWorkFolderAndPathList) {
 
 // A stored pattern holding NUL once crashed the MIME lookup of its description.
 TEST_F(BatchE2eTest, APatternHoldingControlCharactersIsDroppedAndTheBatchRuns) {
-  const QByteArray damaged = S8(QByteArray("*\0\0\0.d", 6)) + '\x01' +
-                             U8("kestrune_DeleteFiles") + Int32(0);
+  const QByteArray damaged =
+      S8(QByteArray("*\0\0\0.d", 6)) + '\x01' + U8("kestrune_DeleteFiles") + Int32(0);
   const QByteArray conf =
       Hex(CombinationList({damaged, Combination("*.tmp", "kestrune_DeleteFiles")}));
   const QString project = WriteProject(
-      "nul.tvx", "InputDirPath=?($AppDirData)?temp/input/\r\nWorkDirPath=?($AppDirData)?temp/work/"
-                 "\r\nOnlyCopyHandledPaths=0\r\nDeleteWorkDirFiles=1\r\nIncludeSubDirs=1\r\nModulesConf=" +
-                     conf + "\r\n");
+      "nul.tvx",
+      "InputDirPath=?($AppDirData)?temp/input/\r\nWorkDirPath=?($AppDirData)?temp/work/"
+      "\r\nOnlyCopyHandledPaths=0\r\nDeleteWorkDirFiles=1\r\nIncludeSubDirs=1\r\nModulesConf=" +
+          conf + "\r\n");
   const RunResult result = Run({":" + project, "-hide"});
   ASSERT_EQ(result.ExitCode, 0) << result.Output.data() << ProgramLog().toStdString();
   EXPECT_TRUE(ProgramLog().contains("holding control characters"));
@@ -136,7 +137,7 @@ TEST_F(BatchE2eTest, OldBatchLogsArePrunedToTheConfiguredCount) {
 TEST_F(BatchE2eTest, TheLastColonParameterNamingAProjectWins) {
   const QString first = WriteBatchProject("first.tvx");
   const QString second = WriteBatchProject("second.tvx");
-  const RunResult result = Run({":" + first, ":" + second, ":" + HomePath() + "none.tvx", "-exit"});
+  const RunResult result = Run({":" + first, ":" + second, ":" + HomePath() + "none.tvx", "-hide"});
   ASSERT_EQ(result.ExitCode, 0) << result.Output.data();
   const QStringList logs = BatchLogs();
   ASSERT_EQ(logs.size(), 1);

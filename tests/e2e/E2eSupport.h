@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <algorithm>
+#include <memory>
 
 #include "testutil/Files.h"
 #include "testutil/QtPrint.h"
@@ -37,6 +38,7 @@ inline QByteArray CombinationList(const QList<QByteArray>& ACombinations) {
 
 struct RunResult {
   int ExitCode = -1;
+  int Signal = 0;     // the signal that ended the run, when one did
   QByteArray Output;  // standard output and error
 };
 
@@ -52,34 +54,63 @@ class E2eTest : public testing::Test {
   QString DataRoot() const { return HomePath() + QStringLiteral("Documents/Kestrune/Tarvex 3/"); }
   QString Data(const QString& ARelPath) const { return DataRoot() + ARelPath; }
 
-  // Runs brindle with AParams; a run that takes over a minute is killed.
-  RunResult Run(const QStringList& AParams) const {
-    QProcess process;
+  // The environment of a run: the temporary home, its runtime folder, no display, and AExtra.
+  QProcessEnvironment Environment(const QList<QPair<QString, QString>>& AExtra = {}) const {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("HOME", Home.path());
     env.insert("XDG_CONFIG_HOME", HomePath() + ".config");
     env.insert("XDG_DATA_HOME", HomePath() + ".local/share");
     env.insert("XDG_CACHE_HOME", HomePath() + ".cache");
-    env.insert("XDG_RUNTIME_DIR", HomePath() + "runtime");
+    env.insert("XDG_RUNTIME_DIR", RuntimeFolder());
     env.remove("DISPLAY");
     env.remove("WAYLAND_DISPLAY");
     env.remove("QT_QPA_PLATFORM");
-    QDir().mkpath(HomePath() + "runtime");
-    QFile::setPermissions(HomePath() + "runtime",
+    for (const auto& [name, value] : AExtra) env.insert(name, value);
+    return env;
+  }
+  // The private runtime folder the runs share (mode 0700).
+  QString RuntimeFolder() const {
+    const QString folder = HomePath() + "runtime";
+    QDir().mkpath(folder);
+    QFile::setPermissions(folder,
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    process.setProcessEnvironment(env);
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(QStringLiteral(BRINDLE_EXE), AParams);
+    return folder;
+  }
+
+  // Starts brindle (or AExe) with AParams; standard output and error are merged.
+  std::unique_ptr<QProcess> Start(const QStringList& AParams,
+                                  const QList<QPair<QString, QString>>& AEnv = {},
+                                  const QString& AExe = QStringLiteral(BRINDLE_EXE)) const {
+    auto process = std::make_unique<QProcess>();
+    process->setProcessEnvironment(Environment(AEnv));
+    process->setWorkingDirectory(Home.path());
+    process->setProcessChannelMode(QProcess::MergedChannels);
+    process->start(AExe, AParams);
+    return process;
+  }
+
+  // Waits for a started run; one that takes over a minute is killed. ExitCode is -1 for a run
+  // ended by a signal, whose number is then in Signal.
+  static RunResult Finish(QProcess& AProcess) {
     RunResult result;
-    if (!process.waitForFinished(60000)) {
-      process.kill();
-      process.waitForFinished();
+    if (!AProcess.waitForFinished(60000)) {
+      AProcess.kill();
+      AProcess.waitForFinished();
       ADD_FAILURE() << "brindle did not end within a minute";
       return result;
     }
-    result.Output = process.readAll();
-    result.ExitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    result.Output = AProcess.readAll();
+    if (AProcess.exitStatus() == QProcess::NormalExit)
+      result.ExitCode = AProcess.exitCode();
+    else
+      result.Signal = AProcess.exitCode();
     return result;
+  }
+
+  // Runs brindle with AParams to its end.
+  RunResult Run(const QStringList& AParams, const QList<QPair<QString, QString>>& AEnv = {},
+                const QString& AExe = QStringLiteral(BRINDLE_EXE)) const {
+    return Finish(*Start(AParams, AEnv, AExe));
   }
 
   // A project file below the home folder with the given lines below its section line.

@@ -66,7 +66,10 @@ class RenameZipRunMailE2eTest : public E2eTest {
 TEST_F(RenameZipRunMailE2eTest, RenamesZipsRunsAndMailsAndLogsTheMailItCannotShow) {
   const ScopedEnv path("PATH", QFile::encodeName(Mails) + ':' + qgetenv("PATH"));
   const RunResult result = Run({":" + WriteProject(), "-hide"});
-  ASSERT_EQ(result.ExitCode, 0) << result.Output.data() << ProgramLog().toStdString();
+  // The batch ran, and the mail it cannot show failed for both files.
+  ASSERT_EQ(result.ExitCode, 6) << result.Output.data() << ProgramLog().toStdString();
+  EXPECT_TRUE(result.Output.contains("brindle: the batch ran, but 2 path(s) failed"))
+      << result.Output.data();
 
   EXPECT_EQ(Tree(Work()),
             QStringList({"docs/", "docs/a b.txt", "docs/a b.txt.zip", "docs/a b.txt.zip.done",

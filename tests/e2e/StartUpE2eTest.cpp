@@ -1,15 +1,9 @@
-// End-to-end tests of start-up: the real program's answer to missing switches, projects that
-// are missing or damaged. Fixture: E2eTest, a temporary home folder.
+// End-to-end tests of start-up: the real program's answer to projects that are missing or
+// damaged. Fixture: E2eTest, a temporary home folder.
 
 #include "E2eSupport.h"
 
 namespace {
-
-TEST_F(E2eTest, WithoutHideOrExitTheProgramSaysItOnlyRunsUnattended) {
-  const RunResult result = Run({});
-  EXPECT_EQ(result.ExitCode, 2);
-  EXPECT_TRUE(result.Output.contains("can only run unattended for now")) << result.Output.data();
-}
 
 TEST_F(E2eTest, AMissingProjectEndsWithAnErrorAndTheOptionsSaved) {
   const RunResult result = Run({":" + HomePath() + "missing.tvx", "-hide"});

@@ -23,7 +23,10 @@ TEST_F(E2eTest, TheWebPageOptimizerShrinksPagesAndReportsOneItCannotRead) {
           conf + "\r\n");
 
   const RunResult result = Run({":" + project, "-hide"});
-  ASSERT_EQ(result.ExitCode, 0) << result.Output.data() << ProgramLog().toStdString();
+  // The batch ran, and the page it cannot read is a failed path.
+  ASSERT_EQ(result.ExitCode, 6) << result.Output.data() << ProgramLog().toStdString();
+  EXPECT_TRUE(result.Output.contains("brindle: the batch ran, but 1 path(s) failed"))
+      << result.Output.data();
 
   const QString work = Data("temp/work/");
   EXPECT_EQ(QString::fromUtf8(ReadBytes(work + "index.html")),

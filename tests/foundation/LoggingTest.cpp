@@ -171,6 +171,22 @@ TEST_F(LogTest, SavingGivesTheBytesOfReadAppendWrite) {
   EXPECT_EQ(MaskedTimes(ReadBytes(File())), block + "ID: 3\r\n\r\n");
 }
 
+// A text (a translation, a file name) cannot hide a NUL in the file or make it grow without end.
+TEST_F(LogTest, ControlCharactersAreWrittenOutAndLongBlocksCut) {
+  log_.Log(nullptr, nullptr, QString(), QString("a") + QChar(0) + "b\x1B\r\nnext");
+  const QByteArray small = ReadBytes(File());
+  EXPECT_FALSE(small.contains('\0'));
+  EXPECT_TRUE(small.contains("Message: a\\x00b\\x1B\r\nnext\r\n\r\n")) << small.data();
+
+  QFile::remove(File());
+  log_.Log(nullptr, nullptr, QString(), QString(100000, QChar(0x00E9)));  // two bytes each
+  const QByteArray big = ReadBytes(File());
+  EXPECT_LE(big.size(), kqLogBlockMaxBytes + 4);  // the block's last line end and empty line
+  EXPECT_GT(big.size(), kqLogBlockMaxBytes - 64);
+  EXPECT_TRUE(big.endsWith("[cut: the entry was longer than 64 KiB]\r\n\r\n"));
+  EXPECT_FALSE(QString::fromUtf8(big).contains(QChar(QChar::ReplacementCharacter)));
+}
+
 TEST(Logging, SettersCopyTheGivenLines) {
   TStringList lines;
   lines.Add(QStringLiteral("Plugin interface version,"));

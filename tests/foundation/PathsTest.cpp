@@ -2,11 +2,15 @@
 // file type names, the sorted folder walk and the trash. Fixture: a temporary tree whose path
 // holds upper-case letters.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdlib>
 #include <string_view>
 
@@ -262,6 +266,38 @@ TEST_F(TempTree, WalkEndsOnASymbolicLinkLoopAndListsTheLink) {
   EXPECT_EQ(r.errors, 0);
   EXPECT_EQ(r.folders, (QStringList{"sub/", "sub/loop/"}));
   EXPECT_EQ(r.files, (QStringList{"sub/dangling", "sub/in.txt", "top.txt"}));
+}
+
+// With a filter, links are listed only when it says so, and what no QString or read can take
+// is left out and reported.
+TEST_F(TempTree, WalkFilterDecidesAboutLinksAndHearsOfWhatIsLeftOut) {
+  File(QStringLiteral("plain.txt"));
+  Folder(QStringLiteral("sub"));
+  Link(QStringLiteral("to-file"), Root() + QStringLiteral("plain.txt"));
+  Link(QStringLiteral("to-folder"), Root() + QStringLiteral("sub"));
+  Link(QStringLiteral("dangling"), Root() + QStringLiteral("nothing"));
+  Link(QStringLiteral("to-null"), QStringLiteral("/dev/null"));
+  ASSERT_EQ(mkfifo(QFile::encodeName(Root() + "pipe").constData(), 0600), 0);
+  const QByteArray badName = QFile::encodeName(Root()) + "bad\xFFname";
+  ::close(::open(badName.constData(), O_WRONLY | O_CREAT, 0600));
+
+  QStringList heard;
+  TStringList listed;
+  int files = 0, folders = 0, deleted = 0;
+  FolderWalk(Root(), true, QString(), &listed, &listed, false, false, false, false, false, files,
+             folders, deleted, true, nullptr, [&](const QString& APath, TkqWalkEntry AKind) {
+               heard << QString::number(int(AKind)) + ":" + QString(APath).remove(Root());
+               return AKind == TkqWalkEntry::LinkToFile;
+             });
+  QStringList names;
+  for (const QString& path : listed.ToQStringList()) names << QString(path).remove(Root());
+  EXPECT_EQ(names, (QStringList{"plain.txt", "sub/", "to-file"}));
+  EXPECT_EQ(heard.size(), 6) << heard.join(" ").toStdString();
+  for (const QString& expected : {QString("2:dangling"), QString("3:pipe"), QString("3:to-null"),
+                                  QString("1:to-folder/"), QString("0:to-file")})
+    EXPECT_TRUE(heard.contains(expected)) << expected.toStdString();
+  EXPECT_TRUE(std::any_of(heard.begin(), heard.end(),
+                          [](const QString& AEntry) { return AEntry.startsWith("4:bad"); }));
 }
 
 TEST_F(TempTree, WalkMaskAppliesToFoldersAndFiles) {

@@ -448,3 +448,18 @@ TEST(StringHelpers, ReplaceAtAndFillRange) {
   if (filled == 0) GTEST_SKIP() << "debug build: the assertion fired";
   EXPECT_EQ(text, "a***--");
 }
+
+TEST(StringHelpers, EscapeControlCharsKeepsLogLinesWhole) {
+  const struct {
+    QString text, expected;
+  } cases[] = {
+      {"plain/ä.txt", "plain/ä.txt"},
+      {"a\r\nb", "a\\r\\nb"},
+      {QString("x") + QChar(0) + "\t" + QChar(0x1B) + QChar(0x7F), "x\\x00\\x09\\x1B\\x7F"},
+      {"back\\slash", "back\\slash"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(StrEscapeControlChars(c.text), c.expected);
+    EXPECT_FALSE(StrHasControlChars(StrEscapeControlChars(c.text)));
+  }
+}

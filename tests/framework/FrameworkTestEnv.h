@@ -28,6 +28,8 @@ class TempHome {
   QTemporaryDir dir_;
   ScopedEnv home_{"HOME", dir_.path().toUtf8()};
   ScopedEnv config_{"XDG_CONFIG_HOME", dir_.path().toUtf8() + "/.config"};
+  // Private to this user (mode 0700), so copies of the program started here meet no others.
+  ScopedEnv runtime_{"XDG_RUNTIME_DIR", dir_.path().toUtf8()};
 };
 
 // A temporary program folder with a file tree.

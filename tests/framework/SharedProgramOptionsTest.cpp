@@ -44,9 +44,11 @@ TEST(SharedProgramOptions, RoundTripsEveryKey) {
   EXPECT_TRUE(read.CheckUpdatesCritErrRes());
 }
 
+// An id that could name a folder outside the translation folder keeps the current language.
 TEST(SharedProgramOptions, LanguageIsTrimmedAndTheNativeOneLowerCased) {
   const std::pair<const char*, const char*> cases[] = {
-      {" EN-US ", "en-us"}, {" es-MX ", "es-MX"}, {"", "fr-fr"}, {"  ", "fr-fr"}};
+      {" EN-US ", "en-us"}, {" es-MX ", "es-MX"}, {"", "fr-fr"},      {"  ", "fr-fr"},
+      {"../../x", "fr-fr"}, {"de/de", "fr-fr"},   {"pt_BR", "pt_BR"}, {"é", "fr-fr"}};
   for (const auto& [stored, expected] : cases) {
     TkqSharedProgramOptions options;
     options.SetLanguageCulture(QStringLiteral("fr-fr"));

@@ -81,6 +81,18 @@ TEST_F(LanguageStore, KeysSectionsAndLanguageIdsIgnoreCase) {
   EXPECT_EQ(Gui(QStringLiteral("key__Value")), kDefault);
 }
 
+// A language id is a folder name below the work root: one that could leave it reads nothing.
+TEST_F(LanguageStore, LanguageIdsThatCouldLeaveTheWorkRootReadNothing) {
+  trans.WriteUtf8(QStringLiteral("x"), kFile, S("[StrsRes__Test]\r\nA__Value=outside\r\n"));
+  for (const char* id : {"../trans/x", "x/", "./x"}) {
+    lc.Config_Language_Primary(S(id), false);
+    EXPECT_EQ(Res(QStringLiteral("A")), kDefault) << id;
+  }
+  lc.Config_Language_Primary(QStringLiteral("x"), false);
+  EXPECT_EQ(Res(QStringLiteral("A")), QStringLiteral("outside"));
+  EXPECT_TRUE(LanguageIdIsValid(QStringLiteral("pt_BR-1")));
+}
+
 TEST_F(LanguageStore, AMissingLanguageIsLookedForAgainOnEveryLookup) {
   lc.Set_TransResStr_Native(kFile, kSection, QStringLiteral("A"), QStringLiteral("A-en"),
                             QString());

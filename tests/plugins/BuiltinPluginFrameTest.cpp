@@ -70,6 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         InfoCase{"DeleteFiles", "1.03", pcMiscellaneous, cwcFiles, "",
                  "Delete files passed to module."},
+        InfoCase{"FtpUploader", "1.0", pcWebDevelopment, cwcFiles, "",
+                 "Upload files to FTP servers.", "", rsStable | rsBeta},
         InfoCase{"ImageEffects", "1.03", pcMediaHandling, cwcFiles, "",
                  "Can perform certain operations and effects on images. (including generating "
                  "thumbnails)",
@@ -104,9 +106,9 @@ TEST(BuiltinRegistryTest, HoldsTheBuiltinsInRegistryOrder) {
     names << InternalPluginTypes->GetItem(i)->NameID();
   FinalizeInternalPlugins();
   LUkqSLC_pluginInternal_Finalize();
-  EXPECT_EQ(names, (QStringList{"DeleteFiles", "ImageEffects", "ListDirInHtml", "ListPaths", "NoOp",
-                                "PathNameFixer", "RunOther", "SendEmail", "WebPageOptimizer",
-                                "ZipCompress"}));
+  EXPECT_EQ(names, (QStringList{"DeleteFiles", "FtpUploader", "ImageEffects", "ListDirInHtml",
+                                "ListPaths", "NoOp", "PathNameFixer", "RunOther", "SendEmail",
+                                "WebPageOptimizer", "ZipCompress"}));
 }
 
 // A built-in whose work raises for "bad.txt".

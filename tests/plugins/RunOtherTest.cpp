@@ -86,6 +86,14 @@ TEST_F(RunOtherTest, RunsEachRowInItsProgramsFolderAndGoesOnPastOneThatCannotSta
                                 notStarted(Root + "sub/a.txt", "sub/")}));
 }
 
+TEST_F(RunOtherTest, ValuesOfAnUnknownColumnChangeNothing) {
+  Make({"a.txt"});
+  TFakeHost host(*Runner, {{"RunOtherList", GridBatch({"APP_RUN_PATH", "NOTES", "PARAMETERS"},
+                                                      {{Recorder, "/usr/bin/false", "?FP?"}})}});
+  host.Work(Root + "a.txt");
+  EXPECT_EQ(Calls(), (QStringList{QDir(Bin).canonicalPath(), Root + "a.txt"}));
+}
+
 TEST_F(RunOtherTest, HandedTheRootEachRowRunsOnceForTheRootFolder) {
   Make({"a.txt"});
   TBatchSettings settings = Settings({}, 1);

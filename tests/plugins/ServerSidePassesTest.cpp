@@ -1,11 +1,8 @@
 // Tests of the server-side scanner alone: for each language, comments, output statements, the
 // strings they print and the line breaks put into them, as tables of code in and out.
 
-#include <gtest/gtest.h>
-
-#include "foundation/StringBuilder.h"
+#include "WebPageTestSupport.h"
 #include "plugins/ServerSidePasses.h"
-#include "testutil/QtPrint.h"
 
 namespace {
 
@@ -16,10 +13,6 @@ struct ScanCase {
   const char* In;
   const char* Out;
 };
-
-void PrintTo(const ScanCase& ACase, std::ostream* AOut) {
-  *AOut << ACase.Name;
-}
 
 QString Scanned(TkqWPOcurrentLanguage ALanguage, bool ALineBreaks, const char* ACode) {
   QString code = QString::fromUtf8(ACode);
@@ -60,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
                  " echo $a; $b = \"x  y\";"},
         ScanCase{"KeywordWithNothingBehind", wpoclPhp, false, " print $a", " print $a"},
         ScanCase{"UnendedStringStays", wpoclPhp, false, " echo \"a  # b", " echo \"a  # b"}),
-    [](const testing::TestParamInfo<ScanCase>& AInfo) { return AInfo.param.Name; });
+    TCaseName());
 
 INSTANTIATE_TEST_SUITE_P(
     Perl, ScanTest,
@@ -72,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
         ScanCase{"ShebangStays", wpoclPerl, false, "#!/usr/bin/perl\nx;", "#!/usr/bin/perl\nx;"},
         ScanCase{"EscapedSingleQuote", wpoclPerl, false, "x; print 'it\\'s  a';",
                  "x; print 'it\\'s a';"}),
-    [](const testing::TestParamInfo<ScanCase>& AInfo) { return AInfo.param.Name; });
+    TCaseName());
 
 INSTANTIATE_TEST_SUITE_P(
     Jsp, ScanTest,
@@ -85,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ScanCase{"SystemOutAndComment", wpoclJsp, false,
                              " System.out.println(\"a  b\" + x + \"c  d\"); // c\n",
                              " System.out.println(\"a b\" + x + \"c d\"); "}),
-    [](const testing::TestParamInfo<ScanCase>& AInfo) { return AInfo.param.Name; });
+    TCaseName());
 
 INSTANTIATE_TEST_SUITE_P(
     Asp, ScanTest,
@@ -98,16 +91,16 @@ INSTANTIATE_TEST_SUITE_P(
                  " x = 1 \r\ny = 2 "},
         ScanCase{"OutputEndsAtTheLineEnd", wpoclAspVb, false, " Response.Write x\r\ny = \"a  b\"",
                  " Response.Write x\r\ny = \"a  b\""}),
-    [](const testing::TestParamInfo<ScanCase>& AInfo) { return AInfo.param.Name; });
+    TCaseName());
 
-INSTANTIATE_TEST_SUITE_P(
-    Css, ScanTest,
-    testing::Values(ScanCase{"ImportantStays", wpoclCss, false,
-                             "a { color: red !important; }\r\n/* c */b{}",
-                             "a { color: red !important; }\r\nb{}"},
-                    ScanCase{"CommentStartInString", wpoclCss, false, "a { content: \"/*\"; }",
-                             "a { content: \"/*\"; }"}),
-    [](const testing::TestParamInfo<ScanCase>& AInfo) { return AInfo.param.Name; });
+INSTANTIATE_TEST_SUITE_P(Css, ScanTest,
+                         testing::Values(ScanCase{"ImportantStays", wpoclCss, false,
+                                                  "a { color: red !important; }\r\n/* c */b{}",
+                                                  "a { color: red !important; }\r\nb{}"},
+                                         ScanCase{"CommentStartInString", wpoclCss, false,
+                                                  "a { content: \"/*\"; }",
+                                                  "a { content: \"/*\"; }"}),
+                         TCaseName());
 
 struct UnendedCommentCase {
   TkqWPOcurrentLanguage Language;
@@ -119,13 +112,8 @@ class UnendedCommentTest : public testing::TestWithParam<UnendedCommentCase> {};
 
 TEST_P(UnendedCommentTest, RaisesTheTagMatchErrorWithAnEmptyEnd) {
   const UnendedCommentCase& c = GetParam();
-  try {
-    Scanned(c.Language, false, c.In);
-    FAIL() << "no error for " << c.In;
-  } catch (const EkqTagMatchError& E) {
-    EXPECT_EQ(E.StartTag(), c.Start);
-    EXPECT_EQ(E.EndTag(), QString());
-  }
+  ExpectTagMatchError(
+      c.In, [&] { Scanned(c.Language, false, c.In); }, c.Start, QString());
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, UnendedCommentTest,

@@ -1,11 +1,8 @@
 // Tests of the whole optimizer engine: pages in, pages out for each mode, and pages with a
 // start marker but no end marker, which raise and stay as they were.
 
-#include <gtest/gtest.h>
-
-#include "foundation/StringBuilder.h"
+#include "WebPageTestSupport.h"
 #include "plugins/WebPageOptimizerEngine.h"
-#include "testutil/QtPrint.h"
 
 namespace {
 
@@ -16,10 +13,6 @@ struct ParseCase {
   const char* In;
   const char* Out;
 };
-
-void PrintTo(const ParseCase& ACase, std::ostream* AOut) {
-  *AOut << ACase.Name;
-}
 
 TkqWebPageOptimizer Engine(TkqWPOdetectLanMode AMode, bool ALineBreaks) {
   TkqWebPageOptimizer engine;
@@ -57,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"IncludeStays", wpodTryAutoDetect, false, "<!-- a --> <!--#include virtual=x-->",
                   "<!--#include virtual=x-->"},
         ParseCase{"MarkCharacterGoes", wpodHtmlMixOnlyDo, false, "a\bb", "ab"}),
-    [](const testing::TestParamInfo<ParseCase>& AInfo) { return AInfo.param.Name; });
+    TCaseName());
 
 INSTANTIATE_TEST_SUITE_P(
     ServerSide, ParseTest,
@@ -76,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"JspMode", wpodJspDefault, false, "<% out.println(\"a  b\"); %>",
                   "<% out.println(\"a b\"); %>"},
         ParseCase{"PhpMode", wpodPhpDefault, false, "<% echo 'a  b'; %>", "<% echo 'a b'; %>"}),
-    [](const testing::TestParamInfo<ParseCase>& AInfo) { return AInfo.param.Name; });
+    TCaseName());
 
 INSTANTIATE_TEST_SUITE_P(
     WholeFiles, ParseTest,
@@ -87,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
                               "#!/usr/bin/perl\nprint \"<p>a</p><p>b</p>\"; # c\nprint 'x  y';",
                               "#!/usr/bin/perl\nprint \"<p>a</p>\".\"\\n\".\"<p>b</p>\"; print "
                               "'x y';"}),
-    [](const testing::TestParamInfo<ParseCase>& AInfo) { return AInfo.param.Name; });
+    TCaseName());
 
 TEST(ParseModeTest, DefaultsAndTheModeSetter) {
   const TkqWebPageOptimizer engine;
@@ -115,13 +108,8 @@ TEST_P(UnendedTest, RaisesAndLeavesThePageAsItWas) {
   const UnendedCase& c = GetParam();
   const QString original = QString::fromUtf8(c.Page);
   QString page = original;
-  try {
-    Engine(c.Mode, true).Parse(page);
-    FAIL() << "no error for " << c.Page;
-  } catch (const EkqTagMatchError& E) {
-    EXPECT_EQ(E.StartTag(), c.Start);
-    EXPECT_EQ(E.EndTag(), c.End);
-  }
+  ExpectTagMatchError(
+      c.Page, [&] { Engine(c.Mode, true).Parse(page); }, c.Start, c.End);
   EXPECT_EQ(page, original);
 }
 

@@ -1,11 +1,8 @@
 // Tests of the web page optimizer's text passes, each alone: tables of input and output, at top
 // level and inside server-side strings, and the protected blocks they step over.
 
-#include <gtest/gtest.h>
-
-#include "foundation/StringBuilder.h"
+#include "WebPageTestSupport.h"
 #include "plugins/WebPagePasses.h"
-#include "testutil/QtPrint.h"
 
 namespace {
 
@@ -16,10 +13,6 @@ struct PassCase {
   const char16_t* In;
   const char16_t* Out;
 };
-
-void PrintTo(const PassCase& ACase, std::ostream* AOut) {
-  *AOut << ACase.Name;
-}
 
 constexpr std::array<TkqShortTag, 1> kTestShortTags{{{u"strong", u"b"}}};
 
@@ -81,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
                  u"<b>x</b><strongest>"},
         PassCase{"ShortTagsNotInPre", ShortenTags, true, u"<pre><strong></pre>",
                  u"<pre><strong></pre>"}),
-    [](const testing::TestParamInfo<PassCase>& AInfo) { return AInfo.param.Name; });
+    TCaseName());
 
 TEST(PassOptionsTest, AnEmptyLineBreakOrShortTagListLeavesTheText) {
   QString text = QStringLiteral("x<p><strong>");
@@ -138,13 +131,8 @@ class UnendedBlockTest : public testing::TestWithParam<UnendedCase> {};
 TEST_P(UnendedBlockTest, RaisesTheTagMatchErrorWithBothMarkers) {
   const UnendedCase& c = GetParam();
   QString text = QString::fromUtf8(c.Text);
-  try {
-    c.Pass(text, {});
-    FAIL() << "no error for " << c.Text;
-  } catch (const EkqTagMatchError& E) {
-    EXPECT_EQ(E.StartTag(), c.Start);
-    EXPECT_EQ(E.EndTag(), c.End);
-  }
+  ExpectTagMatchError(
+      c.Text, [&] { c.Pass(text, {}); }, c.Start, c.End);
 }
 
 INSTANTIATE_TEST_SUITE_P(

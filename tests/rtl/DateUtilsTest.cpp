@@ -32,6 +32,13 @@ TEST(DateUtils, DatesEncodeToDayCountsAndBack) {
   }
 }
 
+TEST(DateUtils, UnixSecondsCountFrom1970) {
+  EXPECT_EQ(UnixToDateTime(0), EncodeDate(1970, 1, 1));
+  EXPECT_EQ(UnixToDateTime(-86400), EncodeDate(1969, 12, 31));
+  EXPECT_DOUBLE_EQ(UnixToDateTime(1709647629), EncodeDateTime(2024, 3, 5, 14, 7, 9, 0));
+  EXPECT_DOUBLE_EQ(UnixToDateTime(5000000000), EncodeDateTime(2128, 6, 11, 8, 53, 20, 0));
+}
+
 TEST(DateUtils, OutOfRangePartsAndValuesAreRefused) {
   TDateTime value = 123;
   EXPECT_FALSE(TryEncodeDate(1900, 2, 29, value));  // not a leap year
@@ -161,12 +168,15 @@ TDateTime LocalSeconds(time_t ATime) {
                         local.tm_min, local.tm_sec, 0);
 }
 
+// The bounds come from the clock Now() reads: time() reads a coarser one that may still show
+// the second before.
 TEST(DateUtils, NowIsTheLocalTime) {
-  const time_t before = time(nullptr);
+  timespec before{}, after{};
+  clock_gettime(CLOCK_REALTIME, &before);
   const TDateTime now = Now();
-  const time_t after = time(nullptr);
-  EXPECT_GE(now, LocalSeconds(before));
-  EXPECT_LT(now, LocalSeconds(after + 1));
+  clock_gettime(CLOCK_REALTIME, &after);
+  EXPECT_GE(now, LocalSeconds(before.tv_sec));
+  EXPECT_LT(now, LocalSeconds(after.tv_sec + 1));
 }
 
 }  // namespace

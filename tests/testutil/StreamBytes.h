@@ -4,7 +4,10 @@
 // build expected bytes and damaged inputs.
 
 #include <QByteArray>
+#include <QByteArrayList>
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <QtEndian>
 #include <algorithm>
 
@@ -33,4 +36,16 @@ inline QByteArray U8(const QString& AText) {
 inline QByteArray Hex(QByteArray ABytes) {
   std::reverse(ABytes.begin(), ABytes.end());
   return ABytes.toHex().toUpper();
+}
+
+// The persisted data of a grid property: the column identifiers, then every cell of ARows, row by
+// row, with its column and row index.
+inline QByteArray GridPerst(const QByteArrayList& AColumnIDs, const QList<QStringList>& ARows) {
+  QByteArray bytes = Int32(int(AColumnIDs.size()));
+  for (const QByteArray& id : AColumnIDs) bytes += S8(id);
+  bytes += Int32(int(ARows.size() * AColumnIDs.size()));
+  for (int row = 0; row < ARows.size(); ++row)
+    for (int column = 0; column < ARows[row].size(); ++column)
+      bytes += Int32(column) + Int32(row) + U8(ARows[row][column]);
+  return bytes;
 }

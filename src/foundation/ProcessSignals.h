@@ -1,0 +1,51 @@
+#pragma once
+
+// The process's signals: stop signals (SIGTERM, SIGINT, SIGHUP) handed to the main thread's event
+// loop through a pipe, and notes prepared in advance that a fatal signal writes to the notes file
+// before the process dies. The handlers only read prepared bytes and call write; notes may be made
+// from any thread, the stop handler is set in the main thread.
+
+#include <QByteArray>
+#include <functional>
+
+// Where notes are written when a signal ends the process: an open file descriptor (the batch
+// log while a batch runs), -1 for none. The caller keeps it open while it is set. Any thread.
+void SetSignalNotesFile(int AFd);
+
+// A prepared text that a fatal signal writes to the notes file while the object lives. Its
+// bytes are copied into one of kqSignalNoteSlots fixed slots (cut to kqSignalNoteBytes); when
+// every slot is taken the note is dropped. Any thread.
+class TkqSignalNote {
+ public:
+  explicit TkqSignalNote(const QByteArray& AText);
+  ~TkqSignalNote();
+  TkqSignalNote(const TkqSignalNote&) = delete;
+  TkqSignalNote& operator=(const TkqSignalNote&) = delete;
+
+ private:
+  int FSlot = -1;
+};
+
+inline constexpr int kqSignalNoteSlots = 128;
+inline constexpr int kqSignalNoteBytes = 8192;
+
+// Installs the handler of SIGSEGV, SIGBUS, SIGFPE, SIGILL and SIGABRT: it writes the notes
+// that exist, then lets the signal take its course (the handler found before is put back and
+// the signal raised again). Once, at start-up.
+void InstallFatalSignalNotes();
+
+// Installs the handler of SIGTERM, SIGINT and SIGHUP, and ignores SIGPIPE and SIGXFSZ (a write
+// then fails with its error instead of ending the process). The first stop signal is handed to
+// the stop handler in the main thread's event loop; a second one writes the stop note to the
+// notes file and a line to standard error and ends the process at once with status 128 + the
+// signal. Once, in the main thread, after the application object exists.
+void InstallStopSignals();
+// The main thread's stop handler (empty: the signal is only remembered). Main thread.
+void SetStopSignalHandler(std::function<void(int ASignal)> AHandler);
+// The first stop signal received, 0 for none. Any thread.
+int StopSignalReceived();
+// The text a second stop signal writes to the notes file (empty: nothing). Any thread.
+void SetStopSignalNote(const QByteArray& AText);
+
+// The name of a signal, as "SIGTERM"; "signal N" for others.
+QByteArray SignalName(int ASignal);

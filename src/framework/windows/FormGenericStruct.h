@@ -1,0 +1,79 @@
+#pragma once
+
+// TkqFormGenericStruct: the base of every window of the program, which fixes the order in which
+// a window is built, chooses its font and keeps it on the screen, and offers the hooks for
+// texts and extra state. Main thread only; the application owns the windows (no parent), and a
+// window frees itself when it is closed.
+
+#include <QMainWindow>
+#include <QStringList>
+#include <functional>
+
+class TkqFormGenericStruct;
+
+// Makes a window object whose creation steps have not run yet (the window's "class").
+using TkqFormGenericStructClass = std::function<TkqFormGenericStruct*()>;
+template <typename TForm>
+TkqFormGenericStructClass FormClass() {
+  return [] { return new TForm; };
+}
+
+class TkqFormGenericStruct : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  // Use Create; a window object alone has no controls yet.
+  TkqFormGenericStruct();
+
+  // Makes a window of AClass and runs its creation steps: OwnCreatePre, BuildForm (the window's
+  // controls), OwnCreatePost, OwnCreatePostGUI, then FormCreate. A step that raises frees the
+  // window and passes the exception on.
+  static TkqFormGenericStruct* Create(const TkqFormGenericStructClass& AClass);
+
+  // Whether this window is the application's main window (kqGenericShared.NextFormIsMain
+  // while it was made).
+  bool IsMainForm() const { return FIsMainForm; }
+  bool IsSubWindow() const { return !FIsMainForm; }
+
+  // Shows the window modally and returns once it is closed.
+  void ShowModal();
+
+  // --- Hooks ---
+
+  // First creation step: the main-window flag, no creation data.
+  virtual void OwnCreatePre();
+  virtual void OwnCreatePost() {}
+  // The main-window classes set their caption here.
+  virtual void OwnCaptionUpdate() {}
+  // Last creation step: the window font (WindowFontName, at the system font's size).
+  virtual void OwnCreatePostGUI();
+  // Run on the front window once the event loop runs.
+  virtual void OwnCreatePostDelayed() {}
+  // Keeps the window on its screen: one that reaches off it is centred.
+  virtual void UpdateVisuals();
+  // Extra state in the options file.
+  virtual void SaveMiscGUI(const QString& AIniFileNamePath) { Q_UNUSED(AIniFileNamePath); }
+  virtual void LoadMiscGUI(const QString& AIniFileNamePath) { Q_UNUSED(AIniFileNamePath); }
+  // Texts: native resource texts (before the controls exist), native GUI texts (from the
+  // fresh controls), and the current language's texts.
+  virtual void LanguageCulture_SetNativeOnce() {}
+  virtual void LanguageCulture_SetNativeOnce_GUI() {}
+  virtual void LanguageCulture_LoadCurrent_GUI() {}
+
+  // The font family a window uses: the first installed of APreferred (in order, repeats
+  // skipped), then ASystemFamily; ASystemFamily when none is installed.
+  static QString WindowFontName(const QStringList& APreferred, const QString& ASystemFamily,
+                                const QStringList& AInstalled);
+
+ protected:
+  // The window's controls, built between OwnCreatePre and OwnCreatePost.
+  virtual void BuildForm() {}
+  // After every creation step: the window's own start.
+  virtual void FormCreate() {}
+
+  // The creation data handed over by the data module; nullptr for windows made otherwise.
+  void* FGenericInitData = nullptr;
+
+ private:
+  bool FIsMainForm = false;
+};

@@ -1,0 +1,93 @@
+// TkqlgMessagePresenterWidgets: message forms as QMessageBox.
+
+#include "framework/windows/MessagePresenter.h"
+
+#include <QGuiApplication>
+#include <QHash>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <utility>
+
+namespace {
+
+QMessageBox::Icon IconOf(TMsgDlgType AType) {
+  switch (AType) {
+    case mtWarning:
+      return QMessageBox::Warning;
+    case mtError:
+      return QMessageBox::Critical;
+    case mtInformation:
+      return QMessageBox::Information;
+    case mtConfirmation:
+      return QMessageBox::Question;
+    case mtCustom:
+      break;
+  }
+  return QMessageBox::NoIcon;
+}
+
+QMessageBox::ButtonRole RoleOf(TMsgDlgBtn AKind) {
+  switch (AKind) {
+    case mbYes:
+    case mbAll:
+    case mbYesToAll:
+      return QMessageBox::YesRole;
+    case mbNo:
+    case mbNoToAll:
+      return QMessageBox::NoRole;
+    case mbCancel:
+    case mbAbort:
+      return QMessageBox::RejectRole;
+    case mbHelp:
+      return QMessageBox::HelpRole;
+    case mbOK:
+    case mbRetry:
+    case mbIgnore:
+      break;
+  }
+  return QMessageBox::AcceptRole;
+}
+
+// The answer when the box closes without one of its buttons: the escape button's.
+int EscapeResult(const TkqlgMessageForm& AForm) {
+  return AForm.CancelButton >= 0 ? AForm.Buttons[AForm.CancelButton].ModalResult : mrCancel;
+}
+
+void CentreOnScreen(QMessageBox& ABox) {
+  ABox.adjustSize();
+  if (const QScreen* screen = QGuiApplication::primaryScreen())
+    ABox.move(screen->availableGeometry().center() - ABox.rect().center());
+}
+
+}  // namespace
+
+TkqlgMessagePresenterWidgets::TkqlgMessagePresenterWidgets(TkqlgAnswerer AAnswerer)
+    : FAnswerer(std::move(AAnswerer)) {}
+
+int TkqlgMessagePresenterWidgets::ShowMessageForm(const TkqlgMessageForm& AForm) {
+  QMessageBox box;
+  box.setWindowTitle(AForm.Caption);
+  box.setText(AForm.Msg);
+  box.setIcon(IconOf(AForm.DlgType));
+  QHash<QAbstractButton*, int> results;
+  QList<QPushButton*> buttons;
+  for (const TkqlgMessageButton& button : AForm.Buttons) {
+    buttons.append(box.addButton(button.Caption, RoleOf(button.Kind)));
+    results.insert(buttons.last(), button.ModalResult);
+  }
+  if (AForm.DefaultButton >= 0) box.setDefaultButton(buttons[AForm.DefaultButton]);
+  if (AForm.CancelButton >= 0) box.setEscapeButton(buttons[AForm.CancelButton]);
+  CentreOnScreen(box);
+  for (;;) {
+    QAbstractButton* pressed = nullptr;
+    if (FAnswerer) {
+      pressed = FAnswerer(box);
+    } else {
+      box.exec();
+      pressed = box.clickedButton();
+    }
+    if (!results.contains(pressed)) return EscapeResult(AForm);
+    if (results.value(pressed) != mrNone) return results.value(pressed);
+  }
+}

@@ -1,0 +1,182 @@
+// FtpClient on libcurl: each call is one request on the client's easy handle, whose connection
+// cache keeps the control connection (and the login) from one request to the next.
+
+#include "plugins/FtpClient.h"
+
+#include <curl/curl.h>
+
+#include <QFile>
+#include <QStringList>
+#include <QUrl>
+
+namespace {
+
+CURL* Curl(void* AHandle) {
+  return static_cast<CURL*>(AHandle);
+}
+
+size_t Discard(char*, size_t ASize, size_t ACount, void*) {
+  return ASize * ACount;
+}
+
+size_t ReadFromFile(char* ABuffer, size_t ASize, size_t ACount, void* AFile) {
+  const qint64 read = static_cast<QFile*>(AFile)->read(ABuffer, qint64(ASize * ACount));
+  return read < 0 ? CURL_READFUNC_ABORT : size_t(read);
+}
+
+// A curl string list, freed with the object.
+struct TCurlStrings {
+  curl_slist* List = nullptr;
+  ~TCurlStrings() { curl_slist_free_all(List); }
+  void Append(const QByteArray& AText) { List = curl_slist_append(List, AText.constData()); }
+};
+
+// Failures that the other connection mode cannot mend: nothing reached the data connection.
+bool ModeCannotHelp(CURLcode ACode) {
+  switch (ACode) {
+    case CURLE_URL_MALFORMAT:
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_LOGIN_DENIED:
+    case CURLE_REMOTE_ACCESS_DENIED:
+    case CURLE_READ_ERROR:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The path part of a request's address: "/" for the login folder, else "/%2F" and the
+// percent-encoded segments of the absolute ARemotePath, so that libcurl starts at the root.
+QByteArray UrlPath(const QString& ARemotePath) {
+  QByteArrayList segments;
+  for (const QString& segment : ARemotePath.split(u'/', Qt::SkipEmptyParts))
+    segments << QUrl::toPercentEncoding(segment);
+  return segments.isEmpty() ? QByteArray("/") : "/%2F" + segments.join('/');
+}
+
+}  // namespace
+
+struct FtpClient::TRequest {
+  QString RemotePath;  // empty for the login folder
+  bool Passive = true;
+  bool FileTime = false;
+  QFile* Upload = nullptr;  // the file to store, open for reading
+  qint64 Size = 0;          // the space to ask for before the upload
+};
+
+void FtpClient::GlobalInit() {
+  curl_global_init(CURL_GLOBAL_DEFAULT);
+}
+
+void FtpClient::GlobalCleanup() {
+  curl_global_cleanup();
+}
+
+void FtpClient::THandleDeleter::operator()(void* AHandle) const {
+  curl_easy_cleanup(Curl(AHandle));
+}
+
+FtpClient::FtpClient(TFtpClientSettings ASettings, TFtpTimeouts ATimeouts)
+    : FSettings(std::move(ASettings)), FTimeouts(ATimeouts) {}
+
+FtpClient::~FtpClient() = default;
+
+bool FtpClient::Connect() {
+  TRequest request{.RemotePath = QString(), .Passive = FSettings.Passive};
+  if (Perform(request) != CURLE_OK) return false;
+  const char* entryPath = nullptr;
+  curl_easy_getinfo(Curl(FHandle.get()), CURLINFO_FTP_ENTRY_PATH, &entryPath);
+  FCurrentDir = entryPath ? QString::fromUtf8(entryPath) : QStringLiteral("/");
+  return true;
+}
+
+TDateTime FtpClient::FileDate(const QString& ARemotePath) {
+  TRequest request{.RemotePath = ARemotePath, .Passive = FSettings.Passive, .FileTime = true};
+  if (Perform(request) != CURLE_OK) return 0;
+  curl_off_t time = -1;
+  curl_easy_getinfo(Curl(FHandle.get()), CURLINFO_FILETIME_T, &time);
+  return time < 0 ? 0 : UnixToDateTime(time);
+}
+
+bool FtpClient::Put(const QString& ALocalPath, const QString& ARemotePath, qint64 ASize) {
+  QFile file(ALocalPath);
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  TRequest request{
+      .RemotePath = ARemotePath, .Passive = FSettings.Passive, .Upload = &file, .Size = ASize};
+  const CURLcode first = CURLcode(Perform(request));
+  if (first == CURLE_OK) return true;
+  if (ModeCannotHelp(first) || !file.seek(0)) return false;
+  request.Passive = !request.Passive;
+  return Perform(request) == CURLE_OK;
+}
+
+void FtpClient::Disconnect() {
+  FHandle.reset();
+  FCurrentDir.clear();
+}
+
+QByteArray FtpClient::Url(const QString& ARemotePath) const {
+  CURLU* url = curl_url();
+  const QString host =
+      FSettings.Host.contains(u':') ? u'[' + FSettings.Host + u']' : FSettings.Host;
+  char* text = nullptr;
+  const bool built =
+      curl_url_set(url, CURLUPART_SCHEME, "ftp", 0) == CURLUE_OK &&
+      curl_url_set(url, CURLUPART_HOST, host.toUtf8().constData(), 0) == CURLUE_OK &&
+      curl_url_set(url, CURLUPART_PORT, QByteArray::number(FSettings.Port).constData(), 0) ==
+          CURLUE_OK &&
+      curl_url_set(url, CURLUPART_PATH, UrlPath(ARemotePath).constData(), 0) == CURLUE_OK &&
+      curl_url_get(url, CURLUPART_URL, &text, 0) == CURLUE_OK;
+  const QByteArray result = built ? QByteArray(text) : QByteArray();
+  curl_free(text);
+  curl_url_cleanup(url);
+  return result;
+}
+
+int FtpClient::Perform(TRequest& ARequest) {
+  const QByteArray url = Url(ARequest.RemotePath);
+  if (url.isEmpty() || FtpTextBreaksCommand(FSettings.Host) ||
+      FtpTextBreaksCommand(FSettings.Username) || FtpTextBreaksCommand(FSettings.Password) ||
+      FtpTextBreaksCommand(ARequest.RemotePath))
+    return CURLE_URL_MALFORMAT;
+  if (!FHandle) FHandle.reset(curl_easy_init());
+  CURL* curl = Curl(FHandle.get());
+  if (!curl) return CURLE_FAILED_INIT;
+  curl_easy_reset(curl);  // the live connection stays
+  const QByteArray username = FSettings.Username.toUtf8();
+  const QByteArray password = FSettings.Password.toUtf8();
+  curl_easy_setopt(curl, CURLOPT_URL, url.constData());
+  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp");
+  curl_easy_setopt(curl, CURLOPT_USERNAME, username.constData());
+  curl_easy_setopt(curl, CURLOPT_PASSWORD, password.constData());
+  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Discard);  // what a file query reports
+  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, long(FTimeouts.Connect.count()));
+  curl_easy_setopt(curl, CURLOPT_ACCEPTTIMEOUT_MS, long(FTimeouts.Connect.count()));
+  const long replySeconds = std::max(1L, long((FTimeouts.Connect.count() + 999) / 1000));
+  curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, replySeconds);
+  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, long(FTimeouts.LowSpeed.count()));
+  curl_easy_setopt(curl, CURLOPT_FTPPORT, ARequest.Passive ? nullptr : "-");
+  // Servers may refuse the size query of a file date in ASCII mode.
+  const bool ascii = ARequest.Upload && FTransferType == TFtpTransferType::Ascii;
+  curl_easy_setopt(curl, CURLOPT_TRANSFERTEXT, ascii ? 1L : 0L);
+  curl_easy_setopt(curl, CURLOPT_FILETIME, ARequest.FileTime ? 1L : 0L);
+  TCurlStrings allocate;
+  if (ARequest.Upload) {
+    allocate.Append("*ALLO " + QByteArray::number(ARequest.Size));  // "*": a refusal is no failure
+    curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
+    curl_easy_setopt(curl, CURLOPT_READFUNCTION, ReadFromFile);
+    curl_easy_setopt(curl, CURLOPT_READDATA, ARequest.Upload);
+    curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, curl_off_t(ARequest.Upload->size()));
+    curl_easy_setopt(curl, CURLOPT_FTP_CREATE_MISSING_DIRS, long(CURLFTP_CREATE_DIR_RETRY));
+    curl_easy_setopt(curl, CURLOPT_PREQUOTE, allocate.List);
+  } else {
+    curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
+  }
+  return curl_easy_perform(curl);
+}
+
+bool FtpTextBreaksCommand(const QString& AText) {
+  return AText.contains(u'\r') || AText.contains(u'\n') || AText.contains(QChar(0));
+}

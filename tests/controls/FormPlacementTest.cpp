@@ -1,0 +1,107 @@
+// Tests of saving and loading window placements: the keys and their order, maximised and
+// minimised windows, clamping to the available screen and a section without keys. Fixture: a
+// temporary INI file.
+
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include "controls/FormPlacement.h"
+#include "testutil/Files.h"
+#include "testutil/QtPrint.h"
+
+namespace {
+
+class FormPlacementTest : public testing::Test {
+ protected:
+  QString File() const { return dir_.filePath(QStringLiteral("options.ini")); }
+  static QRect Available() { return QGuiApplication::primaryScreen()->availableGeometry(); }
+
+  QTemporaryDir dir_;
+};
+
+TEST_F(FormPlacementTest, SavesTheFiveKeysInOrderAndKeepsOtherSections) {
+  WriteBytes(File(), "[Other]\r\nKey=1\r\n");
+  QWidget window;
+  window.setGeometry(30, 40, 300, 200);
+  SaveFormPlacement(File(), QStringLiteral("FormFront"), window);
+  EXPECT_EQ(QString::fromUtf8(ReadBytes(File())),
+            "[Other]\r\nKey=1\r\n\r\n[FormFront]\r\nWindowState=0\r\nTop=40\r\nHeight=200\r\n"
+            "Left=30\r\nWidth=300\r\n\r\n");
+}
+
+TEST_F(FormPlacementTest, AMaximisedWindowKeepsItsNormalBoundsBothWays) {
+  QWidget window;
+  window.setGeometry(30, 40, 300, 200);
+  window.setWindowState(Qt::WindowMaximized);
+  SaveFormPlacement(File(), QStringLiteral("W"), window);
+  const QString text = QString::fromUtf8(ReadBytes(File()));
+  EXPECT_TRUE(text.contains("WindowState=2\r\nTop=40\r\nHeight=200\r\nLeft=30\r\nWidth=300"))
+      << text.toStdString();
+
+  QWidget other;
+  LoadFormPlacement(File(), QStringLiteral("W"), other);
+  EXPECT_TRUE(other.isMaximized());
+  EXPECT_EQ(other.normalGeometry(), QRect(30, 40, 300, 200));
+}
+
+TEST_F(FormPlacementTest, AMinimisedWindowIsStoredAndLoadedAsNormal) {
+  QWidget window;
+  window.setGeometry(30, 40, 300, 200);
+  window.setWindowState(Qt::WindowMinimized);
+  EXPECT_EQ(FormPlacementGet(window).WindowState, 0);
+  SaveFormPlacement(File(), QStringLiteral("W"), window);
+  QWidget other;
+  other.setWindowState(Qt::WindowMinimized);
+  LoadFormPlacement(File(), QStringLiteral("W"), other);
+  EXPECT_FALSE(other.isMinimized());
+  EXPECT_FALSE(other.isMaximized());
+  EXPECT_EQ(other.geometry(), QRect(30, 40, 300, 200));
+}
+
+TEST_F(FormPlacementTest, LoadingPutsTheWindowInsideTheAvailableScreen) {
+  const QRect area = Available();
+  const struct {
+    const char* Name;
+    QRect Stored;
+    QRect Expected;
+  } cases[] = {
+      {"inside",
+       {area.left() + 10, area.top() + 20, 200, 100},
+       {area.left() + 10, area.top() + 20, 200, 100}},
+      {"off to the left and top",
+       {area.left() - 50, area.top() - 70, 200, 100},
+       {area.left(), area.top(), 200, 100}},
+      {"reaching past the right and bottom",
+       {area.right() - 50, area.bottom() - 20, 200, 100},
+       {area.right() + 1 - 200, area.bottom() + 1 - 100, 200, 100}},
+      {"larger than the screen", {-5, -5, area.width() + 400, area.height() + 300}, area},
+  };
+  for (const auto& c : cases) {
+    const QRect r = c.Stored;
+    WriteBytes(File(), QStringLiteral("[W]\nWindowState=0\nTop=%1\nHeight=%2\nLeft=%3\nWidth=%4\n")
+                           .arg(r.top())
+                           .arg(r.height())
+                           .arg(r.left())
+                           .arg(r.width())
+                           .toUtf8());
+    QWidget window;
+    LoadFormPlacement(File(), QStringLiteral("W"), window);
+    EXPECT_EQ(window.geometry(), c.Expected) << c.Name;
+  }
+}
+
+TEST_F(FormPlacementTest, ASectionWithoutKeysLeavesTheWindowWhereItWas) {
+  WriteBytes(File(), "[Other]\nTop=5\n");
+  QWidget window;
+  window.setGeometry(30, 40, 300, 200);
+  window.setWindowState(Qt::WindowMaximized);
+  LoadFormPlacement(File(), QStringLiteral("W"), window);
+  EXPECT_EQ(window.normalGeometry(), QRect(30, 40, 300, 200));
+  EXPECT_TRUE(window.isMaximized());
+}
+
+}  // namespace

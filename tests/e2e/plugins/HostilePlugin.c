@@ -1,0 +1,111 @@
+// A plug-in that misbehaves on purpose, for the end-to-end tests. It works on files and folders,
+// declares no property, and BRINDLE_HOSTILE_MODE steers PluginWorkPath:
+//   crash     writes through a null pointer
+//   abort     calls abort()
+//   output    hands back BRINDLE_HOSTILE_PATH (UTF-8) as the output path
+//   request   asks the host to add BRINDLE_HOSTILE_PATH to the batch
+//   error     reports an error for the path
+//   slow      creates the file BRINDLE_HOSTILE_PATH on its first call, then takes 200 ms a path
+// Any other mode leaves every path as it is.
+
+#include <brindle/plugin.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <time.h>
+
+static const TPluginInfo Info = {
+    .StrID = u"brindle_test_hostile",
+    .Author = u"Brindle developers",
+    .CopyRight = u"",
+    .PluginName = u"Hostile",
+    .PluginDesc = u"Misbehaves for the end-to-end tests.",
+    .HasCompany = u"",
+    .HasEmail = u"",
+    .HasUrl = u"",
+    .CanLaunchFilesSep = u"",
+    .CanLaunchFilesList = u"",
+    .CanMultiThreadWork = 0,
+    .PluginLoadingScheme = plsCanDynamicAsNeeded,
+    .HasLogo = u"",
+    .SuggestedExts = u"",
+    .PluginVersion = u"1.0",
+    .InterfaceVersion = BRINDLE_PLUGIN_INTERFACE_VERSION,
+    .PluginCategory = pcMiscellaneous,
+    .CanWorkCategory = cwcFiles | cwcFolders,
+    .ReleaseState = rsStable,
+};
+
+static const TPluginExeCallBacksBatch* Batch;
+
+static int InMode(const char* Mode) {
+  const char* mode = getenv("BRINDLE_HOSTILE_MODE");
+  return mode != NULL && strcmp(mode, Mode) == 0;
+}
+
+// BRINDLE_HOSTILE_PATH as UTF-16 (ASCII and two-byte UTF-8 sequences are enough here).
+static void PathArg(char16_t* AOut, size_t ASize) {
+  const unsigned char* in = (const unsigned char*)getenv("BRINDLE_HOSTILE_PATH");
+  size_t n = 0;
+  while (in != NULL && *in != 0 && n + 1 < ASize) {
+    if (*in < 0x80) {
+      AOut[n++] = *in++;
+    } else {
+      AOut[n++] = (char16_t)(((in[0] & 0x1F) << 6) | (in[1] & 0x3F));
+      in += 2;
+    }
+  }
+  AOut[n] = 0;
+}
+
+const TPluginInfo* PluginReturnInfo(const TPluginExeInfo* ExeInfo) {
+  (void)ExeInfo;
+  return &Info;
+}
+
+void PluginSetupInit(const TPluginExeInfo* ExeInfo, const TPluginExeCallBacks* CallBacks) {
+  (void)ExeInfo;
+  (void)CallBacks;
+}
+
+void PluginSetupPreEdit(const TPluginExeInfo* ExeInfo,
+                        const TPluginExeCallBacksDefaults* CallBacks) {
+  (void)ExeInfo;
+  (void)CallBacks;
+}
+
+void PluginSetupWorkStart(const TPluginExeInfo* ExeInfo, const char16_t* const* RootBatchPath,
+                          const TPluginExeCallBacksBatch* CallBacks) {
+  (void)ExeInfo;
+  (void)RootBatchPath;
+  Batch = CallBacks;
+}
+
+void PluginSetupWorkStartDone(void) {}
+
+void PluginSetupWorkEnd(const TPluginExeInfo* ExeInfo) {
+  (void)ExeInfo;
+}
+
+void PluginWorkPath(const TPluginPassedReadInProps* ReadIn, TPluginPassedWriteOutProps* WriteOut) {
+  (void)ReadIn;
+  char16_t path[kqSafePathLength];
+  if (InMode("crash")) {
+    *(volatile int*)(getenv("BRINDLE_HOSTILE_NO_SUCH_VARIABLE")) = 1;
+  } else if (InMode("abort")) {
+    abort();
+  } else if (InMode("output")) {
+    PathArg(*WriteOut->WorkPathNameOut, kqSafePathLength);
+  } else if (InMode("request")) {
+    PathArg(path, kqSafePathLength);
+    Batch->ExeRequestAddPathToBatch(path);
+  } else if (InMode("error")) {
+    Batch->ExeHandleWorkPathErrorMsg("It went wrong", "Try again");
+  } else if (InMode("slow")) {
+    const char* mark = getenv("BRINDLE_HOSTILE_PATH");
+    FILE* file = mark != NULL ? fopen(mark, "a") : NULL;
+    if (file != NULL) fclose(file);
+    const struct timespec pause = {0, 200 * 1000 * 1000};
+    nanosleep(&pause, NULL);
+  }
+}

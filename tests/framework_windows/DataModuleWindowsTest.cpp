@@ -1,0 +1,162 @@
+// Tests of the managed windows: opening once, placement applied and saved, references cleared
+// when windows go, the main window closing the others and ending the program, hide mode, the
+// language switch and the restore request. Fixture: WindowsTest.
+
+#include <QPointer>
+#include <QTest>
+
+#include "WindowsTestEnv.h"
+#include "framework/windows/LanguageAssistantApplication.h"
+#include "rtl/IniFile.h"
+#include "testutil/QtPrint.h"
+
+namespace {
+
+class ManagedWindowsTest : public WindowsTest {
+ protected:
+  ManagedWindowsTest() {
+    windows_.SetFormFrontClass(FormClass<TestFrontForm>());
+    windows_.SetFormAboutClass(FormClass<TestForm>());
+    windows_.SetFormTipOfDayClass(FormClass<TestForm>());
+  }
+
+  // The front window as the main window, and the about box and the tip of the day.
+  void OpenThree() {
+    windows_.CreateFormFront_BeforeAppRun();
+    windows_.CreateFormAbout_AfterAppRun();
+    windows_.CreateFormTipOfDay_AfterAppRun();
+    ASSERT_TRUE(windows_.FormFront() && windows_.FormAbout() && windows_.FormTipOfDay());
+  }
+
+  // Placement of the section FormTest in the options file.
+  QRect StoredBounds() const {
+    const TMemIniFile ini(kqAppFormsIniPath);
+    const QString s = QStringLiteral("FormTest");
+    return {ini.ReadInteger(s, "Left", -1), ini.ReadInteger(s, "Top", -1),
+            ini.ReadInteger(s, "Width", -1), ini.ReadInteger(s, "Height", -1)};
+  }
+};
+
+TEST_F(ManagedWindowsTest, OpeningAnOpenWindowAgainKeepsTheOneThere) {
+  windows_.CreateFormAbout_AfterAppRun();
+  TkqFormGenericStruct* about = windows_.FormAbout();
+  ASSERT_TRUE(about);
+  EXPECT_TRUE(about->isVisible());
+  EXPECT_TRUE(about->IsSubWindow());
+  windows_.CreateFormAbout_AfterAppRun();
+  EXPECT_EQ(windows_.FormAbout(), about);
+}
+
+TEST_F(ManagedWindowsTest, ClosingAWindowSavesItsPlacementAndClearsItsReference) {
+  windows_.CreateFormAbout_AfterAppRun();
+  QPointer<TkqFormGenericStruct> about = windows_.FormAbout();
+  about->setGeometry(40, 50, 260, 140);
+  about->close();
+  ProcessMessages();
+  EXPECT_EQ(windows_.FormAbout(), nullptr);
+  EXPECT_TRUE(about.isNull());
+  EXPECT_EQ(StoredBounds(), QRect(40, 50, 260, 140));
+  EXPECT_FALSE(module_.AppTerminated());
+  // The next opening reads the placement back.
+  windows_.CreateFormAbout_AfterAppRun();
+  EXPECT_EQ(windows_.FormAbout()->geometry(), QRect(40, 50, 260, 140));
+}
+
+TEST_F(ManagedWindowsTest, WithoutSaveWindowsSetupPlacementsAreReadButNotWritten) {
+  options_.SetSaveWindowsSetup(false);
+  WriteBytes(kqAppFormsIniPath,
+             "[FormTest]\nWindowState=0\nTop=60\nHeight=150\nLeft=70\nWidth=250\n");
+  windows_.CreateFormAbout_AfterAppRun();
+  EXPECT_EQ(windows_.FormAbout()->geometry(), QRect(70, 60, 250, 150));
+  windows_.FormAbout()->setGeometry(10, 10, 300, 300);
+  windows_.FormAbout()->close();
+  ProcessMessages();
+  EXPECT_EQ(StoredBounds(), QRect(70, 60, 250, 150));
+}
+
+TEST_F(ManagedWindowsTest, TheMainWindowClosesTheOthersAndEndsTheProgram) {
+  OpenThree();
+  QList<QPointer<TkqFormGenericStruct>> forms{windows_.FormFront(), windows_.FormAbout(),
+                                              windows_.FormTipOfDay()};
+  EXPECT_TRUE(windows_.FormFront()->IsMainForm());
+  EXPECT_EQ(windows_.MainForm(), windows_.FormFront());
+  windows_.FormAbout()->setGeometry(33, 44, 222, 111);
+  windows_.FormFront()->close();
+  ProcessMessages();
+  for (const auto& form : forms) EXPECT_TRUE(form.isNull());
+  for (PkqFormGenericStruct ref : windows_.GetFormPointerToRefs_All()) EXPECT_EQ(*ref, nullptr);
+  EXPECT_TRUE(windows_.IsClosingMainForm());
+  EXPECT_TRUE(module_.AppTerminated());
+  // All three share the section FormTest; the about box closes last and saves last.
+  EXPECT_EQ(StoredBounds(), QRect(33, 44, 222, 111));
+}
+
+TEST_F(ManagedWindowsTest, FreeingAWindowNoReferenceHoldsChangesNothing) {
+  windows_.CreateFormAbout_AfterAppRun();
+  TkqFormGenericStruct* stranger = TkqFormGenericStruct::Create(FormClass<TestForm>());
+  windows_.FormBeingFreed(stranger);
+  delete stranger;
+  EXPECT_NE(windows_.FormAbout(), nullptr);
+}
+
+TEST_F(ManagedWindowsTest, InHideModeWindowsArePlacedButNeverShown) {
+  module_.SetHide(true);
+  WriteBytes(kqAppFormsIniPath,
+             "[FormTest]\nWindowState=2\nTop=60\nHeight=150\nLeft=70\nWidth=250\n");
+  OpenThree();
+  for (PkqFormGenericStruct ref : windows_.GetFormPointerToRefs_All()) {
+    if (*ref) {
+      EXPECT_FALSE((*ref)->isVisible());
+    }
+  }
+  EXPECT_TRUE(windows_.FormAbout()->isMaximized());
+  EXPECT_EQ(windows_.FormAbout()->normalGeometry(), QRect(70, 60, 250, 150));
+}
+
+TEST_F(ManagedWindowsTest, FormFrontIsFrontBaseOnceAFrontBaseWindowExists) {
+  EXPECT_FALSE(windows_.FormFrontIsFrontBase());
+  windows_.CreateFormFront_BeforeAppRun();
+  EXPECT_TRUE(windows_.FormFrontIsFrontBase());
+}
+
+TEST_F(ManagedWindowsTest, ChoosingAnotherLanguageRetranslatesOpenWindows) {
+  WriteTranslation("de", "UTF8_program.ini",
+                   "[StrsGui____Controls__Test]\nlblName.Caption=Name (de)\n");
+  WriteTranslation("de", "UTF8_shared.ini",
+                   "[StrsGui____Application__Module]\nApplication.BiDiMode=RightToLeft\n");
+  OpenThree();
+  auto* tip = static_cast<TestForm*>(windows_.FormTipOfDay());
+  tip->move(-400, 10);
+  windows_.LanguageCulture_ChooseNew(QStringLiteral("de"), false);
+  EXPECT_EQ(tip->Label->text(), "Name (de)");
+  EXPECT_EQ(static_cast<TestFrontForm*>(windows_.FormFront())->Label->text(), "Name (de)");
+  EXPECT_EQ(options_.LanguageCulture(), "de");
+  EXPECT_EQ(QGuiApplication::layoutDirection(), Qt::RightToLeft);
+  EXPECT_GE(tip->frameGeometry().left(), 0);  // the screen rule ran again
+  windows_.LanguageCulture_ChooseNew(QStringLiteral("en-us"), false);
+  EXPECT_EQ(tip->Label->text(), "Name");
+  EXPECT_EQ(QGuiApplication::layoutDirection(), Qt::LeftToRight);
+}
+
+TEST_F(ManagedWindowsTest, ARestoreRequestBringsTheFrontWindowBack) {
+  windows_.CreateFormFront_BeforeAppRun();
+  windows_.CreateFormAbout_AfterAppRun();
+  TkqFormGenericStruct* front = windows_.FormFront();
+  TkqFormGenericStruct* about = windows_.FormAbout();
+  const auto activate = [](QWidget* AWindow) {
+    AWindow->activateWindow();
+    return QTest::qWaitForWindowActive(AWindow);
+  };
+  ASSERT_TRUE(activate(about));
+  front->hide();
+  windows_.RestoreInstance();
+  EXPECT_TRUE(front->isVisible());
+  EXPECT_TRUE(QTest::qWaitForWindowActive(front));
+  ASSERT_TRUE(activate(about));
+  front->showMinimized();
+  windows_.RestoreInstance();
+  EXPECT_FALSE(front->isMinimized());
+  EXPECT_TRUE(QTest::qWaitForWindowActive(front));
+}
+
+}  // namespace
