@@ -158,12 +158,12 @@ QImage LoadJpeg(const QString& APath) {
 QImage PixmanLanczos3(const QImage& ASource, int AWidth, int AHeight) {
   QImage source = ASource.convertToFormat(QImage::Format_RGB32);
   QImage target(AWidth, AHeight, QImage::Format_RGB32);
-  pixman_image_t* from =
-      pixman_image_create_bits(PIXMAN_x8r8g8b8, source.width(), source.height(),
-                               reinterpret_cast<uint32_t*>(source.bits()), int(source.bytesPerLine()));
-  pixman_image_t* to = pixman_image_create_bits(
-      PIXMAN_x8r8g8b8, AWidth, AHeight, reinterpret_cast<uint32_t*>(target.bits()),
-      int(target.bytesPerLine()));
+  pixman_image_t* from = pixman_image_create_bits(PIXMAN_x8r8g8b8, source.width(), source.height(),
+                                                  reinterpret_cast<uint32_t*>(source.bits()),
+                                                  int(source.bytesPerLine()));
+  pixman_image_t* to = pixman_image_create_bits(PIXMAN_x8r8g8b8, AWidth, AHeight,
+                                                reinterpret_cast<uint32_t*>(target.bits()),
+                                                int(target.bytesPerLine()));
   const double sx = double(source.width()) / AWidth, sy = double(source.height()) / AHeight;
   pixman_transform_t transform;
   pixman_transform_init_scale(&transform, pixman_double_to_fixed(sx), pixman_double_to_fixed(sy));
@@ -185,7 +185,8 @@ QImage PixmanLanczos3(const QImage& ASource, int AWidth, int AHeight) {
 void CompareResamplers(const QString& AFolder, int ACount) {
   double ours = 0, pixman = 0, psnr = 1e9;
   for (int i = 0; i < ACount; ++i) {
-    const QImage photo = LoadJpeg(AFolder + QStringLiteral("photo%1.jpg").arg(i, 3, 10, QChar(u'0')));
+    const QImage photo =
+        LoadJpeg(AFolder + QStringLiteral("photo%1.jpg").arg(i, 3, 10, QChar(u'0')));
     const int height = int(std::nearbyint(double(kHeight) * kThumbnailWidth / kWidth));
     double start = WallNow();
     const QImage a = ImageStretchLanczos3(photo, kThumbnailWidth, height);
@@ -195,9 +196,10 @@ void CompareResamplers(const QString& AFolder, int ACount) {
     pixman += WallNow() - start;
     psnr = std::min(psnr, Psnr(a, b));
   }
-  std::printf("resampling 3000x2000 to 160 wide, one thread, per picture: ours %.1f ms, pixman "
-              "%.1f ms (lowest PSNR between them %.1f dB)\n",
-              ours * 1000 / ACount, pixman * 1000 / ACount, psnr);
+  std::printf(
+      "resampling 3000x2000 to 160 wide, one thread, per picture: ours %.1f ms, pixman "
+      "%.1f ms (lowest PSNR between them %.1f dB)\n",
+      ours * 1000 / ACount, pixman * 1000 / ACount, psnr);
 }
 #endif
 
@@ -232,9 +234,11 @@ int main(int argc, char** argv) {
   if (mogrify.isEmpty()) {
     std::printf("no mogrify on PATH: install Debian's imagemagick for the comparison\n");
   } else {
-    QStringList args = {"-filter", "Lanczos", "-resize", QStringLiteral("%1x").arg(kThumbnailWidth),
+    QStringList args = {"-filter",  "Lanczos",
+                        "-resize",  QStringLiteral("%1x").arg(kThumbnailWidth),
                         "-quality", QString::number(kQuality)};
-    for (int i = 0; i < count; ++i) args << QStringLiteral("photo%1.jpg").arg(i, 3, 10, QChar(u'0'));
+    for (int i = 0; i < count; ++i)
+      args << QStringLiteral("photo%1.jpg").arg(i, 3, 10, QChar(u'0'));
     QProcess process;
     process.setWorkingDirectory(peers);
     const double childCpu = CpuSeconds(RUSAGE_CHILDREN);
@@ -242,9 +246,10 @@ int main(int argc, char** argv) {
     process.start(mogrify, args);
     process.waitForFinished(-1);
     const double wall = WallNow() - start;
-    std::printf("mogrify -filter Lanczos -resize %dx -quality %d: wall %.2f s, cpu %.2f s (exit %d)\n",
-                kThumbnailWidth, kQuality, wall, CpuSeconds(RUSAGE_CHILDREN) - childCpu,
-                process.exitCode());
+    std::printf(
+        "mogrify -filter Lanczos -resize %dx -quality %d: wall %.2f s, cpu %.2f s (exit %d)\n",
+        kThumbnailWidth, kQuality, wall, CpuSeconds(RUSAGE_CHILDREN) - childCpu,
+        process.exitCode());
     double lowest = 1e9, sum = 0;
     for (int i = 0; i < count; ++i) {
       const QString name = QStringLiteral("photo%1.jpg").arg(i, 3, 10, QChar(u'0'));

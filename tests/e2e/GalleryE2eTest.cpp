@@ -36,11 +36,12 @@ TEST_F(E2eTest, MakesThumbnailsAndIndexPagesWithAGallery) {
        Combination("*.bmp", "kestrune_ImageEffects", {{"AdvancedFeatures", thumbnails}}),
        Combination(":", "kestrune_ListDirInHtml", {{"AdvancedSetup", gallery}}),
        Combination("/", "kestrune_ListDirInHtml", {{"AdvancedSetup", gallery}})}));
-  const QString project = WriteProject(
-      "gallery.tvx", "InputDirPath=?($AppDirData)?temp/input/\r\nWorkDirPath=?($AppDirData)?temp/"
-                     "work/\r\nOnlyCopyHandledPaths=0\r\nDeleteWorkDirFiles=1\r\n"
-                     "InputDirIsWorkDir=0\r\nIncludeSubDirs=4\r\nModulesConf=" +
-                         conf + "\r\n");
+  const QString project =
+      WriteProject("gallery.tvx",
+                   "InputDirPath=?($AppDirData)?temp/input/\r\nWorkDirPath=?($AppDirData)?temp/"
+                   "work/\r\nOnlyCopyHandledPaths=0\r\nDeleteWorkDirFiles=1\r\n"
+                   "InputDirIsWorkDir=0\r\nIncludeSubDirs=4\r\nModulesConf=" +
+                       conf + "\r\n");
   const RunResult result = Run({":" + project, "-hide"});
   ASSERT_EQ(result.ExitCode, 0) << result.Output.data() << ProgramLog().toStdString();
 
@@ -52,10 +53,11 @@ TEST_F(E2eTest, MakesThumbnailsAndIndexPagesWithAGallery) {
   ASSERT_TRUE(page.startsWith("\xFF\xFE"));
   const QString text = Utf16Text(page.sliced(2));
   EXPECT_TRUE(text.contains("<td><a href=\"notes.txt\">notes.txt</a></td>")) << text.toStdString();
-  EXPECT_TRUE(text.contains("<a onclick=\"window.open('a.png','CtrlWindow','width=340,height=240,"
-                            "resizable=yes,scrollbars=yes,status=yes');return false;\" "
-                            "href=\"a.png\" target=\"_blank\"><img src=\"thumb-a.png\" "
-                            "width=\"60\" height=\"40\" border=\"0\" alt=\"a.png ("))
+  EXPECT_TRUE(
+      text.contains("<a onclick=\"window.open('a.png','CtrlWindow','width=340,height=240,"
+                    "resizable=yes,scrollbars=yes,status=yes');return false;\" "
+                    "href=\"a.png\" target=\"_blank\"><img src=\"thumb-a.png\" "
+                    "width=\"60\" height=\"40\" border=\"0\" alt=\"a.png ("))
       << text.toStdString();
   EXPECT_TRUE(Utf16Text(ReadBytes(work + "sub/index.htm")).contains("<img src=\"thumb-b.bmp\""));
   const QStringList logs = BatchLogs();
