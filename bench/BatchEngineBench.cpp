@@ -4,51 +4,18 @@
 //
 //   bench_batch_engine [files (20000)] [workers (8)]
 
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <time.h>
-#include <unistd.h>
-
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <chrono>
-#include <condition_variable>
 #include <cstdio>
-#include <mutex>
+#include <cstdlib>
 
-#include "batch/BatchEngine.h"
-#include "batch/PluginDiscovery.h"
-#include "batch/PluginHostCallbacks.h"
-#include "batch/PluginInternal.h"
-#include "batch/PluginList.h"
+#include "BenchSupport.h"
 #include "batch/PluginStoredLibInfo.h"
-#include "foundation/AppGlobals.h"
-#include "plugins/InternalPlugins.h"
 
 namespace {
 
 constexpr int kFilesPerFolder = 1000;
-
-double Seconds(const timeval& ATime) {
-  return double(ATime.tv_sec) + ATime.tv_usec * 1e-6;
-}
-
-// Seconds of wall time, and of CPU time of all threads of the process (user and system).
-struct TClock {
-  double Wall = 0;
-  double User = 0;
-  double System = 0;
-  double Cpu() const { return User + System; }
-};
-
-TClock Now() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  const auto wall = std::chrono::steady_clock::now().time_since_epoch();
-  return {std::chrono::duration<double>(wall).count(), Seconds(usage.ru_utime),
-          Seconds(usage.ru_stime)};
-}
 
 // The input tree: AFiles files of 100 bytes, kFilesPerFolder to a folder.
 void MakeInput(const QString& AInput, int AFiles) {
@@ -65,52 +32,6 @@ void MakeInput(const QString& AInput, int AFiles) {
   }
 }
 
-// An engine that notes the clocks at each step of its run.
-class TTimedEngine : public TBatchEngine {
- public:
-  using TBatchEngine::TBatchEngine;
-  ~TTimedEngine() override {
-    Terminate();
-    WaitFor();
-  }
-
-  TClock Started{};
-  TClock Steps[besCombinationsDone + 1]{};
-
- protected:
-  void StepReached(TBatchEngineStep AStep) override {
-    if (AStep != besSlotWait) Steps[AStep] = Now();
-  }
-};
-
-// The wall and CPU seconds of "cp -a ASource ATarget".
-TClock TimeCopyCommand(const QString& ASource, const QString& ATarget) {
-  const double start = Now().Wall;
-  rusage before{};
-  getrusage(RUSAGE_CHILDREN, &before);
-  const pid_t child = fork();
-  if (child == 0) {
-    execlp("cp", "cp", "-a", QFile::encodeName(ASource).constData(),
-           QFile::encodeName(ATarget).constData(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  rusage after{};
-  getrusage(RUSAGE_CHILDREN, &after);
-  return {Now().Wall - start, Seconds(after.ru_utime) - Seconds(before.ru_utime),
-          Seconds(after.ru_stime) - Seconds(before.ru_stime)};
-}
-
-void Print(const char* AName, const TClock& ATime) {
-  std::printf("%-8s wall %7.3f s   cpu %7.3f s (user %6.3f, system %6.3f)\n", AName, ATime.Wall,
-              ATime.Cpu(), ATime.User, ATime.System);
-}
-
-TClock Between(const TClock& AFrom, const TClock& ATo) {
-  return {ATo.Wall - AFrom.Wall, ATo.User - AFrom.User, ATo.System - AFrom.System};
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -119,16 +40,8 @@ int main(int argc, char** argv) {
 
   QTemporaryDir dir;
   const QString base = dir.path() + u'/';
-  kqAppDirModules = base + QStringLiteral("modules/");
-  kqAppDirTemp = base + QStringLiteral("temp/");
-  QDir().mkpath(kqAppDirTemp);
+  HostInitialize(base);
   MakeInput(base + QStringLiteral("input/"), files);
-
-  LUkqSLC_pluginInternal_Initialize();
-  RegisterInternalPlugins();
-  PluginList_Initialize();
-  SetPluginExeInfoHost(QStringLiteral("3.2.3"));
-  AddInternalPlugins();
 
   TBatchSettings settings;
   settings.InputDir = base + QStringLiteral("input/");
@@ -137,39 +50,20 @@ int main(int argc, char** argv) {
   settings.Combinations.append({QStringLiteral("*.*"), FindPluginByStrID("kestrune_NoOp"), {}});
   QDir().mkpath(settings.WorkDir);
 
-  std::mutex lock;
-  std::condition_variable ended;
-  bool done = false;
   TBatchProgress last;
-  {
-    TTimedEngine engine(settings);
-    engine.SetOnTerminate([&](TkqThread*) {
-      std::lock_guard guard(lock);
-      done = true;
-      ended.notify_all();
-    });
-    engine.Started = Now();
-    engine.Resume();
-    {
-      std::unique_lock guard(lock);
-      ended.wait(guard, [&] { return done; });
-    }
-    engine.WaitFor();
-    last = engine.TakeProgress();
-
+  RunTimedBatch(settings, [&](const TTimedEngine& AEngine, const TBatchProgress& AProgress) {
+    last = AProgress;
     std::printf("%d files, %d workers: %u counted, %u done\n", files, workers, last.Max,
                 last.Position);
-    Print("copy", Between(engine.Steps[besSetupDone], engine.Steps[besCopyDone]));
-    Print("count", Between(engine.Steps[besCopyDone], engine.Steps[besCountDone]));
-    const TClock run = Between(engine.Steps[besCountDone], engine.Steps[besCombinationsDone]);
+    Print("copy", Between(AEngine.Steps[besSetupDone], AEngine.Steps[besCopyDone]));
+    Print("count", Between(AEngine.Steps[besCopyDone], AEngine.Steps[besCountDone]));
+    const TClock run = Between(AEngine.Steps[besCountDone], AEngine.Steps[besCombinationsDone]);
     Print("run", run);
     std::printf("run cpu per path: %.1f us\n", run.Cpu() * 1e6 / std::max(1u, last.Position));
-  }
-  Print("cp -a", TimeCopyCommand(base + QStringLiteral("input"), base + QStringLiteral("cp")));
+  });
+  Print("cp -a", TimeCommand({QStringLiteral("cp"), QStringLiteral("-a"),
+                              base + QStringLiteral("input"), base + QStringLiteral("cp")}));
 
-  FreeAllPlugins();
-  PluginList_Finalize();
-  FinalizeInternalPlugins();
-  LUkqSLC_pluginInternal_Finalize();
+  HostFinalize();
   return last.Position == quint32(files) ? 0 : 1;
 }

@@ -10,7 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
 #include <QStringDecoder>
 #include <QtEndian>
 #include <algorithm>
@@ -156,6 +156,33 @@ bool SameFile(const QString& a, const QString& b) {
                                      QFile::encodeName(b).toStdString(), error);
 }
 
+// The final target of the symbolic link APath.
+QString LinkTarget(const QString& APath) {
+  const QFileInfo info(APath);
+  const QString canonical = info.canonicalFilePath();
+  return canonical.isEmpty() ? info.symLinkTarget() : canonical;  // empty: a dangling link
+}
+
+// A new file in the folder of ATarget, named ATarget + "." + random letters, opened for
+// writing with the permissions a new file gets; -1 when it could not be made.
+int CreateFileBeside(const QByteArray& ATarget, QByteArray& ATemp) {
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    ATemp = ATarget + '.' + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+    const int fd = ::open(ATemp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
+bool WriteAll(int AFd, QByteArrayView ABytes) {
+  while (!ABytes.isEmpty()) {
+    const ssize_t written = ::write(AFd, ABytes.data(), size_t(ABytes.size()));
+    if (written < 0 && errno != EINTR) return false;
+    if (written > 0) ABytes = ABytes.sliced(written);
+  }
+  return true;
+}
+
 // Local or UTC broken-down time in the DOS range, as a day count with two-second steps.
 TDateTime DosTimeToDateTime(const QDateTime& time) {
   const QDate date = time.date();
@@ -176,6 +203,29 @@ std::unique_ptr<TFileStream> FileStreamOpen(const QString& APath, TFileStreamMod
   } catch (const Exception&) {
     return nullptr;
   }
+}
+
+bool FileReadAll(const QString& APath, QByteArray& ABytes) {
+  ABytes.clear();
+  const int fd = ::open(QFile::encodeName(APath).constData(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat info {};
+  bool ok = ::fstat(fd, &info) == 0;
+  // One byte more than the size, so that the end shows in the first read.
+  ABytes.resize(ok ? qsizetype(info.st_size) + 1 : 0);
+  qsizetype size = 0;
+  while (ok) {
+    if (size == ABytes.size()) ABytes.resize(2 * size);
+    const ssize_t count = ::read(fd, ABytes.data() + size, size_t(ABytes.size() - size));
+    if (count == 0) break;
+    if (count > 0)
+      size += count;
+    else
+      ok = errno == EINTR;
+  }
+  ::close(fd);
+  ABytes.resize(ok ? size : 0);
+  return ok;
 }
 
 QByteArray FileLoadStrARaw(const QString& APath, TFileStreamMode AMode) {
@@ -218,11 +268,14 @@ QString FileLoadText(const QString& APath, const TkqFileLoadTextFallback& AFallb
 }
 
 QString FileLoadTextAndEncoding(const QString& APath, TkqTextEncoding& AEncoding) {
-  const QByteArray bytes = FileLoadStrARaw(APath, fmOpenRead);
+  return TextFromBytes(FileLoadStrARaw(APath, fmOpenRead), AEncoding);
+}
+
+QString TextFromBytes(const QByteArray& ABytes, TkqTextEncoding& AEncoding) {
   QString text;
-  if (DecodeDetected(bytes, text, AEncoding)) return text;
+  if (DecodeDetected(ABytes, text, AEncoding)) return text;
   AEncoding = teCodePage;
-  return Utf8OrAnsiToStr(bytes);
+  return Utf8OrAnsiToStr(ABytes);
 }
 
 // ---- Saving ---------------------------------------------------------------------------------
@@ -246,7 +299,7 @@ QByteArray TextInEncoding(const QString& AText, TkqTextEncoding AEncoding) {
     case teUtf8:
       return StrToUtf8(AText);
     case teUtf8Bom:
-      return StrAddUtf8Bom(StrToUtf8(AText));
+      return "\xEF\xBB\xBF" + StrToUtf8(AText);  // a text that starts with U+FEFF keeps it
     case teUtf16Le:
       return StrToUtf16(AText, false);
     case teUtf16LeBom:
@@ -263,11 +316,29 @@ bool FileSaveTextInEncoding(const QString& APath, const QString& AText, TkqTextE
   return FileSaveReplacing(APath, TextInEncoding(AText, AEncoding));
 }
 
-bool FileSaveReplacing(const QString& APath, const QByteArray& ABytes) {
-  // The explicit flush catches a short write, which the commit alone would not see.
-  QSaveFile file(APath);
-  return file.open(QIODevice::WriteOnly) && file.write(ABytes) == ABytes.size() && file.flush() &&
-         file.commit();
+bool FileSaveReplacing(const QString& APath, const QByteArray& ABytes, bool ADurable) {
+  QByteArray target = QFile::encodeName(APath);
+  struct stat old {};
+  bool existed = ::lstat(target.constData(), &old) == 0;
+  if (existed && S_ISLNK(old.st_mode)) {
+    target = QFile::encodeName(LinkTarget(APath));
+    existed = ::stat(target.constData(), &old) == 0;
+  }
+  QByteArray temp;
+  const int fd = CreateFileBeside(target, temp);
+  if (fd < 0) return false;
+  bool ok = WriteAll(fd, ABytes);
+  if (ok && existed) {
+    // Only root may give the file back to another owner; then no set-id bit goes to the saver.
+    const bool owned = (old.st_uid == ::geteuid() && old.st_gid == ::getegid()) ||
+                       ::fchown(fd, old.st_uid, old.st_gid) == 0;
+    ok = ::fchmod(fd, old.st_mode & (owned ? 07777 : 0777)) == 0;
+  }
+  if (ok && ADurable) ok = ::fdatasync(fd) == 0;
+  ok = ::close(fd) == 0 && ok;
+  ok = ok && ::rename(temp.constData(), target.constData()) == 0;
+  if (!ok) ::unlink(temp.constData());
+  return ok;
 }
 
 bool FileSurroundText(const QString& APath, const QString& APrefix, const QString& ASuffix) {

@@ -17,6 +17,9 @@
 
 // The file opened with AMode when it exists and can be opened, else null.
 std::unique_ptr<TFileStream> FileStreamOpen(const QString& APath, TFileStreamMode AMode);
+// All bytes of the file into ABytes; False when it could not be opened or read (a folder
+// cannot).
+bool FileReadAll(const QString& APath, QByteArray& ABytes);
 // All bytes of the file.
 QByteArray FileLoadStrARaw(const QString& APath, TFileStreamMode AMode = fmOpenRead);
 // The bytes decoded in the system code page.
@@ -54,6 +57,8 @@ enum TkqTextEncoding { teUtf8, teUtf8Bom, teUtf16Le, teUtf16LeBom, teUtf16BeBom,
 // FileLoadText without fallback that also gives the encoding it chose (an empty or missing
 // file is teUtf8; content that fits nothing is decoded as FileLoadStrUtf8Text, teCodePage).
 QString FileLoadTextAndEncoding(const QString& APath, TkqTextEncoding& AEncoding);
+// The text of a file's bytes, decoded as FileLoadTextAndEncoding does.
+QString TextFromBytes(const QByteArray& ABytes, TkqTextEncoding& AEncoding);
 
 // ---- Saving files ---------------------------------------------------------------------------
 // Savers return False when anything failed (the file may then be incomplete) and never raise.
@@ -72,8 +77,11 @@ QByteArray TextInEncoding(const QString& AText, TkqTextEncoding AEncoding);
 // TextInEncoding written with FileSaveReplacing, so a failed write leaves the old file.
 bool FileSaveTextInEncoding(const QString& APath, const QString& AText, TkqTextEncoding AEncoding);
 // Writes ABytes into a new file beside APath and renames it into place, so that a failed write
-// (a full disk included) leaves the old file as it was.
-bool FileSaveReplacing(const QString& APath, const QByteArray& ABytes);
+// (a full disk included) leaves the old file as it was and no new file behind. A symbolic link
+// is followed: its target is replaced. A file that existed keeps its permissions and, where
+// allowed, its owner. With ADurable the bytes reach the disk before the rename, so that a power
+// failure leaves the old file or the new one; without, the save costs a fraction.
+bool FileSaveReplacing(const QString& APath, const QByteArray& ABytes, bool ADurable = true);
 // Rewrites the file as APrefix + its FileLoadStrW content + ASuffix with FileSaveStrW.
 bool FileSurroundText(const QString& APath, const QString& APrefix, const QString& ASuffix);
 

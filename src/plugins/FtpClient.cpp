@@ -47,10 +47,13 @@ bool ModeCannotHelp(CURLcode ACode) {
 
 // The path part of a request's address: "/" for the login folder, else "/%2F" and the
 // percent-encoded segments of the absolute ARemotePath, so that libcurl starts at the root.
+// Dots of "." and ".." are encoded too: the server, not the address parser, resolves them.
 QByteArray UrlPath(const QString& ARemotePath) {
   QByteArrayList segments;
-  for (const QString& segment : ARemotePath.split(u'/', Qt::SkipEmptyParts))
-    segments << QUrl::toPercentEncoding(segment);
+  for (const QString& segment : ARemotePath.split(u'/', Qt::SkipEmptyParts)) {
+    const bool dots = segment == u"." || segment == u"..";
+    segments << QUrl::toPercentEncoding(segment, QByteArray(), dots ? "." : "");
+  }
   return segments.isEmpty() ? QByteArray("/") : "/%2F" + segments.join('/');
 }
 

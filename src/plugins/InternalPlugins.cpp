@@ -11,6 +11,7 @@
 #include "plugins/PathNameFixer.h"
 #include "plugins/RunOther.h"
 #include "plugins/SendEmail.h"
+#include "plugins/TextReplacer.h"
 #include "plugins/WebPageOptimizer.h"
 #include "plugins/ZipCompress.h"
 
@@ -24,6 +25,7 @@ void RegisterInternalPlugins() {
   PluginCore_PathNameFixer_Initialize();
   PluginCore_RunOther_Initialize();
   PluginCore_SendEmail_Initialize();
+  PluginCore_TextReplacer_Initialize();
   PluginCore_WebPageOptimizer_Initialize();
   PluginCore_ZipCompress_Initialize();
 }
@@ -36,5 +38,6 @@ void FinalizeInternalPlugins() {
   PluginCore_PathNameFixer_Finalize();
   PluginCore_RunOther_Finalize();
   PluginCore_SendEmail_Finalize();
+  PluginCore_TextReplacer_Finalize();
   PluginCore_WebPageOptimizer_Finalize();
 }

@@ -232,6 +232,37 @@ QString FloatToStr(double AValue) {
   return d.negative ? u'-' + text : text;
 }
 
+QString FormatFloat(const QString& AFormat, double AValue) {
+  const auto isPicture = [](QChar c) { return c == u'0' || c == u'#' || c == u'.' || c == u','; };
+  qsizetype first = 0;
+  while (first < AFormat.size() && !isPicture(AFormat[first])) ++first;
+  qsizetype after = AFormat.size();
+  while (after > first && !isPicture(AFormat[after - 1])) --after;
+  const QString picture = AFormat.mid(first, after - first);
+  const qsizetype dot = picture.indexOf(u'.');
+  const QString intPart = dot < 0 ? picture : picture.left(dot);
+  const QString fracPart = dot < 0 ? QString() : picture.mid(dot + 1);
+  const int minInt = int(intPart.count(u'0'));
+  const int minFrac = int(fracPart.count(u'0'));
+  const int maxFrac = minFrac + int(fracPart.count(u'#'));
+
+  const double scale = std::pow(10.0, maxFrac);
+  const double rounded = std::round(std::fabs(AValue) * scale);
+  QString digits = QString::number(rounded, 'f', 0);
+  if (digits.size() <= maxFrac) digits = QString(maxFrac - digits.size() + 1, u'0') + digits;
+  QString whole = digits.left(digits.size() - maxFrac);
+  QString frac = digits.right(maxFrac);
+  while (frac.size() > minFrac && frac.endsWith(u'0')) frac.chop(1);
+  if (whole == u"0" && minInt == 0) whole.clear();
+  if (whole.size() < minInt) whole = QString(minInt - whole.size(), u'0') + whole;
+  if (intPart.contains(u',')) {
+    for (qsizetype i = whole.size() - 3; i > 0; i -= 3) whole.insert(i, u',');
+  }
+  QString number = frac.isEmpty() ? whole : whole + u'.' + frac;
+  if (AValue < 0 && rounded != 0) number.prepend(u'-');
+  return AFormat.left(first) + number + AFormat.mid(after);
+}
+
 double StrToFloat(const QString& S) {
   double value = 0;
   if (!TryStrToFloat(S, value)) {

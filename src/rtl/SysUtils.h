@@ -35,6 +35,11 @@ QString FloatToStr(double AValue);
 double StrToFloat(const QString& S);
 double StrToFloatDef(const QString& S, double ADefault);
 bool TryStrToFloat(const QString& S, double& AValue);
+// AValue in a picture of "0" (a digit always written), "#" (a digit written when needed), one
+// "." and "," in the integer part (thousands grouped by ","): "0.00" gives "3.14", "#,##0.0#"
+// gives "1,234.5". Halves round away from zero. Other characters are copied where they stand
+// in front of or behind the number.
+QString FormatFloat(const QString& AFormat, double AValue);
 
 // --- Case. UpperCase/LowerCase map ASCII letters only. AnsiLowerCase maps every code
 // point (a surrogate pair as one) to its lower case when that keeps the number of code

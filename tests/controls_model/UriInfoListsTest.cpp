@@ -20,6 +20,7 @@ TEST(UriInfoLists, HoldEachAddressOnceInAddressOrder) {
     core.AddRef(address);
     doneToBy.AddLinks(address, 2);
   }
+  TkqUriInfo* const twice = addresses[0];
   std::sort(addresses.begin(), addresses.end(), std::less<TkqUriInfo*>());
   ASSERT_EQ(core.Count(), 3);
   ASSERT_EQ(doneToBy.Count(), 3);
@@ -28,7 +29,7 @@ TEST(UriInfoLists, HoldEachAddressOnceInAddressOrder) {
     EXPECT_EQ(doneToBy.Ref(i), addresses[i]);
     EXPECT_EQ(core.IndexOfRef(addresses[i]), i);
   }
-  EXPECT_EQ(doneToBy.Item(doneToBy.IndexOfRef(addresses[0])).LinkCount, 4);
+  EXPECT_EQ(doneToBy.Item(doneToBy.IndexOfRef(twice)).LinkCount, 4);
   EXPECT_EQ(doneToBy.TotalLinkCount(), 8);
 
   EXPECT_TRUE(core.RemoveRef(addresses[1]));

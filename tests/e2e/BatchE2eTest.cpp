@@ -104,6 +104,33 @@ TEST_F(BatchE2eTest, RunsTheProjectAndWritesTheBatchLogWorkFolderAndPathList) {
   EXPECT_FALSE(ProgramLog().contains(PathList()));
 }
 
+TEST_F(BatchE2eTest, TheTextReplacerAppliesTheGridsOfItsStoredCombination) {
+  WriteTree(Input(), "sub/grüße.txt", "Grüße/x TXT");
+  const QByteArray conf = Hex(CombinationList(
+      {Combination("*.txt", "kestrune_TextReplacer",
+                   {{"Simple", GridPersisted({"CASE_SENSITIVE", "MATCH", "REPLACE"},
+                                             {{"False", "txt", "text"}})},
+                    {"Regex", GridPersisted({"MODIFIERS", "MATCH", "REPLACE"},
+                                            {{"", R"((\w+)/(\w+))", R"(\2 in \1)"}})}})}));
+  const QString project =
+      WriteProject("replace.tvx",
+                   "InputDirPath=?($AppDirData)?temp/input/\r\nWorkDirPath=?($AppDirData)?temp/"
+                   "work/\r\nDeleteWorkDirFiles=1\r\nIncludeSubDirs=4\r\nModulesConf=" +
+                       conf + "\r\n");
+  const RunResult result = Run({":" + project, "-hide"});
+  ASSERT_EQ(result.ExitCode, 0) << result.Output.data() << ProgramLog().toStdString();
+
+  EXPECT_EQ(ReadBytes(Work() + "a.txt"), "a.text");
+  EXPECT_EQ(ReadBytes(Work() + "sub/c.txt"), "c in sub.text");
+  EXPECT_EQ(ReadBytes(Work() + "sub/grüße.txt"), "Grüßx in e text");
+  EXPECT_EQ(ReadBytes(Input() + "a.txt"), "a.txt");  // the input stays as it was
+  const QStringList logs = BatchLogs();
+  ASSERT_EQ(logs.size(), 1);
+  const QString log = QString::fromUtf8(ReadBytes(Data("logs/batches/") + logs[0]));
+  EXPECT_FALSE(log.contains("Error message")) << log.toStdString();
+  EXPECT_TRUE(log.contains("  Batch items done: 3.\r\n")) << log.toStdString();
+}
+
 // A stored pattern holding NUL once crashed the MIME lookup of its description.
 TEST_F(BatchE2eTest, APatternHoldingControlCharactersIsDroppedAndTheBatchRuns) {
   const QByteArray damaged =

@@ -13,7 +13,7 @@ TEST_F(E2eTest, UploadsTheTreeAndReportsADeadServerWithoutShowingThePassword) {
   WriteTree(Data("temp/input/"), "site/index.html", "<p>hi</p>\n");
   QStringList dead = server.UploaderRow();
   dead[1] = QString::number(DeadLocalPort());
-  const QByteArray grid = GridPerst(kFtpUploaderColumns, {server.UploaderRow(), dead});
+  const QByteArray grid = GridPersisted(kFtpUploaderColumns, {server.UploaderRow(), dead});
   const QByteArray conf = Hex(CombinationList(
       {Combination("*.*", "kestrune_FtpUploader", {{"FtpServersUploadList", grid}})}));
   const QString project =

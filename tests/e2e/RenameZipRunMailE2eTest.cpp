@@ -7,17 +7,6 @@
 
 namespace {
 
-// The persisted stream of a grid property: the columns, then every cell.
-QByteArray Grid(const QList<QByteArray>& AColumns, const QList<QStringList>& ARows) {
-  QByteArray bytes = Int32(int(AColumns.size()));
-  for (const QByteArray& column : AColumns) bytes += S8(column);
-  bytes += Int32(int(ARows.size() * AColumns.size()));
-  for (int row = 0; row < ARows.size(); ++row)
-    for (int column = 0; column < AColumns.size(); ++column)
-      bytes += Int32(column) + Int32(row) + U8(ARows[row].value(column));
-  return bytes;
-}
-
 class RenameZipRunMailE2eTest : public E2eTest {
  protected:
   void SetUp() override {
@@ -36,16 +25,16 @@ class RenameZipRunMailE2eTest : public E2eTest {
   QString Work() const { return Data("temp/work/"); }
 
   QString WriteProject() const {
-    const QByteArray rename = Grid(
+    const QByteArray rename = GridPersisted(
         {"CASE_SENSITIVE", "INCLUDE_EXTENSION", "ADD_INCREMENT", "CHANGE_CASE", "MATCH", "REPLACE"},
         {{"False", "False", "none", "none", "report", "summary"},
          {"False", "True", "none", "lower", "", ""}});
     const QByteArray run =
-        Grid({"APP_RUN_PATH", "PARAMETERS"}, {{"/usr/bin/touch", "\"?FP?.done\""}});
-    const QByteArray mail =
-        Grid({"EMAIL_ADDRESS", "EMAIL_SUBJECT", "EMAIL_CONTENT", "EMAIL_ATTACH", "EMAIL_DIALOG"},
-             {{"ann@example.com", "Archive", "See attached.", "False", "False"},
-              {"bob@example.com", "Compose", "", "False", "True"}});
+        GridPersisted({"APP_RUN_PATH", "PARAMETERS"}, {{"/usr/bin/touch", "\"?FP?.done\""}});
+    const QByteArray mail = GridPersisted(
+        {"EMAIL_ADDRESS", "EMAIL_SUBJECT", "EMAIL_CONTENT", "EMAIL_ATTACH", "EMAIL_DIALOG"},
+        {{"ann@example.com", "Archive", "See attached.", "False", "False"},
+         {"bob@example.com", "Compose", "", "False", "True"}});
     const QByteArray conf = Hex(CombinationList(
         {Combination("*.txt", "kestrune_PathNameFixer", {{"NameAlterations", rename}}),
          Combination("*.txt", "kestrune_ZipCompress"),

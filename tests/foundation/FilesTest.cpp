@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "foundation/Errors.h"
@@ -123,6 +124,51 @@ TEST_F(Files, FileLoadTextFallsBackOnlyWhenNothingFits) {
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(FileLoadText(Path(QStringLiteral("missing")), fallback), QString());
   EXPECT_EQ(calls, 1);
+}
+
+TEST_F(Files, FileReadAllTellsAFileThatCannotBeRead) {
+  QByteArray bytes = "stale";
+  const QByteArray content = QByteArray("\0\xFFz", 3).repeated(30000);
+  WriteBytes(Path(QStringLiteral("a.bin")), content);
+  EXPECT_TRUE(FileReadAll(Path(QStringLiteral("a.bin")), bytes));
+  EXPECT_EQ(bytes, content);
+  WriteBytes(Path(QStringLiteral("empty")), QByteArray());
+  EXPECT_TRUE(FileReadAll(Path(QStringLiteral("empty")), bytes));
+  EXPECT_TRUE(bytes.isEmpty());
+  EXPECT_FALSE(FileReadAll(Path(QStringLiteral("missing")), bytes));
+  EXPECT_FALSE(FileReadAll(Folder(), bytes));
+  EXPECT_TRUE(bytes.isEmpty());
+}
+
+TEST_F(Files, AReplacingSaveKeepsPermissionsAndFollowsLinks) {
+  const QString file = Path(QStringLiteral("kept.txt"));
+  WriteBytes(file, "old");
+  const auto mode = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
+  ASSERT_TRUE(QFile::setPermissions(file, mode));
+  EXPECT_TRUE(FileSaveReplacing(file, "new", false));
+  EXPECT_EQ(ReadBytes(file), "new");
+  EXPECT_EQ(QFile::permissions(file) & 0x7077, mode);  // owner, group, others
+
+  const QString link = Path(QStringLiteral("link.txt"));
+  ASSERT_TRUE(QFile::link(file, link));
+  EXPECT_TRUE(FileSaveReplacing(link, "through the link"));
+  EXPECT_TRUE(QFileInfo(link).isSymLink());
+  EXPECT_EQ(ReadBytes(file), "through the link");
+
+  EXPECT_TRUE(FileSaveReplacing(Path(QStringLiteral("new.txt")), QByteArray()));
+  EXPECT_TRUE(QFileInfo(Path(QStringLiteral("new.txt"))).isFile());
+  EXPECT_EQ(QDir(Folder()).entryList(QDir::Files | QDir::System).size(), 3);
+}
+
+// The new file goes beside the old one under a longer name, which a folder entry cannot have
+// here, so the save fails whoever runs it.
+TEST_F(Files, AFailedReplacingSaveLeavesTheFileAndNothingElse) {
+  const QString file = Path(QString(250, u'n'));
+  WriteBytes(file, "old");
+  EXPECT_FALSE(FileSaveReplacing(file, "new"));
+  EXPECT_FALSE(FileSaveReplacing(Path(QStringLiteral("missing/new.txt")), "new"));
+  EXPECT_EQ(ReadBytes(file), "old");
+  EXPECT_EQ(QDir(Folder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 1);
 }
 
 TEST_F(Files, SavingInTheEncodingReadKeepsIt) {

@@ -21,6 +21,7 @@ struct InfoCase {
   const char* SuggestedExts = "";
   uint32_t ReleaseState = rsStable;
   bool HasLogo = true;  // False: no logo text at all
+  const char* CanLaunchFilesSep = "";
 };
 
 class BuiltinInfoTest : public testing::TestWithParam<InfoCase> {
@@ -58,7 +59,7 @@ TEST_P(BuiltinInfoTest, IsRegisteredUnderItsNameWithItsRecord) {
   EXPECT_EQ(canMultiThreadWork, 0);
   EXPECT_EQ(loadingScheme, plsCanDynamicAsNeeded);
   EXPECT_EQ(text(info->CanLaunchFilesList), c.CanLaunchFilesList);
-  EXPECT_EQ(text(info->CanLaunchFilesSep), QString());
+  EXPECT_EQ(text(info->CanLaunchFilesSep), c.CanLaunchFilesSep);
   EXPECT_EQ(text(info->SuggestedExts), c.SuggestedExts);
   EXPECT_EQ(info->HasLogo != nullptr, c.HasLogo);
   EXPECT_EQ(text(info->HasLogo), QString());
@@ -94,6 +95,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "Use this to ZIP compress files and directories. (File extension \".zip\" is "
                  "added automatically.)",
                  ".zip"},
+        InfoCase{"TextReplacer", "1.05", pcFileProcessing, cwcFiles, "regex-help.txt",
+                 "Search and replace text (strings) in files.", ".txt", rsStable, true, ","},
         InfoCase{"WebPageOptimizer", "1.03", pcWebDevelopment, cwcFiles, "known-issues.txt",
                  "Optimize HTML space usage often leading to output size being 20-30% smaller.",
                  ".htm,.html", rsUsable | rsBeta | rsNotProdUseParts, false}));
@@ -108,7 +111,7 @@ TEST(BuiltinRegistryTest, HoldsTheBuiltinsInRegistryOrder) {
   LUkqSLC_pluginInternal_Finalize();
   EXPECT_EQ(names, (QStringList{"DeleteFiles", "FtpUploader", "ImageEffects", "ListDirInHtml",
                                 "ListPaths", "NoOp", "PathNameFixer", "RunOther", "SendEmail",
-                                "WebPageOptimizer", "ZipCompress"}));
+                                "TextReplacer", "WebPageOptimizer", "ZipCompress"}));
 }
 
 // A built-in whose work raises for "bad.txt".

@@ -25,17 +25,6 @@ inline QByteArray GridBatch(const QStringList& AColumns, const QList<QStringList
   return Int32(count) + cells;
 }
 
-// The persisted stream of a grid (what a project stores): the columns, then every cell.
-inline QByteArray GridPersisted(const QStringList& AColumns, const QList<QStringList>& ARows) {
-  QByteArray bytes = Int32(int(AColumns.size()));
-  for (const QString& column : AColumns) bytes += S8(column.toLatin1());
-  bytes += Int32(int(ARows.size() * AColumns.size()));
-  for (int row = 0; row < ARows.size(); ++row)
-    for (int column = 0; column < AColumns.size(); ++column)
-      bytes += Int32(column) + Int32(row) + U8(ARows[row].value(column));
-  return bytes;
-}
-
 // The errors the plug-in reports while the host verifies the grid rows ARows of APropName, as
 // "column|error|advice", in row order.
 inline QStringList VerifyGridRows(TPluginStoredLibInfo& APlugin, const QString& APropName,

@@ -114,6 +114,8 @@ TEST_F(FtpClientTest, ReportsTheLoginFolderOtherThanTheRoot) {
   EXPECT_EQ(client.CurrentDir(), "");
   EXPECT_TRUE(client.Put(Local("a.bin", "a"), "/home/up/a.bin", 1));  // logs in again
   EXPECT_EQ(server.Count("USER"), 2);
+  EXPECT_TRUE(client.Put(Local("b.bin", "b"), "/home/../b.bin", 1));  // the server goes up
+  EXPECT_EQ(ReadBytes(server.Root() + "b.bin"), "b");
   EXPECT_EQ(server.Count("QUIT"), 1);
 }
 

@@ -47,7 +47,7 @@ class FtpUploaderTest : public BuiltinTest {
     for (const TRow& r : ARows)
       cells.append({r.Host, r.Port, r.StartDir, r.ConnectMode, r.OverrideMode, r.TransferMode,
                     r.Login, r.Password});
-    return {{"FtpServersUploadList", GridPerst(kFtpUploaderColumns, cells)}};
+    return {{"FtpServersUploadList", GridPersisted(kFtpUploaderColumns, cells)}};
   }
 
   // A batch of AWorkers workers with the uploader on every file.

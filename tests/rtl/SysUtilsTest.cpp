@@ -258,3 +258,27 @@ TEST(SysUtilsFileNames, UseSlashOnly) {
 }
 
 }  // namespace
+
+TEST(SysUtils, FormatFloat) {
+  struct Case {
+    const char* format;
+    double value;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"0.00", 3.14159, "3.14"},
+      {"0.0", 2, "2.0"},
+      {"0", 2.5, "3"},
+      {"0.##", 1.5, "1.5"},
+      {"#,##0.0#", 1234.5, "1,234.5"},
+      {"#.##", 0.5, ".5"},
+      {"0.0000", -0.00004, "0.0000"},
+      {"0.0", -1.25, "-1.3"},
+      {"[0.0]", 7, "[7.0]"},
+      {"000", 7, "007"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.format);
+    EXPECT_EQ(FormatFloat(c.format, c.value), c.expected);
+  }
+}

@@ -53,9 +53,9 @@ inline int DeadLocalPort() {
 }
 
 // The columns of the FTP uploader's server grid.
-inline const QByteArrayList kFtpUploaderColumns{"HOST",         "PORT",          "REMOTE_START_DIR",
-                                                "CONNECT_MODE", "OVERRIDE_MODE", "TRANSFER_MODE",
-                                                "LOGIN",        "PASSWORD"};
+inline const QStringList kFtpUploaderColumns{"HOST",         "PORT",          "REMOTE_START_DIR",
+                                             "CONNECT_MODE", "OVERRIDE_MODE", "TRANSFER_MODE",
+                                             "LOGIN",        "PASSWORD"};
 
 struct TFtpTestServerOptions {
   QString LoginFolder = QStringLiteral("/");  // where the user is put at login, below the root

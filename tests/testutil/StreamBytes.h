@@ -38,14 +38,14 @@ inline QByteArray Hex(QByteArray ABytes) {
   return ABytes.toHex().toUpper();
 }
 
-// The persisted data of a grid property: the column identifiers, then every cell of ARows, row by
-// row, with its column and row index.
-inline QByteArray GridPerst(const QByteArrayList& AColumnIDs, const QList<QStringList>& ARows) {
-  QByteArray bytes = Int32(int(AColumnIDs.size()));
-  for (const QByteArray& id : AColumnIDs) bytes += S8(id);
-  bytes += Int32(int(ARows.size() * AColumnIDs.size()));
+// The persisted stream of a grid (what a project stores): the columns, then every cell of ARows
+// (one list of values per row, in column order) with its column and row.
+inline QByteArray GridPersisted(const QStringList& AColumns, const QList<QStringList>& ARows) {
+  QByteArray bytes = Int32(int(AColumns.size()));
+  for (const QString& column : AColumns) bytes += S8(column.toLatin1());
+  bytes += Int32(int(ARows.size() * AColumns.size()));
   for (int row = 0; row < ARows.size(); ++row)
-    for (int column = 0; column < ARows[row].size(); ++column)
-      bytes += Int32(column) + Int32(row) + U8(ARows[row][column]);
+    for (int column = 0; column < AColumns.size(); ++column)
+      bytes += Int32(column) + Int32(row) + U8(ARows[row].value(column));
   return bytes;
 }

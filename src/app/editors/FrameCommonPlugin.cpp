@@ -1,0 +1,55 @@
+// TFrameCommonPlugin: the property editors' shared state, services and control names.
+
+#include "app/editors/FrameCommonPlugin.h"
+
+#include <brindle/plugin.h>
+
+#include "batch/PluginProperties.h"
+#include "batch/PluginStoredLibInfo.h"
+#include "framework/windows/FilePickers.h"
+
+void TFrameCommonPlugin::DoInitData(TMemoryStream& AStream, const QString& APropName,
+                                    TPluginStoredLibInfo* ACurPSLI) {
+  Q_UNUSED(AStream);
+  F_PropShared_PropName = APropName;
+  F_PropPlugin_CurPSLI = ACurPSLI;
+}
+
+bool TFrameCommonPlugin::HasReadyService(quint32 AService) const {
+  return F_PropPlugin_CurPSLI == nullptr ||
+         (F_PropPlugin_CurPSLI->GetPropertyByName(F_PropShared_PropName)->ReadyServices() &
+          AService);
+}
+
+bool TFrameCommonPlugin::Can_ServiceRequest_InsertFilePath() {
+  return TFrameCommon::Can_ServiceRequest_InsertFilePath() && HasReadyService(rdsInsertFilePath);
+}
+
+bool TFrameCommonPlugin::Can_ServiceRequest_OpenTextEditor() {
+  return TFrameCommon::Can_ServiceRequest_OpenTextEditor() && HasReadyService(rdsOpenTextEditor);
+}
+
+QString TFrameCommonPlugin::Get_PP_Control_Name(const QString& AStrID) {
+  return QStringLiteral("ppn") + AStrID;
+}
+
+QString TFrameCommonPlugin::Get_PP_Control_ID(const QObject& ACtrl) {
+  return ACtrl.objectName().mid(3);
+}
+
+void TFrameCommonPlugin::WithPluginLoaded(
+    const std::function<void(TPluginStoredLibInfo&)>& ACalls) {
+  TPluginStoredLibInfo& plugin = *F_PropPlugin_CurPSLI;
+  plugin.LoadPlugin();
+  try {
+    ACalls(plugin);
+  } catch (...) {
+    plugin.UnloadPlugin();
+    throw;
+  }
+  plugin.UnloadPlugin();
+}
+
+QString TFrameCommonPlugin::PickInsertFilePath() {
+  return FilePickers().OpenFile(this, QStringLiteral("All files (*)|*"), QString(), QString());
+}

@@ -1,0 +1,148 @@
+// TFramePluginSetupRoot: the information copy of a plug-in in three groups, and its links.
+
+#include "app/pages/FramePluginSetupRoot.h"
+
+#include <QDesktopServices>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QVBoxLayout>
+
+#include "app/pages/KeyValueRows.h"
+#include "batch/PluginInfoTexts.h"
+#include "batch/PluginStoredLibInfo.h"
+
+namespace {
+
+const QString kSection = QStringLiteral("__FrontMain_PluginRoot");
+const QString kNotAvailable = QStringLiteral("N/A");
+
+QString OrNotAvailable(const QString& AText) {
+  return AText.isEmpty() ? kNotAvailable : AText;
+}
+
+// The groups and the key labels.
+const QStringList kTranslated = {"gbGeneral", "lblCopK",   "lblAK", "lblComK", "lblEAK",
+                                 "lblWAK",    "gbDetails", "lblNK", "lblCaK",  "lblIK",
+                                 "lblDK",     "lblRSK",    "lblVK", "lblIVK",  "gbFiles"};
+
+}  // namespace
+
+TFramePluginSetupRoot::TFramePluginSetupRoot() {
+  auto* layout = new QVBoxLayout(this);
+  QGroupBox* general =
+      NewKeyValueGroup(this, QStringLiteral("gbGeneral"), QStringLiteral("General"));
+  FlblCopV = AddKeyValueRow(general, QStringLiteral("lblCopK"), QStringLiteral("Copyright:"),
+                            QStringLiteral("lblCopV"));
+  FlblAV = AddKeyValueRow(general, QStringLiteral("lblAK"), QStringLiteral("Author:"),
+                          QStringLiteral("lblAV"));
+  FlblComV = AddKeyValueRow(general, QStringLiteral("lblComK"), QStringLiteral("Company:"),
+                            QStringLiteral("lblComV"));
+  FlblEAV = AddKeyValueRow(general, QStringLiteral("lblEAK"), QStringLiteral("Email address:"),
+                           QStringLiteral("lblEAV"));
+  FlblWAV = AddKeyValueRow(general, QStringLiteral("lblWAK"), QStringLiteral("Website address:"),
+                           QStringLiteral("lblWAV"));
+  QGroupBox* details =
+      NewKeyValueGroup(this, QStringLiteral("gbDetails"), QStringLiteral("Plugin Info"));
+  FlblNV = AddKeyValueRow(details, QStringLiteral("lblNK"), QStringLiteral("Name:"),
+                          QStringLiteral("lblNV"));
+  FlblCaV = AddKeyValueRow(details, QStringLiteral("lblCaK"), QStringLiteral("Category:"),
+                           QStringLiteral("lblCaV"));
+  FlblIV = AddKeyValueRow(details, QStringLiteral("lblIK"), QStringLiteral("Identifier:"),
+                          QStringLiteral("lblIV"));
+  FlblDV = AddKeyValueRow(details, QStringLiteral("lblDK"), QStringLiteral("Description:"),
+                          QStringLiteral("lblDV"));
+  FlblDV->setWordWrap(true);
+  FlblDV->setMinimumHeight(FlblDV->fontMetrics().lineSpacing() * 3);
+  FlblRSV = AddKeyValueRow(details, QStringLiteral("lblRSK"), QStringLiteral("Release State:"),
+                           QStringLiteral("lblRSV"));
+  FlblVV = AddKeyValueRow(details, QStringLiteral("lblVK"), QStringLiteral("Version:"),
+                          QStringLiteral("lblVV"));
+  FlblIVV = AddKeyValueRow(details, QStringLiteral("lblIVK"), QStringLiteral("Interface version:"),
+                           QStringLiteral("lblIVV"));
+  auto* files = new QGroupBox(QStringLiteral("Plugin Files"), this);
+  files->setObjectName(QStringLiteral("gbFiles"));
+  auto* filesLayout = new QVBoxLayout(files);
+  FlbPluginFiles = new QListWidget(files);
+  FlbPluginFiles->setObjectName(QStringLiteral("lbPluginFiles"));
+  // The list takes what the information rows leave.
+  FlbPluginFiles->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+  FlbPluginFiles->setMinimumHeight(48);
+  filesLayout->addWidget(FlbPluginFiles);
+  layout->addWidget(general);
+  layout->addWidget(details);
+  layout->addWidget(files, 1);
+  for (QLabel* link : {FlblEAV, FlblWAV}) {
+    link->setTextFormat(Qt::RichText);
+    link->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+  }
+  connect(FlblEAV, &QLabel::linkActivated, this, &TFramePluginSetupRoot::lblEAVClick);
+  connect(FlblWAV, &QLabel::linkActivated, this, &TFramePluginSetupRoot::lblWAVClick);
+}
+
+void TFramePluginSetupRoot::PrepareFrame() {
+  FillPluginInfo();
+}
+
+void TFramePluginSetupRoot::FillPluginInfo() {
+  if (!F_PropPlugin_CurPSLI) return;
+  const TPluginInfoCopy info = F_PropPlugin_CurPSLI->PluginInfoCopy();
+  FlblCopV->setText(info.CopyRight);
+  FlblAV->setText(info.Author);
+  FlblComV->setText(OrNotAvailable(info.HasCompany));
+  FEmail = info.HasEmail;
+  FUrl = info.HasUrl;
+  ShowLink(FlblEAV, FEmail);
+  ShowLink(FlblWAV, FUrl);
+  FlblNV->setText(info.PluginName);
+  FlblCaV->setText(PluginCategoryToText(info.PluginCategory, QString()));
+  FlblIV->setText(info.StrID);
+  FlblDV->setText(info.PluginDesc);
+  FlblRSV->setText(ReleaseStateToText(info.ReleaseState));
+  FlblVV->setText(info.PluginVersion);
+  FlblIVV->setText(info.InterfaceVersion);
+}
+
+void TFramePluginSetupRoot::ShowLink(QLabel* ALabel, const QString& AText) {
+  if (AText.isEmpty()) {
+    ALabel->setText(kNotAvailable.toHtmlEscaped());
+    ALabel->setCursor(Qt::ArrowCursor);
+    return;
+  }
+  ALabel->setText(
+      QStringLiteral("<a href=\"#\" style=\"color: blue\">%1</a>").arg(AText.toHtmlEscaped()));
+  ALabel->setCursor(Qt::PointingHandCursor);
+}
+
+QUrl TFramePluginSetupRoot::EmailLinkUrl(const QString& AText) {
+  const QString address = AText.trimmed();
+  if (address.isEmpty() || address.contains(u'?') || address.contains(u'&')) return QUrl();
+  QUrl url;
+  url.setScheme(QStringLiteral("mailto"));
+  url.setPath(address);
+  return url;
+}
+
+QUrl TFramePluginSetupRoot::WebLinkUrl(const QString& AText) {
+  const QUrl url(AText.trimmed(), QUrl::StrictMode);
+  const QString scheme = url.scheme().toLower();
+  if (!url.isValid() || (scheme != u"http" && scheme != u"https" && scheme != u"mailto"))
+    return QUrl();
+  return url;
+}
+
+void TFramePluginSetupRoot::lblEAVClick() {
+  if (const QUrl url = EmailLinkUrl(FEmail); !url.isEmpty()) QDesktopServices::openUrl(url);
+}
+
+void TFramePluginSetupRoot::lblWAVClick() {
+  if (const QUrl url = WebLinkUrl(FUrl); !url.isEmpty()) QDesktopServices::openUrl(url);
+}
+
+void TFramePluginSetupRoot::LanguageCulture_SetNativeOnce_GUI() {
+  SaveTransControls(kSection, kTranslated);
+}
+
+void TFramePluginSetupRoot::LanguageCulture_LoadCurrent_GUI() {
+  LoadTransControls(kSection, kTranslated);
+}

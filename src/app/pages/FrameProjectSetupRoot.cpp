@@ -1,0 +1,61 @@
+// TFrameProjectSetupRoot: two groups of the project's file and time information.
+
+#include "app/pages/FrameProjectSetupRoot.h"
+
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "app/ProgramOptions.h"
+#include "app/pages/KeyValueRows.h"
+#include "rtl/DateUtils.h"
+
+namespace {
+
+const QString kSection = QStringLiteral("__FrontMain_ProjectSetupRoot");
+
+// The groups and the key labels.
+const QStringList kTranslated = {"gbFileInfo",     "lblPK",  "lblSWVK",
+                                 "gbDateTimeInfo", "lblPCK", "lblPLMK"};
+
+}  // namespace
+
+TFrameProjectSetupRoot::TFrameProjectSetupRoot(const TProgramOptions& AOptions)
+    : FOptions(AOptions) {
+  auto* layout = new QVBoxLayout(this);
+  QGroupBox* file =
+      NewKeyValueGroup(this, QStringLiteral("gbFileInfo"), QStringLiteral("File information"));
+  FlblPV = AddKeyValueRow(file, QStringLiteral("lblPK"), QStringLiteral("Path:"),
+                          QStringLiteral("lblPV"));
+  FlblSWVV = AddKeyValueRow(file, QStringLiteral("lblSWVK"), QStringLiteral("Saved with version:"),
+                            QStringLiteral("lblSWVV"));
+  QGroupBox* times = NewKeyValueGroup(this, QStringLiteral("gbDateTimeInfo"),
+                                      QStringLiteral("Date and time information"));
+  FlblPCV = AddKeyValueRow(times, QStringLiteral("lblPCK"), QStringLiteral("Project created:"),
+                           QStringLiteral("lblPCV"));
+  FlblPLMV = AddKeyValueRow(times, QStringLiteral("lblPLMK"),
+                            QStringLiteral("Project last modified:"), QStringLiteral("lblPLMV"));
+  layout->addWidget(file);
+  layout->addWidget(times);
+  layout->addStretch();
+}
+
+void TFrameProjectSetupRoot::SoonShowFrame() {
+  const QString path = FOptions.ProjectCurrentFilePath();
+  FlblPV->setText(path.isEmpty()
+                      ? QStringLiteral("N/A - no project loaded - settings copied from default "
+                                       "project")
+                      : QDir::toNativeSeparators(path));
+  FlblSWVV->setText(FOptions.ProjectData_SavedVersion());
+  FlblPCV->setText(DateTimeToStr(FOptions.ProjectData_CreatedDT()));
+  FlblPLMV->setText(DateTimeToStr(FOptions.ProjectData_ModifiedDT()));
+}
+
+void TFrameProjectSetupRoot::LanguageCulture_SetNativeOnce_GUI() {
+  SaveTransControls(kSection, kTranslated);
+}
+
+void TFrameProjectSetupRoot::LanguageCulture_LoadCurrent_GUI() {
+  LoadTransControls(kSection, kTranslated);
+}

@@ -1,0 +1,125 @@
+// TkqStringGridDelegate: makes, fills and reads the grid's in-place editors. Main thread only.
+
+#include "controls/StringGridDelegate.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QToolButton>
+
+#include "controls/model/StringGrid.h"
+#include "controls/model/StringGridTableModel.h"
+#include "foundation/StringHelpers.h"
+
+namespace {
+
+const QString kqTrue = QStringLiteral("True");
+const QString kqFalse = QStringLiteral("False");
+
+QStringList PickList(const TkqCollectionGridColumn& AColumn) {
+  return StrSplitToArr(AColumn.ValueCommaSepList, QString(AColumn.ValueCommaSepChar), true);
+}
+
+// A line with a "..." button that fires the column's button event.
+class TButtonEdit : public QWidget {
+ public:
+  TButtonEdit(QWidget* AParent, const TNotifyEvent& AOnClick) : QWidget(AParent) {
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    Line = new QLineEdit(this);
+    Line->setObjectName(QStringLiteral("edtCell"));
+    auto* button = new QToolButton(this);
+    button->setObjectName(QStringLiteral("btnCell"));
+    button->setText(QStringLiteral("..."));
+    layout->addWidget(Line);
+    layout->addWidget(button);
+    setFocusProxy(Line);
+    connect(button, &QToolButton::clicked, this, [AOnClick] { AOnClick(nullptr); });
+  }
+  QLineEdit* Line = nullptr;
+};
+
+}  // namespace
+
+TkqStringGridDelegate::TkqStringGridDelegate(const TkqStringGridTableModel& AModel,
+                                             QObject* AParent)
+    : QStyledItemDelegate(AParent), FModel(AModel) {}
+
+TkqGridEditorKind TkqStringGridDelegate::EditorKind(const TkqStringGrid& AGrid, int ACol) {
+  const TkqCollectionGridColumn& column = AGrid.Column(ACol);
+  if (!column.ValueCommaSepList.isEmpty()) {
+    const QStringList items = PickList(column);
+    if (items.size() == 2 && items[0].compare(kqTrue, Qt::CaseInsensitive) == 0 &&
+        items[1].compare(kqFalse, Qt::CaseInsensitive) == 0)
+      return TkqGridEditorKind::Check;
+    return TkqGridEditorKind::PickList;
+  }
+  if (column.OnButtonClick) return TkqGridEditorKind::Button;
+  if (!column.ValuePasswordChar.isNull()) return TkqGridEditorKind::Password;
+  if (column.MultiLine) return TkqGridEditorKind::MultiLine;
+  return TkqGridEditorKind::Line;
+}
+
+QWidget* TkqStringGridDelegate::createEditor(QWidget* AParent, const QStyleOptionViewItem&,
+                                             const QModelIndex& AIndex) const {
+  const TkqStringGrid& grid = FModel.Grid();
+  const TkqCollectionGridColumn& column = grid.Column(AIndex.column());
+  switch (EditorKind(grid, AIndex.column())) {
+    case TkqGridEditorKind::PickList: {
+      auto* combo = new QComboBox(AParent);
+      combo->setEditable(true);
+      combo->addItems(PickList(column));
+      return combo;
+    }
+    case TkqGridEditorKind::Check: {
+      auto* check = new QCheckBox(AParent);
+      check->setAutoFillBackground(true);
+      return check;
+    }
+    case TkqGridEditorKind::MultiLine:
+      return new QPlainTextEdit(AParent);
+    case TkqGridEditorKind::Password: {
+      auto* line = new QLineEdit(AParent);
+      line->setEchoMode(QLineEdit::Password);
+      return line;
+    }
+    case TkqGridEditorKind::Button:
+      return new TButtonEdit(AParent, column.OnButtonClick);
+    case TkqGridEditorKind::Line:
+      break;
+  }
+  return new QLineEdit(AParent);
+}
+
+void TkqStringGridDelegate::setEditorData(QWidget* AEditor, const QModelIndex& AIndex) const {
+  const QString text = AIndex.data(Qt::EditRole).toString();
+  if (auto* combo = qobject_cast<QComboBox*>(AEditor))
+    combo->setCurrentText(text);
+  else if (auto* check = qobject_cast<QCheckBox*>(AEditor))
+    check->setChecked(text.compare(kqTrue, Qt::CaseInsensitive) == 0);
+  else if (auto* plain = qobject_cast<QPlainTextEdit*>(AEditor))
+    plain->setPlainText(text);
+  else if (auto* line = qobject_cast<QLineEdit*>(AEditor))
+    line->setText(text);
+  else if (auto* button = dynamic_cast<TButtonEdit*>(AEditor))
+    button->Line->setText(text);
+}
+
+void TkqStringGridDelegate::setModelData(QWidget* AEditor, QAbstractItemModel* AModel,
+                                         const QModelIndex& AIndex) const {
+  QString text;
+  if (auto* combo = qobject_cast<QComboBox*>(AEditor))
+    text = combo->currentText();
+  else if (auto* check = qobject_cast<QCheckBox*>(AEditor))
+    text = check->isChecked() ? kqTrue : kqFalse;
+  else if (auto* plain = qobject_cast<QPlainTextEdit*>(AEditor))
+    text = plain->toPlainText();
+  else if (auto* line = qobject_cast<QLineEdit*>(AEditor))
+    text = line->text();
+  else if (auto* button = dynamic_cast<TButtonEdit*>(AEditor))
+    text = button->Line->text();
+  AModel->setData(AIndex, text, Qt::EditRole);
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+// TkqStringGridDelegate, the in-place editors of the string grid view, chosen per column: a pick
+// list, a True/False check, a plain-text editor for multi-line columns, a masked line for
+// password columns, a line with a "..." button for columns with a button event, else a line.
+// Main thread only; the grid is not owned.
+
+#include <QStyledItemDelegate>
+
+class TkqStringGrid;
+class TkqStringGridTableModel;
+
+enum class TkqGridEditorKind { Line, PickList, Check, MultiLine, Password, Button };
+
+class TkqStringGridDelegate : public QStyledItemDelegate {
+  Q_OBJECT
+ public:
+  TkqStringGridDelegate(const TkqStringGridTableModel& AModel, QObject* AParent);
+
+  // The editor a column gets.
+  static TkqGridEditorKind EditorKind(const TkqStringGrid& AGrid, int ACol);
+
+  QWidget* createEditor(QWidget* AParent, const QStyleOptionViewItem& AOption,
+                        const QModelIndex& AIndex) const override;
+  void setEditorData(QWidget* AEditor, const QModelIndex& AIndex) const override;
+  void setModelData(QWidget* AEditor, QAbstractItemModel* AModel,
+                    const QModelIndex& AIndex) const override;
+
+ private:
+  const TkqStringGridTableModel& FModel;
+};

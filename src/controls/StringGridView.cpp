@@ -1,0 +1,200 @@
+// TkqStringGridView: binding, sizes, keys, focus and printing. Main thread only.
+
+#include "controls/StringGridView.h"
+
+#include <QFocusEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPagedPaintDevice>
+#include <QPainter>
+
+#include "controls/Printing.h"
+#include "controls/StringGridDelegate.h"
+#include "controls/model/GridSizing.h"
+#include "controls/model/StringGridTableModel.h"
+
+namespace {
+
+class TFontMeasurer : public TkqGridTextMeasurer {
+ public:
+  explicit TFontMeasurer(const QFont& AFont) : FMetrics(AFont) {}
+  int TextWidth(const QString& AText) const override { return FMetrics.horizontalAdvance(AText); }
+  int TextHeight(const QString& AText, int AWidth, bool AWordWrap) const override {
+    const int flags = AWordWrap ? Qt::TextWordWrap : Qt::TextSingleLine;
+    return FMetrics.boundingRect(QRect(0, 0, qMax(AWidth, 1), 1 << 20), flags, AText).height();
+  }
+
+ private:
+  QFontMetrics FMetrics;
+};
+
+int FontPixels(const QFont& AFont) {
+  return QFontMetrics(AFont).height();
+}
+
+}  // namespace
+
+TkqStringGridView::TkqStringGridView(QWidget* AParent)
+    : QTableView(AParent), FModel(std::make_unique<TkqStringGridTableModel>(FGrid)) {
+  setModel(FModel.get());
+  setItemDelegate(new TkqStringGridDelegate(*FModel, this));
+  verticalHeader()->hide();
+  horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+  horizontalHeader()->setHighlightSections(false);
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                  QAbstractItemView::AnyKeyPressed);
+  connect(FModel.get(), &QAbstractItemModel::modelReset, this, [this] {
+    ShowGeometry();
+    ShowCurrent();
+  });
+  FGrid.OnCurrentChanged = [this] { ShowCurrent(); };
+  ShowGeometry();
+  ShowCurrent();
+}
+
+TkqStringGridView::~TkqStringGridView() {
+  FGrid.OnCurrentChanged = nullptr;
+  setModel(nullptr);
+}
+
+void TkqStringGridView::ShowGeometry() {
+  const bool header = FModel->HeaderRows() > 0;
+  horizontalHeader()->setVisible(header);
+  if (header) horizontalHeader()->setFixedHeight(qMax(FGrid.RowHeights(0), 1));
+  for (int c = 0; c < FGrid.ColCount(); ++c) {
+    const int width = FGrid.ColWidths(c);
+    setColumnHidden(c, width <= 0);
+    if (width > 0) setColumnWidth(c, width);
+  }
+  for (int r = 0; r < FModel->rowCount(); ++r) {
+    const int height = FGrid.RowHeights(FModel->GridRow(r));
+    setRowHidden(r, height <= 0);
+    if (height > 0) setRowHeight(r, height);
+  }
+}
+
+void TkqStringGridView::ShowCurrent() {
+  const QModelIndex cell = FModel->index(FModel->ModelRow(FGrid.Row()), FGrid.Col());
+  if (cell != currentIndex()) setCurrentIndex(cell);
+}
+
+void TkqStringGridView::currentChanged(const QModelIndex& ACurrent, const QModelIndex& APrevious) {
+  QTableView::currentChanged(ACurrent, APrevious);
+  if (ACurrent.isValid()) FGrid.SetCurrent(ACurrent.column(), FModel->GridRow(ACurrent.row()));
+}
+
+QModelIndex TkqStringGridView::moveCursor(CursorAction AAction, Qt::KeyboardModifiers AModifiers) {
+  const QModelIndex current = currentIndex();
+  if (AAction == MoveNext || AAction == MovePrevious) {
+    int col = 0;
+    int row = 0;
+    if (!GridTabTarget(FGrid, FGrid.Col(), FGrid.Row(), AAction == MoveNext, col, row))
+      return current;
+    return FModel->index(FModel->ModelRow(row), col);
+  }
+  const QModelIndex next = QTableView::moveCursor(AAction, AModifiers);
+  return next.isValid() && !(FModel->flags(next) & Qt::ItemIsSelectable) ? current : next;
+}
+
+void TkqStringGridView::ResizeCols() {
+  ApplyColumnWidths(FGrid, viewport()->width(), TFontMeasurer(font()));
+  ShowGeometry();
+}
+
+void TkqStringGridView::ResizeRows(int ARowIdx) {
+  ApplyRowHeights(FGrid, ARowIdx, FontPixels(font()), TFontMeasurer(font()));
+  ShowGeometry();
+}
+
+void TkqStringGridView::resizeEvent(QResizeEvent* AEvent) {
+  QTableView::resizeEvent(AEvent);
+  ResizeCols();
+  ResizeRows(-1);
+}
+
+void TkqStringGridView::focusInEvent(QFocusEvent* AEvent) {
+  if (FAlwaysPassFocusTo) {
+    FAlwaysPassFocusTo->setFocus(AEvent->reason());
+    return;
+  }
+  QTableView::focusInEvent(AEvent);
+}
+
+void TkqStringGridView::keyPressEvent(QKeyEvent* AEvent) {
+  const int row = FGrid.Row();
+  const bool lastRow = row == FGrid.RowCount() - 1 && row >= FGrid.FixedRows();
+  if (AEvent->key() == Qt::Key_Down && AEvent->modifiers() == Qt::NoModifier && FGrid.AutoAddRows &&
+      lastRow && !FGrid.IsRowEmpty(row, true, gcrelAllRowCellsEmpty)) {
+    const int col = FGrid.Col();
+    FGrid.AddRow();
+    FGrid.SetCurrent(col, row + 1);
+    AEvent->accept();
+    return;
+  }
+  QTableView::keyPressEvent(AEvent);
+}
+
+bool TkqStringGridView::PrintGridInDoc(QPagedPaintDevice& APrinter) {
+  QPainter painter;
+  if (!painter.begin(&APrinter)) return false;
+  // Lay the grid out in screen pixels across the page, then draw it scaled to the printer.
+  const int pageWidth = PrinterScaleValue(APrinter.width(), logicalDpiX(), APrinter.logicalDpiX());
+  const int pageHeight =
+      PrinterScaleValue(APrinter.height(), logicalDpiY(), APrinter.logicalDpiY());
+  TkqStringGrid copy;
+  copy.Assign(&FGrid);
+  copy.SetColumns(FGrid.Columns());
+  copy.GridLineWidth = FGrid.GridLineWidth == 1 ? 2 : FGrid.GridLineWidth;
+  const TFontMeasurer measurer(font());
+  copy.UpdateColCaptions();
+  ApplyColumnWidths(copy, pageWidth, measurer);
+  ApplyRowHeights(copy, -1, FontPixels(font()), measurer);
+  const TkqStringGridTableModel model(copy);
+
+  const int line = copy.GridLineWidth;
+  int headerHeight = 0;
+  for (int r = 0; r < copy.FixedRows(); ++r) headerHeight += qMax(copy.RowHeights(r), 0) + line;
+  QList<int> heights;
+  for (int r = copy.FixedRows(); r < copy.RowCount(); ++r) heights << copy.RowHeights(r);
+
+  PrinterMapToScreenDpi(painter, *this, APrinter);
+  painter.setFont(font());
+  painter.setPen(QPen(palette().color(QPalette::Text), line));
+  const auto drawRow = [&](int ARow, int AY) {
+    const int height = copy.RowHeights(ARow);
+    int x = 0;
+    for (int c = 0; c < copy.ColCount(); ++c) {
+      const int width = copy.ColWidths(c);
+      if (width <= 0) continue;
+      const QRect cell(x, AY, width + line, height + line);
+      const int modelRow = model.ModelRow(ARow);
+      const QString text =
+          modelRow < 0 ? copy.Cells(c, ARow) : model.index(modelRow, c).data().toString();
+      const QVariant align = modelRow < 0
+                                 ? model.headerData(c, Qt::Horizontal, Qt::TextAlignmentRole)
+                                 : model.index(modelRow, c).data(Qt::TextAlignmentRole);
+      painter.save();
+      painter.setClipRect(cell.intersected(QRect(0, 0, pageWidth, pageHeight)));
+      if (ARow < copy.FixedRows()) painter.fillRect(cell, palette().button());
+      painter.drawRect(cell);
+      const bool wrap = ARow >= copy.FixedRows() && copy.Column(c).MultiLine;
+      painter.drawText(
+          cell.adjusted(line + 2, line + 1, -2, -1),
+          int(align.value<Qt::Alignment>()) | (wrap ? Qt::TextWordWrap : Qt::TextSingleLine), text);
+      painter.restore();
+      x += width + line;
+    }
+    return height > 0 ? height + line : 0;
+  };
+
+  const QList<TkqGridPrintPage> pages = GridPrintPages(heights, headerHeight, line, pageHeight);
+  for (int p = 0; p < pages.size(); ++p) {
+    if (p > 0) APrinter.newPage();
+    int y = 0;
+    for (int r = 0; r < copy.FixedRows(); ++r) y += drawRow(r, y);
+    for (int i = 0; i < pages[p].RowCount; ++i)
+      y += drawRow(copy.FixedRows() + pages[p].FirstRow + i, y);
+  }
+  return painter.end();
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+// TkqStringGridView, the string grid's table view: it owns a TkqStringGrid and shows it through
+// a TkqStringGridTableModel with the grid's in-place editors, applies its column widths and row
+// heights, adds a row on Down at the end, passes the focus on when asked and prints the grid.
+// Main thread only.
+
+#include <QPointer>
+#include <QTableView>
+#include <memory>
+
+#include "controls/model/StringGrid.h"
+
+class QPagedPaintDevice;
+class TkqStringGridTableModel;
+
+class TkqStringGridView : public QTableView {
+  Q_OBJECT
+ public:
+  explicit TkqStringGridView(QWidget* AParent = nullptr);
+  ~TkqStringGridView() override;
+
+  TkqStringGrid& Grid() { return FGrid; }
+  TkqStringGridTableModel& TableModel() const { return *FModel; }
+
+  // Column widths from the AutoWidth rules over the view's width; row heights from the font
+  // and the texts (ARowIdx -1: all rows).
+  void ResizeCols();
+  void ResizeRows(int ARowIdx);
+  // Prints every data row under the fixed rows, page by page; a row taller than a page is
+  // printed clipped on a page of its own. False when the printer cannot start.
+  bool PrintGridInDoc(QPagedPaintDevice& APrinter);
+
+  // When set, the grid hands the focus to this control as it gets it.
+  void SetAlwaysPassFocusTo(QWidget* AControl) { FAlwaysPassFocusTo = AControl; }
+
+ protected:
+  void keyPressEvent(QKeyEvent* AEvent) override;
+  void focusInEvent(QFocusEvent* AEvent) override;
+  void resizeEvent(QResizeEvent* AEvent) override;
+  void currentChanged(const QModelIndex& ACurrent, const QModelIndex& APrevious) override;
+  // Tab runs across the data cells row by row past hidden ones; other moves never land on a
+  // fixed cell.
+  QModelIndex moveCursor(CursorAction AAction, Qt::KeyboardModifiers AModifiers) override;
+
+ private:
+  // The grid's sizes and current cell onto the view.
+  void ShowGeometry();
+  void ShowCurrent();
+
+  TkqStringGrid FGrid;
+  std::unique_ptr<TkqStringGridTableModel> FModel;
+  QPointer<QWidget> FAlwaysPassFocusTo;
+};

@@ -1,0 +1,197 @@
+// Tests of the string grid view offscreen: each in-place editor writes its cell, Down at the end
+// adds a row only after a filled one, masks, focus passing, and printing a tall row into a PDF.
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include "controls/StringGridDelegate.h"
+#include "controls/StringGridView.h"
+#include "controls/model/StringGridTableModel.h"
+#include "testutil/Files.h"
+#include "testutil/QtPrint.h"
+
+namespace {
+
+int PdfPageCount(const QString& APath) {
+  return int(QString::fromLatin1(ReadBytes(APath))
+                 .count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))));
+}
+
+// A grid of every column kind: line, pick list, True/False, multi-line, password, button.
+class StringGridViewTest : public testing::Test {
+ protected:
+  StringGridViewTest() {
+    TkqStringGrid& grid = view_.Grid();
+    grid.SetFixedCols(0);
+    grid.SetColCount(6);
+    grid.SetRowCount(2);
+    const char* captions[] = {"Line", "Pick", "Check", "Lines", "Password", "Folder"};
+    for (int c = 0; c < 6; ++c) {
+      grid.Column(c).ColCaption = captions[c];
+      grid.Column(c).AutoWidth = "80";
+    }
+    grid.Column(1).ValueCommaSepList = "red,green,blue";
+    grid.Column(2).ValueCommaSepList = "True,False";
+    grid.Column(3).MultiLine = true;
+    grid.Column(4).ValuePasswordChar = u'*';
+    grid.Column(5).OnButtonClick = [this](TObject*) { ++clicks_; };
+    grid.UpdateColCaptions();
+    view_.resize(600, 200);
+    view_.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&view_));
+  }
+
+  QModelIndex Cell(int ACol, int AGridRow) {
+    const TkqStringGridTableModel& model = view_.TableModel();
+    return model.index(model.ModelRow(AGridRow), ACol);
+  }
+
+  // Opens the editor of a data cell of row 1 and returns it as T.
+  template <class T>
+  T* Edit(int ACol) {
+    view_.setCurrentIndex(Cell(ACol, 1));
+    view_.edit(Cell(ACol, 1));
+    T* editor = view_.viewport()->findChild<T*>();
+    EXPECT_TRUE(editor) << ACol;
+    return editor;
+  }
+  // Moving on commits the open editor.
+  void Leave() { view_.setCurrentIndex(Cell(0, 1)); }
+
+  TkqStringGridView view_;
+  int clicks_ = 0;
+};
+
+TEST_F(StringGridViewTest, EachEditorWritesItsCell) {
+  TkqStringGrid& grid = view_.Grid();
+  EXPECT_EQ(TkqStringGridDelegate::EditorKind(grid, 0), TkqGridEditorKind::Line);
+
+  QComboBox* combo = Edit<QComboBox>(1);
+  ASSERT_TRUE(combo);
+  EXPECT_EQ(combo->count(), 3);
+  combo->setCurrentIndex(2);
+  Leave();
+  EXPECT_EQ(grid.Cells(1, 1), "blue");
+  EXPECT_TRUE(grid.GridChanged);
+
+  QCheckBox* check = Edit<QCheckBox>(2);
+  ASSERT_TRUE(check);
+  check->setChecked(true);
+  Leave();
+  EXPECT_EQ(grid.Cells(2, 1), "True");
+
+  QPlainTextEdit* lines = Edit<QPlainTextEdit>(3);
+  ASSERT_TRUE(lines);
+  lines->setPlainText("one\ntwo");
+  Leave();
+  EXPECT_EQ(grid.Cells(3, 1), "one\ntwo");
+
+  QLineEdit* password = Edit<QLineEdit>(4);
+  ASSERT_TRUE(password);
+  EXPECT_EQ(password->echoMode(), QLineEdit::Password);
+  password->setText("secret");
+  Leave();
+  EXPECT_EQ(grid.Cells(4, 1), "secret");
+  EXPECT_EQ(Cell(4, 1).data().toString(), "******");
+
+  QToolButton* button = Edit<QToolButton>(5);
+  ASSERT_TRUE(button);
+  button->click();
+  EXPECT_EQ(clicks_, 1);
+  view_.viewport()->findChild<QLineEdit*>("edtCell")->setText("/home/");
+  Leave();
+  EXPECT_EQ(grid.Cells(5, 1), "/home/");
+}
+
+TEST_F(StringGridViewTest, EditingLeavesFixedAndReadOnlyCellsAlone) {
+  TkqStringGrid& grid = view_.Grid();
+  grid.Column(0).IsReadOnly = true;
+  EXPECT_FALSE(view_.TableModel().flags(Cell(0, 1)) & Qt::ItemIsEditable);
+  EXPECT_TRUE(view_.TableModel().flags(Cell(1, 1)) & Qt::ItemIsEditable);
+  EXPECT_EQ(view_.TableModel().headerData(3, Qt::Horizontal, Qt::DisplayRole), "Lines");
+  grid.SetReadOnlyCellsGUI(true);
+  EXPECT_FALSE(view_.TableModel().flags(Cell(1, 1)) & Qt::ItemIsEditable);
+  EXPECT_FALSE(view_.currentIndex().isValid());
+  grid.SetReadOnlyCellsGUI(false);
+  EXPECT_EQ(view_.currentIndex(), Cell(0, 1));
+}
+
+TEST_F(StringGridViewTest, DownOnTheLastRowAddsARowOnlyAfterAFilledOne) {
+  TkqStringGrid& grid = view_.Grid();
+  grid.AutoAddRows = true;
+  grid.Column(1).ValueDefault = "green";
+  view_.setFocus();
+  view_.setCurrentIndex(Cell(0, 1));
+  QTest::keyClick(&view_, Qt::Key_Down);
+  EXPECT_EQ(grid.RowCount(), 2);
+
+  grid.SetCells(0, 1, "filled");
+  QTest::keyClick(&view_, Qt::Key_Down);
+  ASSERT_EQ(grid.RowCount(), 3);
+  EXPECT_EQ(grid.Cells(1, 2), "green");
+  EXPECT_EQ(grid.Row(), 2);
+  EXPECT_EQ(view_.currentIndex(), Cell(0, 2));
+  EXPECT_EQ(view_.TableModel().rowCount(), 2);
+}
+
+TEST_F(StringGridViewTest, TabSkipsHiddenColumnsAndWraps) {
+  TkqStringGrid& grid = view_.Grid();
+  grid.SetRowCount(3);
+  grid.Column(5).Visible = false;
+  view_.ResizeCols();
+  EXPECT_TRUE(view_.isColumnHidden(5));
+  std::vector<std::pair<int, int>> seen;
+  grid.OnAfterSelectCell = [&](int ACol, int ARow) { seen.emplace_back(ACol, ARow); };
+  view_.setFocus();
+  view_.setCurrentIndex(Cell(4, 1));
+  QTest::keyClick(&view_, Qt::Key_Tab);
+  QTest::keyClick(&view_, Qt::Key_Right);
+  QTest::keyClick(&view_, Qt::Key_Backtab);
+  QTest::keyClick(&view_, Qt::Key_Backtab);
+  const std::vector<std::pair<int, int>> expected = {{4, 1}, {0, 2}, {1, 2}, {0, 2}, {4, 1}};
+  EXPECT_EQ(seen, expected);
+}
+
+TEST_F(StringGridViewTest, DeletingTheOnlyRowShowsItCleared) {
+  TkqStringGrid& grid = view_.Grid();
+  grid.SetCells(0, 1, "x");
+  grid.DeleteRow(1);
+  EXPECT_EQ(view_.TableModel().rowCount(), 1);
+  EXPECT_EQ(Cell(0, 1).data().toString(), "");
+}
+
+TEST_F(StringGridViewTest, FocusIsPassedOnWhenAsked) {
+  auto* other = new QLineEdit(&view_);
+  other->show();
+  view_.SetAlwaysPassFocusTo(other);
+  view_.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&view_));
+  view_.clearFocus();
+  view_.setFocus(Qt::TabFocusReason);
+  EXPECT_TRUE(other->hasFocus());
+}
+
+TEST_F(StringGridViewTest, PrintsATallRowOnAPageOfItsOwn) {
+  TkqStringGrid& grid = view_.Grid();
+  grid.SetRowCount(4);
+  grid.SetCells(0, 1, "first");
+  grid.SetCells(3, 2, QStringList(200, "line").join('\n'));
+  grid.SetCells(0, 3, "last");
+  QTemporaryDir dir;
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(dir.filePath("grid.pdf"));
+  ASSERT_TRUE(view_.PrintGridInDoc(printer));
+  EXPECT_EQ(PdfPageCount(dir.filePath("grid.pdf")), 3);
+}
+
+}  // namespace

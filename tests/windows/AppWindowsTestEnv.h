@@ -1,0 +1,102 @@
+#pragma once
+
+// What the program's window tests share: the program started as its entry starts it, in the
+// window tests' program folder (the program's data and the C example plug-in) with the demo
+// project as the last one; pickers and message boxes answered by the test. Test thread only; the
+// fixture owns the module, its window half and the temporary home folder.
+
+#include <gtest/gtest.h>
+
+#include <QList>
+#include <QStringList>
+
+#include "app/ModuleShared.h"
+#include "app/ProjectsList.h"
+#include "app/windows/FormFront.h"
+#include "batch/PluginBatchDataConversion.h"
+#include "batch/PluginInternal.h"
+#include "batch/PluginList.h"
+#include "foundation/StringPrimitives.h"
+#include "framework/FrameworkTestEnv.h"
+#include "framework/windows/DataModuleWindows.h"
+#include "framework/windows/FilePickers.h"
+#include "localization/MessageDialogs.h"
+#include "plugins/InternalPlugins.h"
+
+// Pickers that answer from a queue (an empty answer is a cancel) and remember what they were
+// asked.
+class TestFilePickers : public TkqFilePickers {
+ public:
+  QStringList Answers;
+  QStringList Asked;  // "dir:<caption>", "open:<filter>" or "save:<filter>"
+
+  QString SelectDirectory(QWidget*, const QString& ACaption, bool) override {
+    return Answer(QStringLiteral("dir:") + ACaption);
+  }
+  QString OpenFile(QWidget*, const QString& AFilter, const QString&, const QString&) override {
+    return Answer(QStringLiteral("open:") + AFilter);
+  }
+  QString SaveFile(QWidget*, const QString& AFilter, const QString&, const QString&) override {
+    return Answer(QStringLiteral("save:") + AFilter);
+  }
+
+ private:
+  QString Answer(const QString& AQuestion) {
+    Asked << AQuestion;
+    return Answers.isEmpty() ? QString() : Answers.takeFirst();
+  }
+};
+
+// Message dialogs answered with the given results in turn (then the default button), their
+// texts kept.
+class TestMessagePresenter : public TkqlgMessagePresenter {
+ public:
+  QList<int> Answers;
+  QStringList Messages;
+
+  int ShowMessageForm(const TkqlgMessageForm& AForm) override {
+    Messages << AForm.Msg;
+    return Answers.isEmpty() ? AForm.DefaultResult() : Answers.takeFirst();
+  }
+};
+
+class AppWindowsTest : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    UkqSysStrXPAL_Initialize();
+    LUkqSLC_pluginInternal_Initialize();
+    RegisterInternalPlugins();
+    PluginList_Initialize();
+  }
+  static void TearDownTestSuite() {
+    ProjectsList_Finalize();
+    PluginList_Finalize();
+    PluginBatchDataConversion_Finalize();
+    FinalizeInternalPlugins();
+    LUkqSLC_pluginInternal_Finalize();
+    UkqSysStrXPAL_Finalize();
+  }
+
+  AppWindowsTest() {
+    ProgramFolder::WriteFileMakingFolders(home_.DocumentsRoot() + "config/options.ini",
+                                          "[ProgramOptions.General]\nLoadLastProject=1\n["
+                                          "ReopenList]\n1=?($AppDirData)?demos/Demo.tvx\n");
+    windows_.SetFormFrontClass(FormClass<TFormFront>());
+    MessageDlgPresenter_Register(nullptr);
+    module_.ModuleCreate();
+    MessageDlgPresenter_Register(&messages_);
+    FilePickers_Register(&pickers_);
+  }
+  ~AppWindowsTest() override {
+    FilePickers_Register(nullptr);
+    windows_.CloseAllForms();
+    module_.ModuleDestroy();
+    UkqSysLan_TransCore_Dialogs_Vcl_Finalize();
+  }
+
+  TempHome home_;
+  TModuleShared module_{QStringLiteral(BRINDLE_PROGRAM_DIR "/brindle")};
+  TkqDataModuleWindows windows_{module_};
+  TestFilePickers pickers_;
+  TestMessagePresenter messages_;
+};
