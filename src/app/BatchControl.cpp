@@ -85,6 +85,8 @@ void TBatchControl::RunBatch() {
     FModule.HandleErrorException(&FModule, E);
     FModule.ChangeBatchStatus({bsEngineCalledOnTerminate}, {bsDoneSuccess});
   }
+  // The page's worker limit now reaches the engine.
+  if (OnPageViewChanged) OnPageViewChanged();
   // The engine's end quits the loop at once; the timer only guards against a missed wake-up.
   QTimer check;
   QObject::connect(&check, &QTimer::timeout, &loop, [this, &loop] {
@@ -168,11 +170,17 @@ void TBatchControl::ApplyProgress() {
   const TBatchProgress progress = engine->TakeProgress();
   FPageView.PathsToDo = QString::number(progress.Max);
   FPageView.ItemsDone = QString::number(progress.Position);
+  if (OnPageViewChanged) OnPageViewChanged();
 }
 
 // ---- State and summary ----------------------------------------------------------------------
 
 void TBatchControl::UpdateBatchStatusAndFrame(bool ALogStatus) {
+  UpdateBatchStatus(ALogStatus);
+  if (OnPageViewChanged) OnPageViewChanged();
+}
+
+void TBatchControl::UpdateBatchStatus(bool ALogStatus) {
   TkqlgLanguageController& language = Language();
   const TBatchStatusSet status = FModule.BatchStatus();
   const bool coreActive = status.Contains(bsCoreActive);

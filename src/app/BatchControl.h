@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 #include <atomic>
+#include <functional>
 
 #include "rtl/DateUtils.h"
 
@@ -66,6 +67,8 @@ class TBatchControl : public QObject {
   void UpdateBatchStatusAndFrame(bool ALogStatus);
 
   const TBatchPageView& PageView() const { return FPageView; }
+  // Called in the main thread whenever the page view changed (the progress page shows it).
+  std::function<void()> OnPageViewChanged;
   // Whether an error ended the engine of the last batch early.
   bool EngineFailed() const { return FEngineFailed; }
   // The paths of the last batch that failed (its engine's count).
@@ -74,6 +77,7 @@ class TBatchControl : public QObject {
   const QString& ValidationFailure() const { return FValidationFailure; }
 
  private:
+  void UpdateBatchStatus(bool ALogStatus);
   // The engine of the open project, created with the handlers above and resumed.
   void StartEngine();
   void ApplyProgress();

@@ -9,10 +9,10 @@ namespace {
 const QString kCurly = QStringLiteral("__curly");
 
 constexpr TkqlgNativeText kMessageTexts[] = {
-    FrontMainText::CheckSettingsInputDir,
-    FrontMainText::CheckSettingsWorkDir,
-    FrontMainText::ValidateSettingsFailed,
-    FrontMainText::NotAvailableShort,
+    FrontMainText::InterruptBatchExit,   FrontMainText::CheckSettingsInputDir,
+    FrontMainText::CheckSettingsWorkDir, FrontMainText::ValidateSettingsFailed,
+    FrontMainText::NotAvailableShort,    FrontMainText::DialogSelectInputDir,
+    FrontMainText::DialogSelectWorkDir,
 };
 
 constexpr TkqlgNativeText kMessageTextsTemplated[] = {
@@ -31,6 +31,7 @@ constexpr TkqlgNativeText kMixedTexts[] = {
     FrontMainText::LogBatchInterruptedByUser,
     FrontMainText::LogBatchInterruptedByPlugin,
     FrontMainText::LogBatchInterrupted,
+    FrontMainText::DialogFileTypeProjectFilesSL,
 };
 
 QString Text(TkqlgLanguageController& AController, const QString& ASection,

@@ -45,6 +45,11 @@ constexpr TkqlgNativeText ValidateSettingsFailed = {
     u"ValidateSettingsFailed",
     u"Errors were detected in setup. Make sure everything is as wanted and try again."};
 constexpr TkqlgNativeText NotAvailableShort = {u"NotAvailableShort", u"N/A"};
+constexpr TkqlgNativeText InterruptBatchExit = {u"InterruptBatchExit",
+                                                u"Interrupt batch and exit?"};
+constexpr TkqlgNativeText DialogSelectInputDir = {u"DialogSelectInputDir",
+                                                  u"Select Input Directory"};
+constexpr TkqlgNativeText DialogSelectWorkDir = {u"DialogSelectWorkDir", u"Select Work Directory"};
 constexpr TkqlgNativeText ProjectFileNotExistsInsteadNew = {
     u"ProjectFileNotExistsInsteadNew",
     u"The project file \"{dynDirFilePathName}\" does not exist. A new project will be created "
@@ -66,6 +71,8 @@ constexpr TkqlgNativeText LogBatchInterruptedByUser = {u"LogBatchInterruptedByUs
 constexpr TkqlgNativeText LogBatchInterruptedByPlugin = {u"LogBatchInterruptedByPlugin",
                                                          u"Interrupted by plugin"};
 constexpr TkqlgNativeText LogBatchInterrupted = {u"LogBatchInterrupted", u"Interrupted"};
+constexpr TkqlgNativeText DialogFileTypeProjectFilesSL = {u"DialogFileTypeProjectFilesSL",
+                                                          u"project files"};
 }  // namespace FrontMainText
 
 // Registers the texts above as native texts.

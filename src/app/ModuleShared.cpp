@@ -16,6 +16,7 @@
 #include "batch/BatchLogSink.h"
 #include "batch/PluginDiscovery.h"
 #include "batch/PluginHostCallbacks.h"
+#include "batch/PluginList.h"
 #include "foundation/AppGlobals.h"
 #include "foundation/ProcessSignals.h"
 #include "foundation/StringHelpers.h"
@@ -196,10 +197,11 @@ void TModuleShared::RunCommandLineBatch() {
   else if (const int signal = StopSignalReceived())
     SetStopSignalFailure(signal);
   else if (const quint32 failed = FBatchControl->PathsFailed())
-    SetExitFailure(kqExitPathsFailed,
-                   QStringLiteral("the batch ran, but %1 path(s) failed; its batch log says which: %2")
-                       .arg(failed)
-                       .arg(log));
+    SetExitFailure(
+        kqExitPathsFailed,
+        QStringLiteral("the batch ran, but %1 path(s) failed; its batch log says which: %2")
+            .arg(failed)
+            .arg(log));
 }
 
 void TModuleShared::ReportFailure(const Exception& E, int AExitCode, const QString& AWhat) {
@@ -218,9 +220,9 @@ void TModuleShared::SetStopSignalFailure(int ASignal) {
 }
 
 void TModuleShared::OnStopSignal(int ASignal) {
-  SetStopSignalNote(BatchLogEntry(
-      QStringLiteral("  A second stop signal ended the program at once.\r\n"),
-      QDateTime::currentDateTime()));
+  SetStopSignalNote(
+      BatchLogEntry(QStringLiteral("  A second stop signal ended the program at once.\r\n"),
+                    QDateTime::currentDateTime()));
   if (!BatchEngine()) {
     SetStopSignalFailure(ASignal);
     AppTerminate();
@@ -239,7 +241,20 @@ void TModuleShared::LoadProject(const QString& AFilePathName, bool AMakeNewProje
     AStatus.Include(bsIsFirstProjectBatchFrameUpdate);
     AStatus.Exclude(bsDoneSuccess);
   });
-  FProject->LoadProject(AFilePathName, AMakeNewProject);
+  try {
+    FProject->LoadProject(AFilePathName, AMakeNewProject);
+  } catch (...) {
+    if (OnProjectLoaded) OnProjectLoaded();
+    throw;
+  }
+  if (OnProjectLoaded) OnProjectLoaded();
+}
+
+void TModuleShared::ReloadPlugins() {
+  FProject->Combinations().Clear();
+  FreeAllPlugins();
+  LoadPluginList();
+  FProject->Patterns().AddPluginSuggestedPatterns();
 }
 
 // ---- Batch state ----------------------------------------------------------------------------

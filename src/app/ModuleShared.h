@@ -48,6 +48,11 @@ class TModuleShared : public TkqDataModuleGenericStruct {
   // Opens a project as the main window does (the batch state notes a newly loaded project
   // while no batch runs); raises as TProject::LoadProject.
   void LoadProject(const QString& AFilePathName, bool AMakeNewProject);
+  // Discovers the plug-ins again (while no batch runs); the open project's combinations go
+  // first, as they name the old records.
+  void ReloadPlugins();
+  // Runs after every project load, also one that failed (the main window shows the project).
+  std::function<void()> OnProjectLoaded;
   // The project file named on the command line (the last ":" parameter that names an
   // existing file); empty when none.
   const QString& AppParam_BeginProjectPath() const { return FAppParam_BeginProjectPath; }

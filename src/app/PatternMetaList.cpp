@@ -29,6 +29,12 @@ TPatternMeta* TPatternMetaList::Find(const QString& APatType) const {
   return found == FItems.end() ? nullptr : found->second.get();
 }
 
+QList<TPatternMeta*> TPatternMetaList::All() const {
+  QList<TPatternMeta*> result;
+  for (const auto& [text, meta] : FItems) result.append(meta.get());
+  return result;
+}
+
 void TPatternMetaList::AddAppPatterns() {
   AddPatternMeta(QStringLiteral(":"), patApp, kqPatCategoryRoot, 0,
                  QStringLiteral("Root Directory"));

@@ -3,6 +3,7 @@
 // TPatternMetaList: the filter patterns a project can use, with their category bits and
 // descriptions. Main thread only; the list owns its records.
 
+#include <QList>
 #include <QString>
 #include <QtGlobal>
 #include <map>
@@ -37,6 +38,8 @@ class TPatternMetaList {
   // nullptr when APatType is not registered.
   TPatternMeta* Find(const QString& APatType) const;
   int Count() const { return int(FItems.size()); }
+  // Every record, by text without regard to case.
+  QList<TPatternMeta*> All() const;
 
   // ":" root, "/" all folders, "*.*" all files, "*." untyped files.
   void AddAppPatterns();

@@ -18,9 +18,8 @@
 #include "plugins/InternalPlugins.h"
 
 #ifdef BRINDLE_WINDOWS
-#include "app/windows/FormFront.h"
+#include "app/windows/ModuleSharedWindows.h"
 #include "framework/windows/Application.h"
-#include "framework/windows/DataModuleWindows.h"
 using TkqProgramApplication = TkqApplication;
 #else
 #include <QCoreApplication>
@@ -40,8 +39,7 @@ QStringList ParamsOf(int argc, char* argv[]) {
 int RunModule() {
   TModuleShared module;
 #ifdef BRINDLE_WINDOWS
-  TkqDataModuleWindows windows(module);
-  windows.SetFormFrontClass(FormClass<TFormFront>());
+  TModuleSharedWindows windows(module);
 #endif
   int status = 0;
   QString reason;

@@ -223,7 +223,9 @@ bool FileReadAll(const QString& APath, QByteArray& ABytes) {
     else
       ok = errno == EINTR;
   }
+  const int error = errno;
   ::close(fd);
+  errno = error;
   ABytes.resize(ok ? size : 0);
   return ok;
 }
@@ -276,6 +278,17 @@ QString TextFromBytes(const QByteArray& ABytes, TkqTextEncoding& AEncoding) {
   if (DecodeDetected(ABytes, text, AEncoding)) return text;
   AEncoding = teCodePage;
   return Utf8OrAnsiToStr(ABytes);
+}
+
+bool TkqFileText::RoundTrips() const {
+  return TextInEncoding(Text, Encoding) == Bytes;
+}
+
+bool FileLoadFileText(const QString& APath, TkqFileText& AFile) {
+  AFile = TkqFileText();
+  if (!FileReadAll(APath, AFile.Bytes)) return false;
+  AFile.Text = TextFromBytes(AFile.Bytes, AFile.Encoding);
+  return true;
 }
 
 // ---- Saving ---------------------------------------------------------------------------------

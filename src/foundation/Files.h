@@ -17,8 +17,8 @@
 
 // The file opened with AMode when it exists and can be opened, else null.
 std::unique_ptr<TFileStream> FileStreamOpen(const QString& APath, TFileStreamMode AMode);
-// All bytes of the file into ABytes; False when it could not be opened or read (a folder
-// cannot).
+// All bytes of the file into ABytes; False, with errno set, when it could not be opened or read
+// (a folder cannot).
 bool FileReadAll(const QString& APath, QByteArray& ABytes);
 // All bytes of the file.
 QByteArray FileLoadStrARaw(const QString& APath, TFileStreamMode AMode = fmOpenRead);
@@ -59,6 +59,18 @@ enum TkqTextEncoding { teUtf8, teUtf8Bom, teUtf16Le, teUtf16LeBom, teUtf16BeBom,
 QString FileLoadTextAndEncoding(const QString& APath, TkqTextEncoding& AEncoding);
 // The text of a file's bytes, decoded as FileLoadTextAndEncoding does.
 QString TextFromBytes(const QByteArray& ABytes, TkqTextEncoding& AEncoding);
+// A text file as read: its bytes, the encoding they were decoded in and their text.
+struct TkqFileText {
+  QByteArray Bytes;
+  TkqTextEncoding Encoding = teUtf8;
+  QString Text;
+  // Whether Text in Encoding gives back Bytes, so that a changed text written in it changes
+  // nothing else (not so when part of the bytes was no text in that encoding).
+  bool RoundTrips() const;
+};
+// The file read and decoded as FileLoadTextAndEncoding does; False, with errno set, when it
+// could not be opened or read.
+bool FileLoadFileText(const QString& APath, TkqFileText& AFile);
 
 // ---- Saving files ---------------------------------------------------------------------------
 // Savers return False when anything failed (the file may then be incomplete) and never raise.

@@ -63,7 +63,10 @@ int PosRevImpl(const QString& ASub, const QString& AStr, int AEnd, int ALow, boo
   if (ASub.isEmpty() || AEnd < 1) return 0;
   const qsizetype low = std::max(ALow, 1) - 1;
   const QStringView window = QStringView(AStr).left(std::min<qsizetype>(AEnd, AStr.size()));
-  for (qsizetype at = window.lastIndexOf(ASub); at >= low; at = window.lastIndexOf(ASub, at - 1)) {
+  if (window.size() < ASub.size()) return 0;
+  // An explicit start: Qt 6.4 reads one character past a view for a one-character needle.
+  for (qsizetype at = window.lastIndexOf(ASub, window.size() - ASub.size()); at >= low;
+       at = window.lastIndexOf(ASub, at - 1)) {
     if (!ACharsOnly || SplitsNoPair(AStr, at, ASub.size())) return static_cast<int>(at) + 1;
     if (at == 0) break;
   }

@@ -1,25 +1,29 @@
-// The table of the find and replace prompts.
+// The table of the find and replace prompts, and their look-up.
 
 #include "localization/DialogTexts.h"
 
-#include "localization/NativeTextTable.h"
+#include "localization/LanguageController.h"
 
 namespace {
 
 constexpr TkqlgNativeText kDialogsTexts[] = {
-    {u"DialogFindTextContinueTop", u"\"{dynDialogFindText}\" not found. Restart search from top?"},
-    {u"DialogFindTextContinueBottom",
-     u"\"{dynDialogFindText}\" not found. Restart search from bottom?"},
-    {u"DialogReplaceTextContinue",
-     u"Replace \"{dynDialogFindText}\" with \"{dynDialogReplaceText}\"?"},
-    {u"DialogReplaceTextAllDone",
-     u"Replaced \"{dynDialogFindText}\" with \"{dynDialogReplaceText}\" {dynDialogReplaceCount} "
-     u"places!"},
+    DialogText::FindTextContinueTop,
+    DialogText::FindTextContinueBottom,
+    DialogText::ReplaceTextContinue,
+    DialogText::ReplaceTextAllDone,
 };
 
 }  // namespace
 
 void SetNative_DialogsTexts(TkqlgLanguageController& AController, const QString& ATransID) {
-  SetNative_Table(AController, ATransID, QStringLiteral("__MixedText__Dialogs__Texts__RS"),
-                  kDialogsTexts, QStringLiteral("__curly"));
+  SetNative_Table(AController, ATransID, kqSectionDialogsTexts, kDialogsTexts,
+                  QStringLiteral("__curly"));
+}
+
+QString DialogTextsText(const TkqlgNativeText& AText) {
+  const QString english = QString::fromUtf16(AText.Value);
+  TkqlgLanguageController* store = TkqlgLanguageController::GlobalDefault();
+  return store ? store->Get_TransResStr(kqlgTransIDGeneral, kqSectionDialogsTexts,
+                                        QString::fromUtf16(AText.Key), english, true)
+               : english;
 }

@@ -82,25 +82,18 @@ QString ApplyRows(QString& AText) {
   return QString();
 }
 
-// A file's bytes and the text they hold.
-struct TFileText {
-  QByteArray Bytes;
-  TkqTextEncoding Encoding = teUtf8;
-  QString Text;
-};
-
-TFileText ReadFileText(const QString& APath) {
-  TFileText result;
-  if (!FileReadAll(APath, result.Bytes))
+// The file's text; raises when it cannot be read.
+TkqFileText ReadFileText(const QString& APath) {
+  TkqFileText file;
+  if (!FileLoadFileText(APath, file))
     throw EkqOperationNotPossible(QStringLiteral("Could not read \"%1\".").arg(APath));
-  result.Text = TextFromBytes(result.Bytes, result.Encoding);
-  return result;
+  return file;
 }
 
 // Replaces the file by AText in the encoding it was read in, unless that encoding could not
-// give back the bytes the file held (their text was not all read).
-void WriteFileText(const QString& APath, const TFileText& ARead, const QString& AText) {
-  if (TextInEncoding(ARead.Text, ARead.Encoding) != ARead.Bytes)
+// give back the bytes the file held.
+void WriteFileText(const QString& APath, const TkqFileText& ARead, const QString& AText) {
+  if (!ARead.RoundTrips())
     throw EkqOperationNotPossible(
         QStringLiteral("Could not write \"%1\": its encoding was not recognised.").arg(APath));
   if (!FileSaveReplacing(APath, TextInEncoding(AText, ARead.Encoding), false))
@@ -187,7 +180,7 @@ void TPluginInternal_TextReplacer::PluginWorkPath(
   GuardWorkPath([&] {
     if (SimpleRowCount() == 0 && RegexRows.empty()) return;
     const QString path = WorkPathIn(PluginPassedReadInProps);
-    const TFileText read = ReadFileText(path);
+    const TkqFileText read = ReadFileText(path);
     QString text = read.Text;
     const QString rowError = ApplyRows(text);
     if (!rowError.isEmpty()) ExeHandleWorkPathErrorMsg(rowError, QString());

@@ -3,8 +3,6 @@
 
 #include "plugins/WebPageOptimizer.h"
 
-#include <QFile>
-
 #include "foundation/Errors.h"
 #include "foundation/Files.h"
 #include "foundation/IniHelpers.h"
@@ -55,16 +53,15 @@ bool ExtensionIn(const QString& AExtension, const TkqDynStringArray& AList) {
 
 // Optimizes the file, reporting a page the engine cannot read.
 void OptimizeFile(const QString& APath) {
-  TkqTextEncoding encoding = teUtf8;
-  const QString text = FileLoadTextAndEncoding(APath, encoding);
-  if (QFile file(APath); text.isEmpty() && !file.open(QIODevice::ReadOnly))
+  TkqFileText file;
+  if (!FileLoadFileText(APath, file))
     throw EkqOperationNotPossible(
-        QStringLiteral("The file \"%1\" could not be read: %2").arg(APath, file.errorString()));
+        QStringLiteral("The file \"%1\" could not be read: %2").arg(APath, qt_error_string()));
   TkqWebPageOptimizer engine;
   engine.SetHtml_MakeNS4Comp(Settings.MakeNS4Comp);
   engine.SetHtml_UseShortTags(Settings.UseShortTags);
   engine.SetDetectLanMode(WebPageOptimizerMode(APath, Settings));
-  QString optimized = text;
+  QString optimized = file.Text;
   try {
     engine.Parse(optimized);
   } catch (const EkqTagMatchError& E) {
@@ -72,7 +69,12 @@ void OptimizeFile(const QString& APath) {
         QStringLiteral("Found \"%1\", but not \"%2\"").arg(E.StartTag(), E.EndTag()), QString());
     return;
   }
-  if (optimized != text && !FileSaveTextInEncoding(APath, optimized, encoding))
+  if (optimized == file.Text) return;
+  if (!file.RoundTrips())
+    throw EkqOperationNotPossible(
+        QStringLiteral("The file \"%1\" could not be written: its encoding was not recognised.")
+            .arg(APath));
+  if (!FileSaveTextInEncoding(APath, optimized, file.Encoding))
     throw EkqOperationNotPossible(
         QStringLiteral("The file \"%1\" could not be written.").arg(APath));
 }

@@ -112,6 +112,7 @@ TEST_F(XpalTest, PosRevTable) {
       {"ab", "abab", MaxInt, 2, 3, 3},
       {"ab", "abab", MaxInt, 4, 0, 0},
       {"ab", "abab", 3, 2, 0, 0},
+      {"a", "a xa", 3, 1, 1, 1},  // the "a" just past the end does not count
       {"ab", "abab", MaxInt, -3, 3, 3},
       {"", "abab", MaxInt, 1, 0, 0},
       {"abababab", "abab", MaxInt, 1, 0, 0},

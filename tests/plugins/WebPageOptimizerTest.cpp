@@ -169,6 +169,18 @@ TEST_F(WebPageOptimizerTest, PagesKeepTheirEncodingAndUnchangedPagesAreNotRewrit
   EXPECT_TRUE(Log().isEmpty()) << Log().join("\n").toStdString();
 }
 
+// A signature, then bytes that are no UTF-8: rewritten, they would come back changed.
+TEST_F(WebPageOptimizerTest, APageItsEncodingDoesNotHoldIsReportedAndStaysAsItWas) {
+  const QByteArray page = "\xEF\xBB\xBF<p>caf\xE9  x</p>";
+  Page("mixed.html", page);
+  RunOptimizer("*.html");
+  EXPECT_EQ(ReadBytes(Root + "mixed.html"), page);
+  EXPECT_EQ(Log(), QStringList{ReportedError(Optimizer, Root + "mixed.html",
+                                             "The file \"" + Root +
+                                                 "mixed.html\" could not be written: its "
+                                                 "encoding was not recognised.")});
+}
+
 TEST_F(WebPageOptimizerTest, WhatCannotBeReadIsReported) {
   Make({"sub/"});
   RunOptimizer("/");

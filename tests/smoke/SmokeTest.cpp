@@ -97,11 +97,11 @@ TEST_F(SmokeTest, TheProgramShowsItsMainWindowAndClosesThroughItsMenu) {
   ASSERT_FALSE(picture.isNull());
   EXPECT_TRUE(picture.save(ScreenshotPath("smoke-FormFront")));
 
-  // File, then its first item: Exit.
+  // File, then its last item: Exit.
   XDoTool({"windowfocus", "--sync", id});
   XDoTool({"key", "alt+f"});
   ASSERT_EQ(WaitForWindows(brindle.processId(), 2).size(), 2) << "the File menu did not open";
-  XDoTool({"key", "Return"});
+  XDoTool({"key", "Up", "Return"});
   ASSERT_TRUE(brindle.waitForFinished(20000)) << "the program did not end";
   EXPECT_EQ(brindle.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(brindle.exitCode(), 0) << brindle.readAll().toStdString();

@@ -7,18 +7,20 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QList>
 #include <QStringList>
+#include <QTimer>
 
 #include "app/ModuleShared.h"
 #include "app/ProjectsList.h"
 #include "app/windows/FormFront.h"
+#include "app/windows/ModuleSharedWindows.h"
 #include "batch/PluginBatchDataConversion.h"
 #include "batch/PluginInternal.h"
 #include "batch/PluginList.h"
 #include "foundation/StringPrimitives.h"
 #include "framework/FrameworkTestEnv.h"
-#include "framework/windows/DataModuleWindows.h"
 #include "framework/windows/FilePickers.h"
 #include "localization/MessageDialogs.h"
 #include "plugins/InternalPlugins.h"
@@ -77,26 +79,34 @@ class AppWindowsTest : public testing::Test {
     UkqSysStrXPAL_Finalize();
   }
 
-  AppWindowsTest() {
-    ProgramFolder::WriteFileMakingFolders(home_.DocumentsRoot() + "config/options.ini",
-                                          "[ProgramOptions.General]\nLoadLastProject=1\n["
-                                          "ReopenList]\n1=?($AppDirData)?demos/Demo.tvx\n");
-    windows_.SetFormFrontClass(FormClass<TFormFront>());
+  // The options open the demo project at start-up.
+  AppWindowsTest()
+      : AppWindowsTest(
+            "[ProgramOptions.General]\nLoadLastProject=1\n[ReopenList]\n"
+            "1=?($AppDirData)?demos/Demo.tvx\n") {}
+  // AOptions: the text of options.ini before the start; empty: no options file.
+  explicit AppWindowsTest(const QByteArray& AOptions) {
+    // Earlier tests closed main windows, which ends the program: an event loop (a batch's, a
+    // modal window's) then returns at once until the application's own loop has run again.
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    QCoreApplication::exec();
+    if (!AOptions.isEmpty())
+      ProgramFolder::WriteFileMakingFolders(home_.DocumentsRoot() + "config/options.ini", AOptions);
     MessageDlgPresenter_Register(nullptr);
     module_.ModuleCreate();
     MessageDlgPresenter_Register(&messages_);
     FilePickers_Register(&pickers_);
   }
   ~AppWindowsTest() override {
-    FilePickers_Register(nullptr);
     windows_.CloseAllForms();
+    FilePickers_Register(nullptr);
     module_.ModuleDestroy();
     UkqSysLan_TransCore_Dialogs_Vcl_Finalize();
   }
 
   TempHome home_;
   TModuleShared module_{QStringLiteral(BRINDLE_PROGRAM_DIR "/brindle")};
-  TkqDataModuleWindows windows_{module_};
+  TModuleSharedWindows windows_{module_};
   TestFilePickers pickers_;
   TestMessagePresenter messages_;
 };

@@ -3,22 +3,43 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QAction>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSlider>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
+#include <QTreeWidget>
 
 #include "app/editors/FrameCommonPlugin.h"
 #include "app/editors/PluginPropFrameClass.h"
+#include "app/pages/FrameBatchSetupRoot.h"
+#include "app/pages/FrameLogsRoot.h"
 #include "app/pages/FramePluginSetupRoot.h"
+#include "app/pages/FrameProgramSetupPlugins.h"
 #include "app/pages/FrameProjectSetupRoot.h"
 #include "batch/PluginStoredLibInfo.h"
+#include "controls/ComboBox.h"
+#include "controls/EdtLinked.h"
+#include "controls/FindReplaceDialog.h"
+#include "controls/ListView.h"
+#include "controls/Memo.h"
 #include "controls/Panel.h"
+#include "controls/RichEdit.h"
 #include "controls/StatusBar.h"
+#include "controls/StrEditorDialog.h"
 #include "controls/StringGridView.h"
+#include "controls/TextPorts.h"
 #include "controls/model/StringGridTableModel.h"
+#include "foundation/AppGlobals.h"
 #include "framework/windows/MessagePresenter.h"
 #include "testutil/QtPrint.h"
 #include "testutil/Screenshots.h"
@@ -28,19 +49,51 @@ namespace {
 
 using GalleryTest = AppWindowsTest;
 
-TEST_F(GalleryTest, MainWindow) {
-  TkqFormGenericStruct* front = windows_.FormFront();
+TEST_F(GalleryTest, MainWindowOnEachPage) {
+  auto* front = qobject_cast<TFormFront*>(windows_.FormFront());
   ASSERT_TRUE(front);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(front));
   EXPECT_EQ(front->windowTitle(), "Tarvex 3.2.3 - Demo.tvx");
-  EXPECT_TRUE(front->findChild<QAction*>("ALI_File_Exit"));
-  EXPECT_TRUE(front->findChild<QMenu*>("MI_File"));
-  EXPECT_TRUE(front->findChild<TkqPanel*>("pnlProjectHeading"));
+  for (const char* name :
+       {"MI_File", "MI_Edit", "MI_Table", "MI_Tools", "MI_Lingua", "MI_Help", "MI_File_Reopen"})
+    EXPECT_TRUE(front->findChild<QMenu*>(name)) << name;
+  for (const char* name : {"btnScanStart", "btnScanStop"})
+    EXPECT_TRUE(front->findChild<QPushButton*>(name)) << name;
   EXPECT_TRUE(front->findChild<TkqStatusBar*>("stbInfo"));
-  const QLabel* project = front->findChild<QLabel*>("lblProject");
-  ASSERT_TRUE(project);
-  EXPECT_TRUE(project->text().endsWith("demos/Demo.tvx")) << project->text().toStdString();
-  EXPECT_TRUE(SaveScreenshot(*front, "FormFront"));
+  auto* pages = front->findChild<QTabWidget*>("pgMain");
+  ASSERT_TRUE(pages);
+  ASSERT_EQ(pages->count(), 5);
+  const char* tabs[] = {"tsMainProjectInfo", "tsMainProjetSettings", "tsMainProjectModules",
+                        "tsMainProgress", "tsMainLogs"};
+  for (int i = 0; i < pages->count(); ++i) {
+    EXPECT_EQ(pages->widget(i)->objectName(), tabs[i]);
+    pages->setCurrentIndex(i);
+    EXPECT_TRUE(SaveScreenshot(*front, QStringLiteral("FormFront-") + tabs[i]));
+  }
+  // The modules page with a combination's property editor open.
+  auto* list = front->findChild<QTreeWidget*>("lvRunOrderPatternInstances");
+  ASSERT_GT(list->topLevelItemCount(), 1);
+  pages->setCurrentIndex(2);
+  list->setCurrentItem(list->topLevelItem(1));
+  front->findChild<QTabBar*>("tbPluginProps")->setCurrentIndex(1);
+  EXPECT_TRUE(front->FrameProgramSetupPlugins()->PluginFrame());
+  EXPECT_TRUE(SaveScreenshot(*front, "FormFront-tsMainProjectModules-Editor"));
+}
+
+TEST_F(GalleryTest, OptionsWindowOnEachTab) {
+  windows_.CreateFormOptions();
+  TkqFormGenericStruct* options = windows_.FormOptions();
+  ASSERT_TRUE(options);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(options));
+  auto* pages = options->findChild<QTabWidget*>("pgcOptions");
+  ASSERT_EQ(pages->count(), 4);
+  const char* tabs[] = {"tsGeneral", "tsVisuals", "tsSecurity", "tsLogging"};
+  for (int i = 0; i < pages->count(); ++i) {
+    EXPECT_EQ(pages->widget(i)->objectName(), tabs[i]);
+    pages->setCurrentIndex(i);
+    EXPECT_TRUE(SaveScreenshot(*options, QStringLiteral("FormOptions-") + tabs[i]));
+  }
+  options->close();
 }
 
 // A page in a window of its own, as the main window's page area would hold it.
@@ -58,6 +111,8 @@ TEST_F(GalleryTest, Pages) {
   TMemoryStream none;
   plugin->DoInitData(none, QString(), FindPluginByStrID("kestrune_NoOp"));
   EXPECT_TRUE(SavePage(plugin, "Page-PluginInfo", QSize(527, 480)));
+  EXPECT_TRUE(SavePage(new TFrameBatchSetupRoot(module_), "Page-Batch"));
+  EXPECT_TRUE(SavePage(new TFrameLogsRoot(kqAppDirLogs), "Page-Logs", QSize(640, 360)));
 }
 
 // Every editor kind, over the C example plug-in's properties.
@@ -126,6 +181,100 @@ TEST(Gallery, StringGrid) {
   EXPECT_GT(grid.RowHeights(1), grid.RowHeights(2));
   EXPECT_EQ(view.TableModel().index(0, 4).data().toString(), "******");
   EXPECT_TRUE(SaveScreenshot(view, "StringGrid"));
+}
+
+// The text and list controls side by side, as the pages and editors use them.
+TEST(Gallery, TextAndListControls) {
+  QWidget window;
+  window.resize(760, 420);
+  auto* grid = new QGridLayout(&window);
+
+  auto* ini = new TkqRichEdit(&window);
+  ini->setObjectName("redIni");
+  ini->SetDrawGutterLineNumbers(true);
+  ini->SetDrawGutterSectionRanges(true);
+  ini->setPlainText("[General]\nName=Demo\n; a comment\nCount=3\n\n[Paths]\nInput=/srv/in/");
+  HighlightRichEdit(*ini, TkqHighlightMode::Ini);
+  grid->addWidget(ini, 0, 0);
+
+  auto* html = new TkqRichEdit(&window);
+  html->setObjectName("redHtml");
+  html->setPlainText(
+      "<!DOCTYPE html>\n<html>\n<!-- demo -->\n<a href=\"index.html\">Home</a>\n</html>");
+  HighlightRichEdit(*html, TkqHighlightMode::Html);
+  grid->addWidget(html, 0, 1);
+
+  auto* memo = new TkqMemo(&window);
+  memo->setObjectName("memHelp");
+  memo->SetTextMargins(QMargins(5, 5, 5, 5));
+  memo->setReadOnly(true);
+  memo->setPlainText("Dynamic help: the number of worker threads a batch may run at once.");
+  grid->addWidget(memo, 1, 0);
+
+  auto* list = new QTreeWidget(&window);
+  list->setObjectName("lvModules");
+  list->setHeaderLabels({"Filter", "Module"});
+  new QTreeWidgetItem(list, {"*.txt", "Text replacer"});
+  new QTreeWidgetItem(list, {"/", "Path lister"});
+  ListViewSelectIndex(*list, 1);
+  grid->addWidget(list, 1, 1);
+
+  auto* row = new QHBoxLayout;
+  auto* edit = new QLineEdit(&window);
+  edit->setObjectName("edtThreads");
+  edit->setMaximumWidth(50);
+  auto* slider = new QSlider(Qt::Horizontal, &window);
+  slider->setObjectName("tbThreads");
+  slider->setRange(1, 81);
+  auto* linked = new TkqEdtLinked(*edit, *slider);
+  linked->LoadValue(4);
+  auto* combo = new TkqComboBox(&window);
+  combo->setObjectName("cbModules");
+  combo->Model().Columns().Add();
+  combo->Model().Columns().Add();
+  combo->addItems({"Text replacer,kestrune_TextReplacer", "Path lister,kestrune_ListPaths"});
+  row->addWidget(edit);
+  row->addWidget(slider);
+  row->addWidget(combo, 1);
+  grid->addLayout(row, 2, 0, 1, 2);
+
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(edit->text(), "4");
+  EXPECT_EQ(slider->value(), 4);
+  EXPECT_TRUE(SaveScreenshot(window, "TextAndListControls"));
+
+  combo->showPopup();
+  QWidget* popup = combo->view()->window();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(popup));
+  EXPECT_GE(combo->view()->width(), combo->DropDownListWidth());
+  EXPECT_TRUE(SaveScreenshot(*popup, "ComboBox-List"));
+  combo->hidePopup();
+}
+
+TEST(Gallery, TextDialogs) {
+  QPlainTextEdit target("one two one");
+  TkqFindReplaceDialog find(false, [&] { return TextPortFor(&target); });
+  find.SetRequest({"one", "", frDown | frMatchCase});
+  find.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&find));
+  EXPECT_TRUE(find.findChild<QPushButton*>("btnFindNext")->isEnabled());
+  EXPECT_TRUE(SaveScreenshot(find, "FindDialog"));
+  TkqFindReplaceDialog replace(true, [&] { return TextPortFor(&target); });
+  replace.SetRequest({"one", "three", frDown});
+  replace.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&replace));
+  EXPECT_TRUE(replace.findChild<QPushButton*>("btnReplaceAll"));
+  EXPECT_TRUE(SaveScreenshot(replace, "ReplaceDialog"));
+
+  TkqStrEditorDialog editor(nullptr, -1, -1, "Notes", "&OK", "&Cancel",
+                            "first line\n\tindented line", QFont());
+  editor.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
+  EXPECT_TRUE(editor.findChild<TkqMemo*>("memEditor"));
+  EXPECT_TRUE(editor.findChild<QWidget*>("pnlButtons"));
+  EXPECT_TRUE(SaveScreenshot(editor, "StrEditorDialog"));
 }
 
 }  // namespace

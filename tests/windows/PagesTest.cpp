@@ -3,10 +3,23 @@
 
 #include <QDesktopServices>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QTreeWidget>
 #include <memory>
 
+#include "app/BatchControl.h"
+#include "app/CombinationList.h"
+#include "app/PatternMetaList.h"
+#include "app/ProgramFolders.h"
+#include "app/Project.h"
+#include "app/pages/FrameBatchSetupRoot.h"
 #include "app/pages/FrameCommon.h"
+#include "app/pages/FrameLogsRoot.h"
 #include "app/pages/FramePluginSetupRoot.h"
 #include "app/pages/FrameProjectSetupRoot.h"
 #include "batch/PluginInfoTexts.h"
@@ -137,6 +150,105 @@ TEST_F(PagesTest, PluginInformationOfTheExamplePluginShowsNotAvailable) {
   page->lblEAVClick();
   page->lblWAVClick();
   EXPECT_TRUE(recorder.Opened.isEmpty());
+}
+
+// The tree's lines: group names, and their logs indented.
+QStringList TreeLines(const QTreeWidget& ATree) {
+  QStringList lines;
+  for (int i = 0; i < ATree.topLevelItemCount(); ++i) {
+    const QTreeWidgetItem* group = ATree.topLevelItem(i);
+    lines << group->text(0);
+    for (int j = 0; j < group->childCount(); ++j) lines << "  " + group->child(j)->text(0);
+  }
+  return lines;
+}
+
+TEST_F(PagesTest, LogsPageListsMiscThenBatchesAndShowsTheChosenLog) {
+  QTemporaryDir logs;
+  const QString root = logs.path() + "/";
+  ProgramFolder::WriteFileMakingFolders(root + "misc/program.log", "line one\r\n");
+  ProgramFolder::WriteFileMakingFolders(root + "misc/Other.log", "other");
+  ProgramFolder::WriteFileMakingFolders(root + "misc/notes.txt", "not a log");
+  ProgramFolder::WriteFileMakingFolders(root + "batches/20250101_120000000_b.log", "caf\xc3\xa9");
+  ProgramFolder::WriteFileMakingFolders(root + "batches/20240101_120000000_a.log", "old");
+  QWidget parent;
+  auto* page = new TFrameLogsRoot(root);
+  FrameStartUp(*page, parent);
+  auto* tree = page->findChild<QTreeWidget*>("tvLogs");
+  auto* path = page->findChild<QLineEdit*>("edtPath");
+  auto* memo = page->findChild<QPlainTextEdit*>("memLogs");
+  EXPECT_EQ(TreeLines(*tree),
+            (QStringList{"Misc", "  Other.log", "  program.log", "Batches",
+                         "  20240101_120000000_a.log", "  20250101_120000000_b.log"}));
+  EXPECT_EQ(path->text(), root + "misc/Other.log");
+  EXPECT_EQ(memo->toPlainText(), "other");
+  tree->setCurrentItem(tree->topLevelItem(1)->child(1));
+  EXPECT_EQ(path->text(), root + "batches/20250101_120000000_b.log");
+  EXPECT_EQ(memo->toPlainText(), "caf\u00e9");
+  tree->setCurrentItem(tree->topLevelItem(1));
+  EXPECT_TRUE(path->text().isEmpty());
+  EXPECT_TRUE(memo->toPlainText().isEmpty());
+
+  // A log written while the page is away is listed when it is shown again.
+  ProgramFolder::WriteFileMakingFolders(root + "batches/20260101_120000000_c.log", "new");
+  page->SoonShowFrame();
+  EXPECT_EQ(tree->topLevelItem(1)->childCount(), 3);
+}
+
+TEST_F(PagesTest, LogsPageWithoutLogsSelectsMisc) {
+  QTemporaryDir logs;
+  QWidget parent;
+  auto* page = new TFrameLogsRoot(logs.path() + "/");
+  FrameStartUp(*page, parent);
+  auto* tree = page->findChild<QTreeWidget*>("tvLogs");
+  EXPECT_EQ(TreeLines(*tree), (QStringList{"Misc", "Batches"}));
+  EXPECT_EQ(tree->currentItem(), tree->topLevelItem(0));
+  EXPECT_TRUE(page->findChild<QPlainTextEdit*>("memLogs")->toPlainText().isEmpty());
+}
+
+TEST_F(PagesTest, BatchPageFollowsARunningBatchAndChangesItsWorkerLimit) {
+  TProject& project = module_.Project();
+  project.Combinations().Clear();
+  project.Settings() = TProjectSettings::Defaults();
+  project.Settings().MaxWorkerThreads = 2;
+  project.Combinations().AddCombinationItem(*project.Patterns().Find("*.*"),
+                                            *FindPluginByStrID("brindle_example_noop"));
+  for (const char* name : {"a.txt", "b.txt", "c.txt"})
+    ProgramFolder::WriteFileMakingFolders(kqAppDirTempInput + name, name);
+
+  QWidget parent;
+  auto* page = new TFrameBatchSetupRoot(module_);
+  FrameStartUp(*page, parent);
+  const auto value = [&](const char* AName) { return page->findChild<QLabel*>(AName)->text(); };
+  auto* button = page->findChild<QPushButton*>("btnUSR");
+  auto* slider = page->findChild<QSlider*>("tbrMWT");
+  EXPECT_EQ(value("lblStatV"), "Ready");
+  for (const char* name : {"lblStartV", "lblTUV", "lblPTDV", "lblBIDV"})
+    EXPECT_EQ(value(name), "N/A") << name;
+  EXPECT_FALSE(button->isEnabled());
+  button->click();  // no batch: nothing to change
+
+  // While the engine runs, the page shows it running and its limit follows the track bar.
+  QStringList statuses;
+  int limitSet = 0;
+  const std::function<void()> show = module_.BatchControl().OnPageViewChanged;
+  module_.BatchControl().OnPageViewChanged = [&] {
+    show();
+    statuses << value("lblStatV");
+    TBatchEngine* engine = module_.BatchEngine();
+    if (!engine || limitSet || !button->isEnabled()) return;
+    slider->setValue(7);
+    button->click();
+    limitSet = engine->MaxWorkerThreadsRunning();
+  };
+  ASSERT_TRUE(module_.BatchControl().ALI_Project_StartBatchExecute());
+  EXPECT_EQ(limitSet, 7);
+  EXPECT_EQ(statuses.value(0), "Running");
+  EXPECT_EQ(value("lblStatV"), "Done");
+  EXPECT_EQ(value("lblPTDV"), "3");
+  EXPECT_EQ(value("lblBIDV"), "3");
+  EXPECT_FALSE(button->isEnabled());
+  EXPECT_NE(value("lblTUV"), "N/A");
 }
 
 TEST(PluginLinks, OnlyWebAndMailAddressesOpen) {

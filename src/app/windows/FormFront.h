@@ -1,19 +1,56 @@
 #pragma once
 
-// TFormFront: the program's main window. For now a small stand-in with the File menu, the
-// current project and the status bar, made and managed like the real one. Main thread only;
-// the application owns it.
+// TFormFront: the program's main window: the project's pages in a tab widget, the actions with
+// their menus and tool bars, the open project and the batch control. Main thread only; the
+// application owns the window, the window owns its pages and actions.
+
+#include <QList>
+#include <QPointer>
+#include <QTimer>
 
 #include "framework/windows/FormFrontBase.h"
 
 class QAction;
-class QLabel;
+class QMenu;
+class QPushButton;
+class QScrollArea;
+class QTabWidget;
+class QToolBar;
+class TFrameCommon;
+class TFrameProgramSetupPlugins;
+class TModuleShared;
 class TkqStatusBar;
 
+// The window keeps one project open at all times (the application module holds it). Its
+// actions are grouped in six lists (File, Edit, Table, Project, Tools, Help); their enabled
+// states follow the batch state, the selected page and the focused control from a 150 ms timer
+// and after each table action. A batch started here runs in the engine's threads while the
+// window keeps handling events; closing during a batch asks, interrupts and closes when the
+// batch has ended.
 class TFormFront : public TkqFormFrontBase {
   Q_OBJECT
 
  public:
+  TFormFront();
+  ~TFormFront() override;
+
+  // Offers to save changes, then closes the project; False when the user cancels.
+  bool ExitProject(bool ADataOnly);
+  // Opens a project file, or a new project; a file that cannot be read is reported and leaves
+  // a new project. The pages show the project afterwards.
+  void LoadProject(const QString& AFilePathName, bool AMakeNewProject);
+  // The pages show the open project again (after a load from elsewhere).
+  void ShowProject();
+  // Moves the current project to the front of the reopen list (ACheckCurrent) and rebuilds
+  // the Reopen menu.
+  void UpdateReopenProjects(bool ACheckCurrent);
+  // The actions' enabled states; AFromOnIdle also updates the caret panel. Not re-entrant.
+  void OwnConfigActionsGUI(bool AFromOnIdle);
+  // While a batch runs: interrupts it as the user.
+  void InterruptBatch();
+
+  TFrameProgramSetupPlugins* FrameProgramSetupPlugins() const { return FFrameProgramSetupPlugins; }
+
   // The caption: GenericCaption, " - " and the current project's file name, or "new project".
   void OwnCaptionUpdate() override;
   void UpdateVisuals() override;
@@ -23,11 +60,68 @@ class TFormFront : public TkqFormFrontBase {
  protected:
   void BuildForm() override;
   void FormCreate() override;
+  void closeEvent(QCloseEvent* AEvent) override;
+  bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
 
  private:
-  QString ProjectFilePath() const;
+  struct TActionSpec;
+  QAction* MakeAction(QList<QAction*>& AList, const TActionSpec& ASpec);
+  void BuildActions();
+  void BuildMenus();
+  void BuildToolBars();
+  void BuildPages();
+  QWidget* BuildBatchButtons();
+  // A tab whose scroll box hosts a page; a page that fills it (AFill) never scrolls.
+  QScrollArea* AddPageTab(const QString& AName, const QString& ACaption, bool AFill = false);
+  // Hosts APage in the tab's scroll box and starts it up.
+  void HostPage(QScrollArea* ATab, TFrameCommon* APage);
+  // The page of the active tab; nullptr when that tab has none.
+  TFrameCommon* SelectedFrame() const;
+  void PageAction(bool (TFrameCommon::*AOperation)());
+  QList<QAction*> AllActionLists() const;
 
-  QAction* FALI_File_Exit = nullptr;
-  QLabel* FlblProject = nullptr;
+  // Actions.
+  void ALI_File_NewProjectExecute();
+  void ALI_File_OpenProjectExecute();
+  void MI_File_ReopenClick(int AIndex);
+  void ALI_File_SaveProjectExecute();
+  void ALI_File_SaveProjectAsExecute();
+  void ALI_File_PrinterSetupExecute();
+  void ALI_File_PrintExecute();
+  void ALI_Project_StartBatchExecute();
+  void ALI_Tools_OptionsExecute();
+  void ALI_Tools_ReloadPluginsExecute();
+  void EditAction(void (*AOperation)(QWidget&));
+  void ALI_View_Document_WordWrapExecute();
+  void TableAction(QAction* APageAction);
+  void OpenWebPage(const QString& APath);
+
+  QString AskProjectSavePath();
+  QString PickProjectFile(bool ASave);
+  TModuleShared& Module() const;
+  // The focused control when it is inside this window and the window is active; else nullptr.
+  QWidget* ActiveEditControl() const;
+  void UpdateCaretPanel(QWidget* AControl);
+  bool IsBatchActive() const;
+
+  QList<QAction*> FActionListFile;
+  QList<QAction*> FActionListEdit;
+  QList<QAction*> FActionListTable;
+  QList<QAction*> FActionListProject;
+  QList<QAction*> FActionListTools;
+  QList<QAction*> FActionListHelp;
+
+  QMenu* FMI_File_Reopen = nullptr;
+  QMenu* FMI_Lingua = nullptr;
+  QTabWidget* FpgMain = nullptr;
   TkqStatusBar* FstbInfo = nullptr;
+  QPushButton* FbtnScanStart = nullptr;
+  QPushButton* FbtnScanStop = nullptr;
+  TFrameProgramSetupPlugins* FFrameProgramSetupPlugins = nullptr;
+  QList<TFrameCommon*> FPages;  // per tab, nullptr for a tab without a page
+
+  QTimer FIdleTimer;
+  bool FConfigActionsRunning = false;
+  QPointer<QWidget> FLogicActiveControlRef;
+  QString FCaretText;
 };

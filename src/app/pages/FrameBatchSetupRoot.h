@@ -1,0 +1,47 @@
+#pragma once
+
+// TFrameBatchSetupRoot: the batch progress page: the state of the current or last batch, and the
+// worker limit of a running batch. Main thread only; the program's module owns the batch control
+// and the engine the page shows and changes.
+
+#include "app/pages/FrameCommon.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSlider;
+class TModuleShared;
+struct TBatchPageView;
+
+// The page shows the batch control's page view whenever it changes. "Update settings runtime"
+// sets the running engine's worker limit to the track bar's position; a batch starts with the
+// project settings' worker count, never with this page's.
+class TFrameBatchSetupRoot : public TFrameCommon {
+  Q_OBJECT
+
+ public:
+  explicit TFrameBatchSetupRoot(TModuleShared& AModule);
+  ~TFrameBatchSetupRoot() override;
+
+  void PrepareFrame() override;
+  void LanguageCulture_SetNativeOnce_GUI() override;
+  void LanguageCulture_LoadCurrent_GUI() override;
+
+  void ShowPageView(const TBatchPageView& AView);
+  // Enables or disables the worker edit, track bar and button together.
+  void SetCtrlsEnabled(bool AEnabled);
+
+ public slots:
+  void btnUSRClick();
+
+ private:
+  TModuleShared& FModule;
+  QLabel* FlblStatV;
+  QLabel* FlblStartV;
+  QLabel* FlblTUV;
+  QLabel* FlblPTDV;
+  QLabel* FlblBIDV;
+  QLineEdit* FedtMWT;
+  QSlider* FtbrMWT;
+  QPushButton* FbtnUSR;
+};

@@ -1,0 +1,500 @@
+// TFrameProgramSetupPlugins: the modules page's widgets, its actions and the selected
+// combination's plug-in. Main thread only.
+
+#include "app/pages/FrameProgramSetupPlugins.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QSplitter>
+#include <QTabBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "app/CombinationList.h"
+#include "app/ModuleShared.h"
+#include "app/Project.h"
+#include "app/editors/FrameCommonPlugin.h"
+#include "app/editors/PluginPropFrameClass.h"
+#include "app/pages/FramePluginSetupRoot.h"
+#include "batch/PluginList.h"
+#include "batch/PluginProperties.h"
+#include "batch/PluginStoredLibInfo.h"
+#include "controls/ControlRoutines.h"
+#include "controls/Panel.h"
+#include "localization/LanguageController.h"
+#include "localization/MessageDialogs.h"
+#include "localization/NativeTextTable.h"
+#include "rtl/Exception.h"
+#include "rtl/Streams.h"
+
+namespace {
+
+const QString kSection = QStringLiteral("__FrontMain_ProgramSetupPlugins");
+const QString kSectionHelp = QStringLiteral("__FrontMain_ProgramSetupPlugins__HelpText");
+
+constexpr TkqlgNativeText kPickAddFilterModuleCombo = {
+    u"PickAddFilterModuleCombo", u"Add a filter/module combination and configure it here"};
+constexpr TkqlgNativeText kPlugingMarkedFileKindComp = {
+    u"PlugingMarkedFileKindComp",
+    u"The plugin chosen has marked itself as being non-compatible with the filter currently "
+    u"selected."};
+constexpr TkqlgNativeText kBatchSetupModules = {
+    u"BatchSetupModules",
+    u"Select from a predefined list or write your own file/directory name \"filters\" you want "
+    u"\"matched\" and processed. \r\n\r\nFilters can contain wildcard character \"*\" which "
+    u"matches any number of abritary characters.\r\nFor a filter to be applicable for "
+    u"directories you need to use \"/\" infront.\r\n\"myB*.~*\" matches file "
+    u"\"myBackups.~zip\".\r\n\"/myB*\" matches directory \"myBackups\".\r\n\r\nFor each filter "
+    u"added you can select a module. \r\n\r\nWhen a batch starts \"Tarvex\" generates a list of "
+    u"all matching paths. These are then tracked as the batch progresses. This means that after "
+    u"each filter gets processed all paths are updated (additions, changes etc.) before the "
+    u"next."};
+constexpr TkqlgNativeText kPageTexts[] = {kPickAddFilterModuleCombo, kPlugingMarkedFileKindComp};
+constexpr TkqlgNativeText kHelpTexts[] = {kBatchSetupModules};
+
+// The column separator of the filter box's two columns.
+const QString kColumnSeparator = QStringLiteral("<\b@\b>");
+
+QWidget* CaptionHeader(const QString& AName, const QString& ACaption, QWidget* AParent) {
+  auto* header = new TkqPanel(AParent);
+  header->setObjectName(AName);
+  header->SetCaption(ACaption);
+  header->setFixedHeight(header->fontMetrics().height() + 8);
+  header->SetOnPaint([](TkqPanel& APanel, QPainter& APainter) {
+    PaintPanelAsCaption(APainter, &APanel, APanel.Caption(), true, false);
+  });
+  return header;
+}
+
+}  // namespace
+
+TFrameProgramSetupPlugins::TFrameProgramSetupPlugins(TModuleShared& AModule, QWidget* AParent)
+    : TFrameCommon(AParent), FModule(AModule), FSetup(AModule.Project()) {
+  setObjectName(QStringLiteral("FrameProgramSetupPlugins"));
+  TkqlgLanguageController& language = *FModule.LanguageComposite().Core();
+  SetNative_Table(language, kqlgTransIDProgram, kSection, kPageTexts);
+  SetNative_Table(language, kqlgTransIDProgram, kSectionHelp, kHelpTexts);
+
+  const char* names[] = {"ALI_AddItem", "ALI_InsertItem", "ALI_DeleteItem", "ALI_SwapItemUp",
+                         "ALI_SwapItemDown"};
+  for (const char* name : names) {
+    auto* action = new QAction(QString::fromLatin1(name), this);
+    action->setObjectName(QString::fromLatin1(name));
+    FActions.append(action);
+  }
+  connect(ALI_AddItem(), &QAction::triggered, this, [this] { AddCombinationFromInput(false); });
+  connect(ALI_InsertItem(), &QAction::triggered, this, [this] { AddCombinationFromInput(true); });
+  connect(ALI_DeleteItem(), &QAction::triggered, this, [this] { DeleteSelected(); });
+  connect(ALI_SwapItemUp(), &QAction::triggered, this, [this] { MoveSelected(-1); });
+  connect(ALI_SwapItemDown(), &QAction::triggered, this, [this] { MoveSelected(+1); });
+
+  auto* layout = new QHBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  auto* splitter = new QSplitter(this);
+  auto* left = new QWidget(splitter);
+  left->setObjectName(QStringLiteral("gbRunOrderPatternInstances"));
+  auto* right = new QWidget(splitter);
+  BuildLeft(left);
+  BuildRight(right);
+  splitter->setStretchFactor(0, 2);
+  splitter->setStretchFactor(1, 3);
+  layout->addWidget(splitter);
+
+  FillPatternChoices();
+  FillPluginChoices();
+  EditSelectedCombination();
+}
+
+TFrameProgramSetupPlugins::~TFrameProgramSetupPlugins() {
+  ReleaseEditedPlugin();
+}
+
+void TFrameProgramSetupPlugins::BuildLeft(QWidget* APanel) {
+  auto* layout = new QVBoxLayout(APanel);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(CaptionHeader(QStringLiteral("pnlRunOrderPatternInstancesHeader"),
+                                  QStringLiteral("Run-order of filters and modules"), APanel));
+
+  FcbAddPredefinedPattern = new QComboBox(APanel);
+  FcbAddPredefinedPattern->setObjectName(QStringLiteral("cbAddPredefinedPattern"));
+  FcbAddPredefinedPattern->setEditable(true);
+  FcbAddPredefinedPattern->setInsertPolicy(QComboBox::NoInsert);
+  FcbAddPredefinedPattern->setToolTip(QStringLiteral("Select or write a file extension here"));
+  FcbAddPlugin = new QComboBox(APanel);
+  FcbAddPlugin->setObjectName(QStringLiteral("cbAddPlugin"));
+  FcbAddPlugin->setEditable(true);
+  FcbAddPlugin->setInsertPolicy(QComboBox::NoInsert);
+  FcbAddPlugin->setToolTip(QStringLiteral("Select a plugin here"));
+  for (QComboBox* box : {FcbAddPredefinedPattern, FcbAddPlugin})
+    connect(box, &QComboBox::editTextChanged, this, [this] { ConfigActions(); });
+
+  auto* toolBar = new QToolBar(APanel);
+  toolBar->setObjectName(QStringLiteral("ToolBarAddPredefinedPattern"));
+  FbtnAdd = new QToolButton(toolBar);
+  FbtnAdd->setObjectName(QStringLiteral("btnAddPredefinedPattern"));
+  FbtnAdd->setText(QStringLiteral("Add"));
+  FbtnAdd->setPopupMode(QToolButton::MenuButtonPopup);
+  FbtnAdd->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  FPopupAddActions = new QMenu(FbtnAdd);
+  FPopupAddActions->setObjectName(QStringLiteral("PopupAddActions"));
+  FbtnAdd->setMenu(FPopupAddActions);
+  connect(FbtnAdd, &QToolButton::clicked, this, [this] {
+    QAction* add = FPopupAddActions->actions().value(0, ALI_AddItem());
+    add->trigger();
+  });
+  toolBar->addWidget(FbtnAdd);
+
+  auto* boxes = new QHBoxLayout;
+  boxes->addWidget(FcbAddPredefinedPattern, 2);
+  boxes->addWidget(FcbAddPlugin, 3);
+  boxes->addWidget(toolBar);
+  layout->addLayout(boxes);
+
+  FlvRunOrderPatternInstances = new QTreeWidget(APanel);
+  FlvRunOrderPatternInstances->setObjectName(QStringLiteral("lvRunOrderPatternInstances"));
+  FlvRunOrderPatternInstances->setRootIsDecorated(false);
+  FlvRunOrderPatternInstances->setSelectionBehavior(QAbstractItemView::SelectRows);
+  FlvRunOrderPatternInstances->setSelectionMode(QAbstractItemView::SingleSelection);
+  FlvRunOrderPatternInstances->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  FlvRunOrderPatternInstances->setHeaderLabels(
+      {QStringLiteral("Filter"), QStringLiteral("Module")});
+  FlvRunOrderPatternInstances->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+  connect(FlvRunOrderPatternInstances, &QTreeWidget::itemSelectionChanged, this,
+          [this] { OnSelectionChanged(); });
+  layout->addWidget(FlvRunOrderPatternInstances, 1);
+
+  layout->addWidget(
+      CaptionHeader(QStringLiteral("pnlHelp"), QStringLiteral("Help and tips"), APanel));
+  FmemDetails = new QPlainTextEdit(APanel);
+  FmemDetails->setObjectName(QStringLiteral("memDetails"));
+  FmemDetails->setReadOnly(true);
+  FmemDetails->setMaximumHeight(150);
+  layout->addWidget(FmemDetails);
+}
+
+void TFrameProgramSetupPlugins::BuildRight(QWidget* APanel) {
+  auto* layout = new QVBoxLayout(APanel);
+  layout->setContentsMargins(0, 0, 0, 0);
+  FtbPluginProps = new QTabBar(APanel);
+  FtbPluginProps->setObjectName(QStringLiteral("tbPluginProps"));
+  FtbPluginProps->setExpanding(false);
+  connect(FtbPluginProps, &QTabBar::currentChanged, this, [this] {
+    CloseEditorFrame();
+    ShowEditorFrame();
+  });
+  layout->addWidget(FtbPluginProps);
+  FpnlPluginContent = new QWidget(APanel);
+  FpnlPluginContent->setObjectName(QStringLiteral("pnlPluginContent"));
+  auto* content = new QVBoxLayout(FpnlPluginContent);
+  content->setContentsMargins(0, 0, 0, 0);
+  auto* hint = new QLabel(FpnlPluginContent);
+  hint->setObjectName(QStringLiteral("lblPluginContentHint"));
+  hint->setAlignment(Qt::AlignCenter);
+  hint->setWordWrap(true);
+  content->addWidget(hint);
+  layout->addWidget(FpnlPluginContent, 1);
+}
+
+void TFrameProgramSetupPlugins::SetPopupAddActions(const QList<QAction*>& AActions) {
+  FPopupAddActions->clear();
+  for (int i = 0; i < AActions.size(); ++i) {
+    if (i == 3) FPopupAddActions->addSeparator();
+    FPopupAddActions->addAction(AActions[i]);
+  }
+}
+
+// ---- Choices --------------------------------------------------------------------------------
+
+void TFrameProgramSetupPlugins::FillPatternChoices() {
+  FcbAddPredefinedPattern->clear();
+  for (TPatternMeta* meta : FSetup.PatternChoices()) {
+    if (meta->PatType == QStringLiteral("*.*"))
+      FDefault_PredefinedPattern_ItemIndex = FcbAddPredefinedPattern->count();
+    FcbAddPredefinedPattern->addItem(meta->PatType);
+    const int index = FcbAddPredefinedPattern->count() - 1;
+    FcbAddPredefinedPattern->setItemData(
+        index, meta->PatType + kColumnSeparator + meta->PatDescription, Qt::UserRole);
+    FcbAddPredefinedPattern->setItemData(index, meta->PatDescription, Qt::ToolTipRole);
+  }
+  FcbAddPredefinedPattern->setCurrentIndex(FDefault_PredefinedPattern_ItemIndex);
+}
+
+void TFrameProgramSetupPlugins::FillPluginChoices() {
+  FcbAddPlugin->clear();
+  FPluginChoices = TModulesSetup::PluginChoices();
+  for (const TPluginChoice& choice : FPluginChoices) FcbAddPlugin->addItem(choice.Caption);
+  FcbAddPlugin->setCurrentIndex(FPluginChoices.isEmpty() ? -1 : 0);
+}
+
+void TFrameProgramSetupPlugins::ReleasePlugins() {
+  ReleaseEditedPlugin();
+  FlvRunOrderPatternInstances->clear();
+  FcbAddPlugin->clear();
+  FPluginChoices.clear();
+}
+
+// ---- List -----------------------------------------------------------------------------------
+
+void TFrameProgramSetupPlugins::AppendRow(const TPatternInstanceData& AItem, int AIndex) {
+  auto* row = new QTreeWidgetItem;
+  row->setText(0, AItem.PatternMetaRef->PatType);
+  row->setToolTip(0, AItem.PatternMetaRef->PatDescription);
+  row->setText(1, FixPluginPN(AItem.PluginLibRef->PluginPathName(), true, false, true, true));
+  FlvRunOrderPatternInstances->insertTopLevelItem(AIndex, row);
+}
+
+void TFrameProgramSetupPlugins::ShowCombinations() {
+  ReleaseEditedPlugin();
+  FSelectionSuppressed = true;
+  FlvRunOrderPatternInstances->clear();
+  const TCombinationList& list = FModule.Project().Combinations();
+  for (int i = 0; i < list.Count(); ++i) AppendRow(list.Item(i), i);
+  FSelectionSuppressed = false;
+  FillPatternChoices();
+  EditSelectedCombination();
+  ConfigActions();
+}
+
+int TFrameProgramSetupPlugins::SelectedIndex() const {
+  const QList<QTreeWidgetItem*> selected = FlvRunOrderPatternInstances->selectedItems();
+  return selected.isEmpty() ? -1
+                            : FlvRunOrderPatternInstances->indexOfTopLevelItem(selected.first());
+}
+
+void TFrameProgramSetupPlugins::SelectIndex(int AIndex) {
+  QTreeWidgetItem* item = FlvRunOrderPatternInstances->topLevelItem(AIndex);
+  if (!item) return FlvRunOrderPatternInstances->clearSelection();
+  FlvRunOrderPatternInstances->setCurrentItem(item);
+  item->setSelected(true);
+}
+
+void TFrameProgramSetupPlugins::AddCombinationFromInput(bool AInsert) {
+  const QString text = FcbAddPredefinedPattern->currentText();
+  const int chosen = FcbAddPredefinedPattern->findText(text, Qt::MatchFixedString);
+  const int plugin = FcbAddPlugin->findText(FcbAddPlugin->currentText(), Qt::MatchExactly);
+  const int at = AInsert ? std::max(SelectedIndex(), 0) : -1;
+  const TModulesSetup::TAddResult result = FSetup.AddCombinationFromInput(
+      chosen >= 0 ? FcbAddPredefinedPattern->itemText(chosen) : text, chosen >= 0,
+      plugin >= 0 ? FPluginChoices[plugin].Plugin : nullptr, at);
+  if (result == TModulesSetup::arRefused) {
+    MessageDlgTranslated(
+        FModule.LanguageComposite().Core()->Get_TransResStr(
+            kqlgTransIDProgram, kSection, QString::fromUtf16(kPlugingMarkedFileKindComp.Key),
+            QString::fromUtf16(kPlugingMarkedFileKindComp.Value), true),
+        mtError, mbOK, 0);
+    return;
+  }
+  if (result != TModulesSetup::arAdded) return;
+  const TCombinationList& list = FModule.Project().Combinations();
+  const int index = at >= 0 ? at : list.Count() - 1;
+  FSelectionSuppressed = true;
+  AppendRow(list.Item(index), index);
+  FSelectionSuppressed = false;
+  ConfigActions();
+}
+
+void TFrameProgramSetupPlugins::DeleteSelected() {
+  const int index = SelectedIndex();
+  if (index < 0) return;
+  ReleaseEditedPlugin();
+  FSelectionSuppressed = true;
+  const int next = FSetup.DeleteCombination(index);
+  delete FlvRunOrderPatternInstances->takeTopLevelItem(index);
+  SelectIndex(next);
+  FSelectionSuppressed = false;
+  EditSelectedCombination();
+  ConfigActions();
+}
+
+void TFrameProgramSetupPlugins::MoveSelected(int ADelta) {
+  const int index = SelectedIndex();
+  StoreEditorData();
+  if (!FSetup.MoveCombination(index, ADelta)) return;
+  FSelectionSuppressed = true;
+  QTreeWidgetItem* item = FlvRunOrderPatternInstances->takeTopLevelItem(index);
+  FlvRunOrderPatternInstances->insertTopLevelItem(index + ADelta, item);
+  SelectIndex(index + ADelta);
+  FEditedIndex = index + ADelta;
+  FSelectionSuppressed = false;
+  ConfigActions();
+}
+
+void TFrameProgramSetupPlugins::OnSelectionChanged() {
+  if (FSelectionSuppressed) return;
+  ConfigActions();
+  ReleaseEditedPlugin();
+  EditSelectedCombination();
+}
+
+// ---- The selected combination ---------------------------------------------------------------
+
+void TFrameProgramSetupPlugins::EditSelectedCombination() {
+  const int index = SelectedIndex();
+  auto* hint = FpnlPluginContent->findChild<QLabel*>(QStringLiteral("lblPluginContentHint"));
+  if (index < 0) {
+    hint->setText(FModule.LanguageComposite().Core()->Get_TransResStr(
+        kqlgTransIDProgram, kSection, QString::fromUtf16(kPickAddFilterModuleCombo.Key),
+        QString::fromUtf16(kPickAddFilterModuleCombo.Value), true));
+    hint->show();
+    return;
+  }
+  hint->hide();
+  const TPatternInstanceData& item = FModule.Project().Combinations().Item(index);
+  FPSLI_Ref = item.PluginLibRef;
+  FEditedIndex = index;
+  FPSLI_Ref->LoadPlugin();
+  // A running batch's built-ins read the plug-in paths that the edit set-up points at this
+  // plug-in: they stay as they are until the batch ends.
+  if (!FModule.BatchStatusHas(bsWrapperActive)) FPSLI_Ref->SP_SetupEdit();
+  const QSignalBlocker blocker(FtbPluginProps);
+  FtbPluginProps->addTab(QStringLiteral("Information"));
+  for (const auto& property : FPSLI_Ref->Properties())
+    FtbPluginProps->addTab(property->ShownName());
+  FtbPluginProps->setCurrentIndex(0);
+  ShowEditorFrame();
+}
+
+TMemoryStream* TFrameProgramSetupPlugins::PropDataPerstCur() const {
+  const int tab = FtbPluginProps->currentIndex();
+  if (!FPSLI_Ref || FEditedIndex < 0 || tab <= 0 || tab > int(FPSLI_Ref->Properties().size()))
+    return nullptr;
+  return FModule.Project()
+      .Combinations()
+      .Item(FEditedIndex)
+      .FindPropData(FPSLI_Ref->Properties()[tab - 1]->PropName());
+}
+
+void TFrameProgramSetupPlugins::ShowEditorFrame() {
+  const int tab = FtbPluginProps->currentIndex();
+  if (!FPSLI_Ref || tab < 0) return;
+  try {
+    if (tab == 0) {
+      auto* frame = new TFramePluginSetupRoot;
+      FPluginFrame = frame;
+      TMemoryStream none;
+      frame->DoInitData(none, QString(), FPSLI_Ref);
+      FrameStartUp(*frame, *FpnlPluginContent);
+    } else {
+      FPropDataPerstCur_Ref = PropDataPerstCur();
+      FPluginFrame = OpenPluginPropFrame(*FPSLI_Ref, FPSLI_Ref->Properties()[tab - 1]->PropName(),
+                                         FPropDataPerstCur_Ref, *FpnlPluginContent);
+    }
+  } catch (const Exception& E) {
+    delete FPluginFrame;
+    FPluginFrame = nullptr;
+    FPropDataPerstCur_Ref = nullptr;
+    FModule.HandleErrorException(this, E);
+    return;
+  }
+  connect(FPluginFrame, &TFrameCommon::Changed, this, [this] {
+    FModule.Project().SetHasProjectChanged(true);
+    emit Changed();
+  });
+}
+
+void TFrameProgramSetupPlugins::StoreEditorData() {
+  if (auto* editor = qobject_cast<TFrameCommonPlugin*>(FPluginFrame);
+      editor && FPropDataPerstCur_Ref)
+    StorePluginPropFrame(*editor, *FPropDataPerstCur_Ref);
+}
+
+void TFrameProgramSetupPlugins::CloseEditorFrame() {
+  StoreEditorData();
+  delete FPluginFrame;
+  FPluginFrame = nullptr;
+  FPropDataPerstCur_Ref = nullptr;
+}
+
+void TFrameProgramSetupPlugins::ReleaseEditedPlugin() {
+  if (!FPSLI_Ref) return;
+  CloseEditorFrame();
+  FPSLI_Ref->UnloadPlugin();
+  const QSignalBlocker blocker(FtbPluginProps);
+  while (FtbPluginProps->count() > 0) FtbPluginProps->removeTab(0);
+  FPSLI_Ref = nullptr;
+  FEditedIndex = -1;
+}
+
+// ---- Actions and help -----------------------------------------------------------------------
+
+bool TFrameProgramSetupPlugins::ListSideHasFocus() const {
+  const QWidget* focus = QApplication::focusWidget();
+  for (const QWidget* control :
+       {static_cast<QWidget*>(FcbAddPredefinedPattern), static_cast<QWidget*>(FcbAddPlugin),
+        static_cast<QWidget*>(FlvRunOrderPatternInstances), static_cast<QWidget*>(FbtnAdd)})
+    if (focus && (focus == control || control->isAncestorOf(focus))) return true;
+  return false;
+}
+
+void TFrameProgramSetupPlugins::ConfigActions() {
+  for (QAction* action : FActions) action->setEnabled(false);
+  if (ListSideHasFocus()) {
+    const bool add =
+        !FcbAddPredefinedPattern->currentText().isEmpty() && !FcbAddPlugin->currentText().isEmpty();
+    const int count = FlvRunOrderPatternInstances->topLevelItemCount();
+    const int selected = SelectedIndex();
+    ALI_AddItem()->setEnabled(add);
+    ALI_InsertItem()->setEnabled(add && count > 0);
+    ALI_DeleteItem()->setEnabled(selected >= 0);
+    ALI_SwapItemUp()->setEnabled(selected > 0);
+    ALI_SwapItemDown()->setEnabled(selected >= 0 && selected < count - 1);
+  }
+  const QString help = HelpText();
+  if (FmemDetails->toPlainText() != help) FmemDetails->setPlainText(help);
+}
+
+bool TFrameProgramSetupPlugins::CanImport() {
+  return FPluginFrame && FPluginFrame->CanImport();
+}
+bool TFrameProgramSetupPlugins::CanExport() {
+  return FPluginFrame && FPluginFrame->CanExport();
+}
+void TFrameProgramSetupPlugins::DoImport() {
+  if (FPluginFrame) FPluginFrame->DoImport();
+}
+void TFrameProgramSetupPlugins::DoExport() {
+  if (FPluginFrame) FPluginFrame->DoExport();
+}
+bool TFrameProgramSetupPlugins::Can_ServiceRequest_InsertFilePath() {
+  return FPluginFrame && FPluginFrame->Can_ServiceRequest_InsertFilePath();
+}
+bool TFrameProgramSetupPlugins::Can_ServiceRequest_OpenTextEditor() {
+  return FPluginFrame && FPluginFrame->Can_ServiceRequest_OpenTextEditor();
+}
+bool TFrameProgramSetupPlugins::ServiceRequest_InsertFilePath() {
+  return FPluginFrame && FPluginFrame->ServiceRequest_InsertFilePath();
+}
+bool TFrameProgramSetupPlugins::ServiceRequest_OpenTextEditor() {
+  return FPluginFrame && FPluginFrame->ServiceRequest_OpenTextEditor();
+}
+bool TFrameProgramSetupPlugins::Can_Frame_Print() {
+  return FPluginFrame && FPluginFrame->Can_Frame_Print();
+}
+bool TFrameProgramSetupPlugins::Frame_Print() {
+  return FPluginFrame && FPluginFrame->Frame_Print();
+}
+
+QList<bool> TFrameProgramSetupPlugins::ActionStates() const {
+  QList<bool> result;
+  for (const QAction* action : FActions) result.append(action->isEnabled());
+  return result;
+}
+
+QString TFrameProgramSetupPlugins::HelpText() const {
+  QString help;
+  const int tab = FtbPluginProps->currentIndex();
+  if (FPSLI_Ref && tab > 0 && tab <= int(FPSLI_Ref->Properties().size()))
+    help = FPSLI_Ref->Properties()[tab - 1]->Help().trimmed();
+  if (!help.isEmpty()) return help;
+  return FModule.LanguageComposite().Core()->Get_TransResStr(
+      kqlgTransIDProgram, kSectionHelp, QString::fromUtf16(kBatchSetupModules.Key),
+      QString::fromUtf16(kBatchSetupModules.Value), true);
+}

@@ -1,0 +1,110 @@
+#pragma once
+
+// TFrameProgramSetupPlugins: the "Project modules" page: the run order of filter/module
+// combinations, the boxes to add one, and the selected combination's plug-in information and
+// property editors. Main thread only; the main window owns the page, the page owns its
+// widgets and the open editor; the combinations belong to the project.
+
+#include <QList>
+
+#include "app/ModulesSetup.h"
+#include "app/pages/FrameCommon.h"
+
+class QAction;
+class QComboBox;
+class QMenu;
+class QPlainTextEdit;
+class QTabBar;
+class QToolButton;
+class QTreeWidget;
+class TMemoryStream;
+class TModuleShared;
+class TPluginStoredLibInfo;
+struct TPatternInstanceData;
+class TFrameCommonPlugin;
+
+class TFrameProgramSetupPlugins : public TFrameCommon {
+  Q_OBJECT
+
+ public:
+  explicit TFrameProgramSetupPlugins(TModuleShared& AModule, QWidget* AParent = nullptr);
+  ~TFrameProgramSetupPlugins() override;
+
+  // The page's actions: add, insert, delete, move up, move down.
+  QAction* ALI_AddItem() const { return FActions[0]; }
+  QAction* ALI_InsertItem() const { return FActions[1]; }
+  QAction* ALI_DeleteItem() const { return FActions[2]; }
+  QAction* ALI_SwapItemUp() const { return FActions[3]; }
+  QAction* ALI_SwapItemDown() const { return FActions[4]; }
+  // Their enabled states, in that order.
+  QList<bool> ActionStates() const;
+  // Shows the menu of the main window's table actions from the drop-down button.
+  void SetPopupAddActions(const QList<QAction*>& AActions);
+
+  // Rebuilds the list from the open project's combinations (nothing selected).
+  void ShowCombinations();
+  // The open editor's data into its combination's stream.
+  void StoreEditorData();
+  // Forgets the edited plug-in and the plug-in choices (before the plug-ins are reloaded).
+  void ReleasePlugins();
+  void FillPluginChoices();
+  // The actions' states and the help text, from the focus and the boxes.
+  void ConfigActions() override;
+  // Passed to the open editor; without one not supported.
+  bool CanImport() override;
+  bool CanExport() override;
+  void DoImport() override;
+  void DoExport() override;
+  bool Can_ServiceRequest_InsertFilePath() override;
+  bool Can_ServiceRequest_OpenTextEditor() override;
+  bool ServiceRequest_InsertFilePath() override;
+  bool ServiceRequest_OpenTextEditor() override;
+  bool Can_Frame_Print() override;
+  bool Frame_Print() override;
+
+  // The combination of the selected row; -1 when none.
+  int SelectedIndex() const;
+  void SelectIndex(int AIndex);
+  // The plug-in being edited; nullptr when none.
+  TPluginStoredLibInfo* EditedPlugin() const { return FPSLI_Ref; }
+  // The open information page or property editor; nullptr when none.
+  TFrameCommon* PluginFrame() const { return FPluginFrame; }
+
+ private:
+  void BuildLeft(QWidget* APanel);
+  void BuildRight(QWidget* APanel);
+  void FillPatternChoices();
+  void AddCombinationFromInput(bool AInsert);
+  void DeleteSelected();
+  void MoveSelected(int ADelta);
+  void AppendRow(const TPatternInstanceData& AItem, int AIndex);
+  void OnSelectionChanged();
+  void EditSelectedCombination();
+  void ReleaseEditedPlugin();
+  void ShowEditorFrame();
+  void CloseEditorFrame();
+  // The stream of the selected property tab in the edited combination; nullptr on the
+  // information tab.
+  TMemoryStream* PropDataPerstCur() const;
+  bool ListSideHasFocus() const;
+  QString HelpText() const;
+
+  TModuleShared& FModule;
+  TModulesSetup FSetup;
+  QList<TPluginChoice> FPluginChoices;
+  QList<QAction*> FActions;
+  QComboBox* FcbAddPredefinedPattern = nullptr;
+  QComboBox* FcbAddPlugin = nullptr;
+  QToolButton* FbtnAdd = nullptr;
+  QMenu* FPopupAddActions = nullptr;
+  QTreeWidget* FlvRunOrderPatternInstances = nullptr;
+  QPlainTextEdit* FmemDetails = nullptr;
+  QTabBar* FtbPluginProps = nullptr;
+  QWidget* FpnlPluginContent = nullptr;
+  TFrameCommon* FPluginFrame = nullptr;
+  TMemoryStream* FPropDataPerstCur_Ref = nullptr;  // the open property editor's stream
+  int FDefault_PredefinedPattern_ItemIndex = 0;
+  TPluginStoredLibInfo* FPSLI_Ref = nullptr;
+  int FEditedIndex = -1;
+  bool FSelectionSuppressed = false;
+};

@@ -1,0 +1,50 @@
+#pragma once
+
+// TkqFindReplaceDialog: the modeless find dialog, or with its replace row the replace dialog,
+// searching the edit control its target provider names at each click. Main thread only; the
+// parent window owns the dialog.
+
+#include <QDialog>
+#include <functional>
+#include <memory>
+
+#include "controls/model/FindReplace.h"
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class TkqTextPort;
+
+class TkqFindReplaceDialog : public QDialog {
+ public:
+  // The control to search now (null: none, the click does nothing).
+  using TkqTargetProvider = std::function<std::unique_ptr<TkqTextPort>()>;
+
+  TkqFindReplaceDialog(bool AReplace, TkqTargetProvider ATarget, QWidget* AParent = nullptr);
+
+  // What the dialog asks for now (frDown from the direction, frReplaceAll not set).
+  TkqFindRequest Request() const;
+  void SetRequest(const TkqFindRequest& ARequest);
+
+  // The buttons' work: the next match, replacing one match (asking), and every match.
+  bool FindNext();
+  void Replace();
+  void ReplaceAll();
+
+ private:
+  void UpdateButtons();
+  // True while the target's selection is the match found last.
+  bool FoundBefore(const TkqTextPort& APort) const;
+  void NoteMatch(const TkqTextPort& APort, bool AFound);
+
+  const TkqTargetProvider FTarget;
+  QLineEdit* FFindEdit;
+  QLineEdit* FReplaceEdit = nullptr;
+  QCheckBox* FMatchCase;
+  QCheckBox* FWholeWord;
+  QRadioButton* FDown;
+  QList<QPushButton*> FNeedText;
+  int FMatchStart = -1;
+  int FMatchLength = 0;
+};
