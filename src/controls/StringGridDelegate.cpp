@@ -37,7 +37,9 @@ class TButtonEdit : public QWidget {
     layout->addWidget(Line);
     layout->addWidget(button);
     setFocusProxy(Line);
-    connect(button, &QToolButton::clicked, this, [AOnClick] { AOnClick(nullptr); });
+    connect(button, &QToolButton::clicked, this, [AOnClick] {
+      if (AOnClick) AOnClick(nullptr);
+    });
   }
   QLineEdit* Line = nullptr;
 };
@@ -48,16 +50,21 @@ TkqStringGridDelegate::TkqStringGridDelegate(const TkqStringGridTableModel& AMod
                                              QObject* AParent)
     : QStyledItemDelegate(AParent), FModel(AModel) {}
 
-TkqGridEditorKind TkqStringGridDelegate::EditorKind(const TkqStringGrid& AGrid, int ACol) {
+TkqGridEditorKind TkqStringGridDelegate::EditorKind(TkqStringGrid& AGrid, int ACol, int ARow) {
   const TkqCollectionGridColumn& column = AGrid.Column(ACol);
-  if (!column.ValueCommaSepList.isEmpty()) {
-    const QStringList items = PickList(column);
-    if (items.size() == 2 && items[0].compare(kqTrue, Qt::CaseInsensitive) == 0 &&
-        items[1].compare(kqFalse, Qt::CaseInsensitive) == 0)
-      return TkqGridEditorKind::Check;
-    return TkqGridEditorKind::PickList;
+  switch (AGrid.GetEditStyle(ACol, ARow)) {
+    case esPickList: {
+      const QStringList items = PickList(column);
+      if (items.size() == 2 && items[0].compare(kqTrue, Qt::CaseInsensitive) == 0 &&
+          items[1].compare(kqFalse, Qt::CaseInsensitive) == 0)
+        return TkqGridEditorKind::Check;
+      return TkqGridEditorKind::PickList;
+    }
+    case esEllipsis:
+      return TkqGridEditorKind::Button;
+    case esSimple:
+      break;
   }
-  if (column.OnButtonClick) return TkqGridEditorKind::Button;
   if (!column.ValuePasswordChar.isNull()) return TkqGridEditorKind::Password;
   if (column.MultiLine) return TkqGridEditorKind::MultiLine;
   return TkqGridEditorKind::Line;
@@ -65,33 +72,46 @@ TkqGridEditorKind TkqStringGridDelegate::EditorKind(const TkqStringGrid& AGrid, 
 
 QWidget* TkqStringGridDelegate::createEditor(QWidget* AParent, const QStyleOptionViewItem&,
                                              const QModelIndex& AIndex) const {
-  const TkqStringGrid& grid = FModel.Grid();
-  const TkqCollectionGridColumn& column = grid.Column(AIndex.column());
-  switch (EditorKind(grid, AIndex.column())) {
+  TkqStringGrid& grid = FModel.Grid();
+  const int col = AIndex.column();
+  const TkqCollectionGridColumn& column = grid.Column(col);
+  const bool readOnly = column.IsReadOnly;
+  switch (EditorKind(grid, col, FModel.GridRow(AIndex.row()))) {
     case TkqGridEditorKind::PickList: {
       auto* combo = new QComboBox(AParent);
       combo->setEditable(true);
       combo->addItems(PickList(column));
+      combo->setEnabled(!readOnly);
       return combo;
     }
     case TkqGridEditorKind::Check: {
       auto* check = new QCheckBox(AParent);
       check->setAutoFillBackground(true);
+      check->setEnabled(!readOnly);
       return check;
     }
-    case TkqGridEditorKind::MultiLine:
-      return new QPlainTextEdit(AParent);
+    case TkqGridEditorKind::MultiLine: {
+      auto* plain = new QPlainTextEdit(AParent);
+      plain->setReadOnly(readOnly);
+      return plain;
+    }
     case TkqGridEditorKind::Password: {
       auto* line = new QLineEdit(AParent);
       line->setEchoMode(QLineEdit::Password);
+      line->setReadOnly(readOnly);
       return line;
     }
-    case TkqGridEditorKind::Button:
-      return new TButtonEdit(AParent, column.OnButtonClick);
+    case TkqGridEditorKind::Button: {
+      auto* edit = new TButtonEdit(AParent, column.OnButtonClick);
+      edit->Line->setReadOnly(readOnly);
+      return edit;
+    }
     case TkqGridEditorKind::Line:
       break;
   }
-  return new QLineEdit(AParent);
+  auto* line = new QLineEdit(AParent);
+  line->setReadOnly(readOnly);
+  return line;
 }
 
 void TkqStringGridDelegate::setEditorData(QWidget* AEditor, const QModelIndex& AIndex) const {

@@ -1,9 +1,10 @@
 #pragma once
 
-// TkqStringGridDelegate, the in-place editors of the string grid view, chosen per column: a pick
-// list, a True/False check, a plain-text editor for multi-line columns, a masked line for
-// password columns, a line with a "..." button for columns with a button event, else a line.
-// Main thread only; the grid is not owned.
+// TkqStringGridDelegate, the in-place editors of the string grid view, chosen per cell by its edit
+// style and column: a pick list, a True/False check, a plain-text editor for multi-line columns, a
+// masked line for password columns, a line with a "..." button for columns with a button event,
+// else a line. Editors of read-only columns show the text without changing it. Main thread only;
+// the grid is not owned.
 
 #include <QStyledItemDelegate>
 
@@ -17,8 +18,8 @@ class TkqStringGridDelegate : public QStyledItemDelegate {
  public:
   TkqStringGridDelegate(const TkqStringGridTableModel& AModel, QObject* AParent);
 
-  // The editor a column gets.
-  static TkqGridEditorKind EditorKind(const TkqStringGrid& AGrid, int ACol);
+  // The editor a cell gets.
+  static TkqGridEditorKind EditorKind(TkqStringGrid& AGrid, int ACol, int ARow);
 
   QWidget* createEditor(QWidget* AParent, const QStyleOptionViewItem& AOption,
                         const QModelIndex& AIndex) const override;

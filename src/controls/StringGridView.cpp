@@ -45,10 +45,16 @@ TkqStringGridView::TkqStringGridView(QWidget* AParent)
   setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                   QAbstractItemView::AnyKeyPressed);
   connect(FModel.get(), &QAbstractItemModel::modelReset, this, [this] {
+    // New columns get their widths from their rules.
+    if (FShownColCount != FGrid.ColCount()) {
+      FShownColCount = FGrid.ColCount();
+      ResizeCols();
+    }
     ShowGeometry();
     ShowCurrent();
   });
   FGrid.OnCurrentChanged = [this] { ShowCurrent(); };
+  FShownColCount = FGrid.ColCount();
   ShowGeometry();
   ShowCurrent();
 }

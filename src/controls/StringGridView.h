@@ -51,4 +51,5 @@ class TkqStringGridView : public QTableView {
   TkqStringGrid FGrid;
   std::unique_ptr<TkqStringGridTableModel> FModel;
   QPointer<QWidget> FAlwaysPassFocusTo;
+  int FShownColCount = 0;
 };

@@ -73,7 +73,7 @@ class StringGridViewTest : public testing::Test {
 
 TEST_F(StringGridViewTest, EachEditorWritesItsCell) {
   TkqStringGrid& grid = view_.Grid();
-  EXPECT_EQ(TkqStringGridDelegate::EditorKind(grid, 0), TkqGridEditorKind::Line);
+  EXPECT_EQ(TkqStringGridDelegate::EditorKind(grid, 0, 1), TkqGridEditorKind::Line);
 
   QComboBox* combo = Edit<QComboBox>(1);
   ASSERT_TRUE(combo);
@@ -112,17 +112,41 @@ TEST_F(StringGridViewTest, EachEditorWritesItsCell) {
   EXPECT_EQ(grid.Cells(5, 1), "/home/");
 }
 
-TEST_F(StringGridViewTest, EditingLeavesFixedAndReadOnlyCellsAlone) {
+TEST_F(StringGridViewTest, ReadOnlyColumnsKeepTheirText) {
   TkqStringGrid& grid = view_.Grid();
   grid.Column(0).IsReadOnly = true;
-  EXPECT_FALSE(view_.TableModel().flags(Cell(0, 1)) & Qt::ItemIsEditable);
-  EXPECT_TRUE(view_.TableModel().flags(Cell(1, 1)) & Qt::ItemIsEditable);
+  grid.SetCells(0, 1, "kept");
+  QLineEdit* line = Edit<QLineEdit>(0);
+  ASSERT_TRUE(line);
+  EXPECT_TRUE(line->isReadOnly());
+  EXPECT_FALSE(view_.TableModel().setData(Cell(0, 1), "changed", Qt::EditRole));
+  EXPECT_EQ(grid.Cells(0, 1), "kept");
+  EXPECT_FALSE(grid.GridChanged);
   EXPECT_EQ(view_.TableModel().headerData(3, Qt::Horizontal, Qt::DisplayRole), "Lines");
+
   grid.SetReadOnlyCellsGUI(true);
   EXPECT_FALSE(view_.TableModel().flags(Cell(1, 1)) & Qt::ItemIsEditable);
   EXPECT_FALSE(view_.currentIndex().isValid());
   grid.SetReadOnlyCellsGUI(false);
   EXPECT_EQ(view_.currentIndex(), Cell(0, 1));
+}
+
+TEST_F(StringGridViewTest, TheOwnerCanChooseTheEditStylePerCell) {
+  TkqStringGrid& grid = view_.Grid();
+  grid.SetRowCount(3);
+  grid.Column(0).OnButtonClick = [this](TObject*) { ++clicks_; };
+  grid.OnGetEditStyle = [](TkqStringGrid&, int, int ARow, TEditStyle& AStyle) {
+    if (ARow == 2) AStyle = esEllipsis;
+  };
+  EXPECT_EQ(TkqStringGridDelegate::EditorKind(grid, 0, 1), TkqGridEditorKind::Line);
+  EXPECT_EQ(TkqStringGridDelegate::EditorKind(grid, 1, 1), TkqGridEditorKind::Line);
+  EXPECT_EQ(TkqStringGridDelegate::EditorKind(grid, 0, 2), TkqGridEditorKind::Button);
+  view_.setCurrentIndex(Cell(0, 2));
+  view_.edit(Cell(0, 2));
+  QToolButton* button = view_.viewport()->findChild<QToolButton*>();
+  ASSERT_TRUE(button);
+  button->click();
+  EXPECT_EQ(clicks_, 1);
 }
 
 TEST_F(StringGridViewTest, DownOnTheLastRowAddsARowOnlyAfterAFilledOne) {
@@ -159,6 +183,14 @@ TEST_F(StringGridViewTest, TabSkipsHiddenColumnsAndWraps) {
   QTest::keyClick(&view_, Qt::Key_Backtab);
   const std::vector<std::pair<int, int>> expected = {{4, 1}, {0, 2}, {1, 2}, {0, 2}, {4, 1}};
   EXPECT_EQ(seen, expected);
+}
+
+TEST_F(StringGridViewTest, NewColumnsTakeTheirWidthRules) {
+  TkqStringGrid& grid = view_.Grid();
+  grid.Column(6).AutoWidth = "33";
+  grid.SetColCount(7);
+  EXPECT_EQ(view_.columnWidth(6), 33);
+  EXPECT_EQ(view_.columnWidth(0), 80);
 }
 
 TEST_F(StringGridViewTest, DeletingTheOnlyRowShowsItCleared) {

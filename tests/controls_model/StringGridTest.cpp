@@ -106,6 +106,17 @@ TEST(StringGrid, MoveRowAndColumn) {
   EXPECT_TRUE(grid.CanMoveRow(1, 2, true));
 }
 
+TEST(StringGrid, CleaningRows) {
+  TkqStringGrid grid;
+  Fill(grid, 1, 4, {"h", "a", "b", "c"});
+  grid.CleanFixedRows(true);
+  EXPECT_EQ(grid.FixedRows(), 0);
+  EXPECT_EQ(Row(grid, 0) + Row(grid, 1) + Row(grid, 2), QStringList({"a", "b", "c"}));
+  grid.CleanEditRows(true);
+  EXPECT_EQ(grid.RowCount(), 1);
+  EXPECT_EQ(grid.Cells(0, 0), "");
+}
+
 TEST(StringGrid, CellIndices) {
   TkqStringGrid grid;
   grid.SetColCount(4);

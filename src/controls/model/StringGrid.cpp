@@ -146,6 +146,17 @@ void TkqStringGrid::SetCurrent(int ACol, int ARow) {
   if (FCol >= 0 && OnAfterSelectCell) OnAfterSelectCell(FCol, FRow);
 }
 
+TEditStyle TkqStringGrid::GetEditStyle(int ACol, int ARow) {
+  TEditStyle style = esSimple;
+  if (OnGetEditStyle) {
+    OnGetEditStyle(*this, ACol, ARow, style);
+    return style;
+  }
+  const TkqCollectionGridColumn& column = Column(ACol);
+  if (!column.ValueCommaSepList.isEmpty()) return esPickList;
+  return column.OnButtonClick ? esEllipsis : esSimple;
+}
+
 void TkqStringGrid::SetReadOnlyCellsGUI(bool AValue) {
   FReadOnlyCellsGUI = AValue;
   if (AValue)
@@ -299,10 +310,14 @@ void TkqStringGrid::CleanRow(int ARow) {
 void TkqStringGrid::CleanFixedRows(bool ADeleteRows) {
   TBatch batch(*this);
   for (int r = 0; r < FFixedRows; ++r) CleanRow(r);
-  if (ADeleteRows) {
-    const int fixed = FFixedRows;
+  // The fixed rows themselves go, not as many rows from the end: the data rows stay.
+  if (ADeleteRows && FFixedRows > 0) {
+    FCells.remove(0, qsizetype(FFixedRows) * FColCount);
+    FRowHeights.remove(0, FFixedRows);
+    FRowCount -= FFixedRows;
+    if (FRow >= 0) FRow = qMax(FRow - FFixedRows, 0);
     FFixedRows = 0;
-    SetRowCount(FRowCount - fixed);
+    Changed();
   }
   GridChanged = true;
 }

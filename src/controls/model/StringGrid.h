@@ -27,6 +27,7 @@ enum TGridCheckRowEmptyLevel : quint8 {
   gcrelRowHasEmptyCellsWhenTrimmed
 };
 enum TGridSortBasedOn : quint8 { gsboRows };
+enum TEditStyle : quint8 { esSimple, esEllipsis, esPickList };
 
 class TkqStringGrid;
 
@@ -41,6 +42,8 @@ using TGridLoadCellProc =
 using TGridSortEditCellsCompareFunc =
     std::function<int(TkqStringGrid& Sender, int ALine1, int ALine2, bool& AStopSort)>;
 using TkqOnGetAutoWidth = std::function<QString(int AGridColumnIdx)>;
+using TOnGetEditStyle =
+    std::function<void(TkqStringGrid& Sender, int ACol, int ARow, TEditStyle& AEditStyle)>;
 
 // One column description, matched to the grid column of the same index.
 class TkqCollectionGridColumn : public TkqCollectionItemEx {
@@ -149,6 +152,11 @@ class TkqStringGrid : public TPersistent {
   std::function<void()> OnLayoutChanged;
   std::function<void(int ACol, int ARow)> OnCellChanged;
   std::function<void()> OnCurrentChanged;
+  // Decides the edit style of every cell alone when set (starting from esSimple).
+  TOnGetEditStyle OnGetEditStyle;
+  // Without OnGetEditStyle: a pick list for a column with values, else an ellipsis button for
+  // a column with a button event, else a plain editor.
+  TEditStyle GetEditStyle(int ACol, int ARow);
   // For the grid's owner: a cell became the current one.
   std::function<void(int ACol, int ARow)> OnAfterSelectCell;
 

@@ -49,8 +49,7 @@ int TkqStringGridTableModel::HeaderRows() const {
 }
 
 bool TkqStringGridTableModel::IsCellEditable(int ACol, int AGridRow) const {
-  return ACol >= FGrid.FixedCols() && AGridRow >= FGrid.FixedRows() &&
-         !FGrid.Column(ACol).IsReadOnly && !FGrid.ReadOnlyCellsGUI();
+  return ACol >= FGrid.FixedCols() && AGridRow >= FGrid.FixedRows() && !FGrid.ReadOnlyCellsGUI();
 }
 
 int TkqStringGridTableModel::rowCount(const QModelIndex& AParent) const {
@@ -99,6 +98,7 @@ QVariant TkqStringGridTableModel::data(const QModelIndex& AIndex, int ARole) con
 bool TkqStringGridTableModel::setData(const QModelIndex& AIndex, const QVariant& AValue,
                                       int ARole) {
   if (!AIndex.isValid() || ARole != Qt::EditRole) return false;
+  if (FGrid.Column(AIndex.column()).IsReadOnly) return false;
   const int row = GridRow(AIndex.row());
   const QString text = AValue.toString();
   if (FGrid.Cells(AIndex.column(), row) == text) return true;

@@ -19,7 +19,8 @@ class TkqStringGridTableModel : public QAbstractTableModel {
   int HeaderRows() const;
   int GridRow(int AModelRow) const { return AModelRow + HeaderRows(); }
   int ModelRow(int AGridRow) const { return AGridRow - HeaderRows(); }
-  // Fixed cells and cells of read-only columns cannot be edited.
+  // Fixed cells and every cell in read-only GUI mode cannot be edited; a read-only column opens
+  // a read-only editor (for its button) and keeps its text.
   bool IsCellEditable(int ACol, int AGridRow) const;
 
   int rowCount(const QModelIndex& AParent = {}) const override;
