@@ -21,7 +21,7 @@ constexpr TkqlgNativeText kMessageTextsTemplated[] = {
     FrontMainText::CheckSettingsDirPartWrong,    FrontMainText::ProjectFileNotExistsInsteadNew,
     FrontMainText::ProjectFileNotExistsDefault,  FrontMainText::ProjectSaveFailed,
     FrontMainText::CheckSettingsDirNotAbsolute,  FrontMainText::CheckSettingsDirHumanSafeModeLink,
-    FrontMainText::CheckSettingsWorkDirRefused,
+    FrontMainText::CheckSettingsWorkDirRefused,  FrontMainText::ExportFileFailed,
 };
 
 constexpr TkqlgNativeText kMixedTexts[] = {
@@ -31,6 +31,10 @@ constexpr TkqlgNativeText kMixedTexts[] = {
     FrontMainText::LogBatchInterruptedByUser,
     FrontMainText::LogBatchInterruptedByPlugin,
     FrontMainText::LogBatchInterrupted,
+    FrontMainText::SimpleTextCaptionEditCell,
+    FrontMainText::SimpleTextCaptionEditTextBox,
+    FrontMainText::SimpleTextCaptionOK,
+    FrontMainText::SimpleTextCaptionCancel,
     FrontMainText::DialogFileTypeProjectFilesSL,
 };
 
@@ -60,4 +64,14 @@ QString FrontMainMixedText(TkqlgLanguageController& AController, const TkqlgNati
 void FrontMainTemplateVar(TkqlgLanguageController& AController, const QString& AName,
                           const QString& AValue) {
   AController.AddTemplateVar(AName, AValue, nullptr, true);
+}
+
+QString FrontMainMessageText(const TkqlgNativeText& AText) {
+  TkqlgLanguageController* controller = TkqlgLanguageController::GlobalDefault();
+  return controller ? FrontMainMessageText(*controller, AText) : QString::fromUtf16(AText.Value);
+}
+
+QString FrontMainMixedText(const TkqlgNativeText& AText) {
+  TkqlgLanguageController* controller = TkqlgLanguageController::GlobalDefault();
+  return controller ? FrontMainMixedText(*controller, AText) : QString::fromUtf16(AText.Value);
 }

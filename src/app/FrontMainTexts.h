@@ -59,6 +59,8 @@ constexpr TkqlgNativeText ProjectFileNotExistsDefault = {
     u"Tryed to create new project with data from default project \"{dynDirFilePathName}\". The "
     u"project file does not exist. \"Default project\" setting has now been set to program "
     u"default."};
+constexpr TkqlgNativeText ExportFileFailed = {
+    u"ExportFileFailed", u"The file \"{dynDirFilePathName}\" could not be written."};
 constexpr TkqlgNativeText ProjectSaveFailed = {
     u"ProjectSaveFailed", u"The project could not be saved as \"{dynDirFilePathName}\"."};
 
@@ -71,6 +73,11 @@ constexpr TkqlgNativeText LogBatchInterruptedByUser = {u"LogBatchInterruptedByUs
 constexpr TkqlgNativeText LogBatchInterruptedByPlugin = {u"LogBatchInterruptedByPlugin",
                                                          u"Interrupted by plugin"};
 constexpr TkqlgNativeText LogBatchInterrupted = {u"LogBatchInterrupted", u"Interrupted"};
+constexpr TkqlgNativeText SimpleTextCaptionEditCell = {u"SimpleTextCaptionEditCell", u"Edit cell"};
+constexpr TkqlgNativeText SimpleTextCaptionEditTextBox = {u"SimpleTextCaptionEditTextBox",
+                                                          u"Edit text box"};
+constexpr TkqlgNativeText SimpleTextCaptionOK = {u"SimpleTextCaptionOK", u"OK"};
+constexpr TkqlgNativeText SimpleTextCaptionCancel = {u"SimpleTextCaptionCancel", u"Cancel"};
 constexpr TkqlgNativeText DialogFileTypeProjectFilesSL = {u"DialogFileTypeProjectFilesSL",
                                                           u"project files"};
 }  // namespace FrontMainText
@@ -82,6 +89,10 @@ void SetNative_FrontMainTexts(TkqlgLanguageController& AController);
 // placeholders filled.
 QString FrontMainMessageText(TkqlgLanguageController& AController, const TkqlgNativeText& AText);
 QString FrontMainMixedText(TkqlgLanguageController& AController, const TkqlgNativeText& AText);
+
+// The same through the global default translation store; the native text without one.
+QString FrontMainMessageText(const TkqlgNativeText& AText);
+QString FrontMainMixedText(const TkqlgNativeText& AText);
 
 // Sets a template variable of the messages (replacing its value).
 void FrontMainTemplateVar(TkqlgLanguageController& AController, const QString& AName,

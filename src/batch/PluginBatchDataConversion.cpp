@@ -16,9 +16,6 @@ QString CurBatchPropName;
 
 namespace {
 
-// A grid of more cells than this is taken for damaged data: its rows come from the stream.
-constexpr qint64 kGridMaxCells = 1 << 20;
-
 void CopyRest(TMemoryStream& AFrom, TMemoryStream& ATo) {
   const qint64 rest = AFrom.Size() - AFrom.Position();
   if (rest > 0) ATo.CopyFrom(AFrom, rest);
@@ -102,11 +99,8 @@ class TGridTable {
 
   void Put(int AColumn, int ARow, const QString& AValue) {
     if (AColumn < 0 || AColumn >= FColumnCount || ARow < 0) return;
+    CheckGridCellRow(ARow, FColumnCount);
     const qint64 cells = (qint64(ARow) + 1) * FColumnCount;
-    if (cells > kGridMaxCells)
-      throw EReadError(QStringLiteral("Grid data holds a row index of %1 for %2 columns")
-                           .arg(ARow)
-                           .arg(FColumnCount));
     if (cells > FCells.size()) FCells.resize(cells);
     FCells[ARow * FColumnCount + AColumn] = AValue;
   }
@@ -147,13 +141,6 @@ TGridTable ReadGridCells(TMemoryStream& AFrom, int AColumnCount) {
   return table;
 }
 
-// The default part of a pick-list text: its first character is the separator, the
-// default runs from after it to the next separator (empty when there is none).
-QString PickListDefault(const QString& APickList) {
-  const qsizetype end = APickList.indexOf(APickList.at(0), 1);
-  return end < 0 ? QString() : APickList.mid(1, end - 1);
-}
-
 TPluginPropertyGrid& CurBatchGridProperty() {
   if (!CurBatchPluginLib) throw EkqPointerRefNotAssigned(QStringLiteral("CurBatchPluginLib"));
   return *static_cast<TPluginPropertyGrid*>(CurBatchPluginLib->GetPropertyByNameAndValType(
@@ -168,7 +155,7 @@ void GridToBatch(TMemoryStream& AFrom, TMemoryStream& ATo, bool AFromInit) {
     for (int column = 0; column < columnCount; ++column) {
       QString& cell = table.At(column, 0);
       if ((columns[column].Flags & gcfPickListFromDefault) && !cell.isEmpty())
-        cell = PickListDefault(cell);
+        cell = ParseGridPickListSpec(cell).Default;
     }
   std::unique_ptr<TStringList> cells = table.Flattened();
   const std::unique_ptr<TStringList> kept =

@@ -236,3 +236,18 @@ void TPluginStoredLibInfo::SetPluginWorkData(const QString& APropName,
   }
   stream.SetPosition(0);
 }
+
+TGridPickListSpec ParseGridPickListSpec(const QString& AText) {
+  const QChar sep = AText.at(0);
+  const qsizetype end = AText.indexOf(sep, 1);
+  if (end < 0) return {sep, QString(), AText.mid(1)};
+  return {sep, AText.mid(1, end - 1), AText.mid(end + 1)};
+}
+
+void CheckGridCellRow(int ARow, int AColumnCount) {
+  constexpr qint64 kGridMaxCells = 1 << 20;
+  if ((qint64(ARow) + 1) * AColumnCount > kGridMaxCells)
+    throw EReadError(QStringLiteral("Grid data holds a row index of %1 for %2 columns")
+                         .arg(ARow)
+                         .arg(AColumnCount));
+}

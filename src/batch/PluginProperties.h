@@ -103,6 +103,23 @@ std::unique_ptr<TPluginProperty> CreatePluginProperty(const QString& APropName,
 // raises Exception for another value.
 QString inpSLC_VisualPropTypeToStr(TVisualPropType AVisualPropType);
 
+// The pick list a grid column with gcfPickListFromDefault takes from its default cell in row 0:
+// the text's first character is the separator, the default runs from after it to the next
+// separator, the rest is the item list. Without a second separator the default is empty and
+// the whole rest is the item list. ",auto,auto,passive,active" gives ",", "auto" and
+// "auto,passive,active". AText must not be empty.
+struct TGridPickListSpec {
+  QChar Sep;
+  QString Default;
+  QString Items;
+};
+TGridPickListSpec ParseGridPickListSpec(const QString& AText);
+
+// The largest number of cells a grid property's stored data may give: more is damaged data.
+// Raises EReadError when a cell in row ARow (0-based, below the header) of a grid of
+// AColumnCount columns would need a grid larger than that.
+void CheckGridCellRow(int ARow, int AColumnCount);
+
 // Reads the Int32 count of the items that follow on a property stream; raises EReadError for a
 // negative count or one larger than the bytes left, before anything is read for the items.
 int StreamReadItemCount(TStream& AStream);

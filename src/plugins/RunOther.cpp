@@ -60,6 +60,7 @@ void TPluginInternal_RunOther::PluginSetupPreEdit() {
   ExeSetPropGridColumnCount(kRunOtherList, 2);
   ExeAddPropGridColumn(kRunOtherList, "APP_RUN_PATH", "Application to Run Path", "", gcfPickFile);
   ExeAddPropGridColumn(kRunOtherList, "PARAMETERS", "Parameters", "", 0);
+  ExeSetPropDefaultGridValueCount(kRunOtherList, 0);
 }
 
 void TPluginInternal_RunOther::PluginSetupWorkStart() {

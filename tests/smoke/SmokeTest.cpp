@@ -1,7 +1,7 @@
 // The real program on a virtual X display (the test runs under xvfb-run): it starts with its
-// main window, which is saved as a picture and closed through its menu, and a second copy brings
-// the first to the front. Fixture: a temporary home folder; xdotool finds windows and types keys,
-// xwininfo tells their stacking order.
+// main window, which is saved as a picture and closed through its menu; the demo project's batch
+// runs from its shortcut; a second copy brings the first to the front. Fixture: a temporary home
+// folder; xdotool finds windows and types keys, xwininfo tells their stacking order.
 
 #include <gtest/gtest.h>
 
@@ -106,6 +106,47 @@ TEST_F(SmokeTest, TheProgramShowsItsMainWindowAndClosesThroughItsMenu) {
   EXPECT_EQ(brindle.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(brindle.exitCode(), 0) << brindle.readAll().toStdString();
   EXPECT_TRUE(Options().contains("[FormFront]\r\nWindowState=0\r\n")) << Options().toStdString();
+}
+
+TEST_F(SmokeTest, TheDemoProjectRunsFromItsShortcutAndTheProgramEndsThroughItsMenu) {
+  const QString root = home_.path() + "/Documents/Kestrune/Tarvex 3/";
+  QDir().mkpath(root + "config");
+  QFile options(root + "config/options.ini");
+  ASSERT_TRUE(options.open(QIODevice::WriteOnly));
+  options.write(
+      "[ProgramOptions.General]\nLoadLastProject=1\n[ReopenList]\n"
+      "1=?($AppDirData)?demos/Demo.tvx\n");
+  options.close();
+  QProcess brindle;
+  Start(brindle);
+  const QStringList windows = WaitForWindows(brindle.processId(), 1);
+  ASSERT_EQ(windows.size(), 1) << brindle.readAll().toStdString();
+  const QString id = windows.first();
+  EXPECT_EQ(XDoTool({"getwindowname", id}), "Tarvex 3.2.3 - Demo.tvx");
+  const QPixmap picture = QGuiApplication::primaryScreen()->grabWindow(id.toULongLong());
+  EXPECT_TRUE(picture.save(ScreenshotPath("smoke-FormFront-Demo")));
+
+  XDoTool({"windowfocus", "--sync", id});
+  XDoTool({"key", "F5"});
+  const QString batches = root + "logs/batches/";
+  QString log;
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        const QStringList found = QDir(batches).entryList({"*.log"}, QDir::Files);
+        log = found.isEmpty() ? QString() : QString::fromUtf8(ReadBytes(batches + found.first()));
+        return log.contains("  Batch items done: ");
+      },
+      20000))
+      << log.toStdString();
+
+  XDoTool({"windowfocus", "--sync", id});
+  XDoTool({"key", "alt+f"});
+  ASSERT_EQ(WaitForWindows(brindle.processId(), 2).size(), 2) << "the File menu did not open";
+  XDoTool({"key", "Up", "Return"});
+  ASSERT_TRUE(brindle.waitForFinished(20000)) << "the program did not end";
+  EXPECT_EQ(brindle.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(brindle.exitCode(), 0) << brindle.readAll().toStdString();
+  EXPECT_TRUE(XDoTool({"search", "--pid", QString::number(brindle.processId())}).isEmpty());
 }
 
 TEST_F(SmokeTest, ASecondCopyBringsTheFirstToTheFront) {

@@ -6,12 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
+#include <QPushButton>
+#include <QSlider>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -24,6 +27,7 @@
 #include "app/Project.h"
 #include "app/pages/FrameProgramSetupPlugins.h"
 #include "batch/PluginList.h"
+#include "foundation/AppGlobals.h"
 #include "framework/GenericShared.h"
 #include "rtl/IniFile.h"
 #include "testutil/Files.h"
@@ -255,15 +259,16 @@ TEST_F(FormFrontTest, TheReopenMenuNeverListsTheOpenProject) {
   ShowActive();
   auto* reopen = Front().findChild<QMenu*>("MI_File_Reopen");
   ASSERT_EQ(reopen->actions().size(), 1);
-  EXPECT_FALSE(reopen->actions()[0]->isEnabled());
+  EXPECT_FALSE(reopen->isEnabled());
   EXPECT_TRUE(reopen->actions()[0]->text().isEmpty());
 
   const QString path = dir_.filePath("Only.tvx");
   pickers_.Answers << path;
   Action("ALI_File_SaveProjectAs")->trigger();
   ASSERT_EQ(reopen->actions().size(), 1);
-  EXPECT_FALSE(reopen->actions()[0]->isEnabled());
+  EXPECT_FALSE(reopen->isEnabled());
   Action("ALI_File_NewProject")->trigger();
+  EXPECT_TRUE(reopen->isEnabled());
   EXPECT_EQ(reopen->actions()[0]->text(), "1 " + path);
 }
 
@@ -274,6 +279,83 @@ TEST_F(FormFrontTest, ThePageRefusesAPluginThatCannotWorkOnTheFilter) {
   EXPECT_EQ(messages_.Messages.value(0),
             "The plugin chosen has marked itself as being non-compatible with the filter "
             "currently selected.");
+}
+
+TEST_F(FormFrontTest, TheLanguageMenuSwitchesTheCaptionsAndBack) {
+  // Two translations in the program folder for this test.
+  struct TTranslations {
+    ~TTranslations() {
+      for (const char* id : {"de", "en-us"}) QDir(kqAppDirTrans + id).removeRecursively();
+    }
+  } cleanUp;
+  ProgramFolder::WriteFileMakingFolders(
+      kqAppDirTrans + "de/UTF8_program.ini",
+      "[StrsGui____Actions__FrontMain]\nALI_File_NewProject.Caption=Neues Projekt\n");
+  ProgramFolder::WriteFileMakingFolders(kqAppDirTrans + "de/display.txt", "Deutsch");
+  QDir().mkpath(kqAppDirTrans + "en-us");
+  ShowActive();
+  auto* lingua = Front().findChild<QMenu*>("MI_Lingua");
+  // The menu was built when the window was made, before the folders were.
+  Front().FillLinguaMenu();
+  const auto entry = [lingua](const QString& AId) -> QAction* {
+    for (QAction* action : lingua->actions())
+      if (action->data().toString() == AId) return action;
+    return nullptr;
+  };
+  ASSERT_TRUE(entry("de")) << lingua->actions().size();
+  entry("de")->trigger();
+  EXPECT_EQ(Action("ALI_File_NewProject")->text(), "Neues Projekt");
+  ASSERT_TRUE(entry("de"));
+  EXPECT_TRUE(entry("de")->isChecked());
+  entry("en-us")->trigger();
+  EXPECT_EQ(Action("ALI_File_NewProject")->text(), "New Project");
+}
+
+TEST_F(FormFrontTest, TheOptionsWindowStoresItsValuesOnOkOnly) {
+  ShowActive();
+  QStringList projects;
+  for (int i = 0; i < 5; ++i) {
+    projects.prepend(dir_.filePath(QStringLiteral("P%1.tvx").arg(i)));
+    ProgramFolder::WriteFileMakingFolders(projects.first(), "[Project Details]\n");
+    ProjectsListAdd(projects.first());
+  }
+  const auto open = [this]() -> QWidget& {
+    Action("ALI_Tools_Options")->trigger();
+    return *windows_.FormOptions();
+  };
+  QWidget& options = open();
+  options.findChild<QLineEdit*>("edtDefaultProjectGP")->setText("/t/Template.tvx");
+  options.findChild<QCheckBox*>("chkLoadLastProjectGP")->setChecked(true);
+  options.findChild<QCheckBox*>("chkHumanSafeModeSB")->setChecked(false);
+  for (const auto& [edit, typed] :
+       {std::pair{"edtReopenListSizeGP", "3"}, {"edtLogCountLB", "150"}}) {
+    auto* line = options.findChild<QLineEdit*>(edit);
+    line->selectAll();
+    QTest::keyClicks(line, typed);
+  }
+  EXPECT_EQ(options.findChild<QSlider*>("tbrLogCountLB")->value(), 100);
+  options.findChild<QTabWidget*>("pgcOptions")->setCurrentIndex(3);
+  options.findChild<QPushButton*>("btnOK")->click();
+  ProcessMessages();
+  ASSERT_FALSE(windows_.FormOptions());
+
+  // Cancel after changes stores nothing; the page last shown comes back.
+  QWidget& again = open();
+  EXPECT_EQ(again.findChild<QTabWidget*>("pgcOptions")->currentIndex(), 3);
+  again.findChild<QCheckBox*>("chkHumanSafeModeSB")->setChecked(true);
+  again.findChild<QPushButton*>("btnCancel")->click();
+  ProcessMessages();
+
+  ASSERT_TRUE(module_.SaveProgramOptions());
+  const QString ini = QString::fromUtf8(ReadBytes(home_.DocumentsRoot() + "config/options.ini"));
+  for (const QString& line :
+       {QStringLiteral("UserDefaultProject=/t/Template.tvx"), QStringLiteral("LoadLastProject=1"),
+        QStringLiteral("ReopenListSize=3"), QStringLiteral("HumanSafeMode=0"),
+        QStringLiteral("BatchLogCount=100"), "3=" + projects[2],
+        QStringLiteral("pgcOptions.ActivePageIndex=3")})
+    EXPECT_TRUE(ini.contains(line)) << line.toStdString() << "\n" << ini.toStdString();
+  EXPECT_FALSE(ini.contains("4=")) << ini.toStdString();
+  EXPECT_EQ(module_.ProgramOptions().ProjectReopenList().ToQStringList(), projects.mid(0, 3));
 }
 
 }  // namespace

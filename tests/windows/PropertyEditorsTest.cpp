@@ -61,6 +61,7 @@ TEST_F(PropertyEditorsTest, EachKindHasItsEditorAndTheOthersRaise) {
       {vtpChoiceSingle, "TFramePluginsSetupOptionSingleChoice"},
       {vtpChoiceMultiple, "TFramePluginsSetupOptionMultipleChoice"},
       {vptTextBoxes, "TFramePluginsSetupOptionTextBoxes"},
+      {vptGrid, "TFramePluginsSetupOptionGrid"},
   };
   for (const auto& kind : kinds) {
     std::unique_ptr<TFrameCommonPlugin> editor(GetPluginPropFrameClass(kind.Kind).Create());

@@ -4,9 +4,12 @@
 
 #include <brindle/plugin.h>
 
+#include "app/FrontMainTexts.h"
 #include "batch/PluginProperties.h"
 #include "batch/PluginStoredLibInfo.h"
 #include "framework/windows/FilePickers.h"
+#include "localization/LanguageController.h"
+#include "localization/MessageDialogs.h"
 
 void TFrameCommonPlugin::DoInitData(TMemoryStream& AStream, const QString& APropName,
                                     TPluginStoredLibInfo* ACurPSLI) {
@@ -52,4 +55,13 @@ void TFrameCommonPlugin::WithPluginLoaded(
 
 QString TFrameCommonPlugin::PickInsertFilePath() {
   return FilePickers().OpenFile(this, QStringLiteral("All files (*)|*"), QString(), QString());
+}
+
+void TFrameCommonPlugin::ShowExportFailed(const QString& APath) {
+  const QString name = QStringLiteral("dynDirFilePathName");
+  if (TkqlgLanguageController* controller = TkqlgLanguageController::GlobalDefault())
+    FrontMainTemplateVar(*controller, name, APath);
+  const QString message =
+      FrontMainMessageText(FrontMainText::ExportFileFailed).replace(u'{' + name + u'}', APath);
+  MessageDlgTranslated(message, mtError, mbOK, 0);
 }

@@ -45,6 +45,8 @@ class TFrameCommonPlugin : public TFrameCommon {
   void WithPluginLoaded(const std::function<void(TPluginStoredLibInfo&)>& ACalls);
   // The path the user picks to insert into a text; empty when cancelled.
   QString PickInsertFilePath();
+  // Says, as an error, that an export to APath could not be written.
+  static void ShowExportFailed(const QString& APath);
 
   QString F_PropShared_PropName;
   TPluginStoredLibInfo* F_PropPlugin_CurPSLI = nullptr;

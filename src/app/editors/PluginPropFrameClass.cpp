@@ -3,6 +3,7 @@
 #include "app/editors/PluginPropFrameClass.h"
 
 #include "app/editors/FramePluginsSetupOptionChoice.h"
+#include "app/editors/FramePluginsSetupOptionGrid.h"
 #include "app/editors/FramePluginsSetupOptionTextBoxes.h"
 #include "batch/PluginProperties.h"
 #include "batch/PluginStoredLibInfo.h"
@@ -32,6 +33,8 @@ const TFrameCommonPluginClass& GetPluginPropFrameClass(TVisualPropType AVisualPr
       return FrameClass<TFramePluginsSetupOptionMultipleChoice>(AVisualPropType);
     case vptTextBoxes:
       return FrameClass<TFramePluginsSetupOptionTextBoxes>(AVisualPropType);
+    case vptGrid:
+      return FrameClass<TFramePluginsSetupOptionGrid>(AVisualPropType);
   }
   throw Exception(QStringLiteral(
       "\"GetPluginPropFrameClass\" failed to find correct descendant of \"TFrameCommonClass\""));

@@ -34,6 +34,8 @@
 #include "app/pages/FrameProgramSetupPlugins.h"
 #include "app/pages/FrameProjectSetupRoot.h"
 #include "app/windows/ModuleSharedWindows.h"
+#include "controls/EditActions.h"
+#include "controls/Menus.h"
 #include "controls/Printing.h"
 #include "controls/StatusBar.h"
 #include "foundation/AppGlobals.h"
@@ -59,22 +61,6 @@ const QString kWebPageForums = QStringLiteral("forums/");
 
 QString StoredPath(const QString& APath) {
   return APath.isEmpty() ? QString() : QFileInfo(APath).absoluteFilePath();
-}
-
-// The edit operations of the Edit actions on a line edit, plain-text edit or text edit.
-template <typename TOperation>
-void OnEdit(QWidget& AControl, TOperation AOperation) {
-  if (auto* line = qobject_cast<QLineEdit*>(&AControl)) return AOperation(*line);
-  if (auto* plain = qobject_cast<QPlainTextEdit*>(&AControl)) return AOperation(*plain);
-  if (auto* text = qobject_cast<QTextEdit*>(&AControl)) return AOperation(*text);
-}
-
-void DeleteSelection(QLineEdit& AEdit) {
-  if (AEdit.hasSelectedText()) AEdit.del();
-}
-template <typename TEdit>
-void DeleteSelection(TEdit& AEdit) {
-  AEdit.textCursor().removeSelectedText();
 }
 
 // What the Edit actions need to know about the focused control.
@@ -217,22 +203,18 @@ void TFormFront::BuildActions() {
                                QStyle::SP_ArrowUp});
   on(MakeAction(FActionListFile, {"ALI_File_Exit", "Exit"}), &QWidget::close);
 
-  const auto edit = [&](const TActionSpec& ASpec, void (*AOperation)(QWidget&)) {
+  const auto edit = [&](const TActionSpec& ASpec, void (*AOperation)(QWidget*)) {
     connect(MakeAction(FActionListEdit, ASpec), &QAction::triggered, this,
             [this, AOperation] { EditAction(AOperation); });
   };
-  edit({"ALI_Edit_Cut", "Cut", "Cut selected text", K::Cut},
-       [](QWidget& C) { OnEdit(C, [](auto& E) { E.cut(); }); });
-  edit({"ALI_Edit_Copy", "Copy", "Copy selected text", K::Copy},
-       [](QWidget& C) { OnEdit(C, [](auto& E) { E.copy(); }); });
-  edit({"ALI_Edit_Paste", "Paste", "Paste text from clipboard", K::Paste},
-       [](QWidget& C) { OnEdit(C, [](auto& E) { E.paste(); }); });
+  edit({"ALI_Edit_Cut", "Cut", "Cut selected text", K::Cut}, EditActionCut);
+  edit({"ALI_Edit_Copy", "Copy", "Copy selected text", K::Copy}, EditActionCopy);
+  edit({"ALI_Edit_Paste", "Paste", "Paste text from clipboard", K::Paste}, EditActionPaste);
   edit({"ALI_Edit_Delete", "Delete", "Delete selected text", K(Qt::CTRL | Qt::Key_Delete)},
-       [](QWidget& C) { OnEdit(C, [](auto& E) { DeleteSelection(E); }); });
+       EditActionDelete);
   edit({"ALI_Edit_SelectAll", "Select All", "Select all text in active control", K::SelectAll},
-       [](QWidget& C) { OnEdit(C, [](auto& E) { E.selectAll(); }); });
-  edit({"ALI_Edit_Undo", "Undo", "Undo last change", K::Undo},
-       [](QWidget& C) { OnEdit(C, [](auto& E) { E.undo(); }); });
+       EditActionSelectAll);
+  edit({"ALI_Edit_Undo", "Undo", "Undo last change", K::Undo}, EditActionUndo);
   MakeAction(FActionListEdit, {"ALI_Edit_Search_FindOpen", "Search...", "Find text", K::Find});
   MakeAction(FActionListEdit, {"ALI_Edit_Search_FindNext", "Find Next", nullptr, K(Qt::Key_F3)});
   MakeAction(FActionListEdit, {"ALI_Edit_Search_ReplaceOpen", "Replace...", "Replace text",
@@ -487,6 +469,7 @@ void TFormFront::FormCreate() {
   FpgMain->setCurrentIndex(0);
   Module().Project().OnAskProjectPath = [this] { return AskProjectSavePath(); };
   Module().OnProjectLoaded = [this] { ShowProject(); };
+  FillLinguaMenu();
   ShowProject();
   OwnConfigActionsGUI(false);
 }
@@ -526,16 +509,20 @@ void TFormFront::ShowProject() {
 void TFormFront::UpdateReopenProjects(bool ACheckCurrent) {
   const QString current = Module().ProgramOptions().ProjectCurrentFilePath();
   if (ACheckCurrent && !current.isEmpty()) ProjectsListAdd(current);
-  FMI_File_Reopen->clear();
   const TStringList* list = ProjectsListStrings();
-  int number = 0;
-  for (int i = 0; list && i < list->Count(); ++i) {
-    const QString path = list->Strings(i);
-    if (path.compare(current, Qt::CaseInsensitive) == 0) continue;
-    QAction* item = FMI_File_Reopen->addAction(QString::number(++number) + u' ' + path);
-    connect(item, &QAction::triggered, this, [this, i] { MI_File_ReopenClick(i); });
-  }
-  if (FMI_File_Reopen->isEmpty()) FMI_File_Reopen->addAction(QString())->setEnabled(false);
+  FillReopenMenu(*FMI_File_Reopen, list ? list->ToQStringList() : QStringList(), true, current,
+                 [this](int AIndex) { MI_File_ReopenClick(AIndex); });
+  FReopenOffersItems = FMI_File_Reopen->isEnabled();
+}
+
+void TFormFront::FillLinguaMenu() {
+  FillLanguageMenu(*FMI_Lingua, kqAppDirTrans, LanguageComposite().Core()->LanID_Primary(),
+                   [this](const QString& AId) { MI_Lingua_Select_ChoiceClick(AId); });
+}
+
+void TFormFront::MI_Lingua_Select_ChoiceClick(const QString& ALanguageId) {
+  Windows().LanguageCulture_ChooseNew(ALanguageId, false);
+  FillLinguaMenu();
 }
 
 void TFormFront::ALI_File_NewProjectExecute() {
@@ -667,10 +654,10 @@ void TFormFront::OpenWebPage(const QString& APath) {
 
 // ---- Edit -----------------------------------------------------------------------------------
 
-void TFormFront::EditAction(void (*AOperation)(QWidget&)) {
+void TFormFront::EditAction(void (*AOperation)(QWidget*)) {
   QWidget* control = FLogicActiveControlRef;
   if (!control || !EditStateOf(control).IsEdit) return;
-  AOperation(*control);
+  AOperation(control);
   if (!isActiveWindow()) control->setFocus();
 }
 
@@ -768,7 +755,8 @@ void TFormFront::OwnConfigActionsGUI(bool AFromOnIdle) {
   set("ALI_Project_InterruptBatch", batchActive && !status.Contains(bsIsInterrupted));
   FbtnScanStart->setEnabled(!batchActive);
   FbtnScanStop->setEnabled(batchActive && !status.Contains(bsIsInterrupted));
-  FMI_File_Reopen->setEnabled(!batchActive);
+  FMI_File_Reopen->setEnabled(!batchActive && FReopenOffersItems);
+  FMI_File_Reopen->menuAction()->setEnabled(!batchActive && FReopenOffersItems);
   if (status.Contains(bsIsInterrupted) != (QApplication::overrideCursor() != nullptr)) {
     if (status.Contains(bsIsInterrupted))
       QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -48,6 +48,9 @@ class TFormFront : public TkqFormFrontBase {
   void OwnConfigActionsGUI(bool AFromOnIdle);
   // While a batch runs: interrupts it as the user.
   void InterruptBatch();
+  // Rebuilds the language menu: one entry per translation folder, the current one checked;
+  // choosing one switches the program to it and rebuilds the menu.
+  void FillLinguaMenu();
 
   TFrameProgramSetupPlugins* FrameProgramSetupPlugins() const { return FFrameProgramSetupPlugins; }
 
@@ -91,7 +94,8 @@ class TFormFront : public TkqFormFrontBase {
   void ALI_Project_StartBatchExecute();
   void ALI_Tools_OptionsExecute();
   void ALI_Tools_ReloadPluginsExecute();
-  void EditAction(void (*AOperation)(QWidget&));
+  void EditAction(void (*AOperation)(QWidget*));
+  void MI_Lingua_Select_ChoiceClick(const QString& ALanguageId);
   void ALI_View_Document_WordWrapExecute();
   void TableAction(QAction* APageAction);
   void OpenWebPage(const QString& APath);
@@ -122,6 +126,7 @@ class TFormFront : public TkqFormFrontBase {
 
   QTimer FIdleTimer;
   bool FConfigActionsRunning = false;
+  bool FReopenOffersItems = false;
   QPointer<QWidget> FLogicActiveControlRef;
   QString FCaretText;
 };

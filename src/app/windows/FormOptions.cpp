@@ -8,7 +8,6 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -23,6 +22,7 @@
 #include "app/ProjectsList.h"
 #include "app/windows/FormFront.h"
 #include "controls/ControlRoutines.h"
+#include "controls/EdtLinked.h"
 #include "controls/Panel.h"
 #include "foundation/AppGlobals.h"
 #include "framework/windows/FilePickers.h"
@@ -80,7 +80,6 @@ QCheckBox* CheckBox(const char* AName, const char* ACaption, QWidget* AParent) {
 QLineEdit* NumberEdit(const char* AName, QWidget* AParent) {
   auto* edit = new QLineEdit(AParent);
   edit->setObjectName(QString::fromLatin1(AName));
-  edit->setValidator(new QIntValidator(0, 999999, edit));
   edit->setMaximumWidth(60);
   return edit;
 }
@@ -220,20 +219,8 @@ void TFormOptions::BuildPages(QTabWidget* APages) {
   batches->addRow(QStringLiteral("Max number of batch log files:"), count);
   APages->addTab(logging, QStringLiteral("Logging"));
 
-  LinkEditAndTrackBar(FedtReopenListSizeGP, FtbrReopenListSizeGP);
-  LinkEditAndTrackBar(FedtLogCountLB, FtbrLogCountLB);
-}
-
-void TFormOptions::LinkEditAndTrackBar(QLineEdit* AEdit, QSlider* ATrackBar) {
-  connect(ATrackBar, &QSlider::valueChanged, AEdit, [AEdit](int AValue) {
-    if (AEdit->text() != QString::number(AValue)) AEdit->setText(QString::number(AValue));
-  });
-  connect(AEdit, &QLineEdit::textEdited, ATrackBar, [ATrackBar](const QString& AText) {
-    const QSignalBlocker blocker(ATrackBar);
-    ATrackBar->setValue(std::clamp(AText.toInt(), ATrackBar->minimum(), ATrackBar->maximum()));
-  });
-  connect(AEdit, &QLineEdit::editingFinished, ATrackBar,
-          [AEdit, ATrackBar] { AEdit->setText(QString::number(ATrackBar->value())); });
+  FReopenListSizeLink = new TkqEdtLinked(*FedtReopenListSizeGP, *FtbrReopenListSizeGP);
+  FLogCountLink = new TkqEdtLinked(*FedtLogCountLB, *FtbrLogCountLB);
 }
 
 void TFormOptions::FormCreate() {
@@ -241,14 +228,12 @@ void TFormOptions::FormCreate() {
   FpgcOptions->setCurrentIndex(0);
   FedtDefaultProjectGP->setText(options.ProjectUserDefaultPath());
   FchkLoadLastProjectGP->setChecked(options.ProjectAlwaysLoadLast());
-  FtbrReopenListSizeGP->setValue(options.ProjectReopenListSize());
-  FedtReopenListSizeGP->setText(QString::number(FtbrReopenListSizeGP->value()));
+  FReopenListSizeLink->LoadValue(options.ProjectReopenListSize());
   FchkWindowsVU->setChecked(options.SaveWindowsSetup());
   FchkToolbarsVU->setChecked(options.SaveToolbarsSetup());
   FchkMiscVU->setChecked(options.SaveMiscSetup());
   FchkHumanSafeModeSB->setChecked(options.HumanSafeMode());
-  FtbrLogCountLB->setValue(options.BatchLogCount());
-  FedtLogCountLB->setText(QString::number(FtbrLogCountLB->value()));
+  FLogCountLink->LoadValue(options.BatchLogCount());
   FocusPageControl();
 }
 
@@ -307,8 +292,6 @@ void TFormOptions::btnDefaultProjectGPClick() {
 }
 
 void TFormOptions::btnOKClick() {
-  // A number being typed counts as it would once the edit is left.
-  for (QLineEdit* edit : {FedtReopenListSizeGP, FedtLogCountLB}) emit edit->editingFinished();
   TProgramOptions& options = Options();
   options.SetProjectUserDefaultPath(FedtDefaultProjectGP->text());
   options.SetProjectAlwaysLoadLast(FchkLoadLastProjectGP->isChecked());

@@ -11,6 +11,7 @@ class QPlainTextEdit;
 class QSlider;
 class QTabWidget;
 class TProgramOptions;
+class TkqEdtLinked;
 
 class TFormOptions : public TkqFormGenericStructEx {
   Q_OBJECT
@@ -29,8 +30,6 @@ class TFormOptions : public TkqFormGenericStructEx {
 
  private:
   void BuildPages(QTabWidget* APages);
-  // An edit and a track bar showing one number in AMin .. AMax.
-  void LinkEditAndTrackBar(QLineEdit* AEdit, QSlider* ATrackBar);
   void btnOKClick();
   void btnDefaultProjectGPClick();
   void FocusPageControl();
@@ -50,4 +49,6 @@ class TFormOptions : public TkqFormGenericStructEx {
   QLineEdit* FedtLogCountLB = nullptr;
   QSlider* FtbrLogCountLB = nullptr;
   QPlainTextEdit* FmemHelp = nullptr;
+  TkqEdtLinked* FReopenListSizeLink = nullptr;  // children of their edits
+  TkqEdtLinked* FLogCountLink = nullptr;
 };

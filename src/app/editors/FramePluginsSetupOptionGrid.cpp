@@ -1,0 +1,230 @@
+// TFramePluginsSetupOptionGrid: the grid view bound to a grid property's data, its files, its
+// services and the plug-in's row verification.
+
+#include "app/editors/FramePluginsSetupOptionGrid.h"
+
+#include <QFileInfo>
+#include <QPrinter>
+#include <QVBoxLayout>
+
+#include "app/ProgramFolders.h"
+#include "app/editors/PropGrid.h"
+#include "batch/PluginProperties.h"
+#include "batch/PluginStoredLibInfo.h"
+#include "controls/Printing.h"
+#include "controls/StringGridView.h"
+#include "framework/windows/FilePickers.h"
+#include "localization/MessageDialogs.h"
+#include "rtl/StringList.h"
+
+std::function<QStringList()> GridFilterPatternItems;
+
+namespace {
+
+const QString kImportFilter =
+    QStringLiteral("XML file (*.xml)|*.xml|CSV file (*.csv;*.txt)|*.csv;*.txt");
+const QString kExportFilter =
+    kImportFilter + QStringLiteral("|HTML file (*.htm;*.html)|*.htm;*.html");
+constexpr int kDefaultRowHeight = 18;
+
+// The editor whose rows the plug-in's error reports are about: the one made last.
+TFramePluginsSetupOptionGrid* CurrentGridEditor = nullptr;
+
+// The grid's file type and options for a file, by its extension; AExport adds HTML. False for
+// another extension (the grid's own settings stay).
+bool GridFileFormat(const QString& APath, bool AExport, TGridFileType& AType,
+                    TGridFileOptions& AOptions) {
+  const QString ext = QFileInfo(APath).suffix().toLower();
+  if (ext == u"csv" || ext == u"txt") {
+    AType = gftCSV;
+    AOptions = 0;
+  } else if (ext == u"xml") {
+    AType = gftXML;
+    AOptions = 0;
+  } else if (AExport && (ext == u"htm" || ext == u"html")) {
+    AType = gftHTML;
+    AOptions |= gfoSaveFixedCells;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// Runs AFileOperation with the grid's file type and options set for APath, then puts them back.
+template <typename Operation>
+auto WithFileFormat(TkqStringGrid& AGrid, const QString& APath, bool AExport,
+                    Operation&& AFileOperation) {
+  const TGridFileType type = AGrid.FileType;
+  const TGridFileOptions options = AGrid.FileOptions;
+  GridFileFormat(APath, AExport, AGrid.FileType, AGrid.FileOptions);
+  struct Restore {
+    TkqStringGrid& Grid;
+    TGridFileType Type;
+    TGridFileOptions Options;
+    ~Restore() {
+      Grid.FileType = Type;
+      Grid.FileOptions = Options;
+    }
+  } restore{AGrid, type, options};
+  return AFileOperation();
+}
+
+}  // namespace
+
+TFramePluginsSetupOptionGrid::TFramePluginsSetupOptionGrid() {
+  FTrySupportService_InsertFilePath = true;
+  FTrySupportService_OpenTextEditor = true;
+  CurrentGridEditor = this;
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  FsgValues = new TkqStringGridView(this);
+  FsgValues->setObjectName(QStringLiteral("sgValues"));
+  FsgValues->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  layout->addWidget(FsgValues);
+  TkqStringGrid& grid = Grid();
+  grid.InitDoSpec();
+  grid.SetFixedCols(0);
+  grid.SetFixedRows(1);
+  grid.SetRowCount(2);
+  grid.SetDefaultRowHeight(kDefaultRowHeight);
+  grid.DrawMode = gdmGrid;
+  grid.FileType = gftXML;
+  grid.FileOptions = 0;
+  grid.RowEmptyDefaultLevel = gcrelAllRowCellsEmpty;
+  grid.AutoAddRows = true;
+  grid.AutoResizeRows = true;
+  grid.InitRowCellsStrSep = QStringLiteral(",");
+  grid.FinitDoSpec();
+  grid.OnCellChanged = [this, previous = grid.OnCellChanged](int ACol, int ARow) {
+    if (previous) previous(ACol, ARow);
+    emit Changed();
+  };
+}
+
+TFramePluginsSetupOptionGrid::~TFramePluginsSetupOptionGrid() {
+  if (CurrentGridEditor == this) CurrentGridEditor = nullptr;
+}
+
+TkqStringGrid& TFramePluginsSetupOptionGrid::Grid() const {
+  return FsgValues->Grid();
+}
+
+void TFramePluginsSetupOptionGrid::DoInitData(TMemoryStream& AStream, const QString& APropName,
+                                              TPluginStoredLibInfo* ACurPSLI) {
+  TFrameCommonPlugin::DoInitData(AStream, APropName, ACurPSLI);
+  FIsInitStreamUsed = true;
+  TPropGrid data(Grid());
+  data.LoadInitData(AStream, GridFilterPatternItems ? GridFilterPatternItems() : QStringList());
+  FIsInitStreamUsed = false;
+  FHasPasswordColumn = data.HasPasswordColumn();
+  for (int c = 0; c < Grid().ColCount(); ++c) {
+    TkqCollectionGridColumn& column = Grid().Column(c);
+    if (column.UserFlags & (gcfPickFolder | gcfPickFile))
+      column.OnButtonClick = [this](TObject*) { OwnButtonGridSelectDirFileClick(); };
+  }
+  FsgValues->ResizeCols();
+}
+
+void TFramePluginsSetupOptionGrid::SavePerstStreamData_Memory(TMemoryStream& AMemoryStream) {
+  TPropGrid(Grid()).SavePerstData(AMemoryStream);
+}
+
+void TFramePluginsSetupOptionGrid::LoadPerstStreamData_Memory(TMemoryStream& AMemoryStream) {
+  TPropGrid(Grid()).LoadPerstData(AMemoryStream);
+}
+
+void TFramePluginsSetupOptionGrid::PrepareFrame() {
+  FsgValues->ResizeRows(-1);
+}
+
+bool TFramePluginsSetupOptionGrid::QueryCloseFrame() {
+  FVerifyAccepted = true;
+  FVerifyRow = -1;
+  if (!F_PropPlugin_CurPSLI) return true;
+  CurrentGridEditor = this;
+  TkqStringGrid& grid = Grid();
+  const int columns = grid.ColCount();
+  TStringList cells;
+  for (int i = 0; i < grid.GetCellCount(true); ++i) cells.Add(grid.GetCellValue(i, true));
+  const auto& property = static_cast<const TPluginPropertyGrid&>(
+      *F_PropPlugin_CurPSLI->GetPropertyByName(F_PropShared_PropName));
+  const std::unique_ptr<TStringList> kept = property.GetRealValues(cells, columns, true);
+  WithPluginLoaded([&](TPluginStoredLibInfo& APlugin) {
+    int position = 0;
+    for (int i = 0; i < kept->Count() && FVerifyAccepted; ++i) {
+      const QString entry = (*kept)[i];
+      const qsizetype equals = entry.indexOf(u'=');
+      if (++position == 1) {
+        FVerifyRow = entry.left(equals).toInt() / columns;
+        APlugin.NP_PrepareVerifyGridRow(F_PropShared_PropName);
+      }
+      APlugin.NP_AddVerifyPropGridValue(F_PropShared_PropName, entry.mid(equals + 1));
+      if (position == columns) {
+        APlugin.NP_EndVerifyGridRow(F_PropShared_PropName, &ExeHandleEditPropGridErrorMsg);
+        position = 0;
+      }
+    }
+  });
+  return FVerifyAccepted;
+}
+
+void TFramePluginsSetupOptionGrid::ExeHandleEditPropGridErrorMsg(int32_t AFieldInRowIndex,
+                                                                 const char16_t* AErrorMsg,
+                                                                 const char16_t* AAdviceMsg) {
+  GuardedVerifyCallback([&] {
+    TFramePluginsSetupOptionGrid* editor = CurrentGridEditor;
+    if (!editor) return;
+    TkqStringGrid& grid = editor->Grid();
+    grid.SetCurrent(AFieldInRowIndex, editor->FVerifyRow + grid.FixedRows());
+    editor->FVerifyAccepted = false;
+    MessageDlgTranslated(QString::fromUtf16(AErrorMsg ? AErrorMsg : u"") + QStringLiteral("\r\n") +
+                             QString::fromUtf16(AAdviceMsg ? AAdviceMsg : u""),
+                         mtError, mbOK, 0);
+  });
+}
+
+void TFramePluginsSetupOptionGrid::DoImport() {
+  const QString path =
+      FilePickers().OpenFile(this, kImportFilter, QStringLiteral("xml"), kqAppDirReuseGrid);
+  if (path.isEmpty()) return;
+  WithFileFormat(Grid(), path, false, [&] {
+    Grid().LoadFromFile(path);
+    return true;
+  });
+  FsgValues->ResizeRows(-1);
+}
+
+void TFramePluginsSetupOptionGrid::DoExport() {
+  const QString path =
+      FilePickers().SaveFile(this, kExportFilter, QStringLiteral("xml"), kqAppDirReuseGrid);
+  if (path.isEmpty()) return;
+  if (!WithFileFormat(Grid(), path, true, [&] { return Grid().SaveToFile(path, false); }))
+    ShowExportFailed(path);
+}
+
+bool TFramePluginsSetupOptionGrid::ServiceRequest_InsertFilePath() {
+  if (!TFrameCommonPlugin::ServiceRequest_InsertFilePath()) return false;
+  TkqStringGrid& grid = Grid();
+  if (grid.Col() < 0 || grid.Row() < grid.FixedRows()) return false;
+  const QString path = PickInsertFilePath();
+  if (path.isEmpty()) return false;
+  grid.SetCells(grid.Col(), grid.Row(), grid.Cells(grid.Col(), grid.Row()) + path);
+  return true;
+}
+
+bool TFramePluginsSetupOptionGrid::Frame_Print() {
+  return FsgValues->PrintGridInDoc(DefaultPrinter());
+}
+
+void TFramePluginsSetupOptionGrid::OwnButtonGridSelectDirFileClick() {
+  TkqStringGrid& grid = Grid();
+  if (grid.Col() < 0 || grid.Row() < grid.FixedRows()) return;
+  const quint32 flags = grid.Column(grid.Col()).UserFlags;
+  if (flags & gcfPickFolder) {
+    const QString folder =
+        FilePickers().SelectDirectory(this, QString(), (flags & gcfPickFile) != 0);
+    if (!folder.isEmpty()) grid.SetCells(grid.Col(), grid.Row(), folder);
+  } else if (flags & gcfPickFile) {
+    ServiceRequest_InsertFilePath();
+  }
+}

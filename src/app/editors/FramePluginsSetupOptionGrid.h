@@ -1,0 +1,66 @@
+#pragma once
+
+// TFramePluginsSetupOptionGrid: the grid property editor: the plug-in's columns and the user's
+// rows in a string grid, with import and export, printing, path insertion, a folder or file
+// button in the cells that ask for one, and the plug-in's row verification. Main thread only;
+// the frame owns its grid view.
+
+#include <QStringList>
+#include <functional>
+
+#include "app/editors/FrameCommonPlugin.h"
+
+class TkqStringGrid;
+class TkqStringGridView;
+
+// The items of the filter-pattern pick lists (columns with gcfPickListFilterPatterns): the
+// modules page sets it to its filter box's items; none without it.
+extern std::function<QStringList()> GridFilterPatternItems;
+
+class TFramePluginsSetupOptionGrid : public TFrameCommonPlugin {
+  Q_OBJECT
+
+ public:
+  TFramePluginsSetupOptionGrid();
+  ~TFramePluginsSetupOptionGrid() override;
+
+  void DoInitData(TMemoryStream& AStream, const QString& APropName,
+                  TPluginStoredLibInfo* ACurPSLI) override;
+  void SavePerstStreamData_Memory(TMemoryStream& AMemoryStream) override;
+  void LoadPerstStreamData_Memory(TMemoryStream& AMemoryStream) override;
+  void PrepareFrame() override;
+  // The plug-in verifies the kept rows one by one; the first refused row selects the cell and
+  // says why. True when every row was accepted.
+  bool QueryCloseFrame() override;
+
+  bool CanImport() override { return true; }
+  bool CanExport() override { return true; }
+  // XML, CSV or HTML files (by extension) in "reuse/grid/" of the data folder; an export that
+  // cannot be written is said.
+  void DoImport() override;
+  void DoExport() override;
+  // Appends a picked path to the current cell's text.
+  bool ServiceRequest_InsertFilePath() override;
+  bool Can_Frame_Print() override { return true; }
+  bool Frame_Print() override;
+
+  // Some column shows its values as "*".
+  bool HasPasswordColumn() const { return FHasPasswordColumn; }
+  TkqStringGrid& Grid() const;
+
+ public slots:
+  // The button of a folder or file column: a picked folder replaces the current cell's text;
+  // a file column alone inserts a picked path.
+  void OwnButtonGridSelectDirFileClick();
+
+ private:
+  // The plug-in's report about the row being verified.
+  static void ExeHandleEditPropGridErrorMsg(int32_t AFieldInRowIndex, const char16_t* AErrorMsg,
+                                            const char16_t* AAdviceMsg);
+
+  TkqStringGridView* FsgValues;
+  bool FIsInitStreamUsed = false;
+  bool FHasPasswordColumn = false;
+  bool FVerifyAccepted = true;
+  int FVerifyRow = -1;
+};

@@ -1,0 +1,280 @@
+// The grid property editor: its data in a string grid (columns by flags, pick lists, stored
+// cells by column identifier), over real plug-ins the round trip into a batch, the plug-ins' row
+// verification, and import and export.
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "app/editors/FramePluginsSetupOptionGrid.h"
+#include "app/editors/PluginPropFrameClass.h"
+#include "app/editors/PropGrid.h"
+#include "batch/PluginProperties.h"
+#include "batch/PluginStoredLibInfo.h"
+#include "controls/model/StringGrid.h"
+#include "rtl/Exception.h"
+#include "testutil/StreamBytes.h"
+#include "windows/AppWindowsTestEnv.h"
+
+namespace {
+
+// A grid property's init data: columns of (id, caption, width, flags), then default cells.
+struct InitColumn {
+  QByteArray ID;
+  QString Caption;
+  QByteArray Width;
+  int Flags;
+};
+QByteArray GridInit(const QList<InitColumn>& AColumns, const QList<QStringList>& ADefaults = {}) {
+  QByteArray bytes = Int32(int(AColumns.size()));
+  for (const InitColumn& c : AColumns)
+    bytes += S8(c.ID) + U8(c.Caption) + S8(c.Width) + Int32(c.Flags);
+  QByteArray cells;
+  int count = 0;
+  for (int row = 0; row < ADefaults.size(); ++row)
+    for (int column = 0; column < ADefaults[row].size(); ++column, ++count)
+      cells += Int32(column) + Int32(row) + U8(ADefaults[row][column]);
+  return bytes + Int32(count) + cells;
+}
+
+// A grid as the editor sets it up: one header row, no fixed column.
+class PropGridTest : public testing::Test {
+ protected:
+  PropGridTest() {
+    grid_.SetFixedCols(0);
+    grid_.SetFixedRows(1);
+    grid_.SetRowCount(2);
+  }
+  void LoadInit(const QByteArray& AInit) {
+    TMemoryStream stream(AInit);
+    data_.LoadInitData(stream, {"*.txt", "*.htm"});
+  }
+  void LoadPerst(const QByteArray& AStored) {
+    TMemoryStream stream(AStored);
+    data_.LoadPerstData(stream);
+  }
+  QByteArray Saved() const {
+    TMemoryStream stream;
+    data_.SavePerstData(stream);
+    return stream.Bytes();
+  }
+  QStringList Row(int ARow) const {
+    QStringList cells;
+    for (int c = 0; c < grid_.ColCount(); ++c) cells << grid_.Cells(c, ARow);
+    return cells;
+  }
+
+  TkqStringGrid grid_;
+  TPropGrid data_{grid_};
+};
+
+TEST_F(PropGridTest, ColumnsTakeTheirSettingsFromTheFlags) {
+  LoadInit(GridInit({{"A", "Centre", "", 0x3},
+                     {"B", "Left", "80+", 0x1},
+                     {"C", "Right", " 40 ", 0x2 | gcfReadOnly},
+                     {"D", "Plain", "", gcfPassword | gcfMultiLine},
+                     {"E", "Bool", "", gcfPickListBoolean},
+                     {"F", "Filter", "", gcfPickListFilterPatterns | 0x100}}));
+  ASSERT_EQ(grid_.ColCount(), 6);
+  EXPECT_EQ(Row(0), (QStringList{"Centre", "Left", "Right", "Plain", "Bool", "Filter"}));
+  const TAlignment alignments[] = {taCenter, taLeftJustify, taRightJustify, taLeftJustify};
+  for (int c = 0; c < 4; ++c) EXPECT_EQ(grid_.Column(c).ValueAlignmentHorz, alignments[c]) << c;
+  EXPECT_EQ(grid_.Column(0).AutoWidth, "100%");
+  EXPECT_EQ(grid_.Column(1).AutoWidth, "80+");
+  EXPECT_EQ(grid_.Column(2).AutoWidth, "40");
+  EXPECT_TRUE(grid_.Column(2).IsReadOnly);
+  EXPECT_EQ(grid_.Column(3).ValuePasswordChar, u'*');
+  EXPECT_TRUE(grid_.Column(3).MultiLine);
+  EXPECT_TRUE(data_.HasPasswordColumn());
+  EXPECT_EQ(grid_.Column(4).ValueCommaSepList, "True,False");
+  EXPECT_EQ(grid_.Column(5).ValueCommaSepList, "*.txt,*.htm");
+  EXPECT_EQ(grid_.Column(5).UserFlags, quint32(gcfPickListFilterPatterns | 0x100));
+}
+
+TEST_F(PropGridTest, StoredCellsFollowTheirColumnsPickListsAndLineRules) {
+  LoadInit(GridInit({{"MODE", "Mode", "", gcfPickListFromDefault},
+                     {"TEXT", "Text", "", 0},
+                     {"NOTE", "Note", "", gcfMultiLine}},
+                    {{",none,none,prepend,append", "t", "n"}}));
+  EXPECT_EQ(Row(1), (QStringList{"none", "t", "n"}));
+  EXPECT_EQ(grid_.Column(0).ValueCommaSepList, "none,prepend,append");
+
+  struct Case {
+    const char* Name;
+    QByteArray Stored;
+    QList<QStringList> Rows;
+  } cases[] = {
+      {"as stored",
+       GridPersisted({"MODE", "TEXT", "NOTE"}, {{"append", "a", "b"}, {"none", "", ""}}),
+       {{"append", "a", "b"}, {"none", "", ""}}},
+      {"outside the pick list",
+       GridPersisted({"MODE", "TEXT", "NOTE"}, {{"sideways", "a", "b"}}),
+       {{"none", "a", "b"}}},
+      {"identifiers reordered, unknown dropped, any case",
+       GridPersisted({" note", "GONE", "mode"}, {{"n1", "x", "prepend"}}),
+       {{"prepend", "", "n1"}}},
+      {"line breaks",
+       GridPersisted({"MODE", "TEXT", "NOTE"}, {{"none", "a\r\nb\rc\nd", "e\r\nf"}}),
+       {{"none", "abcd", "e\r\nf"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    LoadPerst(c.Stored);
+    ASSERT_EQ(grid_.RowCount(), c.Rows.size() + 1);
+    for (int r = 0; r < c.Rows.size(); ++r) EXPECT_EQ(Row(r + 1), c.Rows[r]);
+    EXPECT_EQ(Saved(), GridPersisted({"MODE", "TEXT", "NOTE"}, c.Rows));
+  }
+}
+
+TEST_F(PropGridTest, DamagedStoredDataIsRefusedOrSkipped) {
+  LoadInit(GridInit({{"A", "A", "", 0}, {"B", "B", "", 0}}));
+  // Cells of columns or rows that do not exist are skipped.
+  LoadPerst(Int32(2) + S8("A") + S8("B") + Int32(3) + Int32(5) + Int32(0) + U8("x") + Int32(0) +
+            Int32(-1) + U8("y") + Int32(1) + Int32(0) + U8("z"));
+  EXPECT_EQ(grid_.RowCount(), 2);
+  EXPECT_EQ(Row(1), (QStringList{"", "z"}));
+  // A row index near 2^31 would make a grid of that many rows.
+  EXPECT_THROW(LoadPerst(Int32(1) + S8("A") + Int32(1) + Int32(0) + Int32(0x7ffffff0) + U8("x")),
+               EReadError);
+  EXPECT_LT(grid_.RowCount(), 100);
+}
+
+class GridPropertyEditorTest : public AppWindowsTest {
+ protected:
+  GridPropertyEditorTest() {
+    host_.resize(500, 300);
+    host_.show();
+  }
+  TFramePluginsSetupOptionGrid* Open(const char* AStrID, const QString& AProp,
+                                     const QByteArray& AStored) {
+    plugin_ = FindPluginByStrID(AStrID);
+    stored_.Clear();
+    stored_.WriteBuffer(AStored.constData(), AStored.size());
+    delete editor_;
+    editor_ = static_cast<TFramePluginsSetupOptionGrid*>(
+        OpenPluginPropFrame(*plugin_, AProp, &stored_, host_));
+    return editor_;
+  }
+  QByteArray Store() {
+    StorePluginPropFrame(*editor_, stored_);
+    return stored_.Bytes();
+  }
+  QByteArray Batch(const QString& AProp, const QByteArray& AStored) {
+    TMemoryStream stored(AStored);
+    return GetPluginPropFrameClass(vptGrid)
+        .CreatePluginBatchDataStream(*plugin_, AProp, &stored)
+        ->Bytes();
+  }
+
+  TPluginStoredLibInfo* plugin_ = nullptr;
+  QWidget host_;
+  TMemoryStream stored_;
+  TFramePluginsSetupOptionGrid* editor_ = nullptr;
+  QTemporaryDir dir_;
+};
+
+TEST_F(GridPropertyEditorTest, StoredRowsRoundTripIntoTheSameBatch) {
+  const QByteArray stored =
+      GridPersisted({"CASE_SENSITIVE", "MATCH", "REPLACE"},
+                    {{"True", "a\r\nb", "c"}, {"False", "d", "e"}, {"", "", ""}});
+  Open("kestrune_TextReplacer", "Simple", stored);
+  EXPECT_EQ(editor_->Grid().Cells(1, 1), "a\r\nb");
+  EXPECT_EQ(Store(), stored);
+  EXPECT_EQ(Batch("Simple", Store()), Batch("Simple", stored));
+  // The empty last row is no row of the batch.
+  EXPECT_EQ(Batch("Simple", stored).left(4), Int32(6));
+
+  Open("brindle_example_noop", "Grid", QByteArray());
+  EXPECT_EQ(editor_->Grid().Cells(0, 1), "*.txt");
+  EXPECT_EQ(editor_->Grid().Column(1).ValueCommaSepList, "True,False");
+}
+
+TEST_F(GridPropertyEditorTest, VerificationSelectsTheRefusedCell) {
+  Open("kestrune_TextReplacer", "Simple",
+       GridPersisted(
+           {"CASE_SENSITIVE", "MATCH", "REPLACE"},
+           {{"True", "a", "b"}, {"", "", ""}, {"False", "same", "same"}, {"True", "x", "x"}}));
+  EXPECT_FALSE(editor_->QueryCloseFrame());
+  EXPECT_EQ(messages_.Messages,
+            QStringList{"Value is wrong.\r\nYou can not have same string in both \"Match\" and "
+                        "\"Replace\" fields."});
+  EXPECT_EQ(editor_->Grid().Col(), 2);
+  EXPECT_EQ(editor_->Grid().Row(), 3);  // the third data row: the empty one is skipped
+
+  messages_.Messages.clear();
+  Open("kestrune_RunOther", "RunOtherList",
+       GridPersisted({"APP_RUN_PATH", "PARAMETERS"},
+                     {{"/bin/sh", "-c"}, {dir_.path() + "/none", "x"}}));
+  EXPECT_FALSE(editor_->QueryCloseFrame());
+  EXPECT_EQ(messages_.Messages,
+            QStringList{"The application to run does not exist.\r\nChoose a correct path for a "
+                        "file (application) to run."});
+  EXPECT_EQ(editor_->Grid().Col(), 0);
+  EXPECT_EQ(editor_->Grid().Row(), 2);
+
+  Open("kestrune_RunOther", "RunOtherList",
+       GridPersisted({"APP_RUN_PATH", "PARAMETERS"}, {{"/bin/sh", ""}}));
+  messages_.Messages.clear();
+  EXPECT_TRUE(editor_->QueryCloseFrame());
+  EXPECT_TRUE(messages_.Messages.isEmpty());
+}
+
+TEST_F(GridPropertyEditorTest, ExportAndImportByExtension) {
+  const QByteArray stored = GridPersisted({"CASE_SENSITIVE", "MATCH", "REPLACE"},
+                                          {{"True", "<a> & \"b\"", "c\r\nd"}, {"False", "x", "y"}});
+  Open("kestrune_TextReplacer", "Simple", stored);
+  const QString xml = dir_.path() + "/rows.xml";
+  pickers_.Answers = {xml};
+  editor_->DoExport();
+  QFile golden(QStringLiteral(BRINDLE_TEST_DATA_DIR "/TextReplacerSimple.xml"));
+  ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
+  EXPECT_EQ(ReadBytes(xml), golden.readAll());
+  EXPECT_EQ(editor_->Grid().FileType, gftXML);
+
+  Open("kestrune_TextReplacer", "Simple", QByteArray());
+  pickers_.Answers = {xml};
+  editor_->DoImport();
+  EXPECT_EQ(Store(), stored);
+
+  // Upper-case .TXT reads CSV; .html writes the table with its header row.
+  const QString csv = dir_.path() + "/rows.TXT";
+  WriteBytes(csv, "True,one,two\r\n");
+  pickers_.Answers = {csv};
+  editor_->DoImport();
+  EXPECT_EQ(editor_->Grid().Cells(1, 1), "one");
+  const QString html = dir_.path() + "/rows.html";
+  pickers_.Answers = {html};
+  editor_->DoExport();
+  EXPECT_TRUE(QString::fromUtf8(ReadBytes(html)).contains("Case Sensitive"));
+  EXPECT_EQ(pickers_.Asked.last(),
+            "save:XML file (*.xml)|*.xml|CSV file (*.csv;*.txt)|*.csv;*.txt|HTML file "
+            "(*.htm;*.html)|*.htm;*.html");
+}
+
+TEST_F(GridPropertyEditorTest, ExportThatCannotBeWrittenIsSaid) {
+  Open("kestrune_TextReplacer", "Simple", QByteArray());
+  const QString path = dir_.path() + "/missing/folder/rows.xml";
+  pickers_.Answers = {path};
+  editor_->DoExport();
+  EXPECT_EQ(messages_.Messages, QStringList{"The file \"" + path + "\" could not be written."});
+  EXPECT_FALSE(QFile::exists(path));
+}
+
+TEST_F(GridPropertyEditorTest, PathsGoIntoTheCurrentCell) {
+  Open("kestrune_RunOther", "RunOtherList",
+       GridPersisted({"APP_RUN_PATH", "PARAMETERS"}, {{"", "-v "}}));
+  TkqStringGrid& grid = editor_->Grid();
+  grid.SetCurrent(1, 1);
+  pickers_.Answers = {"/data/a.txt"};
+  EXPECT_TRUE(editor_->ServiceRequest_InsertFilePath());
+  EXPECT_EQ(grid.Cells(1, 1), "-v /data/a.txt");
+  // The file column's button inserts a picked file.
+  grid.SetCurrent(0, 1);
+  pickers_.Answers = {"/usr/bin/env"};
+  editor_->OwnButtonGridSelectDirFileClick();
+  EXPECT_EQ(grid.Cells(0, 1), "/usr/bin/env");
+  EXPECT_TRUE(grid.Column(0).OnButtonClick);
+  EXPECT_FALSE(grid.Column(1).OnButtonClick);
+}
+
+}  // namespace
