@@ -6,6 +6,7 @@
 #include "FuzzSupport.h"
 #include "foundation/Regex_PerlRegEx.h"
 #include "plugins/TextReplacerRegex.h"
+#include "rtl/Exception.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AData, size_t ASize) {
   const QList<QByteArray> parts = FuzzBytes(AData, ASize).split('\0');

@@ -3,6 +3,7 @@
 #include "controls/ComboBox.h"
 
 #include <QAbstractItemView>
+#include <QIcon>
 #include <QLineEdit>
 #include <QPainter>
 #include <QScrollBar>
@@ -35,6 +36,13 @@ class TDelegate : public QStyledItemDelegate {
     APainter->save();
     APainter->fillRect(rect, background);
     APainter->setFont(FCombo.font());
+    const TkqCollectionComboBoxRecords& records = model.ItemsEx();
+    const int image = row < records.Count() ? records.GetItem(row)->ImageIndex() : -1;
+    if (image >= 0 && image < FCombo.Images().size()) {
+      QIcon icon(FCombo.Images()[image]);
+      icon.paint(APainter, QRect(rect.topLeft() + QPoint(2, 1), FCombo.Images()[image].size()),
+                 Qt::AlignCenter, selectable ? QIcon::Normal : QIcon::Disabled);
+    }
     const QStringList items = FCombo.ItemStrings();
     const int top = rect.top() + (rect.height() - model.MaxDrawnTextHeight()) / 2;
     for (const TkqComboDrawnColumn& column :
@@ -50,7 +58,6 @@ class TDelegate : public QStyledItemDelegate {
         APainter->drawLine(column.LineX, rect.top(), column.LineX, rect.bottom());
       }
     }
-    const TkqCollectionComboBoxRecords& records = model.ItemsEx();
     if (row < records.Count() && records.GetItem(row)->DrawTopBorder()) {
       APainter->setPen(focused && selectable ? palette.color(QPalette::HighlightedText)
                                              : palette.color(QPalette::Shadow));
@@ -61,7 +68,9 @@ class TDelegate : public QStyledItemDelegate {
 
   QSize sizeHint(const QStyleOptionViewItem& AOption, const QModelIndex& AIndex) const override {
     QSize size = QStyledItemDelegate::sizeHint(AOption, AIndex);
-    const int height = TkqComboBoxModel::ItemHeights(FCombo.fontMetrics().height(), 0, false).List;
+    const int imageHeight = FCombo.Images().isEmpty() ? 0 : FCombo.Images()[0].height();
+    const int height =
+        TkqComboBoxModel::ItemHeights(FCombo.fontMetrics().height(), imageHeight, false).List;
     return {size.width(), height};
   }
 
@@ -103,6 +112,12 @@ void TkqComboBox::SetItemsAutoManage(TkqComboBoxItemsManage AValue) {
 void TkqComboBox::SetAutoMaintainItemIndex(bool AValue) {
   FAutoMaintainItemIndex = AValue;
   if (AValue) setCompleter(nullptr);
+}
+
+void TkqComboBox::SetImages(const QList<QPixmap>& AImages) {
+  FImages = AImages;
+  FModel.TextStartAtX = FImages.isEmpty() ? 4 : FImages[0].width() + 4;
+  update();
 }
 
 void TkqComboBox::MeasureColumns() {

@@ -6,6 +6,7 @@
 // owns its model and delegate.
 
 #include <QComboBox>
+#include <QPixmap>
 #include <functional>
 
 #include "controls/model/ComboBoxModel.h"
@@ -29,6 +30,11 @@ class TkqComboBox : public QComboBox {
   // The selection changed while the list was down.
   std::function<void()> OnCloseUpChange;
 
+  // The images the records' ImageIndex refers to (all of one size); the columns start after
+  // them.
+  const QList<QPixmap>& Images() const { return FImages; }
+  void SetImages(const QList<QPixmap>& AImages);
+
   // Measures every column over all items.
   void MeasureColumns();
   // Where the list's width comes from; 0 leaves it at the control's width.
@@ -41,6 +47,7 @@ class TkqComboBox : public QComboBox {
   void MaintainItemIndex(const QString& AText);
 
   TkqComboBoxModel FModel;
+  QList<QPixmap> FImages;
   bool FAutoMaintainItemIndex = false;
   int FItemIndexOldCloseUp = -1;
   bool FMaintainItemIndexActive = false;

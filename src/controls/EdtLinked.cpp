@@ -2,7 +2,6 @@
 
 #include "controls/EdtLinked.h"
 
-#include <QEvent>
 #include <QLineEdit>
 #include <QSignalBlocker>
 #include <QSlider>
@@ -34,8 +33,9 @@ TkqEdtLinked::TkqEdtLinked(QLineEdit& AEdit, QSlider& ASlider, bool AClampMax)
   FEdit.setValidator(new TTypingRule(this, FSlider));
   connect(&FEdit, &QLineEdit::textChanged, this, &TkqEdtLinked::EditChanged);
   connect(&FSlider, &QSlider::valueChanged, this, &TkqEdtLinked::SliderChanged);
-  FEdit.installEventFilter(this);
-  FSlider.installEventFilter(this);
+  // Leaving the edit (or Return in it) repairs its text. Moving the focus from the edit to the
+  // slider leaves the edit, and the slider writes only numbers in range.
+  connect(&FEdit, &QLineEdit::editingFinished, this, &TkqEdtLinked::Exit);
 }
 
 void TkqEdtLinked::LoadValue(int AValue) {
@@ -47,11 +47,6 @@ void TkqEdtLinked::LoadValue(int AValue) {
 
 int TkqEdtLinked::Value() const {
   return FSlider.value();
-}
-
-bool TkqEdtLinked::eventFilter(QObject* AWatched, QEvent* AEvent) {
-  if (AEvent->type() == QEvent::FocusOut) Exit();
-  return QObject::eventFilter(AWatched, AEvent);
 }
 
 TkqEdtLinkedRange TkqEdtLinked::Range() const {

@@ -20,9 +20,6 @@ class TkqEdtLinked : public QObject {
   void LoadValue(int AValue);
   int Value() const;
 
- protected:
-  bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
-
  private:
   TkqEdtLinkedRange Range() const;
   void EditChanged(const QString& AText);

@@ -51,10 +51,14 @@ TEST(ComboBox, TheListDropsDownWideEnoughForItsColumns) {
   EXPECT_EQ(combo.DropDownListWidth(), 0);
 }
 
-TEST(ComboBox, ListItemsDrawTheirColumnsWithALineBetween) {
+TEST(ComboBox, ListItemsDrawTheirImageAndColumnsWithALineBetween) {
   TkqComboBox combo;
   combo.Model().Columns().Add();
   combo.Model().Columns().Add();
+  QPixmap red(16, 16);
+  red.fill(Qt::red);
+  combo.SetImages({red});
+  combo.Model().ItemsEx().AddRecordEx("aaaa,b", 0, 0, true);
   combo.addItems({"aaaa,b"});
   combo.MeasureColumns();
   QImage image(200, 20, QImage::Format_RGB32);
@@ -70,6 +74,8 @@ TEST(ComboBox, ListItemsDrawTheirColumnsWithALineBetween) {
       combo.Model().DrawnColumns(0, combo.ItemStrings(), false, 0, image.width() - 1);
   ASSERT_EQ(columns.size(), 2);
   ASSERT_GE(columns[0].LineX, 0);
+  EXPECT_EQ(image.pixelColor(2 + 8, 1 + 8), QColor(Qt::red));
+  EXPECT_EQ(columns[0].Left, 16 + 4);
   // The line runs the item's full height.
   for (int y : {0, 10, 19}) EXPECT_LT(image.pixelColor(columns[0].LineX, y).lightness(), 200) << y;
   // Text of both columns: some dark pixel on each side of the line.
