@@ -20,6 +20,7 @@
 #ifdef BRINDLE_WINDOWS
 #include "app/windows/ModuleSharedWindows.h"
 #include "framework/windows/Application.h"
+#include "framework/windows/FrameworkWindows.h"
 using TkqProgramApplication = TkqApplication;
 #else
 #include <QCoreApplication>
@@ -40,6 +41,7 @@ int RunModule() {
   TModuleShared module;
 #ifdef BRINDLE_WINDOWS
   TModuleSharedWindows windows(module);
+  RegisterFrameworkWindows(windows);
 #endif
   int status = 0;
   QString reason;

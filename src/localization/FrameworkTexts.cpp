@@ -98,3 +98,12 @@ void SetNative_Framework(TkqlgLanguageController& AController,
   SetNative_Table(AController, kqlgTransIDShared, kSectionMessageText, kMessageTexts);
   SetNative_Table(AController, kqlgTransIDShared, kSectionMixedText, kMixedTexts);
 }
+
+void SetNative_DistributedAndCopyright(TkqlgLanguageController& AController,
+                                       const QString& ASection) {
+  static constexpr TkqlgNativeText kTexts[] = {
+      {u"DistributedBy", u"Distributed by {CompanyNameLong}"},
+      {u"Copyright", u"Copyright {CopyrightTime} {CopyrightHolders}"},
+  };
+  SetNative_Table(AController, kqlgTransIDShared, ASection, kTexts, QStringLiteral("__curly"));
+}

@@ -35,3 +35,8 @@ QString Config_Language_Framework(TkqlgLanguageController& AController, const QS
 // HTML file type and the save question of "UTF8_general.ini"; the native metadata of the
 // three translation files, dated now; the error and module texts of "UTF8_shared.ini".
 void SetNative_Framework(TkqlgLanguageController& AController, const TkqlgFrameworkTextData& AData);
+
+// Registers "DistributedBy" and "Copyright" (templated with "__curly") in ASection of
+// "UTF8_shared.ini": the lines the about box shows and the tip and update windows also carry.
+void SetNative_DistributedAndCopyright(TkqlgLanguageController& AController,
+                                       const QString& ASection);

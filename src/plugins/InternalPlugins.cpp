@@ -4,6 +4,8 @@
 
 #include "plugins/DeleteFiles.h"
 #include "plugins/FtpUploader.h"
+#include "plugins/ImageEffects.h"
+#include "plugins/ListDirInHtml.h"
 #include "plugins/ListPaths.h"
 #include "plugins/NoOp.h"
 #include "plugins/PathNameFixer.h"
@@ -16,6 +18,8 @@
 void RegisterInternalPlugins() {
   PluginCore_DeleteFiles_Initialize();
   PluginCore_FtpUploader_Initialize();
+  PluginCore_ImageEffects_Initialize();
+  PluginCore_ListDirInHtml_Initialize();
   PluginCore_ListPaths_Initialize();
   PluginCore_NoOp_Initialize();
   PluginCore_PathNameFixer_Initialize();
@@ -28,6 +32,8 @@ void RegisterInternalPlugins() {
 
 void FinalizeInternalPlugins() {
   PluginCore_FtpUploader_Finalize();
+  PluginCore_ImageEffects_Finalize();
+  PluginCore_ListDirInHtml_Finalize();
   PluginCore_ListPaths_Finalize();
   PluginCore_PathNameFixer_Finalize();
   PluginCore_RunOther_Finalize();

@@ -3,8 +3,8 @@
 // The built-in plug-ins as a whole.
 
 // Registers every built-in in InternalPluginTypes, in registry order: DeleteFiles, FtpUploader,
-// ListPaths, NoOp, PathNameFixer, RunOther, SendEmail, TextReplacer, WebPageOptimizer,
-// ZipCompress. Called once at start-up, after LUkqSLC_pluginInternal_Initialize.
+// ImageEffects, ListDirInHtml, ListPaths, NoOp, PathNameFixer, RunOther, SendEmail, TextReplacer,
+// WebPageOptimizer, ZipCompress. Called once at start-up, after LUkqSLC_pluginInternal_Initialize.
 void RegisterInternalPlugins();
 // Releases what the built-ins' modules keep; before LUkqSLC_pluginInternal_Finalize.
 void FinalizeInternalPlugins();

@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "foundation/AppGlobals.h"
@@ -22,6 +24,13 @@
 #include "framework/windows/LanguageCompositeAll.h"
 #include "localization/LanguageController.h"
 #include "localization/MessageDialogs.h"
+
+// Ending the program (the main window closed) makes every later event loop return at once until
+// the application's own loop has run again: this runs it once.
+inline void RestartEventLoops() {
+  QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+  QCoreApplication::exec();
+}
 
 // A data module whose options, language and hide switch the test sets.
 class WindowsTestModule : public TkqDataModuleGenericStruct {
@@ -82,7 +91,11 @@ class WindowsTest : public testing::Test {
   }
   ~WindowsTest() override {
     windows_.CloseAllForms();
+    // Windows opened without a main window go too.
+    for (PkqFormGenericStruct ref : windows_.GetFormPointerToRefs_All())
+      if (*ref) (*ref)->close();
     ProcessMessages();
+    if (module_.AppTerminated()) RestartEventLoops();
     kqGenericShared.DataModule = nullptr;
   }
 

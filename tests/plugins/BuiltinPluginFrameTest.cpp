@@ -73,6 +73,12 @@ INSTANTIATE_TEST_SUITE_P(
                  "Delete files passed to module."},
         InfoCase{"FtpUploader", "1.0", pcWebDevelopment, cwcFiles, "",
                  "Upload files to FTP servers.", "", rsStable | rsBeta},
+        InfoCase{"ImageEffects", "1.03", pcMediaHandling, cwcFiles, "",
+                 "Can perform certain operations and effects on images. (including generating "
+                 "thumbnails)",
+                 ".bmp,.jpg,.gif,.pcx,.png"},
+        InfoCase{"ListDirInHtml", "1.04", pcMiscellaneous, cwcFolders | cwcRootFolder, "",
+                 "Generate listings / galleries over all files and directories found."},
         InfoCase{"ListPaths", "1.0", pcMiscellaneous, cwcFiles | cwcFolders, "default.txt",
                  "All paths passed to plugin will be separated by a string, e.g. \",\", and "
                  "written to a designated file."},
@@ -103,9 +109,9 @@ TEST(BuiltinRegistryTest, HoldsTheBuiltinsInRegistryOrder) {
     names << InternalPluginTypes->GetItem(i)->NameID();
   FinalizeInternalPlugins();
   LUkqSLC_pluginInternal_Finalize();
-  EXPECT_EQ(names, (QStringList{"DeleteFiles", "FtpUploader", "ListPaths", "NoOp", "PathNameFixer",
-                                "RunOther", "SendEmail", "TextReplacer", "WebPageOptimizer",
-                                "ZipCompress"}));
+  EXPECT_EQ(names, (QStringList{"DeleteFiles", "FtpUploader", "ImageEffects", "ListDirInHtml",
+                                "ListPaths", "NoOp", "PathNameFixer", "RunOther", "SendEmail",
+                                "TextReplacer", "WebPageOptimizer", "ZipCompress"}));
 }
 
 // A built-in whose work raises for "bad.txt".

@@ -33,6 +33,13 @@ class SmokeTest : public testing::Test {
     env_ = env;
   }
 
+  // Options that keep the tip of the day from showing at start.
+  void NoTips() const {
+    const QString config = home_.path() + "/Documents/Kestrune/Tarvex 3/config/";
+    QDir().mkpath(config);
+    WriteBytes(config + "options.ini", "[ProgramOptions.Miscellaneous]\nStartupShowTips=0\n");
+  }
+
   // Starts a copy of the program.
   void Start(QProcess& AProcess, const QStringList& AParams = {}) const {
     AProcess.setProcessEnvironment(env_);
@@ -86,6 +93,7 @@ class SmokeTest : public testing::Test {
 };
 
 TEST_F(SmokeTest, TheProgramShowsItsMainWindowAndClosesThroughItsMenu) {
+  NoTips();
   QProcess brindle;
   Start(brindle);
   const QStringList windows = WaitForWindows(brindle.processId(), 1);
@@ -108,6 +116,25 @@ TEST_F(SmokeTest, TheProgramShowsItsMainWindowAndClosesThroughItsMenu) {
   EXPECT_TRUE(Options().contains("[FormFront]\r\nWindowState=0\r\n")) << Options().toStdString();
 }
 
+TEST_F(SmokeTest, TheTipOfTheDayShowsAtStartAndGoesWithTheMainWindow) {
+  QProcess brindle;
+  Start(brindle);
+  const QStringList windows = WaitForWindows(brindle.processId(), 2);
+  ASSERT_EQ(windows.size(), 2) << brindle.readAll().toStdString();
+  QString front, tip;
+  for (const QString& id : windows) {
+    const QString name = XDoTool({"getwindowname", id});
+    if (name == "Tip of the day") tip = id;
+    if (name.startsWith("Tarvex 3.2.3")) front = id;
+  }
+  ASSERT_FALSE(tip.isEmpty());
+  ASSERT_FALSE(front.isEmpty());
+  const QPixmap picture = QGuiApplication::primaryScreen()->grabWindow(tip.toULongLong());
+  EXPECT_TRUE(picture.save(ScreenshotPath("smoke-FormTipOfDay")));
+  brindle.terminate();
+  EXPECT_TRUE(brindle.waitForFinished(20000)) << "the program did not end";
+}
+
 TEST_F(SmokeTest, TheDemoProjectRunsFromItsShortcutAndTheProgramEndsThroughItsMenu) {
   const QString root = home_.path() + "/Documents/Kestrune/Tarvex 3/";
   QDir().mkpath(root + "config");
@@ -115,7 +142,7 @@ TEST_F(SmokeTest, TheDemoProjectRunsFromItsShortcutAndTheProgramEndsThroughItsMe
   ASSERT_TRUE(options.open(QIODevice::WriteOnly));
   options.write(
       "[ProgramOptions.General]\nLoadLastProject=1\n[ReopenList]\n"
-      "1=?($AppDirData)?demos/Demo.tvx\n");
+      "1=?($AppDirData)?demos/Demo.tvx\n[ProgramOptions.Miscellaneous]\nStartupShowTips=0\n");
   options.close();
   QProcess brindle;
   Start(brindle);
@@ -150,6 +177,7 @@ TEST_F(SmokeTest, TheDemoProjectRunsFromItsShortcutAndTheProgramEndsThroughItsMe
 }
 
 TEST_F(SmokeTest, ASecondCopyBringsTheFirstToTheFront) {
+  NoTips();
   QProcess first;
   Start(first);
   const QStringList windows = WaitForWindows(first.processId(), 1);

@@ -40,7 +40,14 @@
 #include "controls/TextPorts.h"
 #include "controls/model/StringGridTableModel.h"
 #include "foundation/AppGlobals.h"
+#include "framework/windows/DocViewerIE.h"
+#include "framework/windows/FormAbout.h"
+#include "framework/windows/FormCheckHelp.h"
+#include "framework/windows/FormCheckUpdates.h"
+#include "framework/windows/FormTipOfDay.h"
+#include "framework/windows/FrameworkWindows.h"
 #include "framework/windows/MessagePresenter.h"
+#include "framework/windows/TranslationEditor.h"
 #include "testutil/QtPrint.h"
 #include "testutil/Screenshots.h"
 #include "windows/AppWindowsTestEnv.h"
@@ -128,6 +135,75 @@ TEST_F(GalleryTest, PropertyEditors) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
     EXPECT_TRUE(SaveScreenshot(host, "Editor-" + prop));
   }
+}
+
+TEST_F(GalleryTest, TipOfTheDay) {
+  RegisterFrameworkWindows(windows_);
+  windows_.CreateFormTipOfDay_AfterAppRun();
+  auto* tip = static_cast<TkqFormTipOfDay*>(windows_.FormTipOfDay());
+  ASSERT_TRUE(tip);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(tip));
+  EXPECT_GE(tip->Tips().Tips().size(), 12);
+  for (const char* name : {"pnlTipHeader", "pnlTip", "pnlTipFooter"})
+    EXPECT_TRUE(tip->findChild<QWidget*>(name)) << name;
+  for (const char* name : {"btnPrior", "btnNext", "btnClose"})
+    EXPECT_TRUE(tip->findChild<QPushButton*>(name)) << name;
+  EXPECT_TRUE(tip->findChild<QLabel*>("lblTip"));
+  EXPECT_TRUE(SaveScreenshot(*tip, "FormTipOfDay"));
+}
+
+TEST_F(GalleryTest, HelpViewer) {
+  RegisterFrameworkWindows(windows_);
+  windows_.CreateFormCheckHelp_AfterAppRun();
+  auto* help = static_cast<TkqFormCheckHelp*>(windows_.FormCheckHelp());
+  ASSERT_TRUE(help);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(help));
+  help->CheckForHelp();
+  ASSERT_TRUE(help->Viewer());
+  EXPECT_TRUE(help->Viewer()->GetDocumentAsStr().contains("Unattended runs"));
+  for (const char* name : {"btnPrior", "btnNext", "btnRefresh", "btnNav"})
+    EXPECT_TRUE(help->findChild<QAction*>(name)) << name;
+  EXPECT_TRUE(help->findChild<QWidget*>("cbWebsiteSavedOutput_Nav_Addr"));
+  EXPECT_TRUE(help->findChild<QPushButton*>("btnSave"));
+  EXPECT_TRUE(SaveScreenshot(*help, "FormCheckHelp"));
+}
+
+TEST_F(GalleryTest, UpdateHistory) {
+  RegisterFrameworkWindows(windows_);
+  windows_.CreateFormCheckUpdates_AfterAppRun();
+  auto* updates = static_cast<TkqFormCheckUpdates*>(windows_.FormCheckUpdates());
+  ASSERT_TRUE(updates);
+  // Nothing leaves the machine: the history page is the local help here.
+  updates->SetHistoryAddress(kqAppPath + "help/index.html");
+  updates->SetWaitMaxMS(2000);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(updates));
+  updates->CheckForUpdates();
+  for (const char* name : {"seCheckUpdatesDays", "chbHighlightIfMajorUpgrade", "btnClose"})
+    EXPECT_TRUE(updates->findChild<QWidget*>(name)) << name;
+  EXPECT_TRUE(SaveScreenshot(*updates, "FormCheckUpdates"));
+}
+
+TEST_F(GalleryTest, AboutBox) {
+  RegisterFrameworkWindows(windows_);
+  windows_.CreateFormAbout_AfterAppRun();
+  auto* about = static_cast<TkqFormAbout*>(windows_.FormAbout());
+  ASSERT_TRUE(about);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(about));
+  auto* pages = about->findChild<QTabWidget*>("pgcAbout");
+  ASSERT_TRUE(pages);
+  EXPECT_TRUE(SaveScreenshot(*about, "FormAbout-Credits"));
+  pages->setCurrentIndex(2);
+  EXPECT_TRUE(about->findChild<QWidget*>("sgData"));
+  EXPECT_TRUE(SaveScreenshot(*about, "FormAbout-Data"));
+  pages->setCurrentIndex(1);
+  TkqTranslationEditor* editor = about->TranslationEditor();
+  for (const char* name : {"reTranslationNative", "reTranslationNew", "tabsetTranslationNative",
+                           "tabsetTranslationNew", "tbTranslation"})
+    EXPECT_TRUE(editor->findChild<QWidget*>(name)) << name;
+  editor->TransNewLoadLanguage("de-de");
+  EXPECT_TRUE(SaveScreenshot(*about, "FormAbout-Translation"));
+  pages->setCurrentIndex(3);
+  EXPECT_TRUE(SaveScreenshot(*about, "FormAbout-Logs"));
 }
 
 TEST_F(GalleryTest, MessageBox) {

@@ -79,16 +79,17 @@ TkqCollectionComboBoxRecords::TkqCollectionComboBoxRecords()
     : TkqCollection([](TCollection* c) { return new TkqCollectionComboBoxRecord(c); }) {}
 
 TkqCollectionComboBoxRecord* TkqCollectionComboBoxRecords::Add() {
+  // The insertion runs inside the record's constructor: announce the record once it is built.
+  BeginUpdate();
   auto* record = static_cast<TkqCollectionComboBoxRecord*>(TCollection::Add());
-  Changed();
+  EndUpdate();
   return record;
 }
 
 void TkqCollectionComboBoxRecords::Notify(TCollectionItem* AItem, TCollectionNotification AAction) {
-  if (AAction == cnAdded)
-    TCollection::Notify(AItem, AAction);
-  else
-    TkqCollection::Notify(AItem, AAction);
+  // Skips the update event: a record is added or removed while it is constructed or destroyed,
+  // and the change that follows the insertion or removal reports it.
+  TCollection::Notify(AItem, AAction);
 }
 
 TkqCollectionComboBoxRecord* TkqCollectionComboBoxRecords::GetItem(int AIndex) const {

@@ -83,7 +83,7 @@ class TkqCollectionComboBoxRecords : public TkqCollection {
                                            int AIndentWidth, bool ACanSelect);
 
  protected:
-  // A record is announced by Add once it is built: the insertion runs inside its constructor.
+  // Records are announced by the change after their insertion or removal, never half-built.
   void Notify(TCollectionItem* AItem, TCollectionNotification AAction) override;
 };
 

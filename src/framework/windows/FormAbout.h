@@ -1,0 +1,58 @@
+#pragma once
+
+// TkqFormAbout: the about box: product, version, maker and address at the top, and the pages
+// Credits, Translation (the translation editor), Data (facts about the program and the
+// computer, saved, printed or collected with the settings and log for support) and Logs (the
+// program log). Main thread only; the window owns its controls.
+
+#include "framework/AboutData.h"
+#include "framework/windows/FormGenericStructEx.h"
+
+class QLabel;
+class QPlainTextEdit;
+class QTableWidget;
+class QTabWidget;
+class TkqTranslationEditor;
+
+class TkqFormAbout : public TkqFormGenericStructEx {
+  Q_OBJECT
+
+ public:
+  // The data page's rows, as shown.
+  const TkqAboutDataRows& DataRows() const { return FDataRows; }
+  // Saves data.html and copies the settings and the log into AFolder (ending with "/").
+  void CollectData(const QString& AFolder) const;
+  // Asks for a folder and collects into it.
+  void btnCollectDataClick();
+  TkqTranslationEditor* TranslationEditor() const { return FTranslationEditor; }
+
+  void SaveMiscGUI(const QString& AIniFileNamePath) override;
+  void LoadMiscGUI(const QString& AIniFileNamePath) override;
+  void LanguageCulture_SetNativeOnce() override;
+  void LanguageCulture_SetNativeOnce_GUI() override;
+  void LanguageCulture_LoadCurrent_GUI() override;
+
+ protected:
+  void BuildForm() override;
+  void FormCreate() override;
+
+ private:
+  QWidget* BuildDataPage();
+  void FillDataGrid();
+  void btnSaveClick();
+  void btnPrintClick();
+
+  QLabel* FLabelSum = nullptr;
+  QLabel* FLabelCop = nullptr;
+  QLabel* FLabelDis = nullptr;
+  QLabel* FLabelUrl = nullptr;
+  QTabWidget* FpgcAbout = nullptr;
+  QPlainTextEdit* FreCredits = nullptr;
+  QPlainTextEdit* FreLogs = nullptr;
+  QTableWidget* FsgData = nullptr;
+  TkqTranslationEditor* FTranslationEditor = nullptr;
+  TkqAboutDataRows FDataRows;
+};
+
+// The about box's credits: who made the program and the outside projects it uses.
+QString AboutCreditsText();

@@ -1,0 +1,335 @@
+// TkqTranslationEditor: the two sides, their tabs, the file actions, Sync and the action states.
+
+#include "framework/windows/TranslationEditor.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QStyle>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include "controls/Tabset.h"
+#include "foundation/AppGlobals.h"
+#include "framework/TranslationFiles.h"
+#include "framework/windows/FilePickers.h"
+#include "localization/MessageDialogs.h"
+
+namespace {
+
+const QString kNative = QStringLiteral("en-us");
+constexpr int kUpdateIntervalMs = 150;
+
+bool IsEditable(const QString& ALanID) {
+  return !ALanID.isEmpty() && ALanID.compare(kNative, Qt::CaseInsensitive) != 0;
+}
+
+}  // namespace
+
+TkqTranslationEditor::TkqTranslationEditor(QWidget* AParent) : QWidget(AParent) {
+  setObjectName(QStringLiteral("tsTranslation"));
+  auto* layout = new QVBoxLayout(this);
+  BuildToolBar();
+  layout->addWidget(findChild<QToolBar*>(QStringLiteral("tbTranslation")));
+  auto* sides = new QWidget(this);
+  sides->setObjectName(QStringLiteral("pnlTranslateSideBySide"));
+  auto* sidesLayout = new QHBoxLayout(sides);
+  sidesLayout->setContentsMargins(0, 0, 0, 0);
+  sidesLayout->setSpacing(0);
+  // The two sides share the width equally.
+  sidesLayout->addWidget(
+      BuildSide("pnlTranslateSideNative", "edtTranslationHeadingNative", "reTranslationNative",
+                "tabsetTranslationNative", FedtTranslationHeadingNative, FreTranslationNative,
+                FtabsetTranslationNative),
+      1);
+  sidesLayout->addWidget(
+      BuildSide("pnlTranslateSideNew", "edtTranslationHeadingNew", "reTranslationNew",
+                "tabsetTranslationNew", FedtTranslationHeadingNew, FreTranslationNew,
+                FtabsetTranslationNew),
+      1);
+  layout->addWidget(sides, 1);
+  FreTranslationNative->setReadOnly(true);
+
+  connect(FtabsetTranslationNative, &QTabBar::currentChanged, this, [this](int AIndex) {
+    if (AIndex >= 0) TransNativeLoadFile(FtabsetTranslationNative->tabText(AIndex));
+  });
+  connect(FtabsetTranslationNew, &QTabBar::currentChanged, this,
+          &TkqTranslationEditor::NewTabChanged);
+
+  FUpdateTimer = new QTimer(this);
+  connect(FUpdateTimer, &QTimer::timeout, this, &TkqTranslationEditor::TransUpdateActions);
+  FUpdateTimer->start(kUpdateIntervalMs);
+  connect(qApp, &QApplication::focusChanged, this, &TkqTranslationEditor::TransUpdateActions);
+}
+
+QAction* TkqTranslationEditor::AddAction(const char* AName, const QString& ACaption,
+                                         const QString& AHint, const QKeySequence& AShortcut) {
+  auto* action = new QAction(ACaption, this);
+  action->setObjectName(QString::fromLatin1(AName));
+  action->setToolTip(AHint.isEmpty() ? ACaption : AHint);
+  action->setStatusTip(AHint);
+  action->setShortcut(AShortcut);
+  action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  addAction(action);
+  return action;
+}
+
+void TkqTranslationEditor::BuildToolBar() {
+  auto* toolbar = new QToolBar(QStringLiteral("Edit"), this);
+  toolbar->setObjectName(QStringLiteral("tbTranslation"));
+  toolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+  FALI_File_New = AddAction("ALI_File_New", QStringLiteral("New"),
+                            QStringLiteral("Add support for a new language"), QKeySequence::New);
+  FALI_File_Open = AddAction("ALI_File_Open", QStringLiteral("Open"),
+                             QStringLiteral("Edit an existing language"), QKeySequence::Open);
+  FALI_File_Save = AddAction("ALI_File_Save", QStringLiteral("Save"),
+                             QStringLiteral("Save translated language file"), QKeySequence::Save);
+  FALI_File_Update = AddAction("ALI_File_Update", QStringLiteral("Update"),
+                               QStringLiteral("Save and update shown program translation"), {});
+  FALI_Edit_Cut = AddAction("ALI_Edit_Cut", QStringLiteral("Cut"), {}, QKeySequence::Cut);
+  FALI_Edit_Copy = AddAction("ALI_Edit_Copy", QStringLiteral("Copy"), {}, QKeySequence::Copy);
+  FALI_Edit_Paste = AddAction("ALI_Edit_Paste", QStringLiteral("Paste"), {}, QKeySequence::Paste);
+  FALI_Edit_Delete =
+      AddAction("ALI_Edit_Delete", QString(), {}, QKeySequence(Qt::CTRL | Qt::Key_Delete));
+  FALI_Edit_SelectAll = AddAction("ALI_Edit_SelectAll", QString(), {}, QKeySequence::SelectAll);
+  FALI_Edit_Undo = AddAction("ALI_Edit_Undo", QStringLiteral("Undo"), {}, QKeySequence::Undo);
+  FALI_Edit_Sync = AddAction("ALI_Edit_Sync", QStringLiteral("Sync"), {}, {});
+
+  const std::pair<QAction*, QStyle::StandardPixmap> icons[] = {
+      {FALI_File_New, QStyle::SP_FileDialogNewFolder}, {FALI_File_Open, QStyle::SP_DirOpenIcon},
+      {FALI_File_Save, QStyle::SP_DialogSaveButton},   {FALI_File_Update, QStyle::SP_BrowserReload},
+      {FALI_Edit_Cut, QStyle::SP_DialogDiscardButton}, {FALI_Edit_Copy, QStyle::SP_FileIcon},
+      {FALI_Edit_Paste, QStyle::SP_DialogApplyButton}, {FALI_Edit_Undo, QStyle::SP_ArrowBack},
+      {FALI_Edit_Sync, QStyle::SP_BrowserReload}};
+  for (const auto& [action, icon] : icons) action->setIcon(style()->standardIcon(icon));
+  toolbar->addActions({FALI_File_New, FALI_File_Open});
+  toolbar->addSeparator();
+  toolbar->addActions({FALI_File_Save, FALI_File_Update});
+  toolbar->addSeparator();
+  toolbar->addActions({FALI_Edit_Cut, FALI_Edit_Copy, FALI_Edit_Paste});
+  toolbar->addSeparator();
+  toolbar->addAction(FALI_Edit_Undo);
+  toolbar->addSeparator();
+  toolbar->addAction(FALI_Edit_Sync);
+
+  connect(FALI_File_New, &QAction::triggered, this, [this] { NewOpen(true); });
+  connect(FALI_File_Open, &QAction::triggered, this, [this] { NewOpen(false); });
+  connect(FALI_File_Save, &QAction::triggered, this, &TkqTranslationEditor::Save);
+  connect(FALI_File_Update, &QAction::triggered, this, &TkqTranslationEditor::Update);
+  connect(FALI_Edit_Sync, &QAction::triggered, this, &TkqTranslationEditor::Sync);
+  connect(FALI_Edit_Cut, &QAction::triggered, this,
+          [this] { EditAction(&QPlainTextEdit::cut, &QLineEdit::cut); });
+  connect(FALI_Edit_Copy, &QAction::triggered, this,
+          [this] { EditAction(&QPlainTextEdit::copy, &QLineEdit::copy); });
+  connect(FALI_Edit_Paste, &QAction::triggered, this,
+          [this] { EditAction(&QPlainTextEdit::paste, &QLineEdit::paste); });
+  connect(FALI_Edit_Delete, &QAction::triggered, this, [this] {
+    EditAction([](QPlainTextEdit& AEdit) { AEdit.textCursor().removeSelectedText(); },
+               &QLineEdit::del);
+  });
+  connect(FALI_Edit_SelectAll, &QAction::triggered, this,
+          [this] { EditAction(&QPlainTextEdit::selectAll, &QLineEdit::selectAll); });
+  connect(FALI_Edit_Undo, &QAction::triggered, this,
+          [this] { EditAction(&QPlainTextEdit::undo, &QLineEdit::undo); });
+}
+
+QWidget* TkqTranslationEditor::BuildSide(const char* APanel, const char* AHeading,
+                                         const char* AEditor, const char* ATabset,
+                                         QLineEdit*& AHeadingEdit, QPlainTextEdit*& AEditorRef,
+                                         TkqTabset*& ATabsetRef) {
+  auto* panel = new QWidget(this);
+  panel->setObjectName(QString::fromLatin1(APanel));
+  auto* layout = new QVBoxLayout(panel);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  AHeadingEdit = new QLineEdit(panel);
+  AHeadingEdit->setObjectName(QString::fromLatin1(AHeading));
+  AHeadingEdit->setReadOnly(true);
+  AEditorRef = new QPlainTextEdit(panel);
+  AEditorRef->setObjectName(QString::fromLatin1(AEditor));
+  AEditorRef->setLineWrapMode(QPlainTextEdit::NoWrap);
+  ATabsetRef = new TkqTabset(panel);
+  ATabsetRef->setObjectName(QString::fromLatin1(ATabset));
+  ATabsetRef->setShape(QTabBar::RoundedSouth);
+  layout->addWidget(AHeadingEdit);
+  layout->addWidget(AEditorRef, 1);
+  layout->addWidget(ATabsetRef);
+  return panel;
+}
+
+void TkqTranslationEditor::Init(TkqlgLanguageController& AController, const QString& ALanguage,
+                                TkqChooseLanguage AChooseLanguage) {
+  FController = &AController;
+  FChooseLanguage = std::move(AChooseLanguage);
+  {
+    const QSignalBlocker blocker(FtabsetTranslationNative);
+    for (const QString& tab : TransLanguageTabs(kNative)) FtabsetTranslationNative->addTab(tab);
+    FtabsetTranslationNative->setCurrentIndex(0);
+  }
+  TransNativeLoadFile(FtabsetTranslationNative->tabText(0));
+  if (IsEditable(ALanguage)) TransNewLoadLanguage(ALanguage);
+  TransUpdateActions();
+}
+
+void TkqTranslationEditor::LoadInto(QLineEdit* AHeading, QPlainTextEdit* AEditor,
+                                    const QString& ARelPath) {
+  AHeading->setText(kqAppDirTrans + ARelPath);
+  AEditor->setPlainText(TransReadFile(kqAppDirTrans, ARelPath));
+}
+
+void TkqTranslationEditor::TransNativeLoadFile(const QString& ARelPath) {
+  LoadInto(FedtTranslationHeadingNative, FreTranslationNative, ARelPath);
+}
+
+void TkqTranslationEditor::TransNewLoadFile(const QString& ARelPath) {
+  const QString lanID = TransTabLanguage(ARelPath);
+  FNewLinguaID.clear();
+  if (FController) {
+    const QString fileName = ARelPath.section(u'/', -1);
+    FNewLinguaID = FController->Get_TransMetaData(lanID, fileName).Lingua_ID;
+  }
+  if (IsEditable(lanID) && !IsEditable(FNewLinguaID)) FNewLinguaID = lanID;
+  LoadInto(FedtTranslationHeadingNew, FreTranslationNew, ARelPath);
+  FreTranslationNew->document()->setModified(false);
+  TransUpdateActions();
+}
+
+void TkqTranslationEditor::TransNewLoadLanguage(const QString& ALanID) {
+  {
+    const QSignalBlocker blocker(FtabsetTranslationNew);
+    while (FtabsetTranslationNew->count() > 0) FtabsetTranslationNew->removeTab(0);
+    FNewTabIndex = -1;
+    if (!IsEditable(ALanID)) return;
+    for (const QString& tab : TransLanguageTabs(ALanID)) FtabsetTranslationNew->addTab(tab);
+    FtabsetTranslationNew->setCurrentIndex(0);
+  }
+  FNewTabIndex = 0;
+  TransNewLoadFile(FtabsetTranslationNew->tabText(0));
+}
+
+void TkqTranslationEditor::NewOpen(bool AOfferNewFolder) {
+  const QAction* action = AOfferNewFolder ? FALI_File_New : FALI_File_Open;
+  QString folder = FilePickers().SelectDirectory(this, action->text(), false);
+  while (folder.endsWith(u'/') && folder.size() > 1) folder.chop(1);
+  const QString lanID = folder.section(u'/', -1);
+  if (!lanID.isEmpty()) TransNewLoadLanguage(lanID);
+}
+
+void TkqTranslationEditor::NewTabChanged(int AIndex) {
+  if (AIndex < 0) return;
+  if (FreTranslationNew->document()->isModified() && FNewTabIndex >= 0 && FController) {
+    FController->AddTemplateVar(QStringLiteral("dynDirFilePathName"),
+                                kqAppDirTrans + FtabsetTranslationNew->tabText(FNewTabIndex),
+                                nullptr, true);
+    const QString question = FController->Get_TransResStr(
+        kqlgTransIDGeneral, QStringLiteral("__MixedText__ManageFiles"),
+        QStringLiteral("SaveFileChanges"),
+        QStringLiteral("Save file \"{dynDirFilePathName}\" changes?"), true);
+    const int answer = MessageDlgTranslated(question, mtConfirmation, mbYes | mbNo | mbCancel, 0);
+    if (answer == mrCancel) {
+      const QSignalBlocker blocker(FtabsetTranslationNew);
+      FtabsetTranslationNew->setCurrentIndex(FNewTabIndex);
+      return;
+    }
+    if (answer == mrYes) {
+      // Save the file the text belongs to, then move on.
+      const int target = AIndex;
+      {
+        const QSignalBlocker blocker(FtabsetTranslationNew);
+        FtabsetTranslationNew->setCurrentIndex(FNewTabIndex);
+      }
+      const bool saved = Save();
+      const QSignalBlocker blocker(FtabsetTranslationNew);
+      if (!saved) return;
+      FtabsetTranslationNew->setCurrentIndex(target);
+    }
+  }
+  FNewTabIndex = AIndex;
+  TransNewLoadFile(FtabsetTranslationNew->tabText(AIndex));
+}
+
+bool TkqTranslationEditor::Save() {
+  const int index = FtabsetTranslationNew->currentIndex();
+  if (index < 0) return false;
+  const QString relPath = FtabsetTranslationNew->tabText(index);
+  if (!TransSaveFile(kqAppDirTrans, relPath, FreTranslationNew->toPlainText())) {
+    // The translation stays marked as changed, so it is not lost by a switch or a close.
+    MessageDlgTranslated(QStringLiteral("The file \"%1\" could not be saved.")
+                             .arg(TransUtf8FilePath(kqAppDirTrans, relPath)),
+                         mtError, mbOK, 0);
+    return false;
+  }
+  FreTranslationNew->document()->setModified(false);
+  return true;
+}
+
+void TkqTranslationEditor::Update() {
+  const int index = FtabsetTranslationNew->currentIndex();
+  if (index < 0 || !Save()) return;
+  if (FChooseLanguage) FChooseLanguage(TransTabLanguage(FtabsetTranslationNew->tabText(index)));
+}
+
+void TkqTranslationEditor::Sync() {
+  const int index = FtabsetTranslationNew->currentIndex();
+  if (index < 0) return;
+  if (FtabsetTranslationNative->currentIndex() != index &&
+      index < FtabsetTranslationNative->count())
+    FtabsetTranslationNative->setCurrentIndex(index);
+  const QString newRel = FtabsetTranslationNew->tabText(index);
+  const QString fileName = newRel.section(u'/', -1);
+  const QString synced = TransSync(TransReadFile(kqAppDirTrans, kNative + u'/' + fileName),
+                                   TransReadFile(kqAppDirTrans, newRel));
+  FreTranslationNew->setPlainText(synced);
+  FreTranslationNew->document()->setModified(true);
+  FreTranslationNew->setReadOnly(false);
+}
+
+void TkqTranslationEditor::EditAction(const std::function<void(QPlainTextEdit&)>& AOnText,
+                                      const std::function<void(QLineEdit&)>& AOnLine) {
+  QWidget* focus = QApplication::focusWidget();
+  if (!focus || !isAncestorOf(focus)) return;
+  if (auto* text = qobject_cast<QPlainTextEdit*>(focus)) AOnText(*text);
+  if (auto* line = qobject_cast<QLineEdit*>(focus)) AOnLine(*line);
+}
+
+void TkqTranslationEditor::TransUpdateActions() {
+  if (FUpdatingActions) return;
+  FUpdatingActions = true;
+  for (QAction* action : actions()) action->setEnabled(false);
+  FALI_File_New->setEnabled(true);
+  FALI_File_Open->setEnabled(true);
+  const bool editable = IsEditable(FNewLinguaID);
+  FALI_File_Save->setEnabled(editable);
+  FALI_File_Update->setEnabled(editable);
+  FALI_Edit_Sync->setEnabled(editable);
+  FreTranslationNew->setReadOnly(!editable);
+
+  QWidget* focus = QApplication::focusWidget();
+  if (focus && isAncestorOf(focus)) {
+    bool hasText = false, readOnly = true, hasSelection = false, canUndo = false;
+    if (auto* text = qobject_cast<QPlainTextEdit*>(focus)) {
+      hasText = !text->document()->isEmpty();
+      readOnly = text->isReadOnly();
+      hasSelection = text->textCursor().hasSelection();
+      canUndo = text->document()->isUndoAvailable();
+    } else if (auto* line = qobject_cast<QLineEdit*>(focus)) {
+      hasText = !line->text().isEmpty();
+      readOnly = line->isReadOnly();
+      hasSelection = line->hasSelectedText();
+      canUndo = line->isUndoAvailable();
+    }
+    FALI_Edit_SelectAll->setEnabled(hasText);
+    FALI_Edit_Copy->setEnabled(hasSelection);
+    if (!readOnly) {
+      FALI_Edit_Cut->setEnabled(hasSelection);
+      FALI_Edit_Delete->setEnabled(hasSelection);
+      FALI_Edit_Paste->setEnabled(!QApplication::clipboard()->text().isEmpty());
+      FALI_Edit_Undo->setEnabled(canUndo);
+    }
+  }
+  FUpdatingActions = false;
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+// TkqTranslationEditor: the about box's Translation page. The native (en-us) translation files
+// show read-only on the left; the files of the edited language show on the right, where the user
+// changes, saves, syncs them with the native structure, or saves and switches the program to
+// them. Main thread only; the about box owns the page, the page owns its controls and actions.
+
+#include <QWidget>
+#include <functional>
+
+#include "localization/LanguageController.h"
+
+class QAction;
+class QLineEdit;
+class QPlainTextEdit;
+class QTimer;
+class TkqTabset;
+
+class TkqTranslationEditor : public QWidget {
+  Q_OBJECT
+
+ public:
+  // Switches the running program to a language.
+  using TkqChooseLanguage = std::function<void(const QString& ALanID)>;
+
+  explicit TkqTranslationEditor(QWidget* AParent);
+
+  // The native tabs with the first loaded, and the edited side for ALanguage unless that is
+  // the native language.
+  void Init(TkqlgLanguageController& AController, const QString& ALanguage,
+            TkqChooseLanguage AChooseLanguage);
+
+  void TransNativeLoadFile(const QString& ARelPath);
+  void TransNewLoadFile(const QString& ARelPath);
+  // The three tabs of ALanID on the right, the first loaded; none for en-us or an empty id.
+  void TransNewLoadLanguage(const QString& ALanID);
+  // Enables the actions by the edited language and the focused edit.
+  void TransUpdateActions();
+
+  // Writes the right side's file; on failure says so and keeps the text marked modified.
+  bool Save();
+  // Save, then the program switches to the edited language.
+  void Update();
+  // Rebuilds the right side on the structure of the native file of the same tab.
+  void Sync();
+
+  QString EditedLanguage() const { return FNewLinguaID; }
+  QPlainTextEdit* NativeEditor() const { return FreTranslationNative; }
+  QPlainTextEdit* NewEditor() const { return FreTranslationNew; }
+  TkqTabset* NativeTabs() const { return FtabsetTranslationNative; }
+  TkqTabset* NewTabs() const { return FtabsetTranslationNew; }
+
+ private:
+  QAction* AddAction(const char* AName, const QString& ACaption, const QString& AHint,
+                     const QKeySequence& AShortcut);
+  void BuildToolBar();
+  QWidget* BuildSide(const char* APanel, const char* AHeading, const char* AEditor,
+                     const char* ATabset, QLineEdit*& AHeadingEdit, QPlainTextEdit*& AEditorRef,
+                     TkqTabset*& ATabsetRef);
+  void LoadInto(QLineEdit* AHeading, QPlainTextEdit* AEditor, const QString& ARelPath);
+  void NewOpen(bool AOfferNewFolder);
+  void NewTabChanged(int AIndex);
+  void EditAction(const std::function<void(QPlainTextEdit&)>& AOnText,
+                  const std::function<void(QLineEdit&)>& AOnLine);
+
+  TkqlgLanguageController* FController = nullptr;
+  TkqChooseLanguage FChooseLanguage;
+  QString FNewLinguaID;  // the edited file's language (its metadata's Lingua_ID)
+  int FNewTabIndex = -1;
+
+  QLineEdit* FedtTranslationHeadingNative = nullptr;
+  QLineEdit* FedtTranslationHeadingNew = nullptr;
+  QPlainTextEdit* FreTranslationNative = nullptr;
+  QPlainTextEdit* FreTranslationNew = nullptr;
+  TkqTabset* FtabsetTranslationNative = nullptr;
+  TkqTabset* FtabsetTranslationNew = nullptr;
+  QAction* FALI_File_New = nullptr;
+  QAction* FALI_File_Open = nullptr;
+  QAction* FALI_File_Save = nullptr;
+  QAction* FALI_File_Update = nullptr;
+  QAction* FALI_Edit_Cut = nullptr;
+  QAction* FALI_Edit_Copy = nullptr;
+  QAction* FALI_Edit_Paste = nullptr;
+  QAction* FALI_Edit_Delete = nullptr;
+  QAction* FALI_Edit_SelectAll = nullptr;
+  QAction* FALI_Edit_Undo = nullptr;
+  QAction* FALI_Edit_Sync = nullptr;
+  QTimer* FUpdateTimer = nullptr;
+  bool FUpdatingActions = false;
+};

@@ -1,0 +1,43 @@
+#pragma once
+
+// The picture file formats as one: the format of an extension or of a file's first bytes,
+// loading, encoding at a quality and reading the size from the headers. Plain functions, any
+// thread; the caller owns what they return.
+
+#include <QByteArray>
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+#include "rtl/Exception.h"
+
+class QIODevice;
+
+enum TImageFileFormat { iffUnknown, iffBmp, iffJpeg, iffPng, iffGif };
+
+// The most pixels a decoded picture may have (a 134-megapixel photo).
+inline constexpr qint64 kMaxImagePixels = qint64(1) << 27;
+
+// The format of a file extension (with its dot, any case): ".bmp"; ".jpg", ".jpeg", ".jpe";
+// ".png"; ".gif". iffUnknown for any other.
+TImageFileFormat ImageFormatOfExt(const QString& AExt);
+// The format whose signature the bytes start with.
+TImageFileFormat ImageFormatOfSignature(const QByteArray& AHead);
+
+// Decodes ABytes in AFormat; raises EInvalidGraphic with the codec's reason.
+QImage ImageDecode(const QByteArray& ABytes, TImageFileFormat AFormat);
+// Loads the file in AFormat; raises EInvalidGraphic "Could not load "path": reason".
+QImage ImageFileLoad(const QString& APath, TImageFileFormat AFormat);
+
+// The zlib level of a PNG file written at AQuality: 9 - (AQuality - 1) div 10, 9 below 11.
+int PngLevelOfQuality(int AQuality);
+// The bytes of a file of AImage in AFormat at AQuality (1 to 100): the JPEG quality, the PNG
+// level of PngLevelOfQuality; GIF and BMP files have no quality. Raises EInvalidGraphic.
+QByteArray ImageEncode(const QImage& AImage, TImageFileFormat AFormat, int AQuality);
+
+// Width and height from the headers of a picture of any of the formats at the device's
+// position, found by its signature: the JPEG frame header, the PNG IHDR chunk, the GIF screen
+// descriptor, the BMP info header. Nothing else is read. Raises EInvalidGraphic.
+QSize ImageReadSize(QIODevice& ADevice);
+// ImageReadSize of a file; raises EInvalidGraphic "Could not read the size of "path": reason".
+QSize ImageFileSize(const QString& APath);

@@ -1,0 +1,77 @@
+// Tests of the about box's data: memory figures from /proc texts, the rows with the extra lines
+// split at their separator, the HTML table, and the support-data collection. Fixture: temporary
+// program, data and output folders.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QTemporaryDir>
+
+#include "framework/AboutData.h"
+#include "testutil/Files.h"
+
+namespace {
+
+TEST(AboutDataTest, MemoryFiguresComeFromProcTexts) {
+  const TkqMemoryFigures physical = PhysicalMemoryFromMeminfo(
+      "MemTotal:       16384000 kB\nMemFree:         1000 kB\nMemAvailable:    8192000 kB\n");
+  EXPECT_EQ(physical.Total, 16384000ull * 1024);
+  EXPECT_EQ(physical.Free, 8192000ull * 1024);
+  const TkqMemoryFigures limited =
+      VirtualMemoryFromStatus(1ull << 30, "VmPeak:\t 9 kB\nVmSize:\t  262144 kB\n");
+  EXPECT_EQ(limited.Total, 1ull << 30);
+  EXPECT_EQ(limited.Free, (1ull << 30) - (256ull << 20));
+  // No limit: the whole user address space.
+  EXPECT_GT(VirtualMemoryFromStatus(0, "VmSize: 1 kB\n").Total, 1ull << 31);
+  QLocale::setDefault(QLocale::c());
+  EXPECT_EQ(MemoryText({3ull << 20, 1ull << 19}), "3.00 MB (Free: 0.50 MB)");
+  EXPECT_GT(PhysicalMemory().Total, 0u);
+}
+
+TEST(AboutDataTest, RowsNameTheProgramTheFoldersAndTheExtraPairs) {
+  const QStringList extra{"Plugin interface version,1.0.4T,", "Second,two"};
+  const TkqAboutDataRows rows =
+      AboutDataRows("/opt/tarvex/", "/home/u/Documents/Kestrune/Tarvex 3/", &extra, ",");
+  ASSERT_EQ(rows.size(), 8);
+  EXPECT_EQ(rows[0], (TkqAboutDataRow{"Application identification", "Tarvex 3.2.3"}));
+  EXPECT_TRUE(rows[1].Value.startsWith("Linux"));
+  EXPECT_TRUE(rows[2].Value.contains(" MB (Free: "));
+  EXPECT_EQ(rows[4], (TkqAboutDataRow{"Application main directory", "/opt/tarvex/", true}));
+  EXPECT_EQ(rows[5], (TkqAboutDataRow{"Application user data directory",
+                                      "/home/u/Documents/Kestrune/Tarvex 3/", true}));
+  EXPECT_EQ(rows[6], (TkqAboutDataRow{"Plugin interface version", "1.0.4T"}));
+  EXPECT_EQ(rows[7], (TkqAboutDataRow{"Second", "two"}));
+  EXPECT_EQ(AboutDataRows("/a/", "/b/", nullptr, ",").size(), 6);
+}
+
+TEST(AboutDataTest, HtmlIsOneEscapedTable) {
+  EXPECT_EQ(AboutDataHtml({{"Key <1>", "a & b"}}),
+            "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>Tarvex</title>\n"
+            "</head>\n<body>\n<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\">\n"
+            "<tr><th>Key</th><th>Value</th></tr>\n"
+            "<tr><td>Key &lt;1&gt;</td><td>a &amp; b</td></tr>\n</table>\n</body>\n</html>\n");
+}
+
+TEST(AboutDataTest, CollectingCopiesWhatExistsAndOverwrites) {
+  QTemporaryDir dir;
+  const QString app = dir.filePath("app/"), logs = dir.filePath("data/logs/"),
+                config = dir.filePath("data/config/"), out = dir.filePath("out/");
+  for (const QString& folder : {app, logs + "misc/", config, out}) QDir().mkpath(folder);
+  WriteBytes(logs + "misc/program.log", "log line\n");
+  WriteBytes(config + "options.ini", "[New]\n");
+  WriteBytes(out + "options.ini", "[Old]\n");
+  CollectSupportData(out, "<html>data</html>", app, logs, config);
+  EXPECT_EQ(ReadBytes(out + "data.html"), "<html>data</html>");
+  EXPECT_EQ(ReadBytes(out + "program.log"), "log line\n");
+  EXPECT_EQ(ReadBytes(out + "options.ini"), "[New]\n");
+  EXPECT_FALSE(QFile::exists(out + "vuq.ini"));
+  // With vuq.ini in the program folder it comes along; a missing output folder fails quietly.
+  WriteBytes(app + "vuq.ini", "[Misc]\n");
+  CollectSupportData(out, "x", app, logs, config);
+  EXPECT_EQ(ReadBytes(out + "vuq.ini"), "[Misc]\n");
+  EXPECT_NO_THROW(CollectSupportData(dir.filePath("missing/"), "x", app, logs, config));
+}
+
+}  // namespace

@@ -1,0 +1,121 @@
+// Tests of the translation editor page: the native and edited sides, Sync, Save writing the
+// "UTF8_" file with a signature, a failed save keeping the changes marked, the question when
+// switching tabs with changes, and the actions for the native language. Fixture: WindowsTest
+// with native and German translation files.
+
+#include <QAction>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+#include "TestAnswers.h"
+#include "WindowsTestEnv.h"
+#include "controls/Tabset.h"
+#include "framework/windows/FormAbout.h"
+#include "framework/windows/FrameworkWindows.h"
+#include "framework/windows/TranslationEditor.h"
+#include "localization/FrameworkTexts.h"
+
+namespace {
+
+class TranslationEditorTest : public WindowsTest {
+ protected:
+  TranslationEditorTest() {
+    RegisterFrameworkWindows(windows_);
+    Config_Language_Framework(*language_.Core(), kqAppDirTrans, "en-us",
+                              module_.FrameworkTextData());
+    WriteTranslation("en-us", "UTF8_program.ini",
+                     "\xEF\xBB\xBF; Native\r\n[MetaData]\r\nLingua_ID=en-us\r\n\r\n[__Res__X]\r\n"
+                     "Missing__Value=Only English\r\nAsk__Value=Open?\r\nAsk__Template=__curly\r\n"
+                     "[__Front]\r\nbtnClose=Close\r\n");
+    WriteTranslation("en-us", "UTF8_shared.ini", "[__Shared]\r\nk=Shared\r\n");
+    WriteTranslation("de-de", "UTF8_program.ini",
+                     "[MetaData]\r\nLingua_ID=de-de\r\n[__Res__X]\r\nAsk__Value=Öffnen?\r\n"
+                     "Ask__Template=__other\r\n[__Front]\r\nbtnClose=Schließen\r\n");
+    windows_.CreateFormAbout_AfterAppRun();
+    editor_ = static_cast<TkqFormAbout*>(windows_.FormAbout())->TranslationEditor();
+  }
+
+  QAction* Action(const char* AName) const { return editor_->findChild<QAction*>(AName); }
+  void Refresh() const { editor_->TransUpdateActions(); }
+
+  TkqTranslationEditor* editor_ = nullptr;
+};
+
+TEST_F(TranslationEditorTest, TheNativeLanguageIsShownReadOnlyAndCannotBeSaved) {
+  EXPECT_EQ(editor_->NativeTabs()->count(), 3);
+  EXPECT_EQ(editor_->NativeTabs()->tabText(0), "en-us/UTF8_program.ini");
+  EXPECT_TRUE(editor_->NativeEditor()->toPlainText().startsWith("; Native\n[MetaData]"));
+  EXPECT_EQ(editor_->findChild<QLineEdit*>("edtTranslationHeadingNative")->text(),
+            kqAppDirTrans + "en-us/UTF8_program.ini");
+  EXPECT_EQ(editor_->NewTabs()->count(), 0);
+  editor_->TransNewLoadLanguage("en-us");
+  EXPECT_EQ(editor_->NewTabs()->count(), 0);
+  Refresh();
+  EXPECT_TRUE(Action("ALI_File_New")->isEnabled());
+  EXPECT_TRUE(Action("ALI_File_Open")->isEnabled());
+  for (const char* name : {"ALI_File_Save", "ALI_File_Update", "ALI_Edit_Sync"})
+    EXPECT_FALSE(Action(name)->isEnabled()) << name;
+  EXPECT_TRUE(editor_->NewEditor()->isReadOnly());
+}
+
+TEST_F(TranslationEditorTest, SyncFollowsTheNativeFileAndSaveWritesUtf8WithSignature) {
+  editor_->TransNewLoadLanguage("de-de");
+  EXPECT_EQ(editor_->NewTabs()->tabText(2), "de-de/UTF8_general.ini");
+  Refresh();
+  EXPECT_TRUE(Action("ALI_Edit_Sync")->isEnabled());
+  EXPECT_FALSE(editor_->NewEditor()->isReadOnly());
+  EXPECT_FALSE(editor_->NewEditor()->document()->isModified());
+  Action("ALI_Edit_Sync")->trigger();
+  EXPECT_EQ(editor_->NewEditor()->toPlainText(),
+            "; Native\n[MetaData]\nLingua_ID=de-de\n\n[__Res__X]\nMissing__Value=\n"
+            "Ask__Value=Öffnen?\nAsk__Template=__curly\n[__Front]\nbtnClose=Schließen");
+  EXPECT_TRUE(editor_->NewEditor()->document()->isModified());
+  Action("ALI_File_Save")->trigger();
+  EXPECT_FALSE(editor_->NewEditor()->document()->isModified());
+  EXPECT_EQ(ReadBytes(kqAppDirTrans + "de-de/UTF8_program.ini"),
+            "\xEF\xBB\xBF; Native\r\n[MetaData]\r\nLingua_ID=de-de\r\n\r\n[__Res__X]\r\n"
+            "Missing__Value=\r\nAsk__Value=\xC3\x96"
+            "ffnen?\r\nAsk__Template=__curly\r\n"
+            "[__Front]\r\nbtnClose=Schlie\xC3\x9F"
+            "en");
+}
+
+TEST_F(TranslationEditorTest, AFailedSaveKeepsTheChangesAndSaysSo) {
+  editor_->TransNewLoadLanguage("de-de");
+  // The shared file's name is taken by a folder, so it cannot be written.
+  QDir().mkpath(kqAppDirTrans + "de-de/UTF8_shared.ini");
+  TDialogAnswers answers(mrNo);
+  editor_->NewTabs()->setCurrentIndex(1);
+  editor_->NewEditor()->setPlainText("[__Shared]\nk=Geteilt");
+  editor_->NewEditor()->document()->setModified(true);
+  EXPECT_FALSE(editor_->Save());
+  EXPECT_TRUE(editor_->NewEditor()->document()->isModified());
+  ASSERT_EQ(answers.Types, QList<TMsgDlgType>({mtError}));
+  EXPECT_TRUE(answers.Messages[0].contains("UTF8_shared.ini"));
+}
+
+TEST_F(TranslationEditorTest, SwitchingTabsWithChangesAsksAndCancelKeepsTheText) {
+  editor_->TransNewLoadLanguage("de-de");
+  editor_->NewEditor()->setPlainText("changed");
+  editor_->NewEditor()->document()->setModified(true);
+  {
+    TDialogAnswers answers(mrCancel);
+    editor_->NewTabs()->setCurrentIndex(1);
+    EXPECT_EQ(answers.Messages.size(), 1);
+    EXPECT_TRUE(answers.Messages[0].contains("de-de/UTF8_program.ini"))
+        << answers.Messages[0].toStdString();
+  }
+  EXPECT_EQ(editor_->NewTabs()->currentIndex(), 0);
+  EXPECT_EQ(editor_->NewEditor()->toPlainText(), "changed");
+  {
+    TDialogAnswers answers(mrYes);
+    editor_->NewTabs()->setCurrentIndex(1);
+  }
+  EXPECT_EQ(editor_->NewTabs()->currentIndex(), 1);
+  EXPECT_EQ(ReadBytes(kqAppDirTrans + "de-de/UTF8_program.ini"),
+            "\xEF\xBB\xBF"
+            "changed");
+  EXPECT_EQ(editor_->NewEditor()->toPlainText(), "");
+}
+
+}  // namespace
