@@ -119,14 +119,15 @@ TEST_F(DocViewerIETest, HtmlGoesInAndOutUnchanged) {
 
 TEST_F(DocViewerIETest, MissingPagesAndDeadServersEndTheWait) {
   // A 404 page is shown as the server sent it.
-  TkqdvViewerIE& viewer = Open(server_->Url("missing.html"));
-  EXPECT_TRUE(viewer.GetDocumentAsStr().contains("404"));
-  // Nothing listens: an error page of our own.
-  Open(QStringLiteral("http://127.0.0.1:%1/").arg(DeadLocalPort()));
+  EXPECT_TRUE(Open(server_->Url("missing.html")).GetDocumentAsStr().contains("404"));
+  // Nothing listens: an error page of our own. (An address without ".html" has another pattern,
+  // so the host replaced the viewer.)
+  TkqdvViewerIE& viewer = Open(QStringLiteral("http://127.0.0.1:%1/").arg(DeadLocalPort()));
   EXPECT_TRUE(viewer.GetDocumentAsStr().contains("cannot be displayed"));
   // Connected, never answered: the wait gives up and the load is stopped.
   TSilentListener silent;
   host_.ViewDocument(pdaHttp, QStringLiteral("http://127.0.0.1:%1/").arg(silent.Port()));
+  ASSERT_EQ(host_.ActiveViewer(), &viewer);
   EXPECT_FALSE(viewer.Bonus__WaitUntilReady(300));
   EXPECT_FALSE(viewer.Busy());
 }
