@@ -131,8 +131,11 @@ TEST_F(DocViewerHostTest, TextViewerShowsFilesAndTextsAndCleansOnlyWhenVisible) 
   QTemporaryDir dir;
   const QString file = dir.filePath("notes.txt");
   WriteBytes(file, "\xEF\xBB\xBFline one\nline two");
+  // "*.txt" is no file name, so a real file has another pattern and gets a viewer of its own.
   host_.ViewDocument(pdaDisk, file);
-  EXPECT_EQ(host_.ActiveViewer(), viewer);
+  viewer = static_cast<TkqdvViewerText*>(host_.ActiveViewer());
+  ASSERT_NE(viewer, nullptr);
+  EXPECT_EQ(viewer->Memo()->parentWidget(), &container_);
   EXPECT_EQ(viewer->GetDocumentAsStr(), "line one\nline two");
 
   viewer->Memo()->hide();
