@@ -9,7 +9,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <deque>
 
 #include "controls/FindReplaceDialog.h"
 #include "controls/TextPorts.h"
@@ -17,21 +16,9 @@
 #include "localization/LanguageController.h"
 #include "localization/MessageDialogs.h"
 #include "testutil/QtPrint.h"
+#include "testutil/ScriptedPresenter.h"
 
 namespace {
-
-class ScriptedPresenter : public TkqlgMessagePresenter {
- public:
-  int ShowMessageForm(const TkqlgMessageForm& AForm) override {
-    messages.append(AForm.Msg);
-    if (answers.empty()) return AForm.DefaultResult();
-    const int answer = answers.front();
-    answers.pop_front();
-    return answer;
-  }
-  std::deque<int> answers;
-  QStringList messages;
-};
 
 class FindReplaceDialog : public testing::Test {
  protected:

@@ -4,14 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
-
 #include "controls/model/FindReplace.h"
 #include "controls/model/TextPort.h"
 #include "localization/DialogTexts.h"
 #include "localization/LanguageController.h"
 #include "localization/MessageDialogs.h"
 #include "testutil/QtPrint.h"
+#include "testutil/ScriptedPresenter.h"
 
 namespace {
 
@@ -38,20 +37,6 @@ class StringPort : public TkqTextPort {
   int selStart = 0;
   int selLength = 0;
   int edits = 0;
-};
-
-// Answers the questions in turn and records their texts.
-class ScriptedPresenter : public TkqlgMessagePresenter {
- public:
-  int ShowMessageForm(const TkqlgMessageForm& AForm) override {
-    messages.append(AForm.Msg);
-    if (answers.empty()) return AForm.DefaultResult();
-    const int answer = answers.front();
-    answers.pop_front();
-    return answer;
-  }
-  std::deque<int> answers;
-  QStringList messages;
 };
 
 class FindReplace : public testing::Test {

@@ -291,7 +291,7 @@ void TkqStringGrid::LoadFromStream(TStream& AStream) {
   if (fixedInfo && (fixedRows > rows || fixedCols > cols))
     TBinaryReader::Fail(QStringLiteral("more fixed rows or columns than rows or columns"));
   // Every cell takes at least its 4-byte count.
-  if (qint64(rows) * cols * 4 > in.Left())
+  if (qint64(rows) * cols > in.Left() / 4)
     TBinaryReader::Fail(QStringLiteral("more cells than the stream holds"));
   QList<QString> cells;
   cells.reserve(qsizetype(rows) * cols);
