@@ -42,6 +42,11 @@ inline QString BrindleExe() {
   return qEnvironmentVariable("BRINDLE_EXE", QStringLiteral(BRINDLE_EXE));
 }
 
+// Whether the program runs in qemu's user mode, where it cannot start another program.
+inline bool ProgramCannotStartOthers() {
+  return !qEnvironmentVariableIsEmpty("BRINDLE_EMULATOR");
+}
+
 struct RunResult {
   int ExitCode = -1;
   int Signal = 0;     // the signal that ended the run, when one did
