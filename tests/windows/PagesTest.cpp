@@ -315,7 +315,15 @@ TEST_F(PagesTest, BatchPageFollowsARunningBatchAndChangesItsWorkerLimit) {
   const auto value = [&](const char* AName) { return page->findChild<QLabel*>(AName)->text(); };
   auto* button = page->findChild<QPushButton*>("btnUSR");
   auto* slider = page->findChild<QSlider*>("tbrMWT");
+  auto* edit = page->findChild<QLineEdit*>("edtMWT");
   EXPECT_EQ(value("lblStatV"), "Ready");
+  EXPECT_EQ(edit->text(), "1");
+  EXPECT_FALSE(edit->isEnabled());
+  // The edit and the track bar follow each other.
+  slider->setValue(12);
+  EXPECT_EQ(edit->text(), "12");
+  edit->setText("70");
+  EXPECT_EQ(slider->value(), 70);
   for (const char* name : {"lblStartV", "lblTUV", "lblPTDV", "lblBIDV"})
     EXPECT_EQ(value(name), "N/A") << name;
   EXPECT_FALSE(button->isEnabled());
@@ -330,7 +338,7 @@ TEST_F(PagesTest, BatchPageFollowsARunningBatchAndChangesItsWorkerLimit) {
     statuses << value("lblStatV");
     TBatchEngine* engine = module_.BatchEngine();
     if (!engine || limitSet || !button->isEnabled()) return;
-    slider->setValue(7);
+    edit->setText("7");
     button->click();
     limitSet = engine->MaxWorkerThreadsRunning();
   };
