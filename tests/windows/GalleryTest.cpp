@@ -128,7 +128,7 @@ TEST_F(GalleryTest, Pages) {
 TEST_F(GalleryTest, PropertyEditors) {
   TPluginStoredLibInfo* example = FindPluginByStrID("brindle_example_noop");
   ASSERT_TRUE(example);
-  for (const QString prop : {"SingleChoice", "MultipleChoice", "TextBoxes", "Grid"}) {
+  for (const QString prop : {"SingleChoice", "MultipleChoice", "TextBoxes", "Grid", "File"}) {
     QWidget host;
     host.resize(420, 260);
     host.show();
