@@ -197,6 +197,28 @@ TEST_F(PropertyEditorsTest, InsertFilePathReplacesTheFocusedBoxsText) {
   EXPECT_EQ(pickers_.Asked.size(), 2);
 }
 
+TEST_F(PropertyEditorsTest, TheTextEditorEditsTheFocusedBox) {
+  ASSERT_TRUE(plugin_);
+  Open("TextBoxes");
+  auto* note = editor_->findChild<QLineEdit*>("ppnNOTE");
+  {
+    StrEditorAnswerer answer("never", true);
+    EXPECT_FALSE(editor_->ServiceRequest_OpenTextEditor());  // no box has the focus
+    EXPECT_TRUE(answer.Titles.isEmpty());
+  }
+  note->setFocus();
+  {
+    StrEditorAnswerer answer("kept", false);
+    EXPECT_FALSE(editor_->ServiceRequest_OpenTextEditor());
+    EXPECT_EQ(answer.Titles, QStringList{"Edit text box"});
+  }
+  EXPECT_TRUE(note->text().isEmpty());
+  StrEditorAnswerer answer("a\tb", true);
+  EXPECT_TRUE(editor_->ServiceRequest_OpenTextEditor());
+  EXPECT_EQ(note->text(), "a\tb");
+  EXPECT_EQ(Store(), Int32(2) + S8("NAME") + U8("example") + S8("NOTE") + U8("a\tb"));
+}
+
 TEST_F(PropertyEditorsTest, TextBoxVerificationAsksOnEachRefusal) {
   ASSERT_TRUE(plugin_);
   Open("TextBoxes");
