@@ -45,8 +45,12 @@ class TFrameCommonPlugin : public TFrameCommon {
   void WithPluginLoaded(const std::function<void(TPluginStoredLibInfo&)>& ACalls);
   // The path the user picks to insert into a text; empty when cancelled.
   QString PickInsertFilePath();
-  // Says, as an error, that an export to APath could not be written.
+  // The plug-in's verification error and advice joined by ALineBreaks, as a message.
+  static QString VerifyErrorText(const char16_t* AErrorMsg, const QString& ALineBreaks,
+                                 const char16_t* AAdviceMsg);
+  // Say, as an error, that an export to APath could not be written / an import read.
   static void ShowExportFailed(const QString& APath);
+  static void ShowImportFailed(const QString& APath);
 
   QString F_PropShared_PropName;
   TPluginStoredLibInfo* F_PropPlugin_CurPSLI = nullptr;

@@ -177,9 +177,8 @@ void TFramePluginsSetupOptionGrid::ExeHandleEditPropGridErrorMsg(int32_t AFieldI
     TkqStringGrid& grid = editor->Grid();
     grid.SetCurrent(AFieldInRowIndex, editor->FVerifyRow + grid.FixedRows());
     editor->FVerifyAccepted = false;
-    MessageDlgTranslated(QString::fromUtf16(AErrorMsg ? AErrorMsg : u"") + QStringLiteral("\r\n") +
-                             QString::fromUtf16(AAdviceMsg ? AAdviceMsg : u""),
-                         mtError, mbOK, 0);
+    MessageDlgTranslated(VerifyErrorText(AErrorMsg, QStringLiteral("\r\n"), AAdviceMsg), mtError,
+                         mbOK, 0);
   });
 }
 

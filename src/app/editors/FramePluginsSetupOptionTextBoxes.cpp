@@ -129,9 +129,7 @@ void TFramePluginsSetupOptionTextBoxes::ExeHandleEditPropTextBoxErrorMsg(
     if (index < 0) return;
     QLineEdit* box = editor->FEditBoxArray[index];
     box->setFocus();
-    const QString message = QString::fromUtf16(AErrorMsg ? AErrorMsg : u"") +
-                            QStringLiteral("\r\n\r\n") +
-                            QString::fromUtf16(AAdviceMsg ? AAdviceMsg : u"");
+    const QString message = VerifyErrorText(AErrorMsg, QStringLiteral("\r\n\r\n"), AAdviceMsg);
     if (MessageDlgTranslated(message, mtError, mbOK | mbCancel, 0) != mrOk)
       editor->FVerifyAccepted = false;
   });
