@@ -9,9 +9,9 @@
 #include "framework/windows/FormGenericStructEx.h"
 
 class QLabel;
-class QPlainTextEdit;
 class QTableWidget;
 class QTabWidget;
+class TkqRichEdit;
 class TkqTranslationEditor;
 
 class TkqFormAbout : public TkqFormGenericStructEx {
@@ -47,8 +47,8 @@ class TkqFormAbout : public TkqFormGenericStructEx {
   QLabel* FLabelDis = nullptr;
   QLabel* FLabelUrl = nullptr;
   QTabWidget* FpgcAbout = nullptr;
-  QPlainTextEdit* FreCredits = nullptr;
-  QPlainTextEdit* FreLogs = nullptr;
+  TkqRichEdit* FreCredits = nullptr;
+  TkqRichEdit* FreLogs = nullptr;
   QTableWidget* FsgData = nullptr;
   TkqTranslationEditor* FTranslationEditor = nullptr;
   TkqAboutDataRows FDataRows;
