@@ -78,6 +78,11 @@ TkqTranslationEditor::TkqTranslationEditor(QWidget* AParent) : QWidget(AParent) 
   connect(qApp, &QApplication::focusChanged, this, &TkqTranslationEditor::TransUpdateActions);
 }
 
+TkqTranslationEditor::~TkqTranslationEditor() {
+  // Closing an open dialog of the page moves the focus while the actions are already gone.
+  disconnect(qApp, nullptr, this, nullptr);
+}
+
 QAction* TkqTranslationEditor::AddAction(const char* AName, const QString& ACaption,
                                          const QString& AHint, const QKeySequence& AShortcut) {
   auto* action = new QAction(ACaption, this);

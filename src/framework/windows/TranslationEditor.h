@@ -26,6 +26,7 @@ class TkqTranslationEditor : public QWidget {
   using TkqChooseLanguage = std::function<void(const QString& ALanID)>;
 
   explicit TkqTranslationEditor(QWidget* AParent);
+  ~TkqTranslationEditor() override;
 
   // The native tabs with the first loaded, and the edited side for ALanguage unless that is
   // the native language. The actions' shortcuts then work on every page of the window.
