@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QSyntaxHighlighter>
 #include <QTemporaryDir>
 #include <QTest>
@@ -196,6 +197,28 @@ TEST_F(PropertyEditorsTest, InsertFilePathReplacesTheFocusedBoxsText) {
   EXPECT_EQ(pickers_.Asked.size(), 2);
 }
 
+TEST_F(PropertyEditorsTest, TheTextEditorEditsTheFocusedBox) {
+  ASSERT_TRUE(plugin_);
+  Open("TextBoxes");
+  auto* note = editor_->findChild<QLineEdit*>("ppnNOTE");
+  {
+    StrEditorAnswerer answer("never", true);
+    EXPECT_FALSE(editor_->ServiceRequest_OpenTextEditor());  // no box has the focus
+    EXPECT_TRUE(answer.Titles.isEmpty());
+  }
+  note->setFocus();
+  {
+    StrEditorAnswerer answer("kept", false);
+    EXPECT_FALSE(editor_->ServiceRequest_OpenTextEditor());
+    EXPECT_EQ(answer.Titles, QStringList{"Edit text box"});
+  }
+  EXPECT_TRUE(note->text().isEmpty());
+  StrEditorAnswerer answer("a\tb", true);
+  EXPECT_TRUE(editor_->ServiceRequest_OpenTextEditor());
+  EXPECT_EQ(note->text(), "a\tb");
+  EXPECT_EQ(Store(), Int32(2) + S8("NAME") + U8("example") + S8("NOTE") + U8("a\tb"));
+}
+
 TEST_F(PropertyEditorsTest, TextBoxVerificationAsksOnEachRefusal) {
   ASSERT_TRUE(plugin_);
   Open("TextBoxes");
@@ -288,8 +311,10 @@ TEST_F(PropertyEditorsTest, FileEditorImportsAnyEncodingAndExportsUtf16) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(f.Bytes) == f.Bytes.size());
     file.close();
     pickers_.Answers = {path};
+    const QSignalSpy changed(editor_, &TFrameCommon::Changed);
     editor_->DoImport();
     EXPECT_EQ(memFile->toPlainText(), "[s]\nk=\u00e9t\u00e9 \u20ac\n");
+    EXPECT_EQ(changed.count(), 1);
 
     pickers_.Answers = {dir.filePath("out.txt")};
     editor_->DoExport();

@@ -7,6 +7,7 @@
 #include "app/FrontMainTexts.h"
 #include "batch/PluginProperties.h"
 #include "batch/PluginStoredLibInfo.h"
+#include "controls/StrEditorDialog.h"
 #include "framework/windows/FilePickers.h"
 #include "localization/LanguageController.h"
 #include "localization/MessageDialogs.h"
@@ -55,6 +56,12 @@ void TFrameCommonPlugin::WithPluginLoaded(
 
 QString TFrameCommonPlugin::PickInsertFilePath() {
   return FilePickers().OpenFile(this, QStringLiteral("All files (*)|*"), QString(), QString());
+}
+
+bool TFrameCommonPlugin::EditInStrEditorDialog(const TkqlgNativeText& ATitle, QString& AText) {
+  return TkqStrEditorDialog::Execute(
+      this, FrontMainMixedText(ATitle), FrontMainMixedText(FrontMainText::SimpleTextCaptionOK),
+      FrontMainMixedText(FrontMainText::SimpleTextCaptionCancel), AText, font(), false);
 }
 
 QString TFrameCommonPlugin::VerifyErrorText(const char16_t* AErrorMsg, const QString& ALineBreaks,

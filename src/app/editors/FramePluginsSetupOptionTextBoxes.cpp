@@ -9,6 +9,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "app/FrontMainTexts.h"
 #include "batch/PluginStoredLibInfo.h"
 #include "localization/MessageDialogs.h"
 #include "rtl/CodePage.h"
@@ -104,6 +105,15 @@ bool TFramePluginsSetupOptionTextBoxes::ServiceRequest_InsertFilePath() {
   const QString path = PickInsertFilePath();
   if (path.isEmpty()) return false;
   box->setText(path);
+  return true;
+}
+
+bool TFramePluginsSetupOptionTextBoxes::ServiceRequest_OpenTextEditor() {
+  if (!Can_ServiceRequest_OpenTextEditor()) return false;
+  QLineEdit* box = FocusedBox();
+  QString text = box->text();
+  if (!EditInStrEditorDialog(FrontMainText::SimpleTextCaptionEditTextBox, text)) return false;
+  box->setText(text);
   return true;
 }
 

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QSplitter>
 #include <QTabBar>
 #include <QToolBar>
@@ -22,6 +23,7 @@
 #include "app/ModuleShared.h"
 #include "app/Project.h"
 #include "app/editors/FrameCommonPlugin.h"
+#include "app/editors/FramePluginsSetupOptionGrid.h"
 #include "app/editors/PluginPropFrameClass.h"
 #include "app/pages/FramePluginSetupRoot.h"
 #include "batch/PluginList.h"
@@ -111,6 +113,12 @@ TFrameProgramSetupPlugins::TFrameProgramSetupPlugins(TModuleShared& AModule, QWi
   FillPatternChoices();
   FillPluginChoices();
   EditSelectedCombination();
+  // Grid columns of filter patterns offer this page's filter choices, none once it is gone.
+  GridFilterPatternItems = [box = QPointer<QComboBox>(FcbAddPredefinedPattern)] {
+    QStringList items;
+    for (int i = 0; box && i < box->count(); ++i) items << box->itemText(i);
+    return items;
+  };
 }
 
 TFrameProgramSetupPlugins::~TFrameProgramSetupPlugins() {
