@@ -112,6 +112,7 @@ bool TkqFindReplaceDialog::FindNext() {
   bool foundBefore = FoundBefore(*port);
   const bool found = EditFindNext(*port, Request(), foundBefore, AskFindContinue);
   NoteMatch(*port, found);
+  emit Searched(found);
   return found;
 }
 

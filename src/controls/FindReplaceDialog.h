@@ -17,6 +17,8 @@ class QRadioButton;
 class TkqTextPort;
 
 class TkqFindReplaceDialog : public QDialog {
+  Q_OBJECT
+
  public:
   // The control to search now (null: none, the click does nothing).
   using TkqTargetProvider = std::function<std::unique_ptr<TkqTextPort>()>;
@@ -31,6 +33,10 @@ class TkqFindReplaceDialog : public QDialog {
   bool FindNext();
   void Replace();
   void ReplaceAll();
+
+ signals:
+  // A search for the next match ran on a target (the Find Next button or FindNext()).
+  void Searched(bool AFound);
 
  private:
   void UpdateButtons();

@@ -26,8 +26,10 @@
 #include "app/ModulesSetup.h"
 #include "app/ProgramFolders.h"
 #include "app/Project.h"
+#include "app/editors/FramePluginsSetupOptionGrid.h"
 #include "app/pages/FrameProgramSetupPlugins.h"
 #include "batch/PluginList.h"
+#include "controls/model/StringGrid.h"
 #include "foundation/AppGlobals.h"
 #include "framework/GenericShared.h"
 #include "rtl/IniFile.h"
@@ -282,6 +284,24 @@ TEST_F(FormFrontTest, TheSettingsTabEditsTheOpenProjectAndShowsAProjectOpened) {
   Front().findChild<QMenu*>("MI_File_Reopen")->actions().value(0)->trigger();
   EXPECT_EQ(input->text(), dir_.path() + "/");
   EXPECT_EQ(workers->value(), 9);
+}
+
+TEST_F(FormFrontTest, OpenTextEditorEditsTheCurrentCellOfTheOpenPropertyEditor) {
+  ShowActive();
+  AddCombination("*.txt", "Internal/TextReplacer/");
+  List().setCurrentItem(List().topLevelItem(0));
+  Front().findChild<QTabBar*>("tbPluginProps")->setCurrentIndex(1);
+  auto* editor = qobject_cast<TFramePluginsSetupOptionGrid*>(
+      Front().FrameProgramSetupPlugins()->PluginFrame());
+  ASSERT_TRUE(editor);
+  editor->Grid().SetCurrent(1, 1);
+  Front().OwnConfigActionsGUI(false);
+  QAction* action = Action("ALI_Tools_Services_OpenTextEditor");
+  ASSERT_TRUE(action->isEnabled());
+  StrEditorAnswerer answer("found", true);
+  action->trigger();
+  EXPECT_EQ(answer.Titles, QStringList{"Edit cell"});
+  EXPECT_EQ(editor->Grid().Cells(1, 1), "found");
 }
 
 TEST_F(FormFrontTest, TheReopenMenuNeverListsTheOpenProject) {

@@ -64,43 +64,6 @@ QString StoredPath(const QString& APath) {
   return APath.isEmpty() ? QString() : QFileInfo(APath).absoluteFilePath();
 }
 
-// What the Edit actions need to know about the focused control.
-struct TEditState {
-  bool IsEdit = false;
-  bool IsMemo = false;
-  bool HasText = false;
-  bool HasSel = false;
-  bool ReadOnly = false;
-  bool CanUndo = false;
-  bool Wraps = false;
-};
-
-TEditState EditStateOf(QWidget* AControl) {
-  TEditState state;
-  if (auto* line = qobject_cast<QLineEdit*>(AControl)) {
-    state.IsEdit = true;
-    state.HasText = !line->text().isEmpty();
-    state.HasSel = line->hasSelectedText();
-    state.ReadOnly = line->isReadOnly();
-    state.CanUndo = line->isUndoAvailable();
-  } else if (auto* plain = qobject_cast<QPlainTextEdit*>(AControl)) {
-    state.IsEdit = state.IsMemo = true;
-    state.HasText = !plain->document()->isEmpty();
-    state.HasSel = plain->textCursor().hasSelection();
-    state.ReadOnly = plain->isReadOnly();
-    state.CanUndo = plain->document()->isUndoAvailable();
-    state.Wraps = plain->lineWrapMode() != QPlainTextEdit::NoWrap;
-  } else if (auto* text = qobject_cast<QTextEdit*>(AControl)) {
-    state.IsEdit = state.IsMemo = true;
-    state.HasText = !text->document()->isEmpty();
-    state.HasSel = text->textCursor().hasSelection();
-    state.ReadOnly = text->isReadOnly();
-    state.CanUndo = text->document()->isUndoAvailable();
-    state.Wraps = text->lineWrapMode() != QTextEdit::NoWrap;
-  }
-  return state;
-}
-
 }  // namespace
 
 struct TFormFront::TActionSpec {
@@ -707,7 +670,7 @@ void TFormFront::OwnConfigActionsGUI(bool AFromOnIdle) {
   QWidget* control = ActiveEditControl();
   if (control || isActiveWindow()) FLogicActiveControlRef = control;
   if (TFrameCommon* page = SelectedFrame()) page->ConfigActions();
-  const TEditState edit = EditStateOf(control);
+  const TkqEditState edit = EditStateOf(control);
   if (AFromOnIdle) UpdateCaretPanel(edit.IsMemo ? control : nullptr);
 
   const auto set = [this](const char* AName, bool AEnabled) {
