@@ -62,8 +62,12 @@ TkqFindReplaceDialog::TkqFindReplaceDialog(bool AReplace, TkqTargetProvider ATar
     buttons->addWidget(b);
     return b;
   };
-  QPushButton* findNext =
-      button("btnFindNext", QStringLiteral("&Find Next"), [this] { FindNext(); });
+  QPushButton* findNext = button("btnFindNext", QStringLiteral("&Find Next"), [this] {
+    if (FOnFind)
+      FOnFind();
+    else
+      FindNext();
+  });
   findNext->setDefault(true);
   FNeedText.append(findNext);
   if (AReplace) {

@@ -29,6 +29,8 @@ class TkqFindReplaceDialog : public QDialog {
 
   // The buttons' work: the next match, replacing one match (asking), and every match.
   bool FindNext();
+  // The find button runs AOnFind in place of FindNext (the owner searches with Request()).
+  void SetOnFind(std::function<void()> AOnFind) { FOnFind = std::move(AOnFind); }
   void Replace();
   void ReplaceAll();
 
@@ -39,6 +41,7 @@ class TkqFindReplaceDialog : public QDialog {
   void NoteMatch(const TkqTextPort& APort, bool AFound);
 
   const TkqTargetProvider FTarget;
+  std::function<void()> FOnFind;
   QLineEdit* FFindEdit;
   QLineEdit* FReplaceEdit = nullptr;
   QCheckBox* FMatchCase;
