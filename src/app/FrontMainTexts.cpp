@@ -16,12 +16,19 @@ constexpr TkqlgNativeText kMessageTexts[] = {
 };
 
 constexpr TkqlgNativeText kMessageTextsTemplated[] = {
-    FrontMainText::CheckSettingsDirHasToExist,   FrontMainText::CheckSettingsDirEmpty,
-    FrontMainText::CheckSettingsDirFailedCreate, FrontMainText::CheckSettingsDirHumanSafeMode,
-    FrontMainText::CheckSettingsDirPartWrong,    FrontMainText::ProjectFileNotExistsInsteadNew,
-    FrontMainText::ProjectFileNotExistsDefault,  FrontMainText::ProjectSaveFailed,
-    FrontMainText::CheckSettingsDirNotAbsolute,  FrontMainText::CheckSettingsDirHumanSafeModeLink,
-    FrontMainText::CheckSettingsWorkDirRefused,  FrontMainText::ExportFileFailed,
+    FrontMainText::CheckSettingsDirHasToExist,
+    FrontMainText::CheckSettingsDirEmpty,
+    FrontMainText::CheckSettingsDirFailedCreate,
+    FrontMainText::CheckSettingsDirHumanSafeMode,
+    FrontMainText::CheckSettingsDirPartWrong,
+    FrontMainText::ProjectFileNotExistsInsteadNew,
+    FrontMainText::ProjectFileNotExistsDefault,
+    FrontMainText::ProjectSaveFailed,
+    FrontMainText::CheckSettingsDirNotAbsolute,
+    FrontMainText::CheckSettingsDirHumanSafeModeLink,
+    FrontMainText::CheckSettingsWorkDirRefused,
+    FrontMainText::ExportFileFailed,
+    FrontMainText::ImportFileFailed,
 };
 
 constexpr TkqlgNativeText kMixedTexts[] = {

@@ -61,6 +61,8 @@ constexpr TkqlgNativeText ProjectFileNotExistsDefault = {
     u"default."};
 constexpr TkqlgNativeText ExportFileFailed = {
     u"ExportFileFailed", u"The file \"{dynDirFilePathName}\" could not be written."};
+constexpr TkqlgNativeText ImportFileFailed = {
+    u"ImportFileFailed", u"The file \"{dynDirFilePathName}\" could not be read."};
 constexpr TkqlgNativeText ProjectSaveFailed = {
     u"ProjectSaveFailed", u"The project could not be saved as \"{dynDirFilePathName}\"."};
 

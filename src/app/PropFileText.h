@@ -1,7 +1,8 @@
 #pragma once
 
 // TPropFileText: the data a file property's editor shows and stores: the plug-in's default text,
-// its flags and the current text. A plain value, one thread at a time; the caller owns the streams.
+// its flags and the current text, and how that text maps to an edit that holds each line break as
+// one "\n". A plain value, one thread at a time; the caller owns the streams.
 
 #include <QString>
 
@@ -25,6 +26,15 @@ class TPropFileText {
   // keys of a newer default appear and dropped keys disappear.
   void LoadPerstData(TStream& AStream);
   void SavePerstData(TStream& AStream) const;
+
+  // Text() as an edit holds it: CR LF and CR become "\n".
+  QString ShownText() const;
+  // Takes the text of an edit. One that differs from Text() in its line breaks only leaves Text()
+  // as it is; another becomes Text() with the line break Text() used (else the default's, else
+  // "\n"), so stored texts keep their line breaks.
+  void SetShownText(const QString& AShown);
+  // The position in ShownText() of the code unit AOffset of Text() (clamped to the text).
+  int ShownPosition(int AOffset) const;
 
  private:
   QString FTextDef;

@@ -1,4 +1,4 @@
-// The about box's data rows, their HTML and the support-data collection.
+// The about box's data rows and the files collected for support.
 
 #include "framework/AboutData.h"
 
@@ -62,9 +62,8 @@ QString MemoryText(const TkqMemoryFigures& AFigures) {
          QStringLiteral(" MB)");
 }
 
-TkqAboutDataRows AboutDataRows(const QString& AAppPath, const QString& ADataPath,
-                               const QStringList* ALines, const QString& ASeparator) {
-  TkqAboutDataRows rows{
+TkqAboutDataRows AboutDataRows(const QString& AAppPath, const QString& ADataPath) {
+  return {
       {QStringLiteral("Application identification"), kqAppProductName + u' ' + kqAppVersionText},
       {QStringLiteral("Operating system platform"), GetOSVersion().Version_Str},
       {QStringLiteral("Computer physical memory"), MemoryText(PhysicalMemory())},
@@ -72,31 +71,10 @@ TkqAboutDataRows AboutDataRows(const QString& AAppPath, const QString& ADataPath
       {QStringLiteral("Application main directory"), AAppPath, true},
       {QStringLiteral("Application user data directory"), ADataPath, true},
   };
-  if (!ALines || ASeparator.isEmpty()) return rows;
-  QString joined;
-  for (const QString& line : *ALines) joined += line;
-  QStringList cells = joined.trimmed().split(ASeparator);
-  if (!cells.isEmpty() && cells.last().isEmpty()) cells.removeLast();
-  for (qsizetype i = 0; i < cells.size(); i += 2) rows.append({cells[i], cells.value(i + 1)});
-  return rows;
 }
 
-QString AboutDataHtml(const TkqAboutDataRows& ARows) {
-  QString html =
-      QStringLiteral("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>") +
-      kqAppProductName +
-      QStringLiteral(
-          "</title>\n</head>\n<body>\n<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\">\n"
-          "<tr><th>Key</th><th>Value</th></tr>\n");
-  for (const TkqAboutDataRow& row : ARows)
-    html += QStringLiteral("<tr><td>") + row.Key.toHtmlEscaped() + QStringLiteral("</td><td>") +
-            row.Value.toHtmlEscaped() + QStringLiteral("</td></tr>\n");
-  return html + QStringLiteral("</table>\n</body>\n</html>\n");
-}
-
-void CollectSupportData(const QString& AFolder, const QString& ADataHtml, const QString& AAppPath,
-                        const QString& ALogsPath, const QString& AConfigPath) {
-  FileSaveStrUtf8(AFolder + QStringLiteral("data.html"), ADataHtml);
+void CollectSupportFiles(const QString& AFolder, const QString& AAppPath, const QString& ALogsPath,
+                         const QString& AConfigPath) {
   const std::pair<QString, QString> copies[] = {
       {AAppPath, QStringLiteral("vuq.ini")},
       {ALogsPath + QStringLiteral("misc/"), QStringLiteral("program.log")},

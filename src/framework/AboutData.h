@@ -1,13 +1,12 @@
 #pragma once
 
 // What the about box's data page shows and collects: the facts about the program and the
-// computer as key/value rows, their HTML table, and the support-data collection into a folder.
-// Plain functions; safe from any thread.
+// computer as key/value rows, and the files copied for support. Plain functions; safe from any
+// thread.
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
-#include <QStringList>
 
 struct TkqAboutDataRow {
   QString Key;
@@ -35,14 +34,11 @@ TkqMemoryFigures VirtualMemory();
 QString MemoryText(const TkqMemoryFigures& AFigures);
 
 // The program's identification, the system, the memory figures and the program and data
-// folders, then the extra rows: ALines joined, trimmed and split at ASeparator, two cells a row.
-TkqAboutDataRows AboutDataRows(const QString& AAppPath, const QString& ADataPath,
-                               const QStringList* ALines, const QString& ASeparator);
-// The rows as an HTML page holding one table with a "Key"/"Value" heading row.
-QString AboutDataHtml(const TkqAboutDataRows& ARows);
+// folders.
+TkqAboutDataRows AboutDataRows(const QString& AAppPath, const QString& ADataPath);
 
-// Writes ADataHtml as "data.html" into AFolder and copies there, when they exist, "vuq.ini" of
-// AAppPath, "program.log" of ALogsPath + "misc/" and "options.ini" of AConfigPath, overwriting.
-// Each item on its own: a failing one is skipped.
-void CollectSupportData(const QString& AFolder, const QString& ADataHtml, const QString& AAppPath,
-                        const QString& ALogsPath, const QString& AConfigPath);
+// Copies into AFolder, when they exist, "vuq.ini" of AAppPath, "program.log" of ALogsPath +
+// "misc/" and "options.ini" of AConfigPath, overwriting. Each file on its own: a failing one is
+// skipped.
+void CollectSupportFiles(const QString& AFolder, const QString& AAppPath, const QString& ALogsPath,
+                         const QString& AConfigPath);

@@ -4,6 +4,7 @@
 
 #include <QList>
 
+#include "localization/LanguageController.h"
 #include "localization/NativeTextTable.h"
 
 namespace {
@@ -18,6 +19,8 @@ constexpr TkqlgNativeText kDateTimeWords[] = {
     {u"GenericHours", u"hours"},     {u"GenericMinuts", u"minutes"},
     {u"GenericSeconds", u"seconds"}, {u"GenericMiliSeconds", u"milliseconds"},
 };
+
+const QString kSectionFileTypes = QStringLiteral("__MixedText__FileTypes");
 
 struct FileTypeText {
   int Bit;
@@ -53,10 +56,22 @@ void SetNative_FileTypes(TkqlgLanguageController& AController, const QString& AT
   for (const FileTypeText& type : kFileTypes)
     if (AMask & type.Bit) texts.append(type.Text);
   texts.append(kUtf8Encoded);
-  SetNative_Table(AController, ATransID, QStringLiteral("__MixedText__FileTypes"), texts);
+  SetNative_Table(AController, ATransID, kSectionFileTypes, texts);
 }
 
 void SetNative_ManageFiles(TkqlgLanguageController& AController, const QString& ATransID) {
   SetNative_Table(AController, ATransID, QStringLiteral("__MixedText__ManageFiles"), kManageFiles,
                   QStringLiteral("__curly"));
+}
+
+QString FileTypeName(int ABit) {
+  for (const FileTypeText& type : kFileTypes) {
+    if (type.Bit != ABit) continue;
+    const QString native = QString::fromUtf16(type.Text.Value);
+    TkqlgLanguageController* controller = TkqlgLanguageController::GlobalDefault();
+    return controller ? controller->Get_TransResStr(kqlgTransIDGeneral, kSectionFileTypes,
+                                                    QString::fromUtf16(type.Text.Key), native, true)
+                      : native;
+  }
+  return QString();
 }

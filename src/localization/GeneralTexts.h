@@ -24,6 +24,9 @@ constexpr int kqlgFileTypeBMP = 0x100;
 // The names of the file types whose bits are in AMask, and always "UTF8Encoded", in section
 // "__MixedText__FileTypes".
 void SetNative_FileTypes(TkqlgLanguageController& AController, const QString& ATransID, int AMask);
+// The name of the file type ABit (one of the bits above) in "UTF8_general.ini" through the global
+// default translation store; the native name without one.
+QString FileTypeName(int ABit);
 
 // The question whether to save a changed file, in section "__MixedText__ManageFiles" (syntax
 // "__curly"; the caller sets dynDirFilePathName before asking).

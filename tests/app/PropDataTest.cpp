@@ -149,4 +149,43 @@ TEST(PropFileText, TextWithoutSignatureIsCodePageText) {
   EXPECT_EQ(Saved(file), U8(QStringLiteral("caf\u00e9")));
 }
 
+// An edit holds each line break as "\n": taking its text back keeps the stored line breaks.
+TEST(PropFileText, EditTextKeepsTheStoredLineBreaks) {
+  struct Case {
+    const char* Name;
+    QString Def;
+    QString Text;
+    QString Shown;  // what the edit gives back
+    QString Taken;
+  } cases[] = {
+      {"unchanged CR LF", "", "a=1\r\nb=2\r\n", "a=1\nb=2\n", "a=1\r\nb=2\r\n"},
+      {"unchanged mixed", "", "a\rb\r\nc\n", "a\nb\nc\n", "a\rb\r\nc\n"},
+      {"edited CR LF", "", "a=1\r\n", "a=2\nb=3\n", "a=2\r\nb=3\r\n"},
+      {"edited CR", "", "a\rb", "a\nc", "a\rc"},
+      {"edited LF", "x\r\n", "a\nb", "a\nc", "a\nc"},
+      {"one line takes the default's", "x\r\ny", "a", "a\nb", "a\r\nb"},
+      {"no line break anywhere", "", "a", "a\nb", "a\nb"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TPropFileText file;
+    TMemoryStream init = StreamOf(U8(c.Def) + Int32(1));
+    file.LoadInitData(init);
+    file.SetText(c.Text);
+    file.SetShownText(c.Shown);
+    EXPECT_EQ(file.Text(), c.Taken);
+  }
+}
+
+TEST(PropFileText, PositionsInTheEditCountALineBreakOnce) {
+  TPropFileText file;
+  file.SetText(QStringLiteral("ab\r\ncd\re\nf\r\n"));
+  EXPECT_EQ(file.ShownText(), QStringLiteral("ab\ncd\ne\nf\n"));
+  const struct {
+    int Offset;
+    int Shown;
+  } cases[] = {{-3, 0}, {0, 0}, {2, 2}, {4, 3}, {7, 6}, {9, 8}, {10, 9}, {12, 10}, {99, 10}};
+  for (const auto& c : cases) EXPECT_EQ(file.ShownPosition(c.Offset), c.Shown) << c.Offset;
+}
+
 }  // namespace

@@ -1,6 +1,5 @@
-// Tests of the about box's data: memory figures from /proc texts, the rows with the extra lines
-// split at their separator, the HTML table, and the support-data collection. Fixture: temporary
-// program, data and output folders.
+// Tests of the about box's data: memory figures from /proc texts, the rows, and the files
+// collected for support. Fixture: temporary program, data and output folders.
 
 #include <gtest/gtest.h>
 
@@ -30,28 +29,17 @@ TEST(AboutDataTest, MemoryFiguresComeFromProcTexts) {
   EXPECT_GT(PhysicalMemory().Total, 0u);
 }
 
-TEST(AboutDataTest, RowsNameTheProgramTheFoldersAndTheExtraPairs) {
-  const QStringList extra{"Plugin interface version,1.0.4T,", "Second,two"};
+TEST(AboutDataTest, RowsNameTheProgramTheSystemAndTheFolders) {
   const TkqAboutDataRows rows =
-      AboutDataRows("/opt/tarvex/", "/home/u/Documents/Kestrune/Tarvex 3/", &extra, ",");
-  ASSERT_EQ(rows.size(), 8);
+      AboutDataRows("/opt/tarvex/", "/home/u/Documents/Kestrune/Tarvex 3/");
+  ASSERT_EQ(rows.size(), 6);
   EXPECT_EQ(rows[0], (TkqAboutDataRow{"Application identification", "Tarvex 3.2.3"}));
   EXPECT_TRUE(rows[1].Value.startsWith("Linux"));
   EXPECT_TRUE(rows[2].Value.contains(" MB (Free: "));
+  EXPECT_TRUE(rows[3].Value.contains(" MB (Free: "));
   EXPECT_EQ(rows[4], (TkqAboutDataRow{"Application main directory", "/opt/tarvex/", true}));
   EXPECT_EQ(rows[5], (TkqAboutDataRow{"Application user data directory",
                                       "/home/u/Documents/Kestrune/Tarvex 3/", true}));
-  EXPECT_EQ(rows[6], (TkqAboutDataRow{"Plugin interface version", "1.0.4T"}));
-  EXPECT_EQ(rows[7], (TkqAboutDataRow{"Second", "two"}));
-  EXPECT_EQ(AboutDataRows("/a/", "/b/", nullptr, ",").size(), 6);
-}
-
-TEST(AboutDataTest, HtmlIsOneEscapedTable) {
-  EXPECT_EQ(AboutDataHtml({{"Key <1>", "a & b"}}),
-            "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>Tarvex</title>\n"
-            "</head>\n<body>\n<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\">\n"
-            "<tr><th>Key</th><th>Value</th></tr>\n"
-            "<tr><td>Key &lt;1&gt;</td><td>a &amp; b</td></tr>\n</table>\n</body>\n</html>\n");
 }
 
 TEST(AboutDataTest, CollectingCopiesWhatExistsAndOverwrites) {
@@ -62,16 +50,15 @@ TEST(AboutDataTest, CollectingCopiesWhatExistsAndOverwrites) {
   WriteBytes(logs + "misc/program.log", "log line\n");
   WriteBytes(config + "options.ini", "[New]\n");
   WriteBytes(out + "options.ini", "[Old]\n");
-  CollectSupportData(out, "<html>data</html>", app, logs, config);
-  EXPECT_EQ(ReadBytes(out + "data.html"), "<html>data</html>");
+  CollectSupportFiles(out, app, logs, config);
   EXPECT_EQ(ReadBytes(out + "program.log"), "log line\n");
   EXPECT_EQ(ReadBytes(out + "options.ini"), "[New]\n");
   EXPECT_FALSE(QFile::exists(out + "vuq.ini"));
   // With vuq.ini in the program folder it comes along; a missing output folder fails quietly.
   WriteBytes(app + "vuq.ini", "[Misc]\n");
-  CollectSupportData(out, "x", app, logs, config);
+  CollectSupportFiles(out, app, logs, config);
   EXPECT_EQ(ReadBytes(out + "vuq.ini"), "[Misc]\n");
-  EXPECT_NO_THROW(CollectSupportData(dir.filePath("missing/"), "x", app, logs, config));
+  EXPECT_NO_THROW(CollectSupportFiles(dir.filePath("missing/"), app, logs, config));
 }
 
 }  // namespace

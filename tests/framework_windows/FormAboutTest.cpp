@@ -1,21 +1,61 @@
-// Tests of the about box: the heading, the data rows with the program's extra row and the folder
-// buttons, the collection into an empty folder, the logs page and the page kept between
-// openings. Fixture: WindowsTest.
+// Tests of the about box: the heading, the data grid with the program's extra row, saving it and
+// collecting it with the settings and the log into an empty folder, the logs page and the page
+// kept between openings. Fixture: WindowsTest with pickers answered by the test.
 
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTableWidget>
 #include <QTemporaryDir>
 
 #include "WindowsTestEnv.h"
+#include "controls/StringGridView.h"
 #include "framework/windows/FilePickers.h"
 #include "framework/windows/FormAbout.h"
 #include "framework/windows/FrameworkWindows.h"
 #include "localization/FrameworkTexts.h"
 
 namespace {
+
+// Pickers that answer with the test's choice and record what they were asked.
+struct TPickerAnswers : TkqFilePickers {
+  TPickerAnswers() { FilePickers_Register(this); }
+  ~TPickerAnswers() override { FilePickers_Register(nullptr); }
+  QString SelectDirectory(QWidget*, const QString& ACaption, bool) override {
+    Asked << "folder:" + ACaption;
+    return Answer;
+  }
+  QString OpenFile(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
+  QString SaveFile(QWidget*, const QString& AFilter, const QString& ADefaultExt,
+                   const QString& AInitialDir) override {
+    Asked << "save:" + AFilter + " " + ADefaultExt + " " + AInitialDir;
+    return Answer;
+  }
+  QString Answer;
+  QStringList Asked;
+};
+
+// The page the grid saves, its rows given as key and value.
+QByteArray GridPage(const char* ATitle, const QList<std::pair<QString, QString>>& ARows) {
+  QByteArray page =
+      "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\r\n<html>\r\n"
+      "  <head>\r\n"
+      "    <meta http-equiv=\"Content-Type\" content=\"text/html; charset=iso-8859-1\">\r\n"
+      "    <meta http-equiv=\"Content-Style-Type\" content=\"text/css\">\r\n"
+      "    <meta name=\"Generator\" content=\"Kestrune TkqStringGrid - "
+      "https://www.kestrune.example\">\r\n"
+      "    <title>" +
+      QByteArray(ATitle) +
+      "</title>\r\n  </head>\r\n  <body>\r\n"
+      "    <table width=\"100%\" border=\"1\" cellspacing=\"2\" cellpadding=\"2\" "
+      "summary=\"Data\">\r\n"
+      "      <tr>\r\n        <th align=\"center\">Key</th>\r\n"
+      "        <th align=\"center\">Value</th>\r\n      </tr>\r\n";
+  for (const auto& [key, value] : ARows)
+    page += "      <tr>\r\n        <td align=\"left\">" + key.toUtf8() +
+            "</td>\r\n        <td align=\"left\">" + value.toUtf8() + "</td>\r\n      </tr>\r\n";
+  return page + "    </table>\r\n  </body>\r\n</html>";
+}
 
 class FormAboutTest : public WindowsTest {
  protected:
@@ -31,7 +71,24 @@ class FormAboutTest : public WindowsTest {
     return *static_cast<TkqFormAbout*>(windows_.FormAbout());
   }
 
+  static TkqStringGrid& DataGrid(TkqFormAbout& AForm) {
+    return AForm.findChild<TkqStringGridView*>("sgData")->Grid();
+  }
+
+  // The rows the data grid should hold; the system's and the memory's texts as the grid shows
+  // them.
+  static QList<std::pair<QString, QString>> ExpectedRows(const TkqStringGrid& AGrid) {
+    return {{"Application identification", "Tarvex 3.2.3"},
+            {"Operating system platform", AGrid.Cells(1, 2)},
+            {"Computer physical memory", AGrid.Cells(1, 3)},
+            {"Computer virtual memory", AGrid.Cells(1, 4)},
+            {"Application main directory", kqAppPath},
+            {"Application user data directory", kqAppDirData},
+            {"Plugin interface version", "1.0.4T"}};
+  }
+
   const QStringList extra_{"Plugin interface version,1.0.4T"};
+  TPickerAnswers pickers_;
 };
 
 TEST_F(FormAboutTest, HeadingAndDataRowsDescribeTheProgram) {
@@ -39,18 +96,19 @@ TEST_F(FormAboutTest, HeadingAndDataRowsDescribeTheProgram) {
   EXPECT_EQ(form.findChild<QLabel*>("LabelSum")->text(), "Tarvex 3.2.3");
   EXPECT_EQ(form.findChild<QLabel*>("LabelDis")->text(), "Distributed by Kestrune Software");
   EXPECT_EQ(form.findChild<QLabel*>("LabelCop")->text(), "Copyright 2009-2026 Kestrune Software");
-  const auto* grid = form.findChild<QTableWidget*>("sgData");
-  ASSERT_EQ(grid->rowCount(), 7);
-  const auto cell = [grid](int ARow, int ACol) { return grid->item(ARow, ACol)->text(); };
-  EXPECT_EQ(cell(0, 0), "Application identification");
-  EXPECT_EQ(cell(0, 1), "Tarvex 3.2.3");
-  EXPECT_EQ(cell(4, 1), kqAppPath);
-  EXPECT_EQ(cell(5, 1), kqAppDirData);
-  EXPECT_EQ(cell(6, 0), "Plugin interface version");
-  EXPECT_EQ(cell(6, 1), "1.0.4T");
-  // Only the two folder rows have a button.
-  for (int row = 0; row < grid->rowCount(); ++row)
-    EXPECT_EQ(grid->cellWidget(row, 1) != nullptr, row == 4 || row == 5) << row;
+  TkqStringGrid& grid = DataGrid(form);
+  const auto rows = ExpectedRows(grid);
+  ASSERT_EQ(grid.RowCount(), rows.size() + 1);
+  EXPECT_EQ(grid.Cells(0, 0) + grid.Cells(1, 0), "KeyValue");
+  for (int i = 0; i < rows.size(); ++i) {
+    EXPECT_EQ(grid.Cells(0, i + 1), rows[i].first);
+    EXPECT_EQ(grid.Cells(1, i + 1), rows[i].second);
+  }
+  EXPECT_TRUE(grid.Cells(1, 2).startsWith("Linux"));
+  for (int row : {3, 4}) EXPECT_TRUE(grid.Cells(1, row).contains(" MB (Free: ")) << row;
+  // Only the two folder rows' values have a button.
+  for (int row = 1; row < grid.RowCount(); ++row)
+    EXPECT_EQ(grid.GetEditStyle(1, row) == esEllipsis, row == 5 || row == 6) << row;
   EXPECT_TRUE(
       form.findChild<QPlainTextEdit*>("reCredits")->toPlainText().startsWith("Created by:"));
 }
@@ -61,31 +119,29 @@ TEST_F(FormAboutTest, CollectingWritesTheDataAndCopiesTheSettingsAndTheLog) {
   WriteBytes(kqAppDirLogs + "misc/program.log", "started\n");
   TkqFormAbout& form = Open();
   QTemporaryDir out;
-  // The folder a person would pick.
-  struct Picker : TkqFilePickers {
-    QString Folder, Caption;
-    QString SelectDirectory(QWidget*, const QString& ACaption, bool) override {
-      Caption = ACaption;
-      return Folder;
-    }
-    QString OpenFile(QWidget*, const QString&, const QString&, const QString&) override {
-      return {};
-    }
-    QString SaveFile(QWidget*, const QString&, const QString&, const QString&) override {
-      return {};
-    }
-  } picker;
-  picker.Folder = out.path();
-  FilePickers_Register(&picker);
+  // Cancelled: nothing is written.
   form.findChild<QPushButton*>("btnCollectData")->click();
-  FilePickers_Register(nullptr);
-  EXPECT_EQ(picker.Caption, "Select output directory");
-  EXPECT_EQ(QString::fromUtf8(ReadBytes(out.filePath("data.html"))),
-            AboutDataHtml(form.DataRows()));
+  EXPECT_TRUE(QDir(out.path()).isEmpty());
+  // The folder comes without its closing "/".
+  pickers_.Answer = out.path();
+  form.findChild<QPushButton*>("btnCollectData")->click();
+  EXPECT_EQ(pickers_.Asked, QStringList(2, "folder:Select output directory"));
+  EXPECT_EQ(ReadBytes(out.filePath("data.html")), GridPage("data", ExpectedRows(DataGrid(form))));
   EXPECT_EQ(ReadBytes(out.filePath("options.ini")), "[ProgramOptions.General]\n");
   EXPECT_EQ(ReadBytes(out.filePath("program.log")), "started\n");
   // The program folder's vuq.ini comes along.
   EXPECT_EQ(ReadBytes(out.filePath("vuq.ini")), ReadBytes(kqAppPath + "vuq.ini"));
+}
+
+TEST_F(FormAboutTest, SavingAsksInTheTemporaryFolderAndWritesTheGridAsHtml) {
+  TkqFormAbout& form = Open();
+  QTemporaryDir out;
+  pickers_.Answer = out.filePath("facts.html");
+  DataGrid(form).GridChanged = true;
+  form.findChild<QPushButton*>("btnSave")->click();
+  EXPECT_EQ(pickers_.Asked, QStringList{"save:HTML file (*.html)|*.html .html " + kqAppDirTemp});
+  EXPECT_EQ(ReadBytes(out.filePath("facts.html")), GridPage("facts", ExpectedRows(DataGrid(form))));
+  EXPECT_FALSE(DataGrid(form).GridChanged);
 }
 
 TEST_F(FormAboutTest, LogsShowTheProgramLogAndTheActivePageIsKept) {

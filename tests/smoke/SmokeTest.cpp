@@ -1,18 +1,24 @@
 // The real program on a virtual X display (the test runs under xvfb-run): it starts with its
-// main window, which is saved as a picture and closed through its menu; the demo project's batch
-// runs from its shortcut; a second copy brings the first to the front. Fixture: a temporary home
-// folder; xdotool finds windows and types keys, xwininfo tells their stacking order.
+// main window, which is saved as a picture and closed through its menu; the Help menu opens the
+// about box and the help window; the demo project's batch runs from its shortcut; a second copy
+// brings the first to the front. Fixture: a temporary home folder; xdotool finds windows and
+// types keys, xwininfo tells their stacking order, and the test's own X connection asks windows
+// to close.
 
 #include <gtest/gtest.h>
+#include <xcb/xcb.h>
 
 #include <QDir>
 #include <QGuiApplication>
+#include <QImage>
 #include <QPixmap>
 #include <QProcess>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
+#include <cstdlib>
+#include <cstring>
 
 #include "testutil/Files.h"
 #include "testutil/Screenshots.h"
@@ -55,18 +61,80 @@ class SmokeTest : public testing::Test {
     return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
   }
 
+  // The visible windows of a process.
+  static QStringList VisibleWindows(qint64 APid) {
+    return XDoTool({"search", "--onlyvisible", "--pid", QString::number(APid)})
+        .split('\n', Qt::SkipEmptyParts);
+  }
+
   // The visible windows of a process, waited for until there are at least ACount.
   static QStringList WaitForWindows(qint64 APid, int ACount) {
     QStringList ids;
     // The windows found by then, whether or not there are enough.
     static_cast<void>(QTest::qWaitFor(
         [&] {
-          ids = XDoTool({"search", "--onlyvisible", "--pid", QString::number(APid)})
-                    .split('\n', Qt::SkipEmptyParts);
+          ids = VisibleWindows(APid);
           return ids.size() >= ACount;
         },
         20000));
     return ids;
+  }
+
+  // The visible window of a process with the title ATitle, waited for; empty when none came.
+  static QString WaitForWindowNamed(qint64 APid, const QString& ATitle) {
+    QString found;
+    static_cast<void>(QTest::qWaitFor(
+        [&] {
+          for (const QString& id : VisibleWindows(APid))
+            if (XDoTool({"getwindowname", id}) == ATitle) found = id;
+          return !found.isEmpty();
+        },
+        20000));
+    return found;
+  }
+
+  // Whether the middle band of a window's picture (below tool bars, above buttons) holds dark
+  // pixels, as text does.
+  static bool ShowsText(const QImage& APicture) {
+    for (int y = APicture.height() / 4; y < APicture.height() / 2; ++y)
+      for (int x = 0; x < APicture.width(); ++x)
+        if (qGray(APicture.pixel(x, y)) < 96) return true;
+    return false;
+  }
+
+  // Asks the window AId to close, as a window manager's close button does.
+  static void RequestClose(const QString& AId) {
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    ASSERT_TRUE(x11);
+    xcb_connection_t* connection = x11->connection();
+    const auto atom = [connection](const char* AName) {
+      xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+          connection, xcb_intern_atom(connection, 0, uint16_t(strlen(AName)), AName), nullptr);
+      const xcb_atom_t result = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+      free(reply);
+      return result;
+    };
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = AId.toUInt();
+    event.type = atom("WM_PROTOCOLS");
+    event.data.data32[0] = atom("WM_DELETE_WINDOW");
+    event.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(connection, 0, event.window, XCB_EVENT_MASK_NO_EVENT,
+                   reinterpret_cast<const char*>(&event));
+    xcb_flush(connection);
+  }
+
+  // Ends the program through File, then its last item (Exit), from its main window AId.
+  static void ExitThroughFileMenu(QProcess& AProcess, const QString& AId) {
+    XDoTool({"windowfocus", "--sync", AId});
+    XDoTool({"key", "alt+f"});
+    ASSERT_EQ(WaitForWindows(AProcess.processId(), 2).size(), 2) << "the File menu did not open";
+    XDoTool({"key", "Up", "Return"});
+    ASSERT_TRUE(AProcess.waitForFinished(20000)) << "the program did not end";
+    EXPECT_EQ(AProcess.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(AProcess.exitCode(), 0) << AProcess.readAll().toStdString();
   }
 
   // The top one of AIds in the stacking order of the screen's windows (xwininfo lists them
@@ -105,15 +173,51 @@ TEST_F(SmokeTest, TheProgramShowsItsMainWindowAndClosesThroughItsMenu) {
   ASSERT_FALSE(picture.isNull());
   EXPECT_TRUE(picture.save(ScreenshotPath("smoke-FormFront")));
 
-  // File, then its last item: Exit.
-  XDoTool({"windowfocus", "--sync", id});
-  XDoTool({"key", "alt+f"});
-  ASSERT_EQ(WaitForWindows(brindle.processId(), 2).size(), 2) << "the File menu did not open";
-  XDoTool({"key", "Up", "Return"});
-  ASSERT_TRUE(brindle.waitForFinished(20000)) << "the program did not end";
-  EXPECT_EQ(brindle.exitStatus(), QProcess::NormalExit);
-  EXPECT_EQ(brindle.exitCode(), 0) << brindle.readAll().toStdString();
+  ExitThroughFileMenu(brindle, id);
   EXPECT_TRUE(Options().contains("[FormFront]\r\nWindowState=0\r\n")) << Options().toStdString();
+}
+
+TEST_F(SmokeTest, TheHelpMenuOpensTheAboutBoxAndTheHelpWindow) {
+  NoTips();
+  QProcess brindle;
+  Start(brindle);
+  const qint64 pid = brindle.processId();
+  const QStringList windows = WaitForWindows(pid, 1);
+  ASSERT_EQ(windows.size(), 1) << brindle.readAll().toStdString();
+  const QString front = windows.first();
+
+  // Help, then its last item (About...), or its first one (Help...).
+  const struct {
+    QStringList Keys;
+    QString Title;
+    const char* Picture;
+  } items[] = {{{"Up", "Return"}, "About", "smoke-FormAbout"},
+               {{"Return"}, "Help viewer", "smoke-FormCheckHelp"}};
+  for (const auto& item : items) {
+    XDoTool({"windowfocus", "--sync", front});
+    XDoTool({"key", "alt+h"});
+    ASSERT_EQ(WaitForWindows(pid, 2).size(), 2) << "the Help menu did not open";
+    XDoTool(QStringList{"key"} + item.Keys);
+    const QString id = WaitForWindowNamed(pid, item.Title);
+    ASSERT_FALSE(id.isEmpty()) << item.Title.toStdString() << " did not open";
+    // Without a window manager a new window is not activated by itself; the help window loads
+    // its page when it is.
+    XDoTool({"windowfocus", "--sync", id});
+    QImage picture;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+          picture = QGuiApplication::primaryScreen()->grabWindow(id.toULongLong()).toImage();
+          return ShowsText(picture);
+        },
+        20000))
+        << item.Title.toStdString() << " shows nothing";
+    EXPECT_TRUE(picture.save(ScreenshotPath(item.Picture)));
+    RequestClose(id);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return VisibleWindows(pid) == QStringList{front}; }, 20000))
+        << item.Title.toStdString() << " did not close";
+  }
+
+  ExitThroughFileMenu(brindle, front);
 }
 
 TEST_F(SmokeTest, TheTipOfTheDayShowsAtStartAndGoesWithTheMainWindow) {
@@ -166,14 +270,7 @@ TEST_F(SmokeTest, TheDemoProjectRunsFromItsShortcutAndTheProgramEndsThroughItsMe
       20000))
       << log.toStdString();
 
-  XDoTool({"windowfocus", "--sync", id});
-  XDoTool({"key", "alt+f"});
-  ASSERT_EQ(WaitForWindows(brindle.processId(), 2).size(), 2) << "the File menu did not open";
-  XDoTool({"key", "Up", "Return"});
-  ASSERT_TRUE(brindle.waitForFinished(20000)) << "the program did not end";
-  EXPECT_EQ(brindle.exitStatus(), QProcess::NormalExit);
-  EXPECT_EQ(brindle.exitCode(), 0) << brindle.readAll().toStdString();
-  EXPECT_TRUE(XDoTool({"search", "--pid", QString::number(brindle.processId())}).isEmpty());
+  ExitThroughFileMenu(brindle, id);
 }
 
 TEST_F(SmokeTest, ASecondCopyBringsTheFirstToTheFront) {

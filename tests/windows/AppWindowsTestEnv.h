@@ -2,13 +2,16 @@
 
 // What the program's window tests share: the program started as its entry starts it, in the
 // window tests' program folder (the program's data and the C example plug-in) with the demo
-// project as the last one; pickers and message boxes answered by the test. Test thread only; the
-// fixture owns the module, its window half and the temporary home folder.
+// project as the last one; pickers, message boxes and string editors answered by the test. Test
+// thread only; the fixture owns the module, its window half and the temporary home folder.
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QList>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QStringList>
 #include <QTimer>
 
@@ -19,6 +22,7 @@
 #include "batch/PluginBatchDataConversion.h"
 #include "batch/PluginInternal.h"
 #include "batch/PluginList.h"
+#include "controls/StrEditorDialog.h"
 #include "foundation/StringPrimitives.h"
 #include "framework/FrameworkTestEnv.h"
 #include "framework/windows/FilePickers.h"
@@ -60,6 +64,29 @@ class TestMessagePresenter : public TkqlgMessagePresenter {
     Messages << AForm.Msg;
     return Answers.isEmpty() ? AForm.DefaultResult() : Answers.takeFirst();
   }
+};
+
+// Answers each string editor dialog that opens while it lives: the text replaced by Text, then
+// OK, or Cancel when Ok is false. Titles keeps the dialogs' titles.
+class StrEditorAnswerer {
+ public:
+  StrEditorAnswerer(const QString& AText, bool AOk) {
+    QObject::connect(&FTimer, &QTimer::timeout, [this, AText, AOk] {
+      auto* dialog = dynamic_cast<TkqStrEditorDialog*>(QApplication::activeModalWidget());
+      if (!dialog) return;
+      Titles << dialog->windowTitle();
+      dialog->findChild<QPlainTextEdit*>(QStringLiteral("memEditor"))->setPlainText(AText);
+      if (AOk)
+        dialog->findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
+      else
+        static_cast<QDialog*>(dialog)->reject();
+    });
+    FTimer.start(5);
+  }
+  QStringList Titles;
+
+ private:
+  QTimer FTimer;
 };
 
 class AppWindowsTest : public testing::Test {

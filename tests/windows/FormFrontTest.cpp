@@ -29,6 +29,7 @@
 
 #include "app/BatchControl.h"
 #include "app/ModulesSetup.h"
+#include "app/ProgramFolders.h"
 #include "app/Project.h"
 #include "app/PropChoices.h"
 #include "app/PropTextBoxes.h"
@@ -368,6 +369,34 @@ TEST_F(FormFrontTest, ClosingAskedToSaveChangesAndCancelKeepsTheWindow) {
   EXPECT_TRUE(Front().isVisible());
   EXPECT_EQ(messages_.Messages.value(0), "Save project changes?");
   messages_.Answers << mrNo;
+}
+
+TEST_F(FormFrontTest, TheSettingsTabEditsTheOpenProjectAndShowsAProjectOpened) {
+  ShowActive();
+  Pages().setCurrentIndex(1);
+  QWidget* tab = Pages().currentWidget();
+  ASSERT_EQ(tab->objectName(), "tsMainProjetSettings");
+  auto* input = tab->findChild<QLineEdit*>("edtInputDir");
+  auto* workers = tab->findChild<QSlider*>("tbrMWT");
+  ASSERT_TRUE(input && workers);
+  EXPECT_FALSE(Project().HasProjectChanged());
+  workers->setValue(9);
+  pickers_.Answers << dir_.path();
+  tab->findChild<QPushButton*>("btnInputDir")->click();
+  EXPECT_EQ(Project().Settings().InputDir, dir_.path() + "/");
+  EXPECT_EQ(Project().Settings().MaxWorkerThreads, 9);
+  EXPECT_TRUE(Project().HasProjectChanged());
+
+  const QString path = dir_.filePath("Settings.tvx");
+  pickers_.Answers << path;
+  Action("ALI_File_SaveProjectAs")->trigger();
+  Action("ALI_File_NewProject")->trigger();
+  EXPECT_EQ(input->text(), kqAppDirTempInput);
+  EXPECT_EQ(workers->value(), Project().Settings().MaxWorkerThreadsClamped());
+  EXPECT_NE(workers->value(), 9);
+  Front().findChild<QMenu*>("MI_File_Reopen")->actions().value(0)->trigger();
+  EXPECT_EQ(input->text(), dir_.path() + "/");
+  EXPECT_EQ(workers->value(), 9);
 }
 
 TEST_F(FormFrontTest, TheReopenMenuNeverListsTheOpenProject) {

@@ -24,6 +24,7 @@
 #include "app/pages/FrameBatchSetupRoot.h"
 #include "app/pages/FrameLogsRoot.h"
 #include "app/pages/FramePluginSetupRoot.h"
+#include "app/pages/FrameProgramSetupGeneral.h"
 #include "app/pages/FrameProgramSetupPlugins.h"
 #include "app/pages/FrameProjectSetupRoot.h"
 #include "batch/PluginStoredLibInfo.h"
@@ -118,6 +119,7 @@ TEST_F(GalleryTest, Pages) {
   TMemoryStream none;
   plugin->DoInitData(none, QString(), FindPluginByStrID("kestrune_NoOp"));
   EXPECT_TRUE(SavePage(plugin, "Page-PluginInfo", QSize(527, 480)));
+  EXPECT_TRUE(SavePage(new TFrameProgramSetupGeneral(module_), "Page-ProgramSetupGeneral"));
   EXPECT_TRUE(SavePage(new TFrameBatchSetupRoot(module_), "Page-Batch"));
   EXPECT_TRUE(SavePage(new TFrameLogsRoot(kqAppDirLogs), "Page-Logs", QSize(640, 360)));
 }
@@ -126,7 +128,7 @@ TEST_F(GalleryTest, Pages) {
 TEST_F(GalleryTest, PropertyEditors) {
   TPluginStoredLibInfo* example = FindPluginByStrID("brindle_example_noop");
   ASSERT_TRUE(example);
-  for (const QString prop : {"SingleChoice", "MultipleChoice", "TextBoxes", "Grid"}) {
+  for (const QString prop : {"SingleChoice", "MultipleChoice", "TextBoxes", "Grid", "File"}) {
     QWidget host;
     host.resize(420, 260);
     host.show();

@@ -2,6 +2,7 @@
 // cells by column identifier), over real plug-ins the round trip into a batch, the plug-ins' row
 // verification, and import and export.
 
+#include <QComboBox>
 #include <QFile>
 #include <QTemporaryDir>
 #include <memory>
@@ -9,6 +10,7 @@
 #include "app/editors/FramePluginsSetupOptionGrid.h"
 #include "app/editors/PluginPropFrameClass.h"
 #include "app/editors/PropGrid.h"
+#include "app/pages/FrameProgramSetupPlugins.h"
 #include "batch/PluginProperties.h"
 #include "batch/PluginStoredLibInfo.h"
 #include "controls/model/StringGrid.h"
@@ -275,6 +277,59 @@ TEST_F(GridPropertyEditorTest, PathsGoIntoTheCurrentCell) {
   EXPECT_EQ(grid.Cells(0, 1), "/usr/bin/env");
   EXPECT_TRUE(grid.Column(0).OnButtonClick);
   EXPECT_FALSE(grid.Column(1).OnButtonClick);
+}
+
+// A grid editor without a plug-in over AInit, as the modules page opens it.
+std::unique_ptr<TFramePluginsSetupOptionGrid> GridEditor(const QByteArray& AInit, QWidget& AHost) {
+  auto editor = std::make_unique<TFramePluginsSetupOptionGrid>();
+  TMemoryStream init(AInit);
+  editor->DoInitData(init, "Rows", nullptr);
+  FrameStartUp(*editor, AHost);
+  return editor;
+}
+
+TEST_F(GridPropertyEditorTest, FilterPatternColumnsOfferTheModulesPagesFilters) {
+  const auto* front = qobject_cast<TFormFront*>(windows_.FormFront());
+  ASSERT_TRUE(front);
+  const auto* filters =
+      front->FrameProgramSetupPlugins()->findChild<QComboBox*>("cbAddPredefinedPattern");
+  QStringList items;
+  for (int i = 0; i < filters->count(); ++i) items << filters->itemText(i);
+  ASSERT_TRUE(items.contains("*.*"));
+  const auto editor = GridEditor(GridInit({{"F", "Filter", "", gcfPickListFilterPatterns}}), host_);
+  EXPECT_EQ(editor->Grid().Column(0).ValueCommaSepList, items.join(','));
+}
+
+TEST_F(GridPropertyEditorTest, TheTextEditorEditsTheCurrentCellButNoSecretOrReadOnlyOne) {
+  const auto editor = GridEditor(GridInit({{"TEXT", "Text", "", 0},
+                                           {"SECRET", "Secret", "", gcfPassword},
+                                           {"FIXED", "Fixed", "", gcfReadOnly}},
+                                          {{"plain", "hidden", "fixed"}}),
+                                 host_);
+  TkqStringGrid& grid = editor->Grid();
+  grid.SetCurrent(0, 1);
+  {
+    StrEditorAnswerer answer("changed", false);
+    EXPECT_FALSE(editor->ServiceRequest_OpenTextEditor());
+    EXPECT_EQ(answer.Titles, QStringList{"Edit cell"});
+  }
+  EXPECT_EQ(grid.Cells(0, 1), "plain");
+  StrEditorAnswerer answer("changed\tcell", true);
+  EXPECT_TRUE(editor->Can_ServiceRequest_OpenTextEditor());
+  EXPECT_TRUE(editor->ServiceRequest_OpenTextEditor());
+  EXPECT_EQ(grid.Cells(0, 1), "changed\tcell");
+  for (int column : {1, 2}) {
+    grid.SetCurrent(column, 1);
+    ASSERT_EQ(grid.Col(), column);
+    EXPECT_FALSE(editor->Can_ServiceRequest_OpenTextEditor()) << column;
+    EXPECT_FALSE(editor->ServiceRequest_OpenTextEditor()) << column;
+  }
+  EXPECT_EQ(answer.Titles.size(), 1);
+  EXPECT_EQ(grid.Cells(1, 1), "hidden");
+  // A plug-in that does not offer the service for its property.
+  Open("kestrune_FtpUploader", "FtpServersUploadList", QByteArray());
+  editor_->Grid().SetCurrent(0, 1);
+  EXPECT_FALSE(editor_->Can_ServiceRequest_OpenTextEditor());
 }
 
 }  // namespace

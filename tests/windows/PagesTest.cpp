@@ -1,14 +1,17 @@
 // The pages: the frame protocol's base answers and start-up order, the project information page
 // and the plug-in information page for a built-in and for the C example plug-in.
 
+#include <QCheckBox>
 #include <QDesktopServices>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSlider>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTreeWidget>
 #include <memory>
 
@@ -21,6 +24,7 @@
 #include "app/pages/FrameCommon.h"
 #include "app/pages/FrameLogsRoot.h"
 #include "app/pages/FramePluginSetupRoot.h"
+#include "app/pages/FrameProgramSetupGeneral.h"
 #include "app/pages/FrameProjectSetupRoot.h"
 #include "batch/PluginInfoTexts.h"
 #include "batch/PluginStoredLibInfo.h"
@@ -206,6 +210,95 @@ TEST_F(PagesTest, LogsPageWithoutLogsSelectsMisc) {
   EXPECT_TRUE(page->findChild<QPlainTextEdit*>("memLogs")->toPlainText().isEmpty());
 }
 
+TEST_F(PagesTest, GeneralSettingsPageEditsTheProjectSettings) {
+  TProjectSettings& settings = module_.Project().Settings();
+  settings = TProjectSettings::Defaults();
+  settings.MaxWorkerThreads = 100;
+  QWidget parent;
+  auto* page = new TFrameProgramSetupGeneral(module_);
+  FrameStartUp(*page, parent);
+  QSignalSpy changed(page, &TFrameCommon::Changed);
+  const auto edit = [&](const char* AName) { return page->findChild<QLineEdit*>(AName); };
+  const auto box = [&](const char* AName) { return page->findChild<QCheckBox*>(AName); };
+  auto* workers = edit("edtMWT");
+  auto* slider = page->findChild<QSlider*>("tbrMWT");
+  EXPECT_EQ(edit("edtInputDir")->text(), kqAppDirTempInput);
+  EXPECT_EQ(edit("edtWorkDir")->text(), kqAppDirTempWork);
+  // A stored count beyond the range shows the maximum, not the typing rule's cut.
+  EXPECT_EQ(workers->text(), "81");
+  EXPECT_EQ(slider->value(), 81);
+  EXPECT_EQ(changed.count(), 0);
+
+  // The folder pickers: a picked folder gets its "/", a cancel changes nothing.
+  pickers_.Answers = QStringList{"/srv/data", "/", ""};
+  page->findChild<QPushButton*>("btnInputDir")->click();
+  EXPECT_EQ(settings.InputDir, "/srv/data/");
+  page->findChild<QPushButton*>("btnWorkDir")->click();
+  EXPECT_EQ(settings.WorkDir, "/");
+  page->findChild<QPushButton*>("btnWorkDir")->click();
+  EXPECT_EQ(edit("edtWorkDir")->text(), "/");
+  EXPECT_EQ(pickers_.Asked, (QStringList{"dir:Select Input Directory", "dir:Select Work Directory",
+                                         "dir:Select Work Directory"}));
+
+  // The four switches, each into its own setting.
+  const struct {
+    const char* Box;
+    bool TProjectSettings::*Setting;
+  } switches[] = {{"chkOnlyCopyBatchedPaths", &TProjectSettings::OnlyCopyHandledPaths},
+                  {"chkDeleteWorkFiles", &TProjectSettings::DeleteWorkDirFiles},
+                  {"chkMakeInputWorkSame", &TProjectSettings::InputDirIsWorkDir},
+                  {"chkIncludeSubDirs", &TProjectSettings::IncludeSubDirs}};
+  for (const auto& s : switches) {
+    const bool before = settings.*s.Setting;
+    EXPECT_EQ(box(s.Box)->isChecked(), before) << s.Box;
+    box(s.Box)->click();
+    EXPECT_EQ(settings.*s.Setting, !before) << s.Box;
+  }
+  // The input folder as work folder greys the three work-folder controls, values kept.
+  ASSERT_TRUE(settings.InputDirIsWorkDir);
+  for (QWidget* w : {(QWidget*)box("chkOnlyCopyBatchedPaths"), (QWidget*)box("chkDeleteWorkFiles"),
+                     (QWidget*)edit("edtWorkDir")})
+    EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+  EXPECT_TRUE(page->findChild<QPushButton*>("btnWorkDir")->isEnabled());
+  EXPECT_EQ(edit("edtWorkDir")->text(), "/");
+  box("chkMakeInputWorkSame")->click();
+  EXPECT_TRUE(edit("edtWorkDir")->isEnabled());
+  EXPECT_TRUE(box("chkDeleteWorkFiles")->isEnabled());
+
+  // The worker count: typing beyond the range moves the bar to the maximum, leaving shows it;
+  // the bar writes the edit.
+  EXPECT_EQ(settings.MaxWorkerThreads, 100);
+  workers->setFocus();
+  workers->selectAll();
+  QTest::keyClicks(workers, "90");
+  EXPECT_EQ(slider->value(), 81);
+  EXPECT_EQ(settings.MaxWorkerThreads, 81);
+  QTest::keyClick(workers, Qt::Key_Return);
+  EXPECT_EQ(workers->text(), "81");
+  slider->setValue(12);
+  EXPECT_EQ(workers->text(), "12");
+  EXPECT_EQ(settings.MaxWorkerThreads, 12);
+  workers->selectAll();
+  QTest::keyClicks(workers, "0");
+  QTest::keyClick(workers, Qt::Key_Return);
+  EXPECT_EQ(workers->text(), "1");
+  EXPECT_EQ(settings.MaxWorkerThreads, 1);
+  EXPECT_GT(changed.count(), 0);
+
+  // A new project's settings show the default count.
+  settings = TProjectSettings::Defaults();
+  page->SoonShowFrame();
+  EXPECT_EQ(workers->text(), "6");
+  EXPECT_EQ(slider->value(), 6);
+  EXPECT_EQ(edit("edtInputDir")->text(), kqAppDirTempInput);
+  EXPECT_EQ(settings.MaxWorkerThreads, 6);
+
+  // Leaving the page checks the folders.
+  EXPECT_TRUE(page->QueryCloseFrame());
+  edit("edtInputDir")->clear();
+  EXPECT_FALSE(page->QueryCloseFrame());
+}
+
 TEST_F(PagesTest, BatchPageFollowsARunningBatchAndChangesItsWorkerLimit) {
   TProject& project = module_.Project();
   project.Combinations().Clear();
@@ -222,7 +315,15 @@ TEST_F(PagesTest, BatchPageFollowsARunningBatchAndChangesItsWorkerLimit) {
   const auto value = [&](const char* AName) { return page->findChild<QLabel*>(AName)->text(); };
   auto* button = page->findChild<QPushButton*>("btnUSR");
   auto* slider = page->findChild<QSlider*>("tbrMWT");
+  auto* edit = page->findChild<QLineEdit*>("edtMWT");
   EXPECT_EQ(value("lblStatV"), "Ready");
+  EXPECT_EQ(edit->text(), "1");
+  EXPECT_FALSE(edit->isEnabled());
+  // The edit and the track bar follow each other.
+  slider->setValue(12);
+  EXPECT_EQ(edit->text(), "12");
+  edit->setText("70");
+  EXPECT_EQ(slider->value(), 70);
   for (const char* name : {"lblStartV", "lblTUV", "lblPTDV", "lblBIDV"})
     EXPECT_EQ(value(name), "N/A") << name;
   EXPECT_FALSE(button->isEnabled());
@@ -237,7 +338,7 @@ TEST_F(PagesTest, BatchPageFollowsARunningBatchAndChangesItsWorkerLimit) {
     statuses << value("lblStatV");
     TBatchEngine* engine = module_.BatchEngine();
     if (!engine || limitSet || !button->isEnabled()) return;
-    slider->setValue(7);
+    edit->setText("7");
     button->click();
     limitSet = engine->MaxWorkerThreadsRunning();
   };

@@ -2,21 +2,50 @@
 // persisted data through the editor and into a batch, the services and the verification.
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QSyntaxHighlighter>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <memory>
+#include <optional>
 
 #include "app/editors/FramePluginsSetupOptionChoice.h"
+#include "app/editors/FramePluginsSetupOptionFile.h"
 #include "app/editors/FramePluginsSetupOptionTextBoxes.h"
 #include "app/editors/PluginPropFrameClass.h"
 #include "batch/PluginProperties.h"
 #include "batch/PluginStoredLibInfo.h"
+#include "controls/RichEdit.h"
+#include "foundation/AppGlobals.h"
 #include "testutil/StreamBytes.h"
 #include "windows/AppWindowsTestEnv.h"
 
 namespace {
+
+// The example's default file text (LF line breaks), and a stored text merged into it (CR LF).
+const QString kExampleIni = QStringLiteral(
+    "; Default text of the example plug-in's file property. The plug-in reads none of it.\n"
+    "[General]\nGreeting=Hello\nCount=3\n");
+const QString kExampleIniMerged = QStringLiteral(
+    "; Default text of the example plug-in's file property. The plug-in reads none of it.\r\n"
+    "[General]\r\nGreeting=Gr\u00fc\u00dfe\r\nCount=3\r\n");
+
+// The highlighter's format at APos of AEdit; none where it set nothing.
+std::optional<QColor> HighlightColorAt(const QPlainTextEdit& AEdit, int APos) {
+  const QTextBlock block = AEdit.document()->findBlock(APos);
+  for (const QTextLayout::FormatRange& range : block.layout()->formats()) {
+    const int at = APos - block.position();
+    if (at >= range.start && at < range.start + range.length)
+      return range.format.foreground().color();
+  }
+  return std::nullopt;
+}
 
 class PropertyEditorsTest : public AppWindowsTest {
  protected:
@@ -62,6 +91,7 @@ TEST_F(PropertyEditorsTest, EachKindHasItsEditorAndTheOthersRaise) {
       {vtpChoiceMultiple, "TFramePluginsSetupOptionMultipleChoice"},
       {vptTextBoxes, "TFramePluginsSetupOptionTextBoxes"},
       {vptGrid, "TFramePluginsSetupOptionGrid"},
+      {vptFile, "TFramePluginsSetupOptionFile"},
   };
   for (const auto& kind : kinds) {
     std::unique_ptr<TFrameCommonPlugin> editor(GetPluginPropFrameClass(kind.Kind).Create());
@@ -96,6 +126,8 @@ TEST_F(PropertyEditorsTest, StoredDataRoundTripsThroughTheEditors) {
       {"MultipleChoice", Int32(0)},
       {"MultipleChoice", Int32(2) + S8("RED") + S8("GREEN")},
       {"TextBoxes", Int32(2) + S8("NAME") + U8("n\u00e4me") + S8("NOTE") + U8("a note")},
+      {"File", U8(kExampleIni)},
+      {"File", U8(kExampleIniMerged)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Prop);
@@ -164,6 +196,28 @@ TEST_F(PropertyEditorsTest, InsertFilePathReplacesTheFocusedBoxsText) {
   EXPECT_EQ(pickers_.Asked.size(), 2);
 }
 
+TEST_F(PropertyEditorsTest, TheTextEditorEditsTheFocusedBox) {
+  ASSERT_TRUE(plugin_);
+  Open("TextBoxes");
+  auto* note = editor_->findChild<QLineEdit*>("ppnNOTE");
+  {
+    StrEditorAnswerer answer("never", true);
+    EXPECT_FALSE(editor_->ServiceRequest_OpenTextEditor());  // no box has the focus
+    EXPECT_TRUE(answer.Titles.isEmpty());
+  }
+  note->setFocus();
+  {
+    StrEditorAnswerer answer("kept", false);
+    EXPECT_FALSE(editor_->ServiceRequest_OpenTextEditor());
+    EXPECT_EQ(answer.Titles, QStringList{"Edit text box"});
+  }
+  EXPECT_TRUE(note->text().isEmpty());
+  StrEditorAnswerer answer("a\tb", true);
+  EXPECT_TRUE(editor_->ServiceRequest_OpenTextEditor());
+  EXPECT_EQ(note->text(), "a\tb");
+  EXPECT_EQ(Store(), Int32(2) + S8("NAME") + U8("example") + S8("NOTE") + U8("a\tb"));
+}
+
 TEST_F(PropertyEditorsTest, TextBoxVerificationAsksOnEachRefusal) {
   ASSERT_TRUE(plugin_);
   Open("TextBoxes");
@@ -190,6 +244,133 @@ TEST_F(PropertyEditorsTest, EditorWithoutInitDataAsksNoPlugin) {
   TMemoryStream stored;
   editor->SavePerstStreamData_Memory(stored);
   EXPECT_EQ(stored.Bytes(), Int32(0));
+}
+
+TEST_F(PropertyEditorsTest, FileEditorMergesAStoredIniTextIntoTheDefault) {
+  ASSERT_TRUE(plugin_);
+  // Greeting is kept, Old (gone from the default) dropped, Count (new in it) added.
+  const QByteArray stored = U8("[General]\nGreeting=Gr\u00fc\u00dfe\nOld=1\n");
+  Open("File", stored);
+  auto* memFile = editor_->findChild<TkqRichEdit*>("memFile");
+  ASSERT_TRUE(memFile);
+  EXPECT_EQ(memFile->toPlainText(), QString(kExampleIniMerged).remove(u'\r'));
+  EXPECT_EQ(memFile->lineWrapMode(), QPlainTextEdit::NoWrap);
+  // A batch passes the stored text unmerged; leaving the editor stores the merged one.
+  EXPECT_EQ(Batch("File", stored), stored);
+  EXPECT_EQ(Store(), U8(kExampleIniMerged));
+  EXPECT_EQ(Batch("File", QByteArray()), U8(kExampleIni));
+}
+
+// The highlighting of "<b>k=v</b>" at its "b" and its "v" by the property's flags.
+TEST_F(PropertyEditorsTest, FileEditorHighlightsIniBeforeHtml) {
+  const auto color = [](TkqHighlightFormat AFormat) {
+    return std::optional<QColor>(HighlightFormatStyle(AFormat).Color);
+  };
+  const struct {
+    int Flags;
+    std::optional<QColor> AtTag, AtValue;
+  } cases[] = {
+      {0, std::nullopt, std::nullopt},
+      {1, color(TkqHighlightFormat::Plain), color(TkqHighlightFormat::Value)},
+      {2, color(TkqHighlightFormat::TagName), color(TkqHighlightFormat::Reset)},
+      {3, color(TkqHighlightFormat::Plain), color(TkqHighlightFormat::Value)},
+      {4, std::nullopt, std::nullopt},
+  };
+  ASSERT_NE(color(TkqHighlightFormat::Plain), color(TkqHighlightFormat::TagName));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Flags);
+    delete editor_;
+    editor_ = GetPluginPropFrameClass(vptFile).Create();
+    TMemoryStream init(U8("<b>k=v</b>") + Int32(c.Flags));
+    editor_->DoInitData(init, "File", nullptr);
+    FrameStartUp(*editor_, host_);
+    QCoreApplication::processEvents();  // the highlighter's first pass
+    const auto* memFile = editor_->findChild<TkqRichEdit*>("memFile");
+    EXPECT_EQ(HighlightColorAt(*memFile, 1), c.AtTag);
+    EXPECT_EQ(HighlightColorAt(*memFile, 5), c.AtValue);
+  }
+}
+
+TEST_F(PropertyEditorsTest, FileEditorImportsAnyEncodingAndExportsUtf16) {
+  ASSERT_TRUE(plugin_);
+  Open("File");
+  auto* memFile = editor_->findChild<TkqRichEdit*>("memFile");
+  QTemporaryDir dir;
+  const QString text = QStringLiteral("[s]\r\nk=\u00e9t\u00e9 \u20ac\r\n");
+  const QByteArray utf16(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+  const struct {
+    const char* Name;
+    QByteArray Bytes;
+  } files[] = {{"utf16.txt", utf16}, {"utf8.ini", text.toUtf8()}};
+  for (const auto& f : files) {
+    SCOPED_TRACE(f.Name);
+    memFile->setPlainText("old");
+    const QString path = dir.filePath(f.Name);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(f.Bytes) == f.Bytes.size());
+    file.close();
+    pickers_.Answers = {path};
+    editor_->DoImport();
+    EXPECT_EQ(memFile->toPlainText(), "[s]\nk=\u00e9t\u00e9 \u20ac\n");
+
+    pickers_.Answers = {dir.filePath("out.txt")};
+    editor_->DoExport();
+    QFile exported(dir.filePath("out.txt"));
+    ASSERT_TRUE(exported.open(QIODevice::ReadOnly));
+    EXPECT_EQ(exported.readAll(), utf16);
+  }
+  EXPECT_EQ(pickers_.Asked.first(), "open:Text file (*.txt)|*.txt|Ini file (*.ini)|*.ini");
+  EXPECT_EQ(pickers_.Asked.last(), "save:Text file (*.txt)|*.txt|Ini file (*.ini)|*.ini");
+  EXPECT_TRUE(messages_.Messages.isEmpty());
+
+  // Cancelled, unreadable, unwritable: the text stays, failures are said.
+  const QString missing = dir.filePath("no/such.txt");
+  pickers_.Answers = {QString(), missing, missing};
+  editor_->DoImport();
+  editor_->DoImport();
+  editor_->DoExport();
+  EXPECT_EQ(memFile->toPlainText(), "[s]\nk=\u00e9t\u00e9 \u20ac\n");
+  EXPECT_EQ(messages_.Messages,
+            QStringList({"The file \"" + missing + "\" could not be read.",
+                         "The file \"" + missing + "\" could not be written."}));
+}
+
+TEST_F(PropertyEditorsTest, FileEditorInsertsAPickedPathAtTheCaret) {
+  ASSERT_TRUE(plugin_);
+  Open("File");
+  auto* memFile = editor_->findChild<TkqRichEdit*>("memFile");
+  EXPECT_TRUE(editor_->Can_ServiceRequest_InsertFilePath());
+  EXPECT_FALSE(editor_->Can_ServiceRequest_OpenTextEditor());
+  memFile->setPlainText("a=\nb=");
+  QTextCursor cursor = memFile->textCursor();
+  cursor.setPosition(2);
+  memFile->setTextCursor(cursor);
+  pickers_.Answers = {QString(), "/data/in/file.txt"};
+  EXPECT_FALSE(editor_->ServiceRequest_InsertFilePath());
+  EXPECT_TRUE(editor_->ServiceRequest_InsertFilePath());
+  EXPECT_EQ(memFile->toPlainText(), "a=/data/in/file.txt\nb=");
+  EXPECT_EQ(Store(), U8("a=/data/in/file.txt\nb="));
+}
+
+// The example plug-in refuses a line that is no INI line; the caret goes to it, whose position
+// the plug-in counts in the stored text's CR LF line breaks.
+TEST_F(PropertyEditorsTest, FileVerificationPutsTheCaretWhereThePluginSays) {
+  ASSERT_TRUE(plugin_);
+  Open("File", U8(kExampleIniMerged));
+  auto* memFile = editor_->findChild<TkqRichEdit*>("memFile");
+  EXPECT_TRUE(editor_->QueryCloseFrame());
+
+  memFile->moveCursor(QTextCursor::End);
+  memFile->insertPlainText("not a key");
+  memFile->selectAll();
+  EXPECT_FALSE(editor_->QueryCloseFrame());
+  EXPECT_EQ(messages_.Messages,
+            QStringList("A line is neither a section, a key nor a comment.\r\n\r\n"
+                        "Write a key as name=value, or begin a comment with \";\"."));
+  EXPECT_FALSE(memFile->textCursor().hasSelection());
+  EXPECT_EQ(memFile->textCursor().position(), memFile->toPlainText().indexOf("not a key"));
+  EXPECT_EQ(QDir(kqAppDirTemp).entryList(QDir::Files), QStringList());
+  EXPECT_EQ(Store(), U8(kExampleIniMerged + "not a key"));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 //   outside.txt  the output path is the folder that holds the batch root
 
 #include <brindle/plugin.h>
+#include <stdio.h>
 #include <string.h>
 
 static const TPluginInfo Info = {
@@ -187,12 +188,70 @@ void PluginEndVerifyGridRow(const char* PropName, TProcExeHandleEditPropGridErro
       ExeCallBack(i, u"The cell must not be empty.", u"Fill in the cell or empty the whole row.");
 }
 
-// Any text is a valid file value.
+// Writes Text as UTF-8 into Out; 0 when it does not fit or holds a lone surrogate.
+static int Utf8Of(const char16_t* Text, char* Out, size_t Size) {
+  size_t Used = 0;
+  for (; *Text != 0; ++Text) {
+    uint32_t Code = *Text;
+    if (Code >= 0xD800 && Code < 0xDC00 && Text[1] >= 0xDC00 && Text[1] < 0xE000)
+      Code = 0x10000 + ((Code - 0xD800) << 10) + (*++Text - 0xDC00);
+    else if (Code >= 0xD800 && Code < 0xE000)
+      return 0;
+    const size_t Length = Code < 0x80 ? 1 : Code < 0x800 ? 2 : Code < 0x10000 ? 3 : 4;
+    if (Used + Length >= Size) return 0;
+    if (Length == 1) {
+      Out[Used++] = (char)Code;
+      continue;
+    }
+    static const unsigned char Lead[] = {0, 0, 0xC0, 0xE0, 0xF0};
+    for (size_t i = Length; i-- > 1;) {
+      Out[Used + i] = (char)(0x80 | (Code & 0x3F));
+      Code >>= 6;
+    }
+    Out[Used] = (char)(Lead[Length] | Code);
+    Used += Length;
+  }
+  Out[Used] = 0;
+  return 1;
+}
+
+// A line (its first unit First) is blank, a comment, a section or a key.
+static int IsIniLine(char16_t First, int HasEquals) {
+  return First == 0 || First == u';' || First == u'[' || HasEquals;
+}
+
+// The file's text (UTF-16LE) must be INI text: every line blank, a ";" comment, a "[section]" or
+// a key with "=". The first other line is reported at its start.
 void PluginVerifyPropFileValue(const char* PropName, const char16_t* FullFilePathName,
                                TProcExeHandleEditPropFileErrorMsg* ExeCallBack) {
-  (void)PropName;
-  (void)FullFilePathName;
-  (void)ExeCallBack;
+  char Path[4 * kqSafePathLength];
+  if (!SameName(PropName, PropFile) || !Utf8Of(FullFilePathName, Path, sizeof Path)) return;
+  FILE* File = fopen(Path, "rb");
+  if (File == NULL) {
+    ExeCallBack(0, u"The text could not be read.", u"Try again.");
+    return;
+  }
+  int32_t Position = 0, LineStart = 0, HasEquals = 0;
+  char16_t First = 0;
+  unsigned char Unit[2];
+  for (int AtEnd = 0; !AtEnd; ++Position) {
+    AtEnd = fread(Unit, 1, 2, File) != 2;
+    const char16_t Char = AtEnd ? u'\n' : (char16_t)(Unit[0] | Unit[1] << 8);
+    if (Char == u'\r' || Char == u'\n') {
+      if (!IsIniLine(First, HasEquals)) {
+        ExeCallBack(LineStart, u"A line is neither a section, a key nor a comment.",
+                    u"Write a key as name=value, or begin a comment with \";\".");
+        break;
+      }
+      LineStart = Position + 1;
+      First = 0;
+      HasEquals = 0;
+    } else {
+      if (First == 0 && Char != u' ' && Char != u'\t') First = Char;
+      HasEquals |= Char == u'=';
+    }
+  }
+  fclose(File);
 }
 
 // ---- Property values of a batch: a no-op keeps none ----

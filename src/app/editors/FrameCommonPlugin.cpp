@@ -7,6 +7,7 @@
 #include "app/FrontMainTexts.h"
 #include "batch/PluginProperties.h"
 #include "batch/PluginStoredLibInfo.h"
+#include "controls/StrEditorDialog.h"
 #include "framework/windows/FilePickers.h"
 #include "localization/LanguageController.h"
 #include "localization/MessageDialogs.h"
@@ -57,11 +58,35 @@ QString TFrameCommonPlugin::PickInsertFilePath() {
   return FilePickers().OpenFile(this, QStringLiteral("All files (*)|*"), QString(), QString());
 }
 
-void TFrameCommonPlugin::ShowExportFailed(const QString& APath) {
+bool TFrameCommonPlugin::EditInStrEditorDialog(const TkqlgNativeText& ATitle, QString& AText) {
+  return TkqStrEditorDialog::Execute(
+      this, FrontMainMixedText(ATitle), FrontMainMixedText(FrontMainText::SimpleTextCaptionOK),
+      FrontMainMixedText(FrontMainText::SimpleTextCaptionCancel), AText, font(), false);
+}
+
+QString TFrameCommonPlugin::VerifyErrorText(const char16_t* AErrorMsg, const QString& ALineBreaks,
+                                            const char16_t* AAdviceMsg) {
+  return QString::fromUtf16(AErrorMsg ? AErrorMsg : u"") + ALineBreaks +
+         QString::fromUtf16(AAdviceMsg ? AAdviceMsg : u"");
+}
+
+namespace {
+
+// AText, its file path APath filled in, as an error.
+void ShowFileFailed(const TkqlgNativeText& AText, const QString& APath) {
   const QString name = QStringLiteral("dynDirFilePathName");
   if (TkqlgLanguageController* controller = TkqlgLanguageController::GlobalDefault())
     FrontMainTemplateVar(*controller, name, APath);
-  const QString message =
-      FrontMainMessageText(FrontMainText::ExportFileFailed).replace(u'{' + name + u'}', APath);
+  const QString message = FrontMainMessageText(AText).replace(u'{' + name + u'}', APath);
   MessageDlgTranslated(message, mtError, mbOK, 0);
+}
+
+}  // namespace
+
+void TFrameCommonPlugin::ShowExportFailed(const QString& APath) {
+  ShowFileFailed(FrontMainText::ExportFileFailed, APath);
+}
+
+void TFrameCommonPlugin::ShowImportFailed(const QString& APath) {
+  ShowFileFailed(FrontMainText::ImportFileFailed, APath);
 }

@@ -13,6 +13,7 @@
 class QObject;
 class TMemoryStream;
 class TPluginStoredLibInfo;
+struct TkqlgNativeText;
 
 class TFrameCommonPlugin : public TFrameCommon {
   Q_OBJECT
@@ -45,8 +46,15 @@ class TFrameCommonPlugin : public TFrameCommon {
   void WithPluginLoaded(const std::function<void(TPluginStoredLibInfo&)>& ACalls);
   // The path the user picks to insert into a text; empty when cancelled.
   QString PickInsertFilePath();
-  // Says, as an error, that an export to APath could not be written.
+  // Edits AText in the string editor dialog, titled by the text ATitle, with the frame's font;
+  // True (AText edited) on OK.
+  bool EditInStrEditorDialog(const TkqlgNativeText& ATitle, QString& AText);
+  // The plug-in's verification error and advice joined by ALineBreaks, as a message.
+  static QString VerifyErrorText(const char16_t* AErrorMsg, const QString& ALineBreaks,
+                                 const char16_t* AAdviceMsg);
+  // Say, as an error, that an export to APath could not be written / an import read.
   static void ShowExportFailed(const QString& APath);
+  static void ShowImportFailed(const QString& APath);
 
   QString F_PropShared_PropName;
   TPluginStoredLibInfo* F_PropPlugin_CurPSLI = nullptr;

@@ -7,6 +7,7 @@
 #include <QPrinter>
 #include <QVBoxLayout>
 
+#include "app/FrontMainTexts.h"
 #include "app/ProgramFolders.h"
 #include "app/editors/PropGrid.h"
 #include "batch/PluginProperties.h"
@@ -177,9 +178,8 @@ void TFramePluginsSetupOptionGrid::ExeHandleEditPropGridErrorMsg(int32_t AFieldI
     TkqStringGrid& grid = editor->Grid();
     grid.SetCurrent(AFieldInRowIndex, editor->FVerifyRow + grid.FixedRows());
     editor->FVerifyAccepted = false;
-    MessageDlgTranslated(QString::fromUtf16(AErrorMsg ? AErrorMsg : u"") + QStringLiteral("\r\n") +
-                             QString::fromUtf16(AAdviceMsg ? AAdviceMsg : u""),
-                         mtError, mbOK, 0);
+    MessageDlgTranslated(VerifyErrorText(AErrorMsg, QStringLiteral("\r\n"), AAdviceMsg), mtError,
+                         mbOK, 0);
   });
 }
 
@@ -202,13 +202,32 @@ void TFramePluginsSetupOptionGrid::DoExport() {
     ShowExportFailed(path);
 }
 
+bool TFramePluginsSetupOptionGrid::HasCurrentDataCell() const {
+  const TkqStringGrid& grid = Grid();
+  return grid.Col() >= 0 && grid.Row() >= grid.FixedRows();
+}
+
 bool TFramePluginsSetupOptionGrid::ServiceRequest_InsertFilePath() {
-  if (!TFrameCommonPlugin::ServiceRequest_InsertFilePath()) return false;
+  if (!TFrameCommonPlugin::ServiceRequest_InsertFilePath() || !HasCurrentDataCell()) return false;
   TkqStringGrid& grid = Grid();
-  if (grid.Col() < 0 || grid.Row() < grid.FixedRows()) return false;
   const QString path = PickInsertFilePath();
   if (path.isEmpty()) return false;
   grid.SetCells(grid.Col(), grid.Row(), grid.Cells(grid.Col(), grid.Row()) + path);
+  return true;
+}
+
+bool TFramePluginsSetupOptionGrid::Can_ServiceRequest_OpenTextEditor() {
+  return TFrameCommonPlugin::Can_ServiceRequest_OpenTextEditor() && HasCurrentDataCell() &&
+         !(Grid().Column(Grid().Col()).UserFlags & (gcfReadOnly | gcfPassword));
+}
+
+bool TFramePluginsSetupOptionGrid::ServiceRequest_OpenTextEditor() {
+  if (!Can_ServiceRequest_OpenTextEditor()) return false;
+  TkqStringGrid& grid = Grid();
+  const int col = grid.Col(), row = grid.Row();
+  QString text = grid.Cells(col, row);
+  if (!EditInStrEditorDialog(FrontMainText::SimpleTextCaptionEditCell, text)) return false;
+  grid.SetCells(col, row, text);
   return true;
 }
 
@@ -217,8 +236,8 @@ bool TFramePluginsSetupOptionGrid::Frame_Print() {
 }
 
 void TFramePluginsSetupOptionGrid::OwnButtonGridSelectDirFileClick() {
+  if (!HasCurrentDataCell()) return;
   TkqStringGrid& grid = Grid();
-  if (grid.Col() < 0 || grid.Row() < grid.FixedRows()) return;
   const quint32 flags = grid.Column(grid.Col()).UserFlags;
   if (flags & gcfPickFolder) {
     const QString folder =

@@ -41,6 +41,9 @@ class TFramePluginsSetupOptionGrid : public TFrameCommonPlugin {
   void DoExport() override;
   // Appends a picked path to the current cell's text.
   bool ServiceRequest_InsertFilePath() override;
+  // The current cell's text in the string editor; not for a read-only or password column.
+  bool Can_ServiceRequest_OpenTextEditor() override;
+  bool ServiceRequest_OpenTextEditor() override;
   bool Can_Frame_Print() override { return true; }
   bool Frame_Print() override;
 
@@ -54,6 +57,8 @@ class TFramePluginsSetupOptionGrid : public TFrameCommonPlugin {
   void OwnButtonGridSelectDirFileClick();
 
  private:
+  // The grid's current cell is a data cell.
+  bool HasCurrentDataCell() const;
   // The plug-in's report about the row being verified.
   static void ExeHandleEditPropGridErrorMsg(int32_t AFieldInRowIndex, const char16_t* AErrorMsg,
                                             const char16_t* AAdviceMsg);

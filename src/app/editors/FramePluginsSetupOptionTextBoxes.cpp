@@ -9,6 +9,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "app/FrontMainTexts.h"
 #include "batch/PluginStoredLibInfo.h"
 #include "localization/MessageDialogs.h"
 #include "rtl/CodePage.h"
@@ -107,6 +108,15 @@ bool TFramePluginsSetupOptionTextBoxes::ServiceRequest_InsertFilePath() {
   return true;
 }
 
+bool TFramePluginsSetupOptionTextBoxes::ServiceRequest_OpenTextEditor() {
+  if (!Can_ServiceRequest_OpenTextEditor()) return false;
+  QLineEdit* box = FocusedBox();
+  QString text = box->text();
+  if (!EditInStrEditorDialog(FrontMainText::SimpleTextCaptionEditTextBox, text)) return false;
+  box->setText(text);
+  return true;
+}
+
 bool TFramePluginsSetupOptionTextBoxes::QueryCloseFrame() {
   FVerifyAccepted = true;
   if (!F_PropPlugin_CurPSLI) return true;
@@ -129,9 +139,7 @@ void TFramePluginsSetupOptionTextBoxes::ExeHandleEditPropTextBoxErrorMsg(
     if (index < 0) return;
     QLineEdit* box = editor->FEditBoxArray[index];
     box->setFocus();
-    const QString message = QString::fromUtf16(AErrorMsg ? AErrorMsg : u"") +
-                            QStringLiteral("\r\n\r\n") +
-                            QString::fromUtf16(AAdviceMsg ? AAdviceMsg : u"");
+    const QString message = VerifyErrorText(AErrorMsg, QStringLiteral("\r\n\r\n"), AAdviceMsg);
     if (MessageDlgTranslated(message, mtError, mbOK | mbCancel, 0) != mrOk)
       editor->FVerifyAccepted = false;
   });

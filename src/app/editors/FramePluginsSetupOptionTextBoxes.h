@@ -28,6 +28,8 @@ class TFramePluginsSetupOptionTextBoxes : public TFrameCommonPlugin {
   bool Can_ServiceRequest_OpenTextEditor() override;
   // Replaces the focused box's text with a picked path.
   bool ServiceRequest_InsertFilePath() override;
+  // The focused box's text in the string editor.
+  bool ServiceRequest_OpenTextEditor() override;
   // The plug-in verifies each box in order; an error is shown with OK (go on) and Cancel
   // (refuse). True when every box was accepted.
   bool QueryCloseFrame() override;

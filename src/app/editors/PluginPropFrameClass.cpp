@@ -3,6 +3,7 @@
 #include "app/editors/PluginPropFrameClass.h"
 
 #include "app/editors/FramePluginsSetupOptionChoice.h"
+#include "app/editors/FramePluginsSetupOptionFile.h"
 #include "app/editors/FramePluginsSetupOptionGrid.h"
 #include "app/editors/FramePluginsSetupOptionTextBoxes.h"
 #include "batch/PluginProperties.h"
@@ -35,6 +36,8 @@ const TFrameCommonPluginClass& GetPluginPropFrameClass(TVisualPropType AVisualPr
       return FrameClass<TFramePluginsSetupOptionTextBoxes>(AVisualPropType);
     case vptGrid:
       return FrameClass<TFramePluginsSetupOptionGrid>(AVisualPropType);
+    case vptFile:
+      return FrameClass<TFramePluginsSetupOptionFile>(AVisualPropType);
   }
   throw Exception(QStringLiteral(
       "\"GetPluginPropFrameClass\" failed to find correct descendant of \"TFrameCommonClass\""));

@@ -5,11 +5,10 @@
 // and the engine the page shows and changes.
 
 #include "app/pages/FrameCommon.h"
+#include "app/pages/WorkerCountControls.h"
 
 class QLabel;
-class QLineEdit;
 class QPushButton;
-class QSlider;
 class TModuleShared;
 struct TBatchPageView;
 
@@ -41,7 +40,6 @@ class TFrameBatchSetupRoot : public TFrameCommon {
   QLabel* FlblTUV;
   QLabel* FlblPTDV;
   QLabel* FlblBIDV;
-  QLineEdit* FedtMWT;
-  QSlider* FtbrMWT;
+  TWorkerCountControls FWorkers{};
   QPushButton* FbtnUSR;
 };

@@ -31,35 +31,23 @@ const QStringList kTranslated = {"gbGeneral", "lblCopK",   "lblAK", "lblComK", "
 TFramePluginSetupRoot::TFramePluginSetupRoot() {
   auto* layout = new QVBoxLayout(this);
   QGroupBox* general =
-      NewKeyValueGroup(this, QStringLiteral("gbGeneral"), QStringLiteral("General"));
-  FlblCopV = AddKeyValueRow(general, QStringLiteral("lblCopK"), QStringLiteral("Copyright:"),
-                            QStringLiteral("lblCopV"));
-  FlblAV = AddKeyValueRow(general, QStringLiteral("lblAK"), QStringLiteral("Author:"),
-                          QStringLiteral("lblAV"));
-  FlblComV = AddKeyValueRow(general, QStringLiteral("lblComK"), QStringLiteral("Company:"),
-                            QStringLiteral("lblComV"));
-  FlblEAV = AddKeyValueRow(general, QStringLiteral("lblEAK"), QStringLiteral("Email address:"),
-                           QStringLiteral("lblEAV"));
-  FlblWAV = AddKeyValueRow(general, QStringLiteral("lblWAK"), QStringLiteral("Website address:"),
-                           QStringLiteral("lblWAV"));
+      NewKeyValueGroup(this, QStringLiteral("gbGeneral"), QStringLiteral("General"),
+                       {{"lblCop", "Copyright:", &FlblCopV},
+                        {"lblA", "Author:", &FlblAV},
+                        {"lblCom", "Company:", &FlblComV},
+                        {"lblEA", "Email address:", &FlblEAV},
+                        {"lblWA", "Website address:", &FlblWAV}});
   QGroupBox* details =
-      NewKeyValueGroup(this, QStringLiteral("gbDetails"), QStringLiteral("Plugin Info"));
-  FlblNV = AddKeyValueRow(details, QStringLiteral("lblNK"), QStringLiteral("Name:"),
-                          QStringLiteral("lblNV"));
-  FlblCaV = AddKeyValueRow(details, QStringLiteral("lblCaK"), QStringLiteral("Category:"),
-                           QStringLiteral("lblCaV"));
-  FlblIV = AddKeyValueRow(details, QStringLiteral("lblIK"), QStringLiteral("Identifier:"),
-                          QStringLiteral("lblIV"));
-  FlblDV = AddKeyValueRow(details, QStringLiteral("lblDK"), QStringLiteral("Description:"),
-                          QStringLiteral("lblDV"));
+      NewKeyValueGroup(this, QStringLiteral("gbDetails"), QStringLiteral("Plugin Info"),
+                       {{"lblN", "Name:", &FlblNV},
+                        {"lblCa", "Category:", &FlblCaV},
+                        {"lblI", "Identifier:", &FlblIV},
+                        {"lblD", "Description:", &FlblDV},
+                        {"lblRS", "Release State:", &FlblRSV},
+                        {"lblV", "Version:", &FlblVV},
+                        {"lblIV", "Interface version:", &FlblIVV}});
   FlblDV->setWordWrap(true);
   FlblDV->setMinimumHeight(FlblDV->fontMetrics().lineSpacing() * 3);
-  FlblRSV = AddKeyValueRow(details, QStringLiteral("lblRSK"), QStringLiteral("Release State:"),
-                           QStringLiteral("lblRSV"));
-  FlblVV = AddKeyValueRow(details, QStringLiteral("lblVK"), QStringLiteral("Version:"),
-                          QStringLiteral("lblVV"));
-  FlblIVV = AddKeyValueRow(details, QStringLiteral("lblIVK"), QStringLiteral("Interface version:"),
-                           QStringLiteral("lblIVV"));
   auto* files = new QGroupBox(QStringLiteral("Plugin Files"), this);
   files->setObjectName(QStringLiteral("gbFiles"));
   auto* filesLayout = new QVBoxLayout(files);

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QResizeEvent>
 #include <QSplitter>
 #include <QTabBar>
@@ -139,6 +140,12 @@ TFrameProgramSetupPlugins::TFrameProgramSetupPlugins(TModuleShared& AModule, QWi
   FillPatternChoices();
   FillPluginChoices();
   EditSelectedCombination();
+  // Grid columns of filter patterns offer this page's filter choices, none once it is gone.
+  GridFilterPatternItems = [box = QPointer<QComboBox>(FcbAddPredefinedPattern)] {
+    QStringList items;
+    for (int i = 0; box && i < box->count(); ++i) items << box->itemText(i);
+    return items;
+  };
 }
 
 TFrameProgramSetupPlugins::~TFrameProgramSetupPlugins() {

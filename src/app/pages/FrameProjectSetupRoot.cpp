@@ -25,17 +25,11 @@ TFrameProjectSetupRoot::TFrameProjectSetupRoot(const TProgramOptions& AOptions)
     : FOptions(AOptions) {
   auto* layout = new QVBoxLayout(this);
   QGroupBox* file =
-      NewKeyValueGroup(this, QStringLiteral("gbFileInfo"), QStringLiteral("File information"));
-  FlblPV = AddKeyValueRow(file, QStringLiteral("lblPK"), QStringLiteral("Path:"),
-                          QStringLiteral("lblPV"));
-  FlblSWVV = AddKeyValueRow(file, QStringLiteral("lblSWVK"), QStringLiteral("Saved with version:"),
-                            QStringLiteral("lblSWVV"));
-  QGroupBox* times = NewKeyValueGroup(this, QStringLiteral("gbDateTimeInfo"),
-                                      QStringLiteral("Date and time information"));
-  FlblPCV = AddKeyValueRow(times, QStringLiteral("lblPCK"), QStringLiteral("Project created:"),
-                           QStringLiteral("lblPCV"));
-  FlblPLMV = AddKeyValueRow(times, QStringLiteral("lblPLMK"),
-                            QStringLiteral("Project last modified:"), QStringLiteral("lblPLMV"));
+      NewKeyValueGroup(this, QStringLiteral("gbFileInfo"), QStringLiteral("File information"),
+                       {{"lblP", "Path:", &FlblPV}, {"lblSWV", "Saved with version:", &FlblSWVV}});
+  QGroupBox* times = NewKeyValueGroup(
+      this, QStringLiteral("gbDateTimeInfo"), QStringLiteral("Date and time information"),
+      {{"lblPC", "Project created:", &FlblPCV}, {"lblPLM", "Project last modified:", &FlblPLMV}});
   layout->addWidget(file);
   layout->addWidget(times);
   layout->addStretch();

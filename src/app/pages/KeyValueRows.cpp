@@ -11,33 +11,35 @@ namespace {
 constexpr int kKeyWidth = 153;
 constexpr int kRowHeight = 24;
 
+QLabel* NewRowLabel(QGroupBox* AGroup, const QString& AName, Qt::Alignment AAlignment) {
+  auto* label = new QLabel(AGroup);
+  label->setObjectName(AName);
+  label->setAlignment(AAlignment | Qt::AlignVCenter);
+  label->setMinimumHeight(kRowHeight);
+  return label;
+}
+
 }  // namespace
 
-QGroupBox* NewKeyValueGroup(QWidget* AParent, const QString& AName, const QString& ACaption) {
+QGroupBox* NewKeyValueGroup(QWidget* AParent, const QString& AName, const QString& ACaption,
+                            std::initializer_list<TKeyValueRow> ARows) {
   auto* group = new QGroupBox(ACaption, AParent);
   group->setObjectName(AName);
   auto* grid = new QGridLayout(group);
   grid->setColumnMinimumWidth(0, kKeyWidth);
   grid->setColumnStretch(1, 1);
   grid->setVerticalSpacing(2);
+  int row = 0;
+  for (const TKeyValueRow& spec : ARows) {
+    const QString stem = QLatin1String(spec.Stem);
+    QLabel* key = NewRowLabel(group, stem + u'K', Qt::AlignRight);
+    key->setText(QLatin1String(spec.Caption));
+    QLabel* value = NewRowLabel(group, stem + u'V', Qt::AlignLeft);
+    value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    value->setTextFormat(Qt::PlainText);
+    grid->addWidget(key, row, 0);
+    grid->addWidget(value, row++, 1);
+    *spec.Value = value;
+  }
   return group;
-}
-
-QLabel* AddKeyValueRow(QGroupBox* AGroup, const QString& AKeyName, const QString& AKeyCaption,
-                       const QString& AValueName) {
-  auto* grid = static_cast<QGridLayout*>(AGroup->layout());
-  const int row = grid->rowCount() == 1 && !grid->itemAtPosition(0, 0) ? 0 : grid->rowCount();
-  auto* key = new QLabel(AKeyCaption, AGroup);
-  key->setObjectName(AKeyName);
-  key->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  key->setMinimumHeight(kRowHeight);
-  auto* value = new QLabel(AGroup);
-  value->setObjectName(AValueName);
-  value->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  value->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  value->setTextFormat(Qt::PlainText);
-  value->setMinimumHeight(kRowHeight);
-  grid->addWidget(key, row, 0);
-  grid->addWidget(value, row, 1);
-  return value;
 }

@@ -5,14 +5,20 @@
 // group owns its labels.
 
 #include <QString>
+#include <initializer_list>
 
 class QGroupBox;
 class QLabel;
 class QWidget;
 
-// A group box named AName with the caption ACaption, laid out for rows.
-QGroupBox* NewKeyValueGroup(QWidget* AParent, const QString& AName, const QString& ACaption);
-// A row of AGroup: the key label AKeyName showing AKeyCaption, and the returned value label
-// AValueName (selectable, vertically centred).
-QLabel* AddKeyValueRow(QGroupBox* AGroup, const QString& AKeyName, const QString& AKeyCaption,
-                       const QString& AValueName);
+// A row: the key label Stem + "K" showing Caption, and the value label Stem + "V" (selectable,
+// vertically centred), which *Value receives.
+struct TKeyValueRow {
+  const char* Stem;
+  const char* Caption;
+  QLabel** Value;
+};
+
+// A group box named AName with the caption ACaption holding ARows in order.
+QGroupBox* NewKeyValueGroup(QWidget* AParent, const QString& AName, const QString& ACaption,
+                            std::initializer_list<TKeyValueRow> ARows);

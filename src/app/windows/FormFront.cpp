@@ -33,6 +33,7 @@
 #include "app/ProjectsList.h"
 #include "app/pages/FrameBatchSetupRoot.h"
 #include "app/pages/FrameLogsRoot.h"
+#include "app/pages/FrameProgramSetupGeneral.h"
 #include "app/pages/FrameProgramSetupPlugins.h"
 #include "app/pages/FrameProjectSetupRoot.h"
 #include "app/windows/ModuleSharedWindows.h"
@@ -435,7 +436,8 @@ QScrollArea* TFormFront::AddPageTab(const QString& AName, const QString& ACaptio
 void TFormFront::BuildPages() {
   QScrollArea* info =
       AddPageTab(QStringLiteral("tsMainProjectInfo"), QStringLiteral("Project info"));
-  AddPageTab(QStringLiteral("tsMainProjetSettings"), QStringLiteral("Project settings"));
+  QScrollArea* settings =
+      AddPageTab(QStringLiteral("tsMainProjetSettings"), QStringLiteral("Project settings"));
   QScrollArea* modules =
       AddPageTab(QStringLiteral("tsMainProjectModules"), QStringLiteral("Project modules"), true);
   QScrollArea* progress =
@@ -445,6 +447,7 @@ void TFormFront::BuildPages() {
   HostPage(progress, new TFrameBatchSetupRoot(Module()));
   HostPage(logs, new TFrameLogsRoot(kqAppDirLogs));
   HostPage(info, new TFrameProjectSetupRoot(Module().ProgramOptions()));
+  HostPage(settings, new TFrameProgramSetupGeneral(Module()));
   FFrameProgramSetupPlugins = new TFrameProgramSetupPlugins(Module());
   HostPage(modules, FFrameProgramSetupPlugins);
   // Page changes wait while a batch runs, however they are asked for (mouse, keyboard); a page

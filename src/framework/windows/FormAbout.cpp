@@ -4,10 +4,8 @@
 #include "framework/windows/FormAbout.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPrintDialog>
@@ -15,19 +13,17 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QTabWidget>
-#include <QTableWidget>
-#include <QTextDocument>
-#include <QToolButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include "controls/Printing.h"
 #include "controls/StatusBar.h"
+#include "controls/StringGridView.h"
 #include "foundation/AppGlobals.h"
 #include "foundation/Files.h"
 #include "framework/DataModuleGenericStruct.h"
 #include "framework/GenericShared.h"
 #include "framework/SharedProgramOptions.h"
+#include "framework/windows/AboutDataGrid.h"
 #include "framework/windows/DataModuleWindows.h"
 #include "framework/windows/ExternalBrowser.h"
 #include "framework/windows/FilePickers.h"
@@ -147,14 +143,10 @@ QWidget* TkqFormAbout::BuildDataPage() {
   auto* page = new QWidget(FpgcAbout);
   page->setObjectName(QStringLiteral("tsData"));
   auto* layout = new QVBoxLayout(page);
-  FsgData = new QTableWidget(0, 2, page);
+  FsgData = new TkqStringGridView(page);
   FsgData->setObjectName(QStringLiteral("sgData"));
-  FsgData->setHorizontalHeaderLabels({QStringLiteral("Key"), QStringLiteral("Value")});
-  FsgData->verticalHeader()->hide();
-  FsgData->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  FsgData->setColumnWidth(0, 150);
-  FsgData->horizontalHeader()->setStretchLastSection(true);
-  FsgData->setWordWrap(true);
+  FsgData->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  SetUpAboutDataGrid(FsgData->Grid());
   auto* buttons = new QHBoxLayout;
   QPushButton* collect =
       Button("btnCollectData", QStringLiteral("&Collect data for support..."), page);
@@ -200,33 +192,15 @@ void TkqFormAbout::FormCreate() {
 
 void TkqFormAbout::FillDataGrid() {
   const auto* init = static_cast<const TkqFormAbout_InitData*>(FGenericInitData);
-  FDataRows = AboutDataRows(kqAppPath, kqAppDirData, init ? init->DataGridStrListRef : nullptr,
-                            init ? init->DataGridStrSep : QString());
-  FsgData->setRowCount(int(FDataRows.size()));
-  for (int row = 0; row < FDataRows.size(); ++row) {
-    const TkqAboutDataRow& data = FDataRows[row];
-    FsgData->setItem(row, 0, new QTableWidgetItem(data.Key));
-    FsgData->setItem(row, 1, new QTableWidgetItem(data.Value));
-    if (!data.IsFolder) continue;
-    // Folder rows open their folder through an ellipsis button.
-    auto* button = new QToolButton(FsgData);
-    button->setObjectName(QStringLiteral("btnOpenFolder%1").arg(row));
-    button->setText(QStringLiteral("..."));
-    const QString folder = data.Value;
-    connect(button, &QToolButton::clicked, this,
-            [folder] { QDesktopServices::openUrl(QUrl::fromLocalFile(folder)); });
-    auto* cell = new QWidget(FsgData);
-    auto* cellLayout = new QHBoxLayout(cell);
-    cellLayout->setContentsMargins(0, 0, 0, 0);
-    cellLayout->addStretch();
-    cellLayout->addWidget(button);
-    FsgData->setCellWidget(row, 1, cell);
-  }
-  FsgData->resizeRowsToContents();
+  FillAboutDataGrid(FsgData->Grid(), AboutDataRows(kqAppPath, kqAppDirData),
+                    init ? init->DataGridStrListRef : nullptr,
+                    init ? init->DataGridStrSep : QString());
+  FsgData->ResizeRows(-1);
 }
 
-void TkqFormAbout::CollectData(const QString& AFolder) const {
-  CollectSupportData(AFolder, AboutDataHtml(FDataRows), kqAppPath, kqAppDirLogs, kqAppDirConfig);
+void TkqFormAbout::CollectData(const QString& AFolder) {
+  FsgData->Grid().SaveToFile(AFolder + QStringLiteral("data.html"), false);
+  CollectSupportFiles(AFolder, kqAppPath, kqAppDirLogs, kqAppDirConfig);
 }
 
 void TkqFormAbout::btnCollectDataClick() {
@@ -245,15 +219,13 @@ void TkqFormAbout::btnSaveClick() {
                          QStringLiteral(" (*.html)");
   const QString file = FilePickers().SaveFile(this, filter + QStringLiteral("|*.html"),
                                               QStringLiteral(".html"), kqAppDirTemp);
-  if (!file.isEmpty()) FileSaveStrUtf8(file, AboutDataHtml(FDataRows));
+  if (!file.isEmpty()) FsgData->Grid().SaveToFile(file, true);
 }
 
 void TkqFormAbout::btnPrintClick() {
   QPrintDialog dialog(&DefaultPrinter(), this);
   if (dialog.exec() != QDialog::Accepted) return;
-  QTextDocument document;
-  document.setHtml(AboutDataHtml(FDataRows));
-  document.print(&DefaultPrinter());
+  FsgData->PrintGridInDoc(DefaultPrinter());
 }
 
 void TkqFormAbout::SaveMiscGUI(const QString& AIniFileNamePath) {

@@ -5,23 +5,21 @@
 // computer, saved, printed or collected with the settings and log for support) and Logs (the
 // program log). Main thread only; the window owns its controls.
 
-#include "framework/AboutData.h"
 #include "framework/windows/FormGenericStructEx.h"
 
 class QLabel;
 class QPlainTextEdit;
-class QTableWidget;
 class QTabWidget;
+class TkqStringGridView;
 class TkqTranslationEditor;
 
 class TkqFormAbout : public TkqFormGenericStructEx {
   Q_OBJECT
 
  public:
-  // The data page's rows, as shown.
-  const TkqAboutDataRows& DataRows() const { return FDataRows; }
-  // Saves data.html and copies the settings and the log into AFolder (ending with "/").
-  void CollectData(const QString& AFolder) const;
+  // Saves the data grid as data.html and copies the settings and the log into AFolder (ending
+  // with "/").
+  void CollectData(const QString& AFolder);
   // Asks for a folder and collects into it.
   void btnCollectDataClick();
   TkqTranslationEditor* TranslationEditor() const { return FTranslationEditor; }
@@ -49,9 +47,8 @@ class TkqFormAbout : public TkqFormGenericStructEx {
   QTabWidget* FpgcAbout = nullptr;
   QPlainTextEdit* FreCredits = nullptr;
   QPlainTextEdit* FreLogs = nullptr;
-  QTableWidget* FsgData = nullptr;
+  TkqStringGridView* FsgData = nullptr;
   TkqTranslationEditor* FTranslationEditor = nullptr;
-  TkqAboutDataRows FDataRows;
 };
 
 // The about box's credits: who made the program and the outside projects it uses.
