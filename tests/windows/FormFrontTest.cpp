@@ -32,6 +32,7 @@
 #include "app/ProgramFolders.h"
 #include "app/Project.h"
 #include "app/PropChoices.h"
+#include "app/PropFileText.h"
 #include "app/PropTextBoxes.h"
 #include "app/editors/FramePluginsSetupOptionGrid.h"
 #include "app/editors/PropGrid.h"
@@ -215,6 +216,9 @@ TEST_F(FormFrontTest, PropertiesSetInEachEditorKindSaveAsTheProjectClassWritesTh
       Front().FrameProgramSetupPlugins()->PluginFrame());
   ASSERT_TRUE(gridEditor);
   gridEditor->Grid().SetCells(0, 1, "*.htm");
+  OpenEditor(0, "File");
+  const QString fileText = QStringLiteral("[General]\nGreeting=Hi\nCount=4\n");
+  Front().findChild<QPlainTextEdit*>("memFile")->setPlainText(fileText);
   const QString path = dir_.filePath("Kinds.tvx");
   pickers_.Answers << path;
   Action("ALI_File_SaveProjectAs")->trigger();
@@ -249,6 +253,8 @@ TEST_F(FormFrontTest, PropertiesSetInEachEditorKindSaveAsTheProjectClassWritesTh
   TMemoryStream gridStored;
   gridData.SavePerstData(gridStored);
   store("Grid", gridStored.Bytes());
+  store("File", PropData("File", TPropFileText(),
+                         [&fileText](TPropFileText& A) { A.SetShownText(fileText); }));
   const QString referencePath = dir_.filePath("Reference.tvx");
   options.SetProjectCurrentFilePath(referencePath);
   ASSERT_TRUE(reference.SaveProject(referencePath));
@@ -269,6 +275,8 @@ TEST_F(FormFrontTest, PropertiesSetInEachEditorKindSaveAsTheProjectClassWritesTh
   EXPECT_TRUE(Front().findChild<QRadioButton*>("ppnSECOND")->isChecked());
   OpenEditor(0, "Text boxes");
   EXPECT_EQ(Front().findChild<QLineEdit*>("ppnNAME")->text(), "mine");
+  OpenEditor(0, "File");
+  EXPECT_TRUE(Front().findChild<QPlainTextEdit*>("memFile")->toPlainText().contains("Greeting=Hi"));
 }
 
 TEST_F(FormFrontTest, StopInterruptsARunningBatchAndPagesStayWhileItRuns) {
