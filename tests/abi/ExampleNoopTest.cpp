@@ -4,6 +4,7 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <link.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -174,6 +175,9 @@ void RecordTextBoxError(const char* TextBoxID, const char16_t*, const char16_t*)
 }
 void RecordGridError(int32_t FieldInRowIndex, const char16_t*, const char16_t*) {
   Recorder->VerifyErrors.emplace_back(FieldInRowIndex, "");
+}
+void RecordFileError(int32_t CharPos, const char16_t*, const char16_t*) {
+  Recorder->VerifyErrors.emplace_back(CharPos, "");
 }
 
 }  // extern "C"
@@ -470,6 +474,39 @@ TEST_F(ExampleNoopTest, VerifyGridRowReportsEachBlankCell) {
   EXPECT_EQ(verifyRow(u"", u"True"), std::vector<int32_t>{0});
   EXPECT_EQ(verifyRow(u"  ", u""), (std::vector<int32_t>{0, 1}));
   EXPECT_EQ(verifyRow(u"*.txt", u"False"), std::vector<int32_t>{});
+}
+
+// The text comes in a UTF-16LE file; the first line that is no INI line is reported at its start.
+TEST_F(ExampleNoopTest, VerifyFileReportsTheFirstLineThatIsNoIniLine) {
+  auto* verify = Export<TProcPluginVerifyPropFileValue>("PluginVerifyPropFileValue");
+  const std::u16string folder = Wide(std::filesystem::temp_directory_path().string()) +
+                                u"/brindle \u00e9\u20ac\U0001F600 " +
+                                Wide(std::to_string(getpid()));
+  std::filesystem::create_directories(std::filesystem::path(folder));
+  const std::u16string file = folder + u"/temp.tmp";
+  const auto verifyText = [&](const std::u16string& text) {
+    std::ofstream out(std::filesystem::path(file), std::ios::binary | std::ios::trunc);
+    for (char16_t unit : text) out.put(char(unit & 0xFF)).put(char(unit >> 8));
+    out.close();
+    Recorded.VerifyErrors.clear();
+    verify("File", file.c_str(), RecordFileError);
+    std::vector<int32_t> positions;
+    for (const auto& [position, id] : Recorded.VerifyErrors) positions.push_back(position);
+    return positions;
+  };
+
+  EXPECT_EQ(verifyText(u""), std::vector<int32_t>{});
+  EXPECT_EQ(verifyText(u"[s]\r\nk=v\r\n; note\r\n\r\n \t\r\n\u00e9=\U0001F600"),
+            std::vector<int32_t>{});
+  EXPECT_EQ(verifyText(u"[s]\nk=v\nnot a key\nx\n"), std::vector<int32_t>{8});
+  EXPECT_EQ(verifyText(u"[s]\r\n\u00e9\U0001F600\r\n"), std::vector<int32_t>{5});
+  EXPECT_EQ(verifyText(u"no key"), std::vector<int32_t>{0});
+
+  std::filesystem::remove_all(std::filesystem::path(folder));
+  EXPECT_EQ(verifyText(u"lost"), std::vector<int32_t>{0});  // the folder is gone: unreadable
+  Recorded.VerifyErrors.clear();
+  verify("Grid", file.c_str(), RecordFileError);
+  EXPECT_TRUE(Recorded.VerifyErrors.empty());
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
 
 #include "WindowsTestEnv.h"
 #include "controls/StringGridView.h"
@@ -14,6 +16,7 @@
 #include "framework/windows/FormAbout.h"
 #include "framework/windows/FrameworkWindows.h"
 #include "localization/FrameworkTexts.h"
+#include "testutil/Env.h"
 
 namespace {
 
@@ -142,6 +145,27 @@ TEST_F(FormAboutTest, SavingAsksInTheTemporaryFolderAndWritesTheGridAsHtml) {
   EXPECT_EQ(pickers_.Asked, QStringList{"save:HTML file (*.html)|*.html .html " + kqAppDirTemp});
   EXPECT_EQ(ReadBytes(out.filePath("facts.html")), GridPage("facts", ExpectedRows(DataGrid(form))));
   EXPECT_FALSE(DataGrid(form).GridChanged);
+}
+
+TEST_F(FormAboutTest, AFolderRowsButtonOpensItsFolderWithTheDesktop) {
+  // The desktop's opener records what it is asked to open.
+  QTemporaryDir bin;
+  const QString opened = bin.filePath("opened.txt");
+  WriteBytes(bin.filePath("xdg-open"),
+             "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + opened.toUtf8() + "'\n");
+  QFile(bin.filePath("xdg-open")).setPermissions(QFile::ReadOwner | QFile::ExeOwner);
+  const ScopedEnv path("PATH", bin.path().toUtf8());
+  TkqFormAbout& form = Open();
+  auto* view = form.findChild<TkqStringGridView*>("sgData");
+  // The user data folder's value (grid row 6, under the heading row).
+  view->setCurrentIndex(view->model()->index(5, 1));
+  view->edit(view->currentIndex());
+  auto* button = view->findChild<QToolButton*>("btnCell");
+  ASSERT_TRUE(button);
+  button->click();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return ReadBytes(opened).endsWith('\n'); }, 5000));
+  EXPECT_EQ(QDir::cleanPath(QString::fromUtf8(ReadBytes(opened)).trimmed()),
+            QDir::cleanPath(kqAppDirData));
 }
 
 TEST_F(FormAboutTest, LogsShowTheProgramLogAndTheActivePageIsKept) {

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QSyntaxHighlighter>
 #include <QTemporaryDir>
 #include <QTest>
@@ -310,8 +311,10 @@ TEST_F(PropertyEditorsTest, FileEditorImportsAnyEncodingAndExportsUtf16) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(f.Bytes) == f.Bytes.size());
     file.close();
     pickers_.Answers = {path};
+    const QSignalSpy changed(editor_, &TFrameCommon::Changed);
     editor_->DoImport();
     EXPECT_EQ(memFile->toPlainText(), "[s]\nk=\u00e9t\u00e9 \u20ac\n");
+    EXPECT_EQ(changed.count(), 1);
 
     pickers_.Answers = {dir.filePath("out.txt")};
     editor_->DoExport();

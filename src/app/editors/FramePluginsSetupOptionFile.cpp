@@ -5,7 +5,6 @@
 
 #include <QFile>
 #include <QScopeGuard>
-#include <QSignalBlocker>
 #include <QTextCursor>
 #include <QVBoxLayout>
 
@@ -46,7 +45,9 @@ TFramePluginsSetupOptionFile::TFramePluginsSetupOptionFile() {
   font.setPixelSize(kFontPixelSize);
   FmemFile->setFont(font);
   layout->addWidget(FmemFile);
-  connect(FmemFile, &QPlainTextEdit::textChanged, this, &TFramePluginsSetupOptionFile::Changed);
+  connect(FmemFile, &QPlainTextEdit::textChanged, this, [this] {
+    if (!FShowingText) emit Changed();
+  });
 }
 
 TFramePluginsSetupOptionFile::~TFramePluginsSetupOptionFile() {
@@ -54,8 +55,9 @@ TFramePluginsSetupOptionFile::~TFramePluginsSetupOptionFile() {
 }
 
 void TFramePluginsSetupOptionFile::ShowText() {
-  const QSignalBlocker blocker(FmemFile);
+  FShowingText = true;
   FmemFile->setPlainText(FFileText.Text());
+  FShowingText = false;
 }
 
 const TPropFileText& TFramePluginsSetupOptionFile::FileText() {

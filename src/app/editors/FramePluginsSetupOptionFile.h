@@ -41,6 +41,7 @@ class TFramePluginsSetupOptionFile : public TFrameCommonPlugin {
   const TPropFileText& FileText();
 
  private:
+  // The edit takes the data's text; the user changed nothing.
   void ShowText();
   QString FileFilter() const;
   // The plug-in's report about the text being verified.
@@ -50,4 +51,5 @@ class TFramePluginsSetupOptionFile : public TFrameCommonPlugin {
   TPropFileText FFileText;
   TkqRichEdit* FmemFile;
   bool FVerifyAccepted = true;
+  bool FShowingText = false;
 };
