@@ -93,3 +93,29 @@ void EditActionUndo(QWidget* AControl) {
   Run(AControl, {[](QLineEdit& e) { e.undo(); }, [](QPlainTextEdit& e) { e.undo(); },
                  [](QTextEdit& e) { e.undo(); }, nullptr});
 }
+
+TkqEditState EditStateOf(const QWidget* AControl) {
+  TkqEditState state;
+  if (auto* line = qobject_cast<const QLineEdit*>(AControl)) {
+    state.IsEdit = true;
+    state.HasText = !line->text().isEmpty();
+    state.HasSel = line->hasSelectedText();
+    state.ReadOnly = line->isReadOnly();
+    state.CanUndo = line->isUndoAvailable();
+  } else if (auto* plain = qobject_cast<const QPlainTextEdit*>(AControl)) {
+    state.IsEdit = state.IsMemo = true;
+    state.HasText = !plain->document()->isEmpty();
+    state.HasSel = plain->textCursor().hasSelection();
+    state.ReadOnly = plain->isReadOnly();
+    state.CanUndo = plain->document()->isUndoAvailable();
+    state.Wraps = plain->lineWrapMode() != QPlainTextEdit::NoWrap;
+  } else if (auto* text = qobject_cast<const QTextEdit*>(AControl)) {
+    state.IsEdit = state.IsMemo = true;
+    state.HasText = !text->document()->isEmpty();
+    state.HasSel = text->textCursor().hasSelection();
+    state.ReadOnly = text->isReadOnly();
+    state.CanUndo = text->document()->isUndoAvailable();
+    state.Wraps = text->lineWrapMode() != QTextEdit::NoWrap;
+  }
+  return state;
+}

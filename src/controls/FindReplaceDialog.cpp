@@ -62,12 +62,8 @@ TkqFindReplaceDialog::TkqFindReplaceDialog(bool AReplace, TkqTargetProvider ATar
     buttons->addWidget(b);
     return b;
   };
-  QPushButton* findNext = button("btnFindNext", QStringLiteral("&Find Next"), [this] {
-    if (FOnFind)
-      FOnFind();
-    else
-      FindNext();
-  });
+  QPushButton* findNext =
+      button("btnFindNext", QStringLiteral("&Find Next"), [this] { FindNext(); });
   findNext->setDefault(true);
   FNeedText.append(findNext);
   if (AReplace) {
@@ -116,6 +112,7 @@ bool TkqFindReplaceDialog::FindNext() {
   bool foundBefore = FoundBefore(*port);
   const bool found = EditFindNext(*port, Request(), foundBefore, AskFindContinue);
   NoteMatch(*port, found);
+  emit Searched(found);
   return found;
 }
 

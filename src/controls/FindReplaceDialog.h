@@ -17,6 +17,8 @@ class QRadioButton;
 class TkqTextPort;
 
 class TkqFindReplaceDialog : public QDialog {
+  Q_OBJECT
+
  public:
   // The control to search now (null: none, the click does nothing).
   using TkqTargetProvider = std::function<std::unique_ptr<TkqTextPort>()>;
@@ -29,10 +31,12 @@ class TkqFindReplaceDialog : public QDialog {
 
   // The buttons' work: the next match, replacing one match (asking), and every match.
   bool FindNext();
-  // The find button runs AOnFind in place of FindNext (the owner searches with Request()).
-  void SetOnFind(std::function<void()> AOnFind) { FOnFind = std::move(AOnFind); }
   void Replace();
   void ReplaceAll();
+
+ signals:
+  // A search for the next match ran on a target (the Find Next button or FindNext()).
+  void Searched(bool AFound);
 
  private:
   void UpdateButtons();
@@ -41,7 +45,6 @@ class TkqFindReplaceDialog : public QDialog {
   void NoteMatch(const TkqTextPort& APort, bool AFound);
 
   const TkqTargetProvider FTarget;
-  std::function<void()> FOnFind;
   QLineEdit* FFindEdit;
   QLineEdit* FReplaceEdit = nullptr;
   QCheckBox* FMatchCase;

@@ -7,10 +7,10 @@
 #include <QPainter>
 #include <QTest>
 #include <QTextBlock>
-#include <QTextLayout>
 
 #include "controls/RichEdit.h"
 #include "testutil/QtPrint.h"
+#include "testutil/TextFormats.h"
 
 namespace {
 
@@ -29,16 +29,6 @@ bool HasColor(const QImage& AImage, QRect ARect, const QColor& AColor) {
     for (int x = ARect.left(); x <= ARect.right(); ++x)
       if (AImage.pixelColor(x, y) == AColor) return true;
   return false;
-}
-
-// The format at APos in AEdit's block, as the highlighter set it.
-QTextCharFormat FormatAt(const QPlainTextEdit& AEdit, int APos) {
-  const QTextBlock block = AEdit.document()->findBlock(APos);
-  for (const QTextLayout::FormatRange& range : block.layout()->formats()) {
-    const int at = APos - block.position();
-    if (at >= range.start && at < range.start + range.length) return range.format;
-  }
-  return {};
 }
 
 TEST(RichEdit, GutterWidthFollowsTheLineCount) {

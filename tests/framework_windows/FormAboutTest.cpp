@@ -1,6 +1,7 @@
 // Tests of the about box: the heading, the data grid with the program's extra row, saving it and
-// collecting it with the settings and the log into an empty folder, the logs page and the page
-// kept between openings. Fixture: WindowsTest with pickers answered by the test.
+// collecting it with the settings and the log into an empty folder, the logs page with its
+// colouring up to a size, and the page kept between openings. Fixture: WindowsTest with pickers
+// answered by the test.
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -17,6 +18,7 @@
 #include "framework/windows/FrameworkWindows.h"
 #include "localization/FrameworkTexts.h"
 #include "testutil/Env.h"
+#include "testutil/TextFormats.h"
 
 namespace {
 
@@ -181,6 +183,30 @@ TEST_F(FormAboutTest, LogsShowTheProgramLogAndTheActivePageIsKept) {
   ProcessMessages();
   EXPECT_EQ(windows_.FormAbout(), nullptr);
   EXPECT_EQ(Open().findChild<QTabWidget*>("pgcAbout")->currentIndex(), 2);
+}
+
+TEST_F(FormAboutTest, LabelLinesStandOutInTheCreditsAndInLogsBelowTheSizeLimit) {
+  const auto isLabel = [](const QTextCharFormat& AFormat) {
+    return AFormat.foreground().color() == QColor(0, 0, 255) && AFormat.fontWeight() == QFont::Bold;
+  };
+  QDir().mkpath(kqAppDirData + "logs/misc");
+  // The limit is 262144 characters.
+  for (const int size : {1000, 262143, 262144, 300000}) {
+    WriteBytes(kqAppDirData + "logs/misc/program.log",
+               "Started:\n" + QByteArray(size - 10, 'x') + '\n');
+    TkqFormAbout& form = Open();
+    QCoreApplication::processEvents();
+    const auto& credits = *form.findChild<QPlainTextEdit*>("reCredits");
+    ASSERT_TRUE(credits.toPlainText().startsWith("Created by:\n"));
+    EXPECT_TRUE(isLabel(FormatAt(credits, 0)));
+    EXPECT_FALSE(FormatAt(credits, 12).hasProperty(QTextFormat::ForegroundBrush));
+    const auto& logs = *form.findChild<QPlainTextEdit*>("reLogs");
+    ASSERT_EQ(logs.toPlainText().size(), size);
+    EXPECT_EQ(isLabel(FormatAt(logs, 0)), size < 262144) << size;
+    EXPECT_FALSE(FormatAt(logs, 10).hasProperty(QTextFormat::ForegroundBrush));
+    form.close();
+    ProcessMessages();
+  }
 }
 
 }  // namespace

@@ -1,19 +1,25 @@
 // Tests of the translation editor page: the native and edited sides, Sync, Save writing the
 // "UTF8_" file with a signature, a failed save keeping the changes marked, the question when
-// switching tabs with changes, and the actions for the native language. Fixture: WindowsTest
+// switching tabs with changes, the actions for the native language, INI colouring once the page
+// shows, and find and replace on the window's focused edit from any page. Fixture: WindowsTest
 // with native and German translation files.
 
 #include <QAction>
 #include <QLineEdit>
-#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
 
 #include "TestAnswers.h"
 #include "WindowsTestEnv.h"
+#include "controls/RichEdit.h"
+#include "controls/SearchReplace.h"
 #include "controls/Tabset.h"
 #include "framework/windows/FormAbout.h"
 #include "framework/windows/FrameworkWindows.h"
 #include "framework/windows/TranslationEditor.h"
 #include "localization/FrameworkTexts.h"
+#include "testutil/TextFormats.h"
 
 namespace {
 
@@ -32,12 +38,26 @@ class TranslationEditorTest : public WindowsTest {
                      "[MetaData]\r\nLingua_ID=de-de\r\n[__Res__X]\r\nAsk__Value=Öffnen?\r\n"
                      "Ask__Template=__other\r\n[__Front]\r\nbtnClose=Schließen\r\n");
     windows_.CreateFormAbout_AfterAppRun();
-    editor_ = static_cast<TkqFormAbout*>(windows_.FormAbout())->TranslationEditor();
+    about_ = static_cast<TkqFormAbout*>(windows_.FormAbout());
+    editor_ = about_->TranslationEditor();
   }
 
   QAction* Action(const char* AName) const { return editor_->findChild<QAction*>(AName); }
   void Refresh() const { editor_->TransUpdateActions(); }
+  void ShowPage(int AIndex) const {
+    about_->findChild<QTabWidget*>("pgcAbout")->setCurrentIndex(AIndex);
+    QCoreApplication::processEvents();
+  }
+  // Makes the about box the active window with AEdit focused, and its actions current.
+  void Focus(QWidget* AEdit) const {
+    about_->activateWindow();
+    // A closed dialog of the window may still count as active until the window's turn comes.
+    ASSERT_TRUE(QTest::qWaitFor([this] { return about_->isActiveWindow(); }));
+    AEdit->setFocus();
+    Refresh();
+  }
 
+  TkqFormAbout* about_ = nullptr;
   TkqTranslationEditor* editor_ = nullptr;
 };
 
@@ -116,6 +136,72 @@ TEST_F(TranslationEditorTest, SwitchingTabsWithChangesAsksAndCancelKeepsTheText)
             "\xEF\xBB\xBF"
             "changed");
   EXPECT_EQ(editor_->NewEditor()->toPlainText(), "");
+}
+
+TEST_F(TranslationEditorTest, BothSidesAreColouredAsIniTextOnceThePageShows) {
+  editor_->TransNewLoadLanguage("de-de");
+  QCoreApplication::processEvents();
+  const TkqRichEdit& native = *editor_->NativeEditor();
+  const TkqRichEdit& edited = *editor_->NewEditor();
+  EXPECT_FALSE(FormatAt(native, 0).hasProperty(QTextFormat::ForegroundBrush));
+  EXPECT_TRUE(native.DrawGutterLineNumbers());
+  ShowPage(1);
+  const QColor navy(0, 0, 128), green(0, 128, 0), blue(0, 0, 255), black(Qt::black);
+  // "; Native", "[MetaData]" from 9, "Lingua_ID=" from 20, "en-us" from 30.
+  const struct {
+    const TkqRichEdit& edit;
+    int pos;
+    QColor color;
+    bool bold;
+  } cases[] = {{native, 0, green, false}, {native, 9, navy, true}, {native, 20, black, false},
+               {native, 30, blue, false}, {edited, 0, navy, true}, {edited, 11, black, false},
+               {edited, 21, blue, false}};
+  for (const auto& c : cases) {
+    const QTextCharFormat format = FormatAt(c.edit, c.pos);
+    EXPECT_EQ(format.foreground().color(), c.color)
+        << c.edit.objectName().toStdString() << " " << c.pos;
+    EXPECT_EQ(format.fontWeight() == QFont::Bold, c.bold)
+        << c.edit.objectName().toStdString() << " " << c.pos;
+  }
+  // Text that Sync puts on the right is coloured too: "; Native" is its first line.
+  Action("ALI_Edit_Sync")->trigger();
+  EXPECT_EQ(FormatAt(edited, 0).foreground().color(), green);
+}
+
+TEST_F(TranslationEditorTest, FindAndReplaceWorkOnTheFocusedEditOfAnyPage) {
+  TkqSearchReplace& search = *editor_->SearchReplace();
+  // The credits page: Ctrl+F opens the find dialog for the read-only credits.
+  auto* credits = about_->findChild<QPlainTextEdit*>("reCredits");
+  Focus(credits);
+  EXPECT_TRUE(Action("ALI_Edit_Search_FindOpen")->isEnabled());
+  EXPECT_TRUE(Action("ALI_Edit_Search_FindNext")->isEnabled());
+  EXPECT_FALSE(Action("ALI_Edit_Search_ReplaceOpen")->isEnabled());
+  QTest::keyClick(credits, Qt::Key_F, Qt::ControlModifier);
+  ASSERT_TRUE(search.FindDialog()->isVisible());
+  search.FindDialog()->SetRequest({"portions", {}, frDown});
+  search.FindDialog()->findChild<QPushButton*>("btnFindNext")->click();
+  EXPECT_EQ(credits->textCursor().selectedText(), "Portions");
+  EXPECT_FALSE(search.FindDialog()->isVisible());
+
+  // The edited file: Replace takes over the find text and replaces in the focused editor.
+  editor_->TransNewLoadLanguage("de-de");
+  ShowPage(1);
+  Focus(editor_->NewEditor());
+  EXPECT_TRUE(Action("ALI_Edit_Search_ReplaceOpen")->isEnabled());
+  Action("ALI_Edit_Search_ReplaceOpen")->trigger();
+  TkqFindReplaceDialog& replace = *search.ReplaceDialog();
+  ASSERT_TRUE(replace.isVisible());
+  EXPECT_EQ(replace.Request().FindText, "portions");
+  replace.SetRequest({"Schließen", "Zu", frDown});
+  TDialogAnswers answers(mrYes);
+  replace.findChild<QPushButton*>("btnReplace")->click();
+  EXPECT_EQ(answers.Messages, QStringList{"Replace \"Schließen\" with \"Zu\"?"});
+  EXPECT_TRUE(editor_->NewEditor()->toPlainText().endsWith("btnClose=Zu"));
+  EXPECT_TRUE(editor_->NewEditor()->document()->isModified());
+  // The native side is read-only: it can be searched, not replaced in.
+  Focus(editor_->NativeEditor());
+  EXPECT_TRUE(Action("ALI_Edit_Search_FindOpen")->isEnabled());
+  EXPECT_FALSE(Action("ALI_Edit_Search_ReplaceOpen")->isEnabled());
 }
 
 }  // namespace

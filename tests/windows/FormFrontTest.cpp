@@ -485,8 +485,8 @@ TEST_F(FormFrontTest, SearchReplaceAndFindNextWorkOnTheFocusedBox) {
   // start again from the top.
   note->setCursorPosition(0);
   Action("ALI_Edit_Search_FindOpen")->trigger();
-  auto* find = Front().findChild<QDialog*>("dlgFind");
-  auto* replace = Front().findChild<QDialog*>("dlgReplace");
+  auto* find = Front().findChild<QDialog*>("FindDialogFront");
+  auto* replace = Front().findChild<QDialog*>("ReplaceDialogFront");
   ASSERT_TRUE(find && replace);
   ASSERT_TRUE(find->isVisible());
   find->findChild<QLineEdit*>("edtFind")->setText("one");

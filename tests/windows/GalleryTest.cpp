@@ -35,6 +35,7 @@
 #include "controls/Memo.h"
 #include "controls/Panel.h"
 #include "controls/RichEdit.h"
+#include "controls/SearchReplace.h"
 #include "controls/StatusBar.h"
 #include "controls/StrEditorDialog.h"
 #include "controls/StringGridView.h"
@@ -186,6 +187,14 @@ TEST_F(GalleryTest, UpdateHistory) {
 }
 
 TEST_F(GalleryTest, AboutBox) {
+  // A native file and its German translation for the translation page.
+  ProgramFolder::WriteFileMakingFolders(
+      kqAppDirTrans + "en-us/UTF8_program.ini",
+      "; Texts of the program\r\n[MetaData]\r\nLingua_ID=en-us\r\nAuthor=Kestrune\r\n\r\n"
+      "[__Front]\r\nALI_File_Exit.Caption=Exit\r\nALI_Tools_Options.Caption=Options\r\n");
+  ProgramFolder::WriteFileMakingFolders(
+      kqAppDirTrans + "de-de/UTF8_program.ini",
+      "[MetaData]\r\nLingua_ID=de-de\r\n[__Front]\r\nALI_File_Exit.Caption=Beenden\r\n");
   RegisterFrameworkWindows(windows_);
   windows_.CreateFormAbout_AfterAppRun();
   auto* about = static_cast<TkqFormAbout*>(windows_.FormAbout());
@@ -203,7 +212,13 @@ TEST_F(GalleryTest, AboutBox) {
                            "tabsetTranslationNew", "tbTranslation"})
     EXPECT_TRUE(editor->findChild<QWidget*>(name)) << name;
   editor->TransNewLoadLanguage("de-de");
+  editor->Sync();
+  QCoreApplication::processEvents();
   EXPECT_TRUE(SaveScreenshot(*about, "FormAbout-Translation"));
+  editor->SearchReplace()->ReplaceOpen();
+  TkqFindReplaceDialog* replace = editor->SearchReplace()->ReplaceDialog();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(replace));
+  EXPECT_TRUE(SaveScreenshot(*replace, "FormAbout-ReplaceDialog"));
   pages->setCurrentIndex(3);
   EXPECT_TRUE(SaveScreenshot(*about, "FormAbout-Logs"));
 }

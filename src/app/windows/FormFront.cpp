@@ -39,9 +39,9 @@
 #include "app/windows/ModuleSharedWindows.h"
 #include "controls/ControlRoutines.h"
 #include "controls/EditActions.h"
-#include "controls/FindReplaceDialog.h"
 #include "controls/Menus.h"
 #include "controls/Printing.h"
+#include "controls/SearchReplace.h"
 #include "controls/StatusBar.h"
 #include "controls/TextPorts.h"
 #include "foundation/AppGlobals.h"
@@ -67,43 +67,6 @@ const QString kWebPageForums = QStringLiteral("forums/");
 
 QString StoredPath(const QString& APath) {
   return APath.isEmpty() ? QString() : QFileInfo(APath).absoluteFilePath();
-}
-
-// What the Edit actions need to know about the focused control.
-struct TEditState {
-  bool IsEdit = false;
-  bool IsMemo = false;
-  bool HasText = false;
-  bool HasSel = false;
-  bool ReadOnly = false;
-  bool CanUndo = false;
-  bool Wraps = false;
-};
-
-TEditState EditStateOf(QWidget* AControl) {
-  TEditState state;
-  if (auto* line = qobject_cast<QLineEdit*>(AControl)) {
-    state.IsEdit = true;
-    state.HasText = !line->text().isEmpty();
-    state.HasSel = line->hasSelectedText();
-    state.ReadOnly = line->isReadOnly();
-    state.CanUndo = line->isUndoAvailable();
-  } else if (auto* plain = qobject_cast<QPlainTextEdit*>(AControl)) {
-    state.IsEdit = state.IsMemo = true;
-    state.HasText = !plain->document()->isEmpty();
-    state.HasSel = plain->textCursor().hasSelection();
-    state.ReadOnly = plain->isReadOnly();
-    state.CanUndo = plain->document()->isUndoAvailable();
-    state.Wraps = plain->lineWrapMode() != QPlainTextEdit::NoWrap;
-  } else if (auto* text = qobject_cast<QTextEdit*>(AControl)) {
-    state.IsEdit = state.IsMemo = true;
-    state.HasText = !text->document()->isEmpty();
-    state.HasSel = text->textCursor().hasSelection();
-    state.ReadOnly = text->isReadOnly();
-    state.CanUndo = text->document()->isUndoAvailable();
-    state.Wraps = text->lineWrapMode() != QTextEdit::NoWrap;
-  }
-  return state;
 }
 
 // A grid's cell editor: find and replace leave it alone.
@@ -168,15 +131,7 @@ void TFormFront::BuildForm() {
   FstbInfo->Panel(0)->setAlignment(Qt::AlignCenter);
   setStatusBar(FstbInfo);
 
-  const auto target = [this] { return SearchTarget(); };
-  FFindDialogFront = new TkqFindReplaceDialog(false, target, this);
-  FReplaceDialogFront = new TkqFindReplaceDialog(true, target, this);
-  for (TkqFindReplaceDialog* dialog : {FFindDialogFront, FReplaceDialogFront}) {
-    dialog->SetOnFind([this] { SearchReplace_FindNext(); });
-    connect(dialog, &QDialog::finished, this, [this, dialog] {
-      if (!FindDialogHasText(dialog->Request())) FSearchReplace_CanTryAgain = false;
-    });
-  }
+  FSearchReplace = new TkqSearchReplace(*this, [this] { return SearchTarget(); });
 }
 
 QAction* TFormFront::MakeAction(QList<QAction*>& AList, const TActionSpec& ASpec) {
@@ -241,12 +196,13 @@ void TFormFront::BuildActions() {
   edit({"ALI_Edit_Undo", "Undo", "Undo last change", K::Undo}, EditActionUndo);
   connect(
       MakeAction(FActionListEdit, {"ALI_Edit_Search_FindOpen", "Search...", "Find text", K::Find}),
-      &QAction::triggered, this, [this] { ShowSearchDialog(FFindDialogFront); });
-  on(MakeAction(FActionListEdit, {"ALI_Edit_Search_FindNext", "Find Next", nullptr, K(Qt::Key_F3)}),
-     &TFormFront::ALI_Edit_Search_FindNextExecute);
+      &QAction::triggered, this, [this] { FSearchReplace->FindOpen(); });
+  connect(MakeAction(FActionListEdit,
+                     {"ALI_Edit_Search_FindNext", "Find Next", nullptr, K(Qt::Key_F3)}),
+          &QAction::triggered, this, [this] { FSearchReplace->FindNext(); });
   connect(MakeAction(FActionListEdit, {"ALI_Edit_Search_ReplaceOpen", "Replace...", "Replace text",
                                        K(Qt::CTRL | Qt::Key_R)}),
-          &QAction::triggered, this, [this] { ShowSearchDialog(FReplaceDialogFront); });
+          &QAction::triggered, this, [this] { FSearchReplace->ReplaceOpen(); });
   QAction* wrap = MakeAction(FActionListEdit, {"ALI_Edit_Document_WordWrap", "Toggle Word Wrap"});
   wrap->setCheckable(true);
   on(wrap, &TFormFront::ALI_View_Document_WordWrapExecute);
@@ -724,39 +680,6 @@ std::unique_ptr<TkqTextPort> TFormFront::SearchTarget() const {
   return control && !IsGridCellEditor(control) ? TextPortFor(control) : nullptr;
 }
 
-void TFormFront::ShowSearchDialog(TkqFindReplaceDialog* ADialog) {
-  TkqFindReplaceDialog* other =
-      ADialog == FFindDialogFront ? FReplaceDialogFront : FFindDialogFront;
-  if (FSearchReplace_CurrentDialog == other) {
-    TkqFindRequest moved = ADialog->Request();
-    moved.FindText = other->Request().FindText;
-    ADialog->SetRequest(moved);
-    TkqFindRequest emptied = other->Request();
-    emptied.FindText.clear();
-    other->SetRequest(emptied);
-    other->close();
-  }
-  FSearchReplace_CurrentDialog = ADialog;
-  ADialog->show();
-  ADialog->raise();
-  ADialog->activateWindow();
-}
-
-void TFormFront::ALI_Edit_Search_FindNextExecute() {
-  if (FSearchReplace_CanTryAgain)
-    SearchReplace_FindNext();
-  else
-    ShowSearchDialog(FFindDialogFront);
-}
-
-void TFormFront::SearchReplace_FindNext() {
-  TkqFindReplaceDialog* dialog = FSearchReplace_CurrentDialog;
-  if (!dialog) return;
-  if (const std::unique_ptr<TkqTextPort> port = SearchTarget())
-    EditFindNext(*port, dialog->Request(), FSearchReplace_CanTryAgain, AskFindContinue);
-  dialog->close();
-}
-
 // ---- Action states --------------------------------------------------------------------------
 
 QWidget* TFormFront::ActiveEditControl() const {
@@ -783,7 +706,7 @@ void TFormFront::OwnConfigActionsGUI(bool AFromOnIdle) {
   QWidget* control = ActiveEditControl();
   if (control || isActiveWindow()) FLogicActiveControlRef = control;
   if (TFrameCommon* page = SelectedFrame()) page->ConfigActions();
-  const TEditState edit = EditStateOf(control);
+  const TkqEditState edit = EditStateOf(control);
   if (AFromOnIdle) UpdateCaretPanel(edit.IsMemo ? control : nullptr);
 
   const auto set = [this](const char* AName, bool AEnabled) {

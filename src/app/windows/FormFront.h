@@ -21,7 +21,7 @@ class QToolBar;
 class TFrameCommon;
 class TFrameProgramSetupPlugins;
 class TModuleShared;
-class TkqFindReplaceDialog;
+class TkqSearchReplace;
 class TkqStatusBar;
 class TkqTextPort;
 
@@ -100,12 +100,6 @@ class TFormFront : public TkqFormFrontBase, public TFrontProjectCommands {
   void ALI_Tools_OptionsExecute();
   void ALI_Tools_ReloadPluginsExecute();
   void EditAction(void (*AOperation)(QWidget*));
-  // Search and Replace show their dialog, taking over the other one's find text; Find Next
-  // searches again after a match, else shows the find dialog.
-  void ShowSearchDialog(TkqFindReplaceDialog* ADialog);
-  void ALI_Edit_Search_FindNextExecute();
-  // The current dialog's search in the active edit control; the dialog closes.
-  void SearchReplace_FindNext();
   // The active edit control that find and replace work on; null when there is none.
   std::unique_ptr<TkqTextPort> SearchTarget() const;
   void MI_Lingua_Select_ChoiceClick(const QString& ALanguageId);
@@ -142,10 +136,6 @@ class TFormFront : public TkqFormFrontBase, public TFrontProjectCommands {
   bool FConfigActionsRunning = false;
   bool FReopenOffersItems = false;
   QPointer<QWidget> FLogicActiveControlRef;
-  TkqFindReplaceDialog* FFindDialogFront = nullptr;
-  TkqFindReplaceDialog* FReplaceDialogFront = nullptr;
-  TkqFindReplaceDialog* FSearchReplace_CurrentDialog = nullptr;
-  // True while the control's selection is the last match, so Find Next steps past it.
-  bool FSearchReplace_CanTryAgain = false;
+  TkqSearchReplace* FSearchReplace = nullptr;  // the find and replace dialogs
   QString FCaretText;
 };

@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "controls/Printing.h"
+#include "controls/RichEdit.h"
 #include "controls/StatusBar.h"
 #include "controls/StringGridView.h"
 #include "foundation/AppGlobals.h"
@@ -39,9 +40,11 @@ namespace {
 const QString kSection = QStringLiteral("__About");
 const QString kSectionMixed = QStringLiteral("__MixedText__About");
 const QString kActivePageKey = QStringLiteral("pgcAbout.ActivePageIndex");
+// A longer program log is shown without colouring.
+constexpr qsizetype kLogHighlightLimit = 262144;
 
-QPlainTextEdit* ReadOnlyText(const char* AName, QWidget* AParent) {
-  auto* edit = new QPlainTextEdit(AParent);
+TkqRichEdit* ReadOnlyText(const char* AName, QWidget* AParent) {
+  auto* edit = new TkqRichEdit(AParent);
   edit->setObjectName(QString::fromLatin1(AName));
   edit->setReadOnly(true);
   edit->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -169,8 +172,11 @@ QWidget* TkqFormAbout::BuildDataPage() {
 void TkqFormAbout::FormCreate() {
   setWindowIcon(QApplication::windowIcon());
   FreCredits->setPlainText(AboutCreditsText().trimmed());
-  const QString log = kqAppDirData + QStringLiteral("logs/misc/program.log");
-  FreLogs->setPlainText(QFileInfo(log).isFile() ? FileLoadText(log) : QString());
+  HighlightRichEdit(*FreCredits, TkqHighlightMode::Labels);
+  const QString logPath = kqAppDirData + QStringLiteral("logs/misc/program.log");
+  const QString log = QFileInfo(logPath).isFile() ? FileLoadText(logPath) : QString();
+  FreLogs->setPlainText(log);
+  if (log.size() < kLogHighlightLimit) HighlightRichEdit(*FreLogs, TkqHighlightMode::Labels);
   FpgcAbout->setCurrentIndex(0);
 
   TkqlgLanguageController& core = *LanguageComposite().Core();

@@ -8,8 +8,8 @@
 #include "framework/windows/FormGenericStructEx.h"
 
 class QLabel;
-class QPlainTextEdit;
 class QTabWidget;
+class TkqRichEdit;
 class TkqStringGridView;
 class TkqTranslationEditor;
 
@@ -45,8 +45,8 @@ class TkqFormAbout : public TkqFormGenericStructEx {
   QLabel* FLabelDis = nullptr;
   QLabel* FLabelUrl = nullptr;
   QTabWidget* FpgcAbout = nullptr;
-  QPlainTextEdit* FreCredits = nullptr;
-  QPlainTextEdit* FreLogs = nullptr;
+  TkqRichEdit* FreCredits = nullptr;
+  TkqRichEdit* FreLogs = nullptr;
   TkqStringGridView* FsgData = nullptr;
   TkqTranslationEditor* FTranslationEditor = nullptr;
 };

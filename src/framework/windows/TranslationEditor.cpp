@@ -1,4 +1,5 @@
-// TkqTranslationEditor: the two sides, their tabs, the file actions, Sync and the action states.
+// TkqTranslationEditor: the two sides, their tabs, the file, edit and search actions, Sync and
+// the action states.
 
 #include "framework/windows/TranslationEditor.h"
 
@@ -7,13 +8,16 @@
 #include <QClipboard>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "controls/EditActions.h"
+#include "controls/RichEdit.h"
+#include "controls/SearchReplace.h"
 #include "controls/Tabset.h"
+#include "controls/TextPorts.h"
 #include "foundation/AppGlobals.h"
 #include "framework/TranslationFiles.h"
 #include "framework/windows/FilePickers.h"
@@ -60,10 +64,23 @@ TkqTranslationEditor::TkqTranslationEditor(QWidget* AParent) : QWidget(AParent) 
   connect(FtabsetTranslationNew, &QTabBar::currentChanged, this,
           &TkqTranslationEditor::NewTabChanged);
 
+  FSearchReplace = new TkqSearchReplace(*this, [this] { return TextPortFor(ActiveControl()); });
+  connect(FALI_Edit_Search_FindOpen, &QAction::triggered, FSearchReplace,
+          &TkqSearchReplace::FindOpen);
+  connect(FALI_Edit_Search_FindNext, &QAction::triggered, FSearchReplace,
+          &TkqSearchReplace::FindNext);
+  connect(FALI_Edit_Search_ReplaceOpen, &QAction::triggered, FSearchReplace,
+          &TkqSearchReplace::ReplaceOpen);
+
   FUpdateTimer = new QTimer(this);
   connect(FUpdateTimer, &QTimer::timeout, this, &TkqTranslationEditor::TransUpdateActions);
   FUpdateTimer->start(kUpdateIntervalMs);
   connect(qApp, &QApplication::focusChanged, this, &TkqTranslationEditor::TransUpdateActions);
+}
+
+TkqTranslationEditor::~TkqTranslationEditor() {
+  // Closing an open dialog of the page moves the focus while the actions are already gone.
+  disconnect(qApp, nullptr, this, nullptr);
 }
 
 QAction* TkqTranslationEditor::AddAction(const char* AName, const QString& ACaption,
@@ -97,13 +114,25 @@ void TkqTranslationEditor::BuildToolBar() {
       AddAction("ALI_Edit_Delete", QString(), {}, QKeySequence(Qt::CTRL | Qt::Key_Delete));
   FALI_Edit_SelectAll = AddAction("ALI_Edit_SelectAll", QString(), {}, QKeySequence::SelectAll);
   FALI_Edit_Undo = AddAction("ALI_Edit_Undo", QStringLiteral("Undo"), {}, QKeySequence::Undo);
+  FALI_Edit_Search_FindOpen = AddAction("ALI_Edit_Search_FindOpen", QStringLiteral("Find"), {},
+                                        QKeySequence(Qt::CTRL | Qt::Key_F));
+  FALI_Edit_Search_FindNext =
+      AddAction("ALI_Edit_Search_FindNext", QStringLiteral("Next"), {}, QKeySequence(Qt::Key_F3));
+  FALI_Edit_Search_ReplaceOpen = AddAction("ALI_Edit_Search_ReplaceOpen", QStringLiteral("Replace"),
+                                           {}, QKeySequence(Qt::CTRL | Qt::Key_R));
   FALI_Edit_Sync = AddAction("ALI_Edit_Sync", QStringLiteral("Sync"), {}, {});
 
   const std::pair<QAction*, QStyle::StandardPixmap> icons[] = {
-      {FALI_File_New, QStyle::SP_FileDialogNewFolder}, {FALI_File_Open, QStyle::SP_DirOpenIcon},
-      {FALI_File_Save, QStyle::SP_DialogSaveButton},   {FALI_File_Update, QStyle::SP_BrowserReload},
-      {FALI_Edit_Cut, QStyle::SP_DialogDiscardButton}, {FALI_Edit_Copy, QStyle::SP_FileIcon},
-      {FALI_Edit_Paste, QStyle::SP_DialogApplyButton}, {FALI_Edit_Undo, QStyle::SP_ArrowBack},
+      {FALI_File_New, QStyle::SP_FileDialogNewFolder},
+      {FALI_File_Open, QStyle::SP_DirOpenIcon},
+      {FALI_File_Save, QStyle::SP_DialogSaveButton},
+      {FALI_File_Update, QStyle::SP_BrowserReload},
+      {FALI_Edit_Cut, QStyle::SP_DialogDiscardButton},
+      {FALI_Edit_Copy, QStyle::SP_FileIcon},
+      {FALI_Edit_Paste, QStyle::SP_DialogApplyButton},
+      {FALI_Edit_Undo, QStyle::SP_ArrowBack},
+      {FALI_Edit_Search_FindOpen, QStyle::SP_FileDialogContentsView},
+      {FALI_Edit_Search_ReplaceOpen, QStyle::SP_FileDialogListView},
       {FALI_Edit_Sync, QStyle::SP_BrowserReload}};
   for (const auto& [action, icon] : icons) action->setIcon(style()->standardIcon(icon));
   toolbar->addActions({FALI_File_New, FALI_File_Open});
@@ -114,6 +143,8 @@ void TkqTranslationEditor::BuildToolBar() {
   toolbar->addSeparator();
   toolbar->addAction(FALI_Edit_Undo);
   toolbar->addSeparator();
+  toolbar->addActions({FALI_Edit_Search_FindOpen, FALI_Edit_Search_ReplaceOpen});
+  toolbar->addSeparator();
   toolbar->addAction(FALI_Edit_Sync);
 
   connect(FALI_File_New, &QAction::triggered, this, [this] { NewOpen(true); });
@@ -121,25 +152,20 @@ void TkqTranslationEditor::BuildToolBar() {
   connect(FALI_File_Save, &QAction::triggered, this, &TkqTranslationEditor::Save);
   connect(FALI_File_Update, &QAction::triggered, this, &TkqTranslationEditor::Update);
   connect(FALI_Edit_Sync, &QAction::triggered, this, &TkqTranslationEditor::Sync);
-  connect(FALI_Edit_Cut, &QAction::triggered, this,
-          [this] { EditAction(&QPlainTextEdit::cut, &QLineEdit::cut); });
-  connect(FALI_Edit_Copy, &QAction::triggered, this,
-          [this] { EditAction(&QPlainTextEdit::copy, &QLineEdit::copy); });
-  connect(FALI_Edit_Paste, &QAction::triggered, this,
-          [this] { EditAction(&QPlainTextEdit::paste, &QLineEdit::paste); });
-  connect(FALI_Edit_Delete, &QAction::triggered, this, [this] {
-    EditAction([](QPlainTextEdit& AEdit) { AEdit.textCursor().removeSelectedText(); },
-               &QLineEdit::del);
-  });
-  connect(FALI_Edit_SelectAll, &QAction::triggered, this,
-          [this] { EditAction(&QPlainTextEdit::selectAll, &QLineEdit::selectAll); });
-  connect(FALI_Edit_Undo, &QAction::triggered, this,
-          [this] { EditAction(&QPlainTextEdit::undo, &QLineEdit::undo); });
+  const std::pair<QAction*, void (*)(QWidget*)> edits[] = {
+      {FALI_Edit_Cut, EditActionCut},
+      {FALI_Edit_Copy, EditActionCopy},
+      {FALI_Edit_Paste, EditActionPaste},
+      {FALI_Edit_Delete, EditActionDelete},
+      {FALI_Edit_SelectAll, EditActionSelectAll},
+      {FALI_Edit_Undo, EditActionUndo}};
+  for (const auto& [action, operation] : edits)
+    connect(action, &QAction::triggered, this, [this, operation] { EditAction(operation); });
 }
 
 QWidget* TkqTranslationEditor::BuildSide(const char* APanel, const char* AHeading,
                                          const char* AEditor, const char* ATabset,
-                                         QLineEdit*& AHeadingEdit, QPlainTextEdit*& AEditorRef,
+                                         QLineEdit*& AHeadingEdit, TkqRichEdit*& AEditorRef,
                                          TkqTabset*& ATabsetRef) {
   auto* panel = new QWidget(this);
   panel->setObjectName(QString::fromLatin1(APanel));
@@ -149,9 +175,10 @@ QWidget* TkqTranslationEditor::BuildSide(const char* APanel, const char* AHeadin
   AHeadingEdit = new QLineEdit(panel);
   AHeadingEdit->setObjectName(QString::fromLatin1(AHeading));
   AHeadingEdit->setReadOnly(true);
-  AEditorRef = new QPlainTextEdit(panel);
+  AEditorRef = new TkqRichEdit(panel);
   AEditorRef->setObjectName(QString::fromLatin1(AEditor));
   AEditorRef->setLineWrapMode(QPlainTextEdit::NoWrap);
+  AEditorRef->SetDrawGutterLineNumbers(true);
   ATabsetRef = new TkqTabset(panel);
   ATabsetRef->setObjectName(QString::fromLatin1(ATabset));
   ATabsetRef->setShape(QTabBar::RoundedSouth);
@@ -172,10 +199,21 @@ void TkqTranslationEditor::Init(TkqlgLanguageController& AController, const QStr
   }
   TransNativeLoadFile(FtabsetTranslationNative->tabText(0));
   if (IsEditable(ALanguage)) TransNewLoadLanguage(ALanguage);
+  // Like the window's own actions, these work whichever page is shown.
+  window()->addActions(actions());
+  for (QAction* action : actions()) action->setShortcutContext(Qt::WindowShortcut);
   TransUpdateActions();
 }
 
-void TkqTranslationEditor::LoadInto(QLineEdit* AHeading, QPlainTextEdit* AEditor,
+void TkqTranslationEditor::showEvent(QShowEvent* AEvent) {
+  QWidget::showEvent(AEvent);
+  if (FHighlighted) return;
+  FHighlighted = true;
+  HighlightRichEdit(*FreTranslationNative, TkqHighlightMode::Ini);
+  HighlightRichEdit(*FreTranslationNew, TkqHighlightMode::Ini);
+}
+
+void TkqTranslationEditor::LoadInto(QLineEdit* AHeading, TkqRichEdit* AEditor,
                                     const QString& ARelPath) {
   AHeading->setText(kqAppDirTrans + ARelPath);
   AEditor->setPlainText(TransReadFile(kqAppDirTrans, ARelPath));
@@ -288,12 +326,12 @@ void TkqTranslationEditor::Sync() {
   FreTranslationNew->setReadOnly(false);
 }
 
-void TkqTranslationEditor::EditAction(const std::function<void(QPlainTextEdit&)>& AOnText,
-                                      const std::function<void(QLineEdit&)>& AOnLine) {
-  QWidget* focus = QApplication::focusWidget();
-  if (!focus || !isAncestorOf(focus)) return;
-  if (auto* text = qobject_cast<QPlainTextEdit*>(focus)) AOnText(*text);
-  if (auto* line = qobject_cast<QLineEdit*>(focus)) AOnLine(*line);
+QWidget* TkqTranslationEditor::ActiveControl() const {
+  return window()->focusWidget();
+}
+
+void TkqTranslationEditor::EditAction(void (*AOperation)(QWidget*)) {
+  if (QWidget* control = ActiveControl(); EditStateOf(control).IsEdit) AOperation(control);
 }
 
 void TkqTranslationEditor::TransUpdateActions() {
@@ -308,27 +346,18 @@ void TkqTranslationEditor::TransUpdateActions() {
   FALI_Edit_Sync->setEnabled(editable);
   FreTranslationNew->setReadOnly(!editable);
 
-  QWidget* focus = QApplication::focusWidget();
-  if (focus && isAncestorOf(focus)) {
-    bool hasText = false, readOnly = true, hasSelection = false, canUndo = false;
-    if (auto* text = qobject_cast<QPlainTextEdit*>(focus)) {
-      hasText = !text->document()->isEmpty();
-      readOnly = text->isReadOnly();
-      hasSelection = text->textCursor().hasSelection();
-      canUndo = text->document()->isUndoAvailable();
-    } else if (auto* line = qobject_cast<QLineEdit*>(focus)) {
-      hasText = !line->text().isEmpty();
-      readOnly = line->isReadOnly();
-      hasSelection = line->hasSelectedText();
-      canUndo = line->isUndoAvailable();
-    }
-    FALI_Edit_SelectAll->setEnabled(hasText);
-    FALI_Edit_Copy->setEnabled(hasSelection);
-    if (!readOnly) {
-      FALI_Edit_Cut->setEnabled(hasSelection);
-      FALI_Edit_Delete->setEnabled(hasSelection);
+  const TkqEditState edit = EditStateOf(window()->isActiveWindow() ? ActiveControl() : nullptr);
+  if (edit.IsEdit) {
+    FALI_Edit_SelectAll->setEnabled(edit.HasText);
+    FALI_Edit_Search_FindOpen->setEnabled(edit.HasText);
+    FALI_Edit_Search_FindNext->setEnabled(edit.HasText);
+    FALI_Edit_Copy->setEnabled(edit.HasSel);
+    if (!edit.ReadOnly) {
+      FALI_Edit_Search_ReplaceOpen->setEnabled(edit.HasText);
+      FALI_Edit_Cut->setEnabled(edit.HasSel);
+      FALI_Edit_Delete->setEnabled(edit.HasSel);
       FALI_Edit_Paste->setEnabled(!QApplication::clipboard()->text().isEmpty());
-      FALI_Edit_Undo->setEnabled(canUndo);
+      FALI_Edit_Undo->setEnabled(edit.CanUndo);
     }
   }
   FUpdatingActions = false;

@@ -3,7 +3,8 @@
 // TkqTranslationEditor: the about box's Translation page. The native (en-us) translation files
 // show read-only on the left; the files of the edited language show on the right, where the user
 // changes, saves, syncs them with the native structure, or saves and switches the program to
-// them. Main thread only; the about box owns the page, the page owns its controls and actions.
+// them. Its actions (find and replace included) serve every edit control of its window. Main
+// thread only; the about box owns the page, the page owns its controls, actions and dialogs.
 
 #include <QWidget>
 #include <functional>
@@ -12,8 +13,9 @@
 
 class QAction;
 class QLineEdit;
-class QPlainTextEdit;
 class QTimer;
+class TkqRichEdit;
+class TkqSearchReplace;
 class TkqTabset;
 
 class TkqTranslationEditor : public QWidget {
@@ -24,9 +26,10 @@ class TkqTranslationEditor : public QWidget {
   using TkqChooseLanguage = std::function<void(const QString& ALanID)>;
 
   explicit TkqTranslationEditor(QWidget* AParent);
+  ~TkqTranslationEditor() override;
 
   // The native tabs with the first loaded, and the edited side for ALanguage unless that is
-  // the native language.
+  // the native language. The actions' shortcuts then work on every page of the window.
   void Init(TkqlgLanguageController& AController, const QString& ALanguage,
             TkqChooseLanguage AChooseLanguage);
 
@@ -34,8 +37,10 @@ class TkqTranslationEditor : public QWidget {
   void TransNewLoadFile(const QString& ARelPath);
   // The three tabs of ALanID on the right, the first loaded; none for en-us or an empty id.
   void TransNewLoadLanguage(const QString& ALanID);
-  // Enables the actions by the edited language and the focused edit.
+  // Enables the actions by the edited language and the window's focused edit.
   void TransUpdateActions();
+  // The find and replace dialogs, searching the window's focused edit.
+  TkqSearchReplace* SearchReplace() const { return FSearchReplace; }
 
   // Writes the right side's file; on failure says so and keeps the text marked modified.
   bool Save();
@@ -45,8 +50,8 @@ class TkqTranslationEditor : public QWidget {
   void Sync();
 
   QString EditedLanguage() const { return FNewLinguaID; }
-  QPlainTextEdit* NativeEditor() const { return FreTranslationNative; }
-  QPlainTextEdit* NewEditor() const { return FreTranslationNew; }
+  TkqRichEdit* NativeEditor() const { return FreTranslationNative; }
+  TkqRichEdit* NewEditor() const { return FreTranslationNew; }
   TkqTabset* NativeTabs() const { return FtabsetTranslationNative; }
   TkqTabset* NewTabs() const { return FtabsetTranslationNew; }
 
@@ -55,14 +60,20 @@ class TkqTranslationEditor : public QWidget {
                      const QKeySequence& AShortcut);
   void BuildToolBar();
   QWidget* BuildSide(const char* APanel, const char* AHeading, const char* AEditor,
-                     const char* ATabset, QLineEdit*& AHeadingEdit, QPlainTextEdit*& AEditorRef,
+                     const char* ATabset, QLineEdit*& AHeadingEdit, TkqRichEdit*& AEditorRef,
                      TkqTabset*& ATabsetRef);
-  void LoadInto(QLineEdit* AHeading, QPlainTextEdit* AEditor, const QString& ARelPath);
+  void LoadInto(QLineEdit* AHeading, TkqRichEdit* AEditor, const QString& ARelPath);
   void NewOpen(bool AOfferNewFolder);
   void NewTabChanged(int AIndex);
-  void EditAction(const std::function<void(QPlainTextEdit&)>& AOnText,
-                  const std::function<void(QLineEdit&)>& AOnLine);
+  // The window's focused widget, which keeps its focus while a dialog of the window is used.
+  QWidget* ActiveControl() const;
+  void EditAction(void (*AOperation)(QWidget*));
 
+ protected:
+  // Both sides are coloured as INI text from the first time the page shows.
+  void showEvent(QShowEvent* AEvent) override;
+
+ private:
   TkqlgLanguageController* FController = nullptr;
   TkqChooseLanguage FChooseLanguage;
   QString FNewLinguaID;  // the edited file's language (its metadata's Lingua_ID)
@@ -70,8 +81,8 @@ class TkqTranslationEditor : public QWidget {
 
   QLineEdit* FedtTranslationHeadingNative = nullptr;
   QLineEdit* FedtTranslationHeadingNew = nullptr;
-  QPlainTextEdit* FreTranslationNative = nullptr;
-  QPlainTextEdit* FreTranslationNew = nullptr;
+  TkqRichEdit* FreTranslationNative = nullptr;
+  TkqRichEdit* FreTranslationNew = nullptr;
   TkqTabset* FtabsetTranslationNative = nullptr;
   TkqTabset* FtabsetTranslationNew = nullptr;
   QAction* FALI_File_New = nullptr;
@@ -84,7 +95,12 @@ class TkqTranslationEditor : public QWidget {
   QAction* FALI_Edit_Delete = nullptr;
   QAction* FALI_Edit_SelectAll = nullptr;
   QAction* FALI_Edit_Undo = nullptr;
+  QAction* FALI_Edit_Search_FindOpen = nullptr;
+  QAction* FALI_Edit_Search_FindNext = nullptr;
+  QAction* FALI_Edit_Search_ReplaceOpen = nullptr;
   QAction* FALI_Edit_Sync = nullptr;
+  TkqSearchReplace* FSearchReplace = nullptr;
   QTimer* FUpdateTimer = nullptr;
   bool FUpdatingActions = false;
+  bool FHighlighted = false;
 };

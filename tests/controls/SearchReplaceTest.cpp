@@ -1,0 +1,120 @@
+// Tests of a window's find and replace dialogs used as a pair: the search text moving between
+// them, a search closing its dialog, Find Next going on without a dialog until a search fails,
+// and closing a dialog without text ending the continuation. Fixture: a window with a text edit,
+// the prompts' store and a presenter that records and answers.
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "controls/SearchReplace.h"
+#include "controls/TextPorts.h"
+#include "localization/DialogTexts.h"
+#include "localization/LanguageController.h"
+#include "testutil/QtPrint.h"
+#include "testutil/ScriptedPresenter.h"
+
+namespace {
+
+class SearchReplace : public testing::Test {
+ protected:
+  SearchReplace() {
+    lc.Config_ControllerAsGlobalDefault();
+    lc.ConfTemplateDef_Push(QStringLiteral("__curly"));
+    SetNative_DialogsTexts(lc, kqlgTransIDGeneral);
+    MessageDlgPresenter_Register(&presenter);
+    (new QVBoxLayout(&window))->addWidget(edit);
+    edit->setPlainText("one two\none two");
+  }
+  ~SearchReplace() override { MessageDlgPresenter_Register(nullptr); }
+
+  static QString FindText(TkqFindReplaceDialog* ADialog) { return ADialog->Request().FindText; }
+  static void SetFindText(TkqFindReplaceDialog* ADialog, const QString& AText) {
+    ADialog->findChild<QLineEdit*>("edtFind")->setText(AText);
+  }
+  int SelStart() const { return edit->textCursor().selectionStart(); }
+
+  TkqlgLanguageController lc;
+  ScriptedPresenter presenter;
+  QWidget window;
+  QPlainTextEdit* edit = new QPlainTextEdit(&window);
+  TkqSearchReplace pair{window, [this] { return TextPortFor(edit); }};
+};
+
+TEST_F(SearchReplace, OpeningOneDialogTakesOverTheOthersText) {
+  EXPECT_EQ(pair.FindDialog()->objectName(), "FindDialogFront");
+  EXPECT_EQ(pair.ReplaceDialog()->objectName(), "ReplaceDialogFront");
+  EXPECT_EQ(pair.CurrentDialog(), nullptr);
+  pair.FindOpen();
+  EXPECT_EQ(pair.CurrentDialog(), pair.FindDialog());
+  EXPECT_TRUE(pair.FindDialog()->isVisible());
+  SetFindText(pair.FindDialog(), "two");
+
+  pair.ReplaceOpen();
+  EXPECT_EQ(pair.CurrentDialog(), pair.ReplaceDialog());
+  EXPECT_FALSE(pair.FindDialog()->isVisible());
+  EXPECT_TRUE(pair.ReplaceDialog()->isVisible());
+  EXPECT_EQ(FindText(pair.ReplaceDialog()), "two");
+  EXPECT_EQ(FindText(pair.FindDialog()), "");
+
+  pair.FindOpen();
+  EXPECT_EQ(FindText(pair.FindDialog()), "two");
+  EXPECT_EQ(FindText(pair.ReplaceDialog()), "");
+  EXPECT_FALSE(pair.ReplaceDialog()->isVisible());
+  // Opening the dialog that is already current keeps its text.
+  pair.FindOpen();
+  EXPECT_EQ(FindText(pair.FindDialog()), "two");
+}
+
+TEST_F(SearchReplace, FindNextGoesOnWithoutTheDialogUntilASearchFails) {
+  // Without a search that found something, Find Next opens the find dialog.
+  pair.FindNext();
+  EXPECT_TRUE(pair.FindDialog()->isVisible());
+  EXPECT_FALSE(pair.CanTryAgain());
+  SetFindText(pair.FindDialog(), "two");
+  pair.FindDialog()->findChild<QPushButton*>("btnFindNext")->click();
+  EXPECT_EQ(SelStart(), 4);
+  EXPECT_TRUE(pair.CanTryAgain());
+  EXPECT_FALSE(pair.FindDialog()->isVisible());
+
+  pair.FindNext();
+  EXPECT_EQ(SelStart(), 12);
+  EXPECT_FALSE(pair.FindDialog()->isVisible());
+  // At the end: No to the wrap question keeps the match and ends the continuation.
+  presenter.answers = {mrNo};
+  pair.FindNext();
+  EXPECT_EQ(presenter.messages, QStringList{"\"two\" not found. Restart search from top?"});
+  EXPECT_EQ(SelStart(), 12);
+  EXPECT_FALSE(pair.CanTryAgain());
+  pair.FindNext();
+  EXPECT_TRUE(pair.FindDialog()->isVisible());
+  EXPECT_EQ(presenter.messages.size(), 1);
+}
+
+TEST_F(SearchReplace, TheReplaceDialogReplacesAndClosingWithoutTextEndsTheContinuation) {
+  pair.ReplaceOpen();
+  pair.ReplaceDialog()->SetRequest({"one", "1", frDown});
+  presenter.answers = {mrAll};
+  pair.ReplaceDialog()->findChild<QPushButton*>("btnReplaceAll")->click();
+  EXPECT_EQ(edit->toPlainText(), "1 two\n1 two");
+  EXPECT_TRUE(pair.ReplaceDialog()->isVisible());
+
+  pair.ReplaceDialog()->SetRequest({"two", "2", frDown});
+  pair.ReplaceDialog()->findChild<QPushButton*>("btnFindNext")->click();
+  EXPECT_EQ(edit->textCursor().selectedText(), "two");
+  EXPECT_TRUE(pair.CanTryAgain());
+  EXPECT_FALSE(pair.ReplaceDialog()->isVisible());
+  // Closed with its text the continuation stays; emptied and closed it ends.
+  pair.ReplaceOpen();
+  pair.ReplaceDialog()->close();
+  EXPECT_TRUE(pair.CanTryAgain());
+  pair.ReplaceOpen();
+  SetFindText(pair.ReplaceDialog(), "");
+  pair.ReplaceDialog()->close();
+  EXPECT_FALSE(pair.CanTryAgain());
+}
+
+}  // namespace
