@@ -407,6 +407,24 @@ TEST_F(FormFrontTest, TheSettingsTabEditsTheOpenProjectAndShowsAProjectOpened) {
   EXPECT_EQ(workers->value(), 9);
 }
 
+TEST_F(FormFrontTest, OpenTextEditorEditsTheCurrentCellOfTheOpenPropertyEditor) {
+  ShowActive();
+  AddCombination("*.txt", "Internal/TextReplacer/");
+  List().setCurrentItem(List().topLevelItem(0));
+  Front().findChild<QTabBar*>("tbPluginProps")->setCurrentIndex(1);
+  auto* editor = qobject_cast<TFramePluginsSetupOptionGrid*>(
+      Front().FrameProgramSetupPlugins()->PluginFrame());
+  ASSERT_TRUE(editor);
+  editor->Grid().SetCurrent(1, 1);
+  Front().OwnConfigActionsGUI(false);
+  QAction* action = Action("ALI_Tools_Services_OpenTextEditor");
+  ASSERT_TRUE(action->isEnabled());
+  StrEditorAnswerer answer("found", true);
+  action->trigger();
+  EXPECT_EQ(answer.Titles, QStringList{"Edit cell"});
+  EXPECT_EQ(editor->Grid().Cells(1, 1), "found");
+}
+
 TEST_F(FormFrontTest, TheReopenMenuNeverListsTheOpenProject) {
   ShowActive();
   auto* reopen = Front().findChild<QMenu*>("MI_File_Reopen");
