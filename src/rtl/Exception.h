@@ -26,11 +26,11 @@ class Exception : public std::exception {
 };
 
 // Declares an error class that adds nothing but its name.
-#define BRINDLE_EXCEPTION(Name, Base)                                       \
-  class Name : public Base {                                               \
-   public:                                                                 \
-    using Base::Base;                                                      \
-    QString ClassName() const override { return QStringLiteral(#Name); }  \
+#define BRINDLE_EXCEPTION(Name, Base)                                    \
+  class Name : public Base {                                             \
+   public:                                                               \
+    using Base::Base;                                                    \
+    QString ClassName() const override { return QStringLiteral(#Name); } \
   };
 
 // The run-time library's own error classes that the program raises or catches.

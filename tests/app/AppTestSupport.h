@@ -24,7 +24,7 @@
 #include "testutil/Files.h"
 #include "testutil/QtPrint.h"
 #include "testutil/StreamBytes.h"
-#include "testutil/TestPluginInfo.h"
+#include "testutil/TestPlugin.h"
 
 // ---- Test plug-ins --------------------------------------------------------------------------
 
@@ -38,7 +38,7 @@ class TPluginInternal_TestAb : public TPluginInternal {
 
   static TPluginInfo Info(const char16_t* AStrID, const char16_t* AName, quint32 ACategory,
                           const char16_t* ASuggestedExts) {
-    return TestPluginInfo(AStrID, AName, ACategory, ASuggestedExts);
+    return TestPluginInfo(AStrID, AName, ACategory, ASuggestedExts, u"");
   }
 };
 

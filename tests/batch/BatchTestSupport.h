@@ -26,7 +26,7 @@
 #include "testutil/Files.h"
 #include "testutil/QtPrint.h"
 #include "testutil/StreamBytes.h"
-#include "testutil/TestPluginInfo.h"
+#include "testutil/TestPlugin.h"
 
 // ---- Stream elements ------------------------------------------------------------------------
 

@@ -16,7 +16,7 @@
 #include "batch/BatchEngine.h"
 #include "batch/PluginStoredLibInfoInternal.h"
 #include "testutil/Env.h"
-#include "testutil/TestPluginInfo.h"
+#include "testutil/TestPlugin.h"
 
 // How long a test waits for something that must happen before it counts as a failure.
 inline constexpr std::chrono::seconds kTestPatience{10};

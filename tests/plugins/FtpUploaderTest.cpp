@@ -120,8 +120,9 @@ TEST_F(FtpUploaderTest, NewerUploadsOnlyFilesChangedSinceTheLastUpload) {
                                   QFileDevice::FileModificationTime));
   touched.close();
   Upload({row});
-  EXPECT_EQ(server.Count("STOR"), 3);
-  EXPECT_EQ(server.Commands().filter("STOR").last(), "STOR b.txt");
+  const QStringList stores = server.Commands().filter("STOR");
+  ASSERT_EQ(stores.size(), 3) << stores.join(", ").toStdString();
+  EXPECT_EQ(stores.last(), "STOR b.txt");
   EXPECT_EQ(ReadBytes(server.Root() + "www/sub/b.txt"), "sub/b.txt+");
   EXPECT_EQ(Log(), QStringList());
 }

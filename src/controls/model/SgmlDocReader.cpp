@@ -139,29 +139,6 @@ void MoveTo(P& c, P AStop, TkqElementExCore& AResult) {
   }
 }
 
-// The stop position of a part that was found, else null.
-P StopIfFound(const TkqElementExTextData& d) {
-  return d.TexResult ? d.TexCharPtr : nullptr;
-}
-P StopIfFound(const TkqElementExCommentData& d) {
-  return d.ComResult ? d.ComCharPtr : nullptr;
-}
-P StopIfFound(const TkqElementExNameData& d) {
-  return d.NamResult ? d.NamCharPtr : nullptr;
-}
-P StopIfFound(const TkqElementExDocTypeData& d) {
-  return d.DtResult ? d.DtCharPtr : nullptr;
-}
-P StopIfFound(const TkqElementExDocCharData& d) {
-  return d.DcResult ? d.DcCharPtr : nullptr;
-}
-P StopIfFound(const TkqElementExAttrDataItem& d) {
-  return d.AttResult ? d.AttCharPtr : nullptr;
-}
-P StopIfFound(const TkqElementExCloseData& d) {
-  return d.CloResult ? d.CloCharPtr : nullptr;
-}
-
 bool NameIs(P AStrPtr, const TkqElementExCore& AElement, const QString& ALowerName) {
   return TkqSgmlDocReader::ExtractStrInTag_Name(AStrPtr, AElement).toLower() == ALowerName;
 }
@@ -209,36 +186,44 @@ void TkqSgmlDocReader::SearchInDocStr_ForElementEx__Any(P AStrPtr, P ACharPtr,
   P c = AResult.Open.OpeCharPtr;
   // A part scanner may look ahead over line breaks without the element moving there: the
   // lines are counted once, as the element's position moves.
-  auto scan = [&](auto AScanner, auto AStopIfFound) {
+  auto scanOnly = [&](auto AScanner) {
     const quint32 count = AResult.CurNewLineStartedCount;
     const P lineStart = AResult.CurNewLineStartedPtr;
     AScanner(AStrPtr, c, AResult);
     AResult.CurNewLineStartedCount = count;
     AResult.CurNewLineStartedPtr = lineStart;
-    if (const P stop = AStopIfFound()) MoveTo(c, stop, AResult);
+  };
+  auto moveIfFound = [&](bool AFound, P AStop) {
+    if (AFound) MoveTo(c, AStop, AResult);
+  };
+  // AFound and AStop name the part's fields; they are read once the scanner has filled them.
+  auto scan = [&](auto AScanner, const bool& AFound, const P& AStop) {
+    scanOnly(AScanner);
+    moveIfFound(AFound, AStop);
   };
   const TkqElementExOpenDataKind kind = AResult.Open.OpeKind;
   if (AResult.Open.OpeResult) {
     if (kind == odkText) {
-      scan(SearchInTagStr_ForElementEx_Text, [&] { return StopIfFound(AResult.Text); });
+      scan(SearchInTagStr_ForElementEx_Text, AResult.Text.TexResult, AResult.Text.TexCharPtr);
     } else if (kind == odkComment) {
-      scan(SearchInTagStr_ForElementEx_Comment, [&] { return StopIfFound(AResult.Comment); });
+      scan(SearchInTagStr_ForElementEx_Comment, AResult.Comment.ComResult,
+           AResult.Comment.ComCharPtr);
     } else {
-      scan(SearchInTagStr_ForElementEx_Name, [&] { return StopIfFound(AResult.Name); });
-      if (kind == odkDocType)
-        scan(SearchInTagStr_ForElementEx_DocType, [&] { return StopIfFound(AResult.DocType); });
-      if (kind == odkDocChar) scan(SearchInTagStr_ForElementEx_DocChar, [] { return P(); });
+      scan(SearchInTagStr_ForElementEx_Name, AResult.Name.NamResult, AResult.Name.NamCharPtr);
+      if (kind == odkDocType) {
+        scan(SearchInTagStr_ForElementEx_DocType, AResult.DocType.DtResult,
+             AResult.DocType.DtCharPtr);
+      }
+      if (kind == odkDocChar) scanOnly(SearchInTagStr_ForElementEx_DocChar);
       if (kind == odkTagStart || kind == odkDocChar) {
+        TkqElementExAttrDataItem& item = AResult.Attr.ResultItemCur;
         for (;;) {
-          scan(SearchInTagStr_ForElementEx_Attr,
-               [&] { return StopIfFound(AResult.Attr.ResultItemCur); });
-          if (!AResult.Attr.ResultItemCur.AttResult) break;
-          AResult.Attr.ResultItemArray.append(AResult.Attr.ResultItemCur);
+          scan(SearchInTagStr_ForElementEx_Attr, item.AttResult, item.AttCharPtr);
+          if (!item.AttResult) break;
+          AResult.Attr.ResultItemArray.append(item);
         }
       }
-      if (kind == odkDocChar) {
-        if (const P stop = StopIfFound(AResult.DocChar)) MoveTo(c, stop, AResult);
-      }
+      if (kind == odkDocChar) moveIfFound(AResult.DocChar.DcResult, AResult.DocChar.DcCharPtr);
     }
     if (kind == odkText) {
       TkqElementExCloseData& close = AResult.Close;
@@ -249,7 +234,7 @@ void TkqSgmlDocReader::SearchInDocStr_ForElementEx__Any(P AStrPtr, P ACharPtr,
       close.CloResult = close.CloPosEnd >= 0;
       close.CloCharPtr = c;
     } else {
-      scan(SearchInTagStr_ForElementEx_Close, [&] { return StopIfFound(AResult.Close); });
+      scan(SearchInTagStr_ForElementEx_Close, AResult.Close.CloResult, AResult.Close.CloCharPtr);
     }
   }
 

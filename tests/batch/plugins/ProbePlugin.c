@@ -8,10 +8,11 @@
 //                         closed-callback PluginSetupWorkStart calls ExeRequestAddPathToBatch
 //                         (default: declares one single-choice property "Choice")
 
-#include <brindle/plugin.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+
+#include "testutil/TestPlugin.h"
 
 static void Trace(const char* Event) {
   const char* path = getenv("BRINDLE_PROBE_LOG");
@@ -31,31 +32,8 @@ __attribute__((destructor)) static void OnUnload(void) {
 }
 
 static int InMode(const char* Mode) {
-  const char* mode = getenv("BRINDLE_PROBE_MODE");
-  return mode != NULL && strcmp(mode, Mode) == 0;
+  return TestPluginEnvIs("BRINDLE_PROBE_MODE", Mode);
 }
-
-static const TPluginInfo BaseInfo = {
-    .StrID = u"brindle_test_probe",
-    .Author = u"Brindle developers",
-    .CopyRight = u"",
-    .PluginName = u"Probe",
-    .PluginDesc = u"Answers the host's tests.",
-    .HasCompany = u"",
-    .HasEmail = u"",
-    .HasUrl = u"",
-    .CanLaunchFilesSep = u"",
-    .CanLaunchFilesList = u"",
-    .CanMultiThreadWork = 0,
-    .PluginLoadingScheme = plsCanDynamicAsNeeded,
-    .HasLogo = u"",
-    .SuggestedExts = u"",
-    .PluginVersion = u"1.0",
-    .InterfaceVersion = BRINDLE_PLUGIN_INTERFACE_VERSION,
-    .PluginCategory = pcMiscellaneous,
-    .CanWorkCategory = cwcFiles,
-    .ReleaseState = rsStable,
-};
 
 static TPluginInfo Info;
 
@@ -65,7 +43,8 @@ const TPluginInfo* PluginReturnInfo(const TPluginExeInfo* ExeInfo) {
   if (InMode("null-strings")) {
     memset(&Info, 0, sizeof Info);
   } else {
-    Info = BaseInfo;
+    Info = TestPluginInfo(u"brindle_test_probe", u"Probe", cwcFiles, u"",
+                          u"Answers the host's tests.");
   }
   const char* scheme = getenv("BRINDLE_PROBE_SCHEME");
   Info.PluginLoadingScheme = (TPluginLoadingScheme)(scheme != NULL ? atoi(scheme) : 0);

@@ -8,39 +8,18 @@
 //   slow      creates the file BRINDLE_HOSTILE_PATH on its first call, then takes 200 ms a path
 // Any other mode leaves every path as it is.
 
-#include <brindle/plugin.h>
 #include <stdio.h>
 #include <stdlib.h>
-#include <string.h>
 #include <time.h>
 
-static const TPluginInfo Info = {
-    .StrID = u"brindle_test_hostile",
-    .Author = u"Brindle developers",
-    .CopyRight = u"",
-    .PluginName = u"Hostile",
-    .PluginDesc = u"Misbehaves for the end-to-end tests.",
-    .HasCompany = u"",
-    .HasEmail = u"",
-    .HasUrl = u"",
-    .CanLaunchFilesSep = u"",
-    .CanLaunchFilesList = u"",
-    .CanMultiThreadWork = 0,
-    .PluginLoadingScheme = plsCanDynamicAsNeeded,
-    .HasLogo = u"",
-    .SuggestedExts = u"",
-    .PluginVersion = u"1.0",
-    .InterfaceVersion = BRINDLE_PLUGIN_INTERFACE_VERSION,
-    .PluginCategory = pcMiscellaneous,
-    .CanWorkCategory = cwcFiles | cwcFolders,
-    .ReleaseState = rsStable,
-};
+#include "testutil/TestPlugin.h"
+
+static TPluginInfo Info;
 
 static const TPluginExeCallBacksBatch* Batch;
 
 static int InMode(const char* Mode) {
-  const char* mode = getenv("BRINDLE_HOSTILE_MODE");
-  return mode != NULL && strcmp(mode, Mode) == 0;
+  return TestPluginEnvIs("BRINDLE_HOSTILE_MODE", Mode);
 }
 
 // BRINDLE_HOSTILE_PATH as UTF-16 (ASCII and two-byte UTF-8 sequences are enough here).
@@ -60,6 +39,8 @@ static void PathArg(char16_t* AOut, size_t ASize) {
 
 const TPluginInfo* PluginReturnInfo(const TPluginExeInfo* ExeInfo) {
   (void)ExeInfo;
+  Info = TestPluginInfo(u"brindle_test_hostile", u"Hostile", cwcFiles | cwcFolders, u"",
+                        u"Misbehaves for the end-to-end tests.");
   return &Info;
 }
 
