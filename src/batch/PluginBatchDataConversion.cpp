@@ -4,6 +4,7 @@
 #include "batch/PluginBatchDataConversion.h"
 
 #include <QList>
+#include <optional>
 
 #include "batch/PluginProperties.h"
 #include "batch/PluginStoredLibInfo.h"
@@ -23,13 +24,19 @@ void CopyRest(TMemoryStream& AFrom, TMemoryStream& ATo) {
 
 // ---- Single choice ----
 
+// Reads one choice item (id, caption, selected flag); the id if it is selected.
+std::optional<QByteArray> ReadChosenID(TMemoryStream& AFrom) {
+  const QByteArray id = StreamReadStrARaw(AFrom);
+  StreamReadStrUtf8Plain(AFrom);  // caption
+  if (StreamReadByte(AFrom) == 0) return std::nullopt;
+  return id;
+}
+
 void ChoiceSingleFromInit(TMemoryStream& AFrom, TMemoryStream& ATo) {
   const int count = StreamReadItemCount(AFrom);
   for (int i = 0; i < count; ++i) {
-    const QByteArray id = StreamReadStrARaw(AFrom);
-    StreamReadStrUtf8Plain(AFrom);  // caption
-    if (StreamReadByte(AFrom) != 0) {
-      StreamWriteStrA(ATo, id);
+    if (const auto id = ReadChosenID(AFrom)) {
+      StreamWriteStrA(ATo, *id);
       return;
     }
   }
@@ -44,10 +51,8 @@ void ChoiceMultipleFromInit(TMemoryStream& AFrom, TMemoryStream& ATo) {
   int chosen = 0;
   const int count = StreamReadItemCount(AFrom);
   for (int i = 0; i < count; ++i) {
-    const QByteArray id = StreamReadStrARaw(AFrom);
-    StreamReadStrUtf8Plain(AFrom);  // caption
-    if (StreamReadByte(AFrom) != 0) {
-      StreamWriteStrA(ATo, id);
+    if (const auto id = ReadChosenID(AFrom)) {
+      StreamWriteStrA(ATo, *id);
       ++chosen;
     }
   }

@@ -143,6 +143,15 @@ void WriteStrUtf8(TStream& AStream, const QString& AText) {
   StreamWriteStrUtf8Bom(AStream, AText.toUtf8());
 }
 
+// The end of a property's init stream after a new item's id and caption.
+TMemoryStream& InitStreamItem(TPluginExeHandler AHandler, const QString& APropName,
+                              const QString& AID, const QString& ACaption) {
+  TMemoryStream& stream = InitStreamEnd(AHandler, APropName);
+  WriteStrA(stream, AID);
+  WriteStrUtf8(stream, ACaption);
+  return stream;
+}
+
 // Text as an 8-bit string holds it.
 QString ThroughCodePage(const QString& AText) {
   return CodePageToStr(StrToCodePage(AText));
@@ -212,10 +221,7 @@ void ExeSetPropChoiceValueCount(const QString& PropName, int Count) {
 
 void ExeAddPropChoiceValue(const QString& PropName, const QString& ChoiceID, const QString& Caption,
                            quint8 Selected) {
-  TMemoryStream& stream = InitStreamEnd(pehAddPropChoiceValue, PropName);
-  WriteStrA(stream, ChoiceID);
-  WriteStrUtf8(stream, Caption);
-  StreamWriteByte(stream, Selected);
+  StreamWriteByte(InitStreamItem(pehAddPropChoiceValue, PropName, ChoiceID, Caption), Selected);
 }
 
 void ExeSetPropTextBoxValueCount(const QString& PropName, int Count) {
@@ -224,10 +230,7 @@ void ExeSetPropTextBoxValueCount(const QString& PropName, int Count) {
 
 void ExeSetPropTextBoxValue(const QString& PropName, const QString& TextBoxID,
                             const QString& Caption, const QString& DefaultValue) {
-  TMemoryStream& stream = InitStreamEnd(pehSetPropTextBoxValue, PropName);
-  WriteStrA(stream, TextBoxID);
-  WriteStrUtf8(stream, Caption);
-  WriteStrUtf8(stream, DefaultValue);
+  WriteStrUtf8(InitStreamItem(pehSetPropTextBoxValue, PropName, TextBoxID, Caption), DefaultValue);
 }
 
 void ExeSetPropGridColumnCount(const QString& PropName, int Count) {
@@ -236,9 +239,7 @@ void ExeSetPropGridColumnCount(const QString& PropName, int Count) {
 
 void ExeAddPropGridColumn(const QString& PropName, const QString& ColID, const QString& Caption,
                           const QString& Width, int Flags) {
-  TMemoryStream& stream = InitStreamEnd(pehAddPropGridColumn, PropName);
-  WriteStrA(stream, ColID);
-  WriteStrUtf8(stream, Caption);
+  TMemoryStream& stream = InitStreamItem(pehAddPropGridColumn, PropName, ColID, Caption);
   WriteStrA(stream, Width);
   StreamWriteInt32(stream, Flags);
 }

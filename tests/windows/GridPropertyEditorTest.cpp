@@ -17,6 +17,7 @@
 #include "rtl/Exception.h"
 #include "testutil/StreamBytes.h"
 #include "windows/AppWindowsTestEnv.h"
+#include "windows/PropertyEditorFixture.h"
 
 namespace {
 
@@ -141,37 +142,14 @@ TEST_F(PropGridTest, DamagedStoredDataIsRefusedOrSkipped) {
   EXPECT_LT(grid_.RowCount(), 100);
 }
 
-class GridPropertyEditorTest : public AppWindowsTest {
+class GridPropertyEditorTest : public PropertyEditorFixture<TFramePluginsSetupOptionGrid> {
  protected:
-  GridPropertyEditorTest() {
-    host_.resize(500, 300);
-    host_.show();
-  }
-  TFramePluginsSetupOptionGrid* Open(const char* AStrID, const QString& AProp,
-                                     const QByteArray& AStored) {
+  GridPropertyEditorTest() : PropertyEditorFixture(500, 300) {}
+  void Open(const char* AStrID, const QString& AProp, const QByteArray& AStored) {
     plugin_ = FindPluginByStrID(AStrID);
-    stored_.Clear();
-    stored_.WriteBuffer(AStored.constData(), AStored.size());
-    delete editor_;
-    editor_ = static_cast<TFramePluginsSetupOptionGrid*>(
-        OpenPluginPropFrame(*plugin_, AProp, &stored_, host_));
-    return editor_;
-  }
-  QByteArray Store() {
-    StorePluginPropFrame(*editor_, stored_);
-    return stored_.Bytes();
-  }
-  QByteArray Batch(const QString& AProp, const QByteArray& AStored) {
-    TMemoryStream stored(AStored);
-    return GetPluginPropFrameClass(vptGrid)
-        .CreatePluginBatchDataStream(*plugin_, AProp, &stored)
-        ->Bytes();
+    PropertyEditorFixture::Open(AProp, AStored);
   }
 
-  TPluginStoredLibInfo* plugin_ = nullptr;
-  QWidget host_;
-  TMemoryStream stored_;
-  TFramePluginsSetupOptionGrid* editor_ = nullptr;
   QTemporaryDir dir_;
 };
 

@@ -111,14 +111,20 @@ TEST_F(PagesTest, ProjectInformationShowsTheOptionsProjectData) {
   EXPECT_EQ(value("lblPV"), "N/A - no project loaded - settings copied from default project");
 }
 
+// The information page of APlugin, started in AParent.
+TFramePluginSetupRoot* StartPluginInformation(TPluginStoredLibInfo& APlugin, QWidget& AParent) {
+  auto* page = new TFramePluginSetupRoot;
+  TMemoryStream none;
+  page->DoInitData(none, QString(), &APlugin);
+  FrameStartUp(*page, AParent);
+  return page;
+}
+
 TEST_F(PagesTest, PluginInformationOfABuiltInLinksItsAddresses) {
   TPluginStoredLibInfo* plugin = FindPluginByStrID("kestrune_NoOp");
   ASSERT_TRUE(plugin);
   QWidget parent;
-  auto* page = new TFramePluginSetupRoot;
-  TMemoryStream none;
-  page->DoInitData(none, QString(), plugin);
-  FrameStartUp(*page, parent);
+  TFramePluginSetupRoot* page = StartPluginInformation(*plugin, parent);
   const auto value = [&](const char* AName) { return page->findChild<QLabel*>(AName)->text(); };
   EXPECT_EQ(value("lblNV"), "NoOp");
   EXPECT_EQ(value("lblIV"), "kestrune_NoOp");
@@ -141,10 +147,7 @@ TEST_F(PagesTest, PluginInformationOfTheExamplePluginShowsNotAvailable) {
   TPluginStoredLibInfo* plugin = FindPluginByStrID("brindle_example_noop");
   ASSERT_TRUE(plugin);
   QWidget parent;
-  auto* page = new TFramePluginSetupRoot;
-  TMemoryStream none;
-  page->DoInitData(none, QString(), plugin);
-  FrameStartUp(*page, parent);
+  TFramePluginSetupRoot* page = StartPluginInformation(*plugin, parent);
   const auto value = [&](const char* AName) { return page->findChild<QLabel*>(AName)->text(); };
   EXPECT_EQ(value("lblNV"), "ExampleNoop");
   EXPECT_EQ(value("lblIVV"), QString::fromUtf16(BRINDLE_PLUGIN_INTERFACE_VERSION));

@@ -26,6 +26,7 @@
 #include "foundation/AppGlobals.h"
 #include "testutil/StreamBytes.h"
 #include "windows/AppWindowsTestEnv.h"
+#include "windows/PropertyEditorFixture.h"
 
 namespace {
 
@@ -48,38 +49,11 @@ std::optional<QColor> HighlightColorAt(const QPlainTextEdit& AEdit, int APos) {
   return std::nullopt;
 }
 
-class PropertyEditorsTest : public AppWindowsTest {
+class PropertyEditorsTest : public PropertyEditorFixture<> {
  protected:
-  PropertyEditorsTest() : plugin_(FindPluginByStrID(QStringLiteral("brindle_example_noop"))) {
-    host_.resize(400, 300);
-    host_.show();
+  PropertyEditorsTest() : PropertyEditorFixture(400, 300) {
+    plugin_ = FindPluginByStrID(QStringLiteral("brindle_example_noop"));
   }
-
-  // The editor of the example's property, opened over AStored (nothing stored when empty).
-  TFrameCommonPlugin* Open(const QString& AProp, const QByteArray& AStored = QByteArray()) {
-    stored_.Clear();
-    stored_.WriteBuffer(AStored.constData(), AStored.size());
-    delete editor_;
-    editor_ = OpenPluginPropFrame(*plugin_, AProp, &stored_, host_);
-    return editor_;
-  }
-  // What leaving the editor stores.
-  QByteArray Store() {
-    StorePluginPropFrame(*editor_, stored_);
-    return stored_.Bytes();
-  }
-  // The batch data of the property from AStored, as a batch converts it.
-  QByteArray Batch(const QString& AProp, const QByteArray& AStored) {
-    TMemoryStream stored(AStored);
-    const TFrameCommonPluginClass& frameClass =
-        GetPluginPropFrameClass(plugin_->GetPropertyByName(AProp)->VisualPropType());
-    return frameClass.CreatePluginBatchDataStream(*plugin_, AProp, &stored)->Bytes();
-  }
-
-  TPluginStoredLibInfo* plugin_;
-  QWidget host_;
-  TMemoryStream stored_;
-  TFrameCommonPlugin* editor_ = nullptr;
 };
 
 TEST_F(PropertyEditorsTest, EachKindHasItsEditorAndTheOthersRaise) {

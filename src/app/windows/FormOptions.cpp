@@ -93,6 +93,14 @@ QSlider* TrackBar(const char* AName, int AMax, int ATicks, QWidget* AParent) {
   return bar;
 }
 
+// A form row of a number box and the track bar linked to it.
+void AddLinkedRow(QFormLayout* AForm, const char* ALabel, QLineEdit* AEdit, QSlider* ABar) {
+  auto* row = new QHBoxLayout;
+  row->addWidget(AEdit);
+  row->addWidget(ABar, 1);
+  AForm->addRow(QString::fromUtf8(ALabel), row);
+}
+
 QGroupBox* Group(const char* AName, const char* ACaption, QWidget* APage) {
   auto* layout = new QVBoxLayout(APage);
   auto* group = new QGroupBox(QString::fromUtf8(ACaption), APage);
@@ -185,10 +193,7 @@ void TFormOptions::BuildPages(QTabWidget* APages) {
   projects->addRow(FchkLoadLastProjectGP);
   FedtReopenListSizeGP = NumberEdit("edtReopenListSizeGP", general);
   FtbrReopenListSizeGP = TrackBar("tbrReopenListSizeGP", 20, 1, general);
-  auto* reopen = new QHBoxLayout;
-  reopen->addWidget(FedtReopenListSizeGP);
-  reopen->addWidget(FtbrReopenListSizeGP, 1);
-  projects->addRow(QStringLiteral("Reopen list size:"), reopen);
+  AddLinkedRow(projects, "Reopen list size:", FedtReopenListSizeGP, FtbrReopenListSizeGP);
   APages->addTab(general, QStringLiteral("General"));
 
   auto* visuals = new QWidget(APages);
@@ -213,10 +218,7 @@ void TFormOptions::BuildPages(QTabWidget* APages) {
   auto* batches = new QFormLayout(Group("gbBatchesLB", "Batches", logging));
   FedtLogCountLB = NumberEdit("edtLogCountLB", logging);
   FtbrLogCountLB = TrackBar("tbrLogCountLB", 100, 5, logging);
-  auto* count = new QHBoxLayout;
-  count->addWidget(FedtLogCountLB);
-  count->addWidget(FtbrLogCountLB, 1);
-  batches->addRow(QStringLiteral("Max number of batch log files:"), count);
+  AddLinkedRow(batches, "Max number of batch log files:", FedtLogCountLB, FtbrLogCountLB);
   APages->addTab(logging, QStringLiteral("Logging"));
 
   FReopenListSizeLink = new TkqEdtLinked(*FedtReopenListSizeGP, *FtbrReopenListSizeGP);
