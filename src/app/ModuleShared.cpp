@@ -10,6 +10,7 @@
 
 #include "app/BatchControl.h"
 #include "app/FrontMainTexts.h"
+#include "app/FrontProjectCommands.h"
 #include "app/ProgramFolders.h"
 #include "app/Project.h"
 #include "app/ProjectsList.h"
@@ -146,7 +147,11 @@ void TModuleShared::OpenFirstProject() {
 
 void TModuleShared::AppParams_Read() {
   TkqDataModuleGenericStruct::AppParams_Read();
-  for (const QString& param : AppParams()) {
+  ReadProjectParams(AppParams());
+}
+
+void TModuleShared::ReadProjectParams(const QStringList& AParams) {
+  for (const QString& param : AParams) {
     const QString path = ProjectParamPath(param);
     if (path.isEmpty()) continue;
     if (QFileInfo(path).isFile())
@@ -174,8 +179,16 @@ void TModuleShared::AppParams_Execute() {
 }
 
 void TModuleShared::RunCommandLineProject() {
-  if (!FProject->ExitProject(false)) return;
-  LoadProject(FAppParam_BeginProjectPath, false);
+  if (FFrontCommands) {
+    if (!FFrontCommands->ExitProject(false)) return;
+    if (!FFrontCommands->LoadProject(FAppParam_BeginProjectPath, false))
+      return SetExitFailure(kqExitProjectFailed,
+                            QStringLiteral("the project could not be loaded; the program log "
+                                           "says why"));
+  } else {
+    if (!FProject->ExitProject(false)) return;
+    LoadProject(FAppParam_BeginProjectPath, false);
+  }
   if (const int signal = StopSignalReceived()) return SetStopSignalFailure(signal);
   try {
     RunCommandLineBatch();
@@ -186,7 +199,9 @@ void TModuleShared::RunCommandLineProject() {
 
 // The batch and how it ended; the worst outcome names the status.
 void TModuleShared::RunCommandLineBatch() {
-  if (!FBatchControl->ALI_Project_StartBatchExecute())
+  const bool started = FFrontCommands ? FFrontCommands->StartBatch()
+                                      : FBatchControl->ALI_Project_StartBatchExecute();
+  if (!started)
     return SetExitFailure(kqExitValidationFailed,
                           QStringLiteral("the project's folders failed the checks: ") +
                               FBatchControl->ValidationFailure());

@@ -17,6 +17,7 @@
 #include "rtl/StringList.h"
 
 class TBatchControl;
+class TFrontProjectCommands;
 class TProject;
 
 // The program's application module: the framework's module with the program options, the
@@ -53,6 +54,9 @@ class TModuleShared : public TkqDataModuleGenericStruct {
   void ReloadPlugins();
   // Runs after every project load, also one that failed (the main window shows the project).
   std::function<void()> OnProjectLoaded;
+  // The main window's project commands (nullptr: none); the command line's project opens and
+  // runs through them.
+  void SetFrontProjectCommands(TFrontProjectCommands* ACommands) { FFrontCommands = ACommands; }
   // The project file named on the command line (the last ":" parameter that names an
   // existing file); empty when none.
   const QString& AppParam_BeginProjectPath() const { return FAppParam_BeginProjectPath; }
@@ -68,6 +72,9 @@ class TModuleShared : public TkqDataModuleGenericStruct {
   void LoadProgramOptionsFromIni(const TMemIniFile& AIni) override;
   // The switches, then the ":" parameters.
   void AppParams_Read() override;
+  // The ":" parameters of AParams: the last one that names an existing file is the project to
+  // open; the others are noted as missing when they name nothing.
+  void ReadProjectParams(const QStringList& AParams);
   // Opens and runs the command-line project, then the framework's step (ends the program
   // after either switch). A project that cannot be opened (also when ":" parameters were given
   // and none names a file), folders that fail the checks and a failed engine are reported and
@@ -140,6 +147,7 @@ class TModuleShared : public TkqDataModuleGenericStruct {
   TBatchStatusSet FBatchStatusSet;
   std::unique_ptr<TBatchEngine> FBatchEngine;
   std::unique_ptr<TBatchLog> FBatchLog;  // in the batch-log folder, from creation on
+  TFrontProjectCommands* FFrontCommands = nullptr;
   QString FAppParam_BeginProjectPath;
   // ":" parameters that named no existing file.
   QStringList FAppParam_MissingProjects;

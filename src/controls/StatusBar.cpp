@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QStatusTipEvent>
+#include <algorithm>
 
 TkqStatusBar::TkqStatusBar(QWidget* AParent)
     : QStatusBar(AParent),
@@ -23,6 +24,12 @@ int TkqStatusBar::AddPanel(int AWidth) {
   addPermanentWidget(panel);
   ApplyPanelStretch();
   return int(FPanels.size()) - 1;
+}
+
+void TkqStatusBar::SetPanelWidth(int AIndex, int AWidth) {
+  if (AIndex < 0 || AIndex >= FPanels.size() || FPanelWidths[AIndex] == AWidth) return;
+  FPanelWidths[AIndex] = AWidth;
+  ApplyPanelStretch();
 }
 
 QString TkqStatusBar::PanelText(int AIndex) const {
@@ -76,9 +83,9 @@ void TkqStatusBar::ApplyPanelStretch() {
       panel->setMinimumWidth(0);
       panel->setMaximumWidth(QWIDGETSIZE_MAX);
     } else {
-      panel->setFixedWidth(FPanelWidths[i]);
+      panel->setFixedWidth(std::max(0, FPanelWidths[i]));
     }
-    panel->show();
+    panel->setVisible(stretch || FPanelWidths[i] >= 0);
   }
 }
 

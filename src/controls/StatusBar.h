@@ -20,8 +20,10 @@ class TkqStatusBar : public QStatusBar {
  public:
   explicit TkqStatusBar(QWidget* AParent = nullptr);
 
-  // Adds a panel AWidth wide; its index.
+  // Adds a panel AWidth wide (negative: no width, the panel is hidden); its index.
   int AddPanel(int AWidth);
+  int PanelWidth(int AIndex) const { return FPanelWidths.value(AIndex); }
+  void SetPanelWidth(int AIndex, int AWidth);
   int PanelCount() const { return int(FPanels.size()); }
   QLabel* Panel(int AIndex) const { return FPanels.value(AIndex); }
   QString PanelText(int AIndex) const;

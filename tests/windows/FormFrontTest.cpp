@@ -8,17 +8,22 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
 #include <QSlider>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -26,11 +31,21 @@
 #include "app/ModulesSetup.h"
 #include "app/ProgramFolders.h"
 #include "app/Project.h"
+#include "app/PropChoices.h"
+#include "app/PropFileText.h"
+#include "app/PropTextBoxes.h"
 #include "app/editors/FramePluginsSetupOptionGrid.h"
+#include "app/editors/PropGrid.h"
 #include "app/pages/FrameProgramSetupPlugins.h"
+#include "batch/PluginHostCallbacks.h"
 #include "batch/PluginList.h"
+#include "batch/PluginProperties.h"
+#include "batch/PluginStoredLibInfo.h"
+#include "controls/RichEdit.h"
+#include "controls/StatusBar.h"
 #include "controls/model/StringGrid.h"
 #include "foundation/AppGlobals.h"
+#include "foundation/Files.h"
 #include "framework/GenericShared.h"
 #include "rtl/IniFile.h"
 #include "testutil/Files.h"
@@ -74,6 +89,16 @@ class FormFrontTest : public AppWindowsTest {
     Front().OwnConfigActionsGUI(false);
     ASSERT_TRUE(Action("ALI_Table_AddRow")->isEnabled());
     Action("ALI_Table_AddRow")->trigger();
+  }
+
+  // The property editor of combination AIndex on the tab captioned ATab.
+  void OpenEditor(int AIndex, const QString& ATab) {
+    Pages().setCurrentIndex(2);
+    List().setCurrentItem(List().topLevelItem(AIndex));
+    auto* tabs = Front().findChild<QTabBar*>("tbPluginProps");
+    for (int i = 0; i < tabs->count(); ++i)
+      if (tabs->tabText(i) == ATab) tabs->setCurrentIndex(i);
+    ASSERT_EQ(tabs->tabText(tabs->currentIndex()), ATab);
   }
 
   // Files to work on in the project's input folder.
@@ -156,6 +181,102 @@ TEST_F(FormFrontTest, BuildsSavesReopensAndRunsAProject) {
   EXPECT_TRUE(log.contains("  Batch items done: ")) << log.toStdString();
   EXPECT_TRUE(Action("ALI_Project_StartBatch")->isEnabled());
   EXPECT_FALSE(Action("ALI_Project_InterruptBatch")->isEnabled());
+}
+
+// The example plug-in's init data of AProp.
+TMemoryStream& ExampleInit(const QString& AProp) {
+  TMemoryStream& init =
+      FindPluginByStrID("brindle_example_noop")->GetPropertyByName(AProp)->InitStreamData();
+  init.SetPosition(0);
+  return init;
+}
+
+// The persisted data of the example plug-in's AProp as its data class writes it: the init
+// data, changed by AChange.
+template <typename TData, typename TChange>
+QByteArray PropData(const QString& AProp, TData AData, TChange AChange) {
+  AData.LoadInitData(ExampleInit(AProp));
+  AChange(AData);
+  TMemoryStream stored;
+  AData.SavePerstData(stored);
+  return stored.Bytes();
+}
+
+TEST_F(FormFrontTest, PropertiesSetInEachEditorKindSaveAsTheProjectClassWritesThem) {
+  ShowActive();
+  AddCombination("*.*", "ExampleNoop");
+  OpenEditor(0, "Single choice");
+  Front().findChild<QRadioButton*>("ppnSECOND")->click();
+  OpenEditor(0, "Multiple choice");
+  Front().findChild<QCheckBox*>("ppnBLUE")->click();
+  OpenEditor(0, "Text boxes");
+  Front().findChild<QLineEdit*>("ppnNAME")->setText("mine");
+  OpenEditor(0, "Grid");
+  auto* gridEditor = qobject_cast<TFramePluginsSetupOptionGrid*>(
+      Front().FrameProgramSetupPlugins()->PluginFrame());
+  ASSERT_TRUE(gridEditor);
+  gridEditor->Grid().SetCells(0, 1, "*.htm");
+  OpenEditor(0, "File");
+  const QString fileText = QStringLiteral("[General]\nGreeting=Hi\nCount=4\n");
+  Front().findChild<QPlainTextEdit*>("memFile")->setPlainText(fileText);
+  const QString path = dir_.filePath("Kinds.tvx");
+  pickers_.Answers << path;
+  Action("ALI_File_SaveProjectAs")->trigger();
+  ASSERT_TRUE(QFileInfo::exists(path));
+
+  // The same project made by the project class and the properties' data classes.
+  TProgramOptions options;
+  TProject reference(options, *module_.LanguageComposite().Core());
+  reference.LoadProject(QString(), true);
+  TModulesSetup(reference).AddCombinationFromInput("*.*", true,
+                                                   FindPluginByStrID("brindle_example_noop"));
+  const TPatternInstanceData& item = reference.Combinations().Item(0);
+  const auto store = [&item](const QString& AProp, const QByteArray& ABytes) {
+    TMemoryStream* stream = item.FindPropData(AProp);
+    stream->Clear();
+    stream->WriteBuffer(ABytes.constData(), ABytes.size());
+  };
+  store("SingleChoice", PropData("SingleChoice", TPropChoices(false), [](TPropChoices& A) {
+          A.SetSelected(A.IndexOf("SECOND"), true);
+        }));
+  store("MultipleChoice", PropData("MultipleChoice", TPropChoices(true), [](TPropChoices& A) {
+          A.SetSelected(A.IndexOf("BLUE"), false);
+        }));
+  store("TextBoxes", PropData("TextBoxes", TPropTextBoxes(),
+                              [](TPropTextBoxes& A) { A.SetText(A.IndexOf("NAME"), "mine"); }));
+  TkqStringGrid grid;
+  grid.SetFixedCols(0);
+  grid.SetFixedRows(1);
+  TPropGrid gridData(grid);
+  gridData.LoadInitData(ExampleInit("Grid"), {});
+  grid.SetCells(0, 1, "*.htm");
+  TMemoryStream gridStored;
+  gridData.SavePerstData(gridStored);
+  store("Grid", gridStored.Bytes());
+  store("File", PropData("File", TPropFileText(),
+                         [&fileText](TPropFileText& A) { A.SetShownText(fileText); }));
+  const QString referencePath = dir_.filePath("Reference.tvx");
+  options.SetProjectCurrentFilePath(referencePath);
+  ASSERT_TRUE(reference.SaveProject(referencePath));
+
+  const TMemIniFile saved(path), expected(referencePath);
+  TStringList savedKeys, expectedKeys;
+  saved.ReadSection(kqProjectSection, savedKeys);
+  expected.ReadSection(kqProjectSection, expectedKeys);
+  EXPECT_EQ(savedKeys.ToQStringList(), expectedKeys.ToQStringList());
+  EXPECT_EQ(saved.ReadString(kqProjectSection, "ModulesConf", "?").toStdString(),
+            expected.ReadString(kqProjectSection, "ModulesConf", "!").toStdString());
+
+  // Opened again, the editors show what was set.
+  Action("ALI_File_NewProject")->trigger();
+  pickers_.Answers << path;
+  Action("ALI_File_OpenProject")->trigger();
+  OpenEditor(0, "Single choice");
+  EXPECT_TRUE(Front().findChild<QRadioButton*>("ppnSECOND")->isChecked());
+  OpenEditor(0, "Text boxes");
+  EXPECT_EQ(Front().findChild<QLineEdit*>("ppnNAME")->text(), "mine");
+  OpenEditor(0, "File");
+  EXPECT_TRUE(Front().findChild<QPlainTextEdit*>("memFile")->toPlainText().contains("Greeting=Hi"));
 }
 
 TEST_F(FormFrontTest, StopInterruptsARunningBatchAndPagesStayWhileItRuns) {
@@ -358,6 +479,205 @@ TEST_F(FormFrontTest, TheLanguageMenuSwitchesTheCaptionsAndBack) {
   EXPECT_TRUE(entry("de")->isChecked());
   entry("en-us")->trigger();
   EXPECT_EQ(Action("ALI_File_NewProject")->text(), "New Project");
+}
+
+TEST_F(FormFrontTest, SearchReplaceAndFindNextWorkOnTheFocusedBox) {
+  ShowActive();
+  AddCombination("*.*", "ExampleNoop");
+  OpenEditor(0, "Text boxes");
+  auto* note = Front().findChild<QLineEdit*>("ppnNOTE");
+  ASSERT_TRUE(note);
+  note->setFocus();
+  Front().OwnConfigActionsGUI(false);
+  EXPECT_FALSE(Action("ALI_Edit_Search_FindOpen")->isEnabled());  // nothing to search in
+  note->setText("one two one");
+  note->setReadOnly(true);
+  Front().OwnConfigActionsGUI(false);
+  EXPECT_TRUE(Action("ALI_Edit_Search_FindOpen")->isEnabled());
+  EXPECT_FALSE(Action("ALI_Edit_Search_ReplaceOpen")->isEnabled());
+  note->setReadOnly(false);
+  Front().OwnConfigActionsGUI(false);
+  EXPECT_TRUE(Action("ALI_Edit_Search_ReplaceOpen")->isEnabled());
+
+  // The find dialog selects the first match and closes; Find Next goes on from it, then asks to
+  // start again from the top.
+  note->setCursorPosition(0);
+  Action("ALI_Edit_Search_FindOpen")->trigger();
+  auto* find = Front().findChild<QDialog*>("FindDialogFront");
+  auto* replace = Front().findChild<QDialog*>("ReplaceDialogFront");
+  ASSERT_TRUE(find && replace);
+  ASSERT_TRUE(find->isVisible());
+  find->findChild<QLineEdit*>("edtFind")->setText("one");
+  find->findChild<QPushButton*>("btnFindNext")->click();
+  EXPECT_FALSE(find->isVisible());
+  EXPECT_EQ(note->selectionStart(), 0);
+  EXPECT_EQ(note->selectedText(), "one");
+  Action("ALI_Edit_Search_FindNext")->trigger();
+  EXPECT_EQ(note->selectionStart(), 8);
+  messages_.Answers << mrYes;
+  Action("ALI_Edit_Search_FindNext")->trigger();
+  EXPECT_EQ(messages_.Messages.value(0), "\"one\" not found. Restart search from top?");
+  EXPECT_EQ(note->selectionStart(), 0);
+  EXPECT_FALSE(find->isVisible());
+
+  // Replace takes the find text over; Replace All answered All replaces every match.
+  Action("ALI_Edit_Search_ReplaceOpen")->trigger();
+  EXPECT_TRUE(replace->isVisible());
+  EXPECT_EQ(replace->findChild<QLineEdit*>("edtFind")->text(), "one");
+  replace->findChild<QLineEdit*>("edtReplace")->setText("1");
+  messages_.Answers << mrAll;
+  replace->findChild<QPushButton*>("btnReplaceAll")->click();
+  EXPECT_EQ(note->text(), "1 two 1");
+  EXPECT_EQ(messages_.Messages.value(2), "Replaced \"one\" with \"1\" 2 places!");
+
+  // Search takes the text back and closes the replace dialog; an emptied search ends Find Next's
+  // repeats, so it shows the find dialog again.
+  Action("ALI_Edit_Search_FindOpen")->trigger();
+  EXPECT_FALSE(replace->isVisible());
+  EXPECT_EQ(find->findChild<QLineEdit*>("edtFind")->text(), "one");
+  EXPECT_TRUE(replace->findChild<QLineEdit*>("edtFind")->text().isEmpty());
+  find->findChild<QLineEdit*>("edtFind")->clear();
+  find->close();
+  Action("ALI_Edit_Search_FindNext")->trigger();
+  EXPECT_TRUE(find->isVisible());
+  find->close();
+}
+
+TEST_F(FormFrontTest, AProjectNamedOnTheCommandLineOpensInTheWindowAndRuns) {
+  ShowActive();
+  AddCombination("*.*", "Internal/ListPaths/");
+  const QString path = dir_.filePath("Named.tvx");
+  pickers_.Answers << path;
+  Action("ALI_File_SaveProjectAs")->trigger();
+  Action("ALI_File_NewProject")->trigger();
+  WriteInputFiles(2);
+
+  module_.ReadProjectParams({":" + path});
+  module_.AppParams_Execute();
+  EXPECT_EQ(Front().windowTitle(), "Tarvex 3.2.3 - Named.tvx");
+  EXPECT_EQ(List().topLevelItemCount(), 1);
+  EXPECT_EQ(Pages().currentWidget()->objectName(), "tsMainProgress");
+  EXPECT_EQ(Front().findChild<QLabel*>("lblStatV")->text(), "Done");
+  EXPECT_EQ(module_.AppExitCode(), 0);
+  const QString log = module_.BatchLogFileName();
+  EXPECT_FALSE(log.isEmpty());
+
+  // A file that is no project: the error is shown, a new project stays open and nothing runs.
+  const QString broken = dir_.filePath("Broken.tvx");
+  ProgramFolder::WriteFileMakingFolders(broken, "[Project Details]\nModulesConf=00000001ZZ\n");
+  module_.ReadProjectParams({":" + broken});
+  module_.AppParams_Execute();
+  EXPECT_TRUE(messages_.Messages.value(0).contains("Broken.tvx\" could not be loaded"))
+      << messages_.Messages.value(0).toStdString();
+  EXPECT_EQ(Front().windowTitle(), "Tarvex 3.2.3 - new project");
+  EXPECT_EQ(List().topLevelItemCount(), 0);
+  EXPECT_EQ(module_.BatchLogFileName(), log);
+  EXPECT_EQ(module_.AppExitCode(), TModuleShared::kqExitProjectFailed);
+}
+
+TEST_F(FormFrontTest, ASelectionDuringABatchLeavesTheRunningPluginItsPaths) {
+  ShowActive();
+  AddCombination("*.*", "Internal/ListPaths/");
+  AddCombination("*.*", "ExampleNoop");
+  WriteInputFiles(2000);
+  const TPluginStoredLibInfo* example = FindPluginByStrID("brindle_example_noop");
+  ASSERT_TRUE(example);
+  const QString listed = FindPluginByStrID("kestrune_ListPaths")->PluginPath() + "default.txt";
+  QFile::remove(listed);
+  QString pathDuring, pageDuring;
+  RunBatch([&] {
+    // Neither the keyboard nor a selection on the hidden modules page changes what runs.
+    QTest::keyClick(Pages().currentWidget(), Qt::Key_Tab, Qt::ControlModifier);
+    pageDuring = Pages().currentWidget()->objectName();
+    Front().FrameProgramSetupPlugins()->SelectIndex(1);
+    pathDuring = QString::fromUtf16(PluginExeInfo.PluginPath);
+  });
+  EXPECT_EQ(pageDuring, "tsMainProgress");
+  EXPECT_NE(pathDuring, example->PluginPath());
+  // Once the batch has ended the selected plug-in is set up for editing.
+  EXPECT_EQ(QString::fromUtf16(PluginExeInfo.PluginPath), example->PluginPath());
+  EXPECT_EQ(module_.BatchControl().PageView().Status, "Done");
+  const QString paths = FileLoadText(listed);
+  for (const char* name : {"f0.txt", "f1999.txt"}) EXPECT_TRUE(paths.contains(name)) << name;
+}
+
+TEST_F(FormFrontTest, TheHelpBoxTakesWhatItsTextNeedsUpToItsLimit) {
+  ShowActive();
+  Pages().setCurrentIndex(2);
+  auto* left = Front().findChild<QWidget*>("gbRunOrderPatternInstances");
+  auto* box = Front().findChild<QWidget*>("pnlHelpBox");
+  auto* memo = Front().findChild<TkqRichEdit*>("memDetails");
+  ASSERT_TRUE(left && box && memo);
+  // The window's height for a left side AHeight high.
+  const int overhead = Front().height() - left->contentsRect().height();
+  // The box's new height lets the page's layout settle in a second round.
+  const auto resizeTo = [&](int AHeight) {
+    Front().resize(Front().width(), overhead + AHeight);
+    for (int round = 0; round < 2; ++round) ProcessMessages();
+    return left->contentsRect().height();
+  };
+  ASSERT_EQ(resizeTo(400), 400);
+  memo->setPlainText("One line of help.");
+  Front().FrameProgramSetupPlugins()->CalcHelpHeight();
+  ProcessMessages();
+  const int oneLine = box->height();
+  EXPECT_GT(oneLine, Front().findChild<QWidget*>("pnlHelp")->height());
+  EXPECT_LT(oneLine, 200);
+
+  // A long text takes half the side from 300 pixels on, below that the side less 150.
+  memo->setPlainText(QStringLiteral("A line of help.\n").repeated(100));
+  Front().FrameProgramSetupPlugins()->CalcHelpHeight();
+  ProcessMessages();
+  EXPECT_EQ(box->height(), 200);
+  ASSERT_EQ(resizeTo(300), 300);
+  EXPECT_EQ(box->height(), 150);
+  ASSERT_EQ(resizeTo(250), 250);
+  EXPECT_EQ(box->height(), 100);
+}
+
+TEST_F(FormFrontTest, TheHelpBoxAddsTheGridsRowRuleAndTheWarningForPasswords) {
+  ShowActive();
+  AddCombination("*.*", "ExampleNoop");
+  AddCombination("*.*", "FtpUploader");
+  auto* memo = Front().findChild<QPlainTextEdit*>("memDetails");
+  const auto helpOn = [&](int AIndex, const QString& ATab) {
+    OpenEditor(AIndex, ATab);
+    Front().OwnConfigActionsGUI(false);
+    return memo->toPlainText();
+  };
+  const QString grid = helpOn(0, "Grid");
+  EXPECT_TRUE(grid.startsWith("Example property: the plug-in does not use its value.\n\n"))
+      << grid.toStdString();
+  EXPECT_TRUE(grid.contains("Conditions for a row to be ignored:")) << grid.toStdString();
+  EXPECT_FALSE(grid.contains("sensitive data"));
+  const QString servers = helpOn(1, "FTP Servers Upload");
+  EXPECT_TRUE(servers.contains("Please remember that \"Tarvex\" currently does not store"))
+      << servers.toStdString();
+  EXPECT_TRUE(helpOn(0, "Information").startsWith("Select from a predefined list"));
+}
+
+TEST_F(FormFrontTest, TheCaretPanelShowsAMemosLineAndColumnOnly) {
+  ShowActive();
+  Pages().setCurrentIndex(2);
+  auto* bar = Front().findChild<TkqStatusBar*>("stbInfo");
+  auto* memo = Front().findChild<QPlainTextEdit*>("memDetails");
+  ASSERT_TRUE(bar && memo);
+  Front().OwnConfigActionsGUI(true);
+  ASSERT_GT(memo->document()->blockCount(), 2);
+  memo->setFocus();
+  QTextCursor caret = memo->textCursor();
+  caret.setPosition(memo->document()->findBlockByNumber(2).position() + 2);
+  memo->setTextCursor(caret);
+  Front().OwnConfigActionsGUI(true);
+  EXPECT_EQ(bar->PanelText(0), " 3 : 3 ");
+  EXPECT_EQ(bar->PanelWidth(0), 80);
+  EXPECT_TRUE(bar->Panel(0)->isVisible());
+
+  Front().findChild<QComboBox*>("cbAddPredefinedPattern")->setFocus();
+  Front().OwnConfigActionsGUI(true);
+  EXPECT_EQ(bar->PanelText(0), "");
+  EXPECT_EQ(bar->PanelWidth(0), -1);
+  EXPECT_FALSE(bar->Panel(0)->isVisible());
 }
 
 TEST_F(FormFrontTest, TheOptionsWindowStoresItsValuesOnOkOnly) {

@@ -10,14 +10,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPlainTextEdit>
 #include <QPointer>
+#include <QResizeEvent>
 #include <QSplitter>
 #include <QTabBar>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/CombinationList.h"
 #include "app/ModuleShared.h"
@@ -31,6 +32,8 @@
 #include "batch/PluginStoredLibInfo.h"
 #include "controls/ControlRoutines.h"
 #include "controls/Panel.h"
+#include "controls/RichEdit.h"
+#include "foundation/StringHelpers.h"
 #include "localization/LanguageController.h"
 #include "localization/MessageDialogs.h"
 #include "localization/NativeTextTable.h"
@@ -59,8 +62,15 @@ constexpr TkqlgNativeText kBatchSetupModules = {
     u"all matching paths. These are then tracked as the batch progresses. This means that after "
     u"each filter gets processed all paths are updated (additions, changes etc.) before the "
     u"next."};
+constexpr TkqlgNativeText kProjectStoreSensitiveData = {
+    u"ProjectStoreSensitiveData",
+    u"Please remember that \"{ProgramNameShort}\" currently does not store properties containing "
+    u"sensitive data (e.g. passwords) any different (or more secure) than normal data. If you "
+    u"have sensitive data, you should consider using a program to encrypt and decrypt your data "
+    u"with, in this case the current project file and directory."};
 constexpr TkqlgNativeText kPageTexts[] = {kPickAddFilterModuleCombo, kPlugingMarkedFileKindComp};
 constexpr TkqlgNativeText kHelpTexts[] = {kBatchSetupModules};
+constexpr TkqlgNativeText kHelpTemplateTexts[] = {kProjectStoreSensitiveData};
 
 // The column separator of the filter box's two columns.
 const QString kColumnSeparator = QStringLiteral("<\b@\b>");
@@ -78,12 +88,29 @@ QWidget* CaptionHeader(const QString& AName, const QString& ACaption, QWidget* A
 
 }  // namespace
 
+// The help box asks for the height CalcHelpHeight gives it and takes less when the side has
+// no room for it, so that it never holds the window's size.
+class TFrameProgramSetupPlugins::THelpBox : public QWidget {
+ public:
+  using QWidget::QWidget;
+  void SetWantedHeight(int AHeight) {
+    FWantedHeight = AHeight;
+    updateGeometry();
+  }
+  QSize sizeHint() const override { return {QWidget::sizeHint().width(), FWantedHeight}; }
+
+ private:
+  int FWantedHeight = 0;
+};
+
 TFrameProgramSetupPlugins::TFrameProgramSetupPlugins(TModuleShared& AModule, QWidget* AParent)
     : TFrameCommon(AParent), FModule(AModule), FSetup(AModule.Project()) {
   setObjectName(QStringLiteral("FrameProgramSetupPlugins"));
   TkqlgLanguageController& language = *FModule.LanguageComposite().Core();
   SetNative_Table(language, kqlgTransIDProgram, kSection, kPageTexts);
   SetNative_Table(language, kqlgTransIDProgram, kSectionHelp, kHelpTexts);
+  SetNative_Table(language, kqlgTransIDProgram, kSectionHelp, kHelpTemplateTexts,
+                  QStringLiteral("__curly"));
 
   const char* names[] = {"ALI_AddItem", "ALI_InsertItem", "ALI_DeleteItem", "ALI_SwapItemUp",
                          "ALI_SwapItemDown"};
@@ -177,15 +204,37 @@ void TFrameProgramSetupPlugins::BuildLeft(QWidget* APanel) {
   FlvRunOrderPatternInstances->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
   connect(FlvRunOrderPatternInstances, &QTreeWidget::itemSelectionChanged, this,
           [this] { OnSelectionChanged(); });
+  // The list takes what the boxes and the help box leave.
+  FlvRunOrderPatternInstances->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
   layout->addWidget(FlvRunOrderPatternInstances, 1);
 
-  layout->addWidget(
-      CaptionHeader(QStringLiteral("pnlHelp"), QStringLiteral("Help and tips"), APanel));
-  FmemDetails = new QPlainTextEdit(APanel);
+  FpnlHelpBox = new THelpBox(APanel);
+  FpnlHelpBox->setObjectName(QStringLiteral("pnlHelpBox"));
+  FpnlHelpBox->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+  auto* help = new QVBoxLayout(FpnlHelpBox);
+  help->setContentsMargins(0, 0, 0, 0);
+  help->setSpacing(0);
+  FpnlHelp = CaptionHeader(QStringLiteral("pnlHelp"), QStringLiteral("Help and tips"), APanel);
+  help->addWidget(FpnlHelp);
+  FmemDetails = new TkqRichEdit(FpnlHelpBox);
   FmemDetails->setObjectName(QStringLiteral("memDetails"));
   FmemDetails->setReadOnly(true);
-  FmemDetails->setMaximumHeight(150);
-  layout->addWidget(FmemDetails);
+  help->addWidget(FmemDetails, 1);
+  layout->addWidget(FpnlHelpBox);
+  FpnlLeft = APanel;
+  FpnlLeft->installEventFilter(this);
+}
+
+void TFrameProgramSetupPlugins::CalcHelpHeight() {
+  const int client = FpnlLeft->contentsRect().height();
+  const int limit = client >= 300 ? client / 2 : client - 150;
+  const int wanted = FpnlHelp->height() + FmemDetails->GetAutoSizeHeight() + 10;
+  FpnlHelpBox->SetWantedHeight(std::max(0, std::min(limit, wanted)));
+}
+
+bool TFrameProgramSetupPlugins::eventFilter(QObject* AWatched, QEvent* AEvent) {
+  if (AWatched == FpnlLeft && AEvent->type() == QEvent::Resize) CalcHelpHeight();
+  return TFrameCommon::eventFilter(AWatched, AEvent);
 }
 
 void TFrameProgramSetupPlugins::BuildRight(QWidget* APanel) {
@@ -370,6 +419,10 @@ void TFrameProgramSetupPlugins::EditSelectedCombination() {
   ShowEditorFrame();
 }
 
+void TFrameProgramSetupPlugins::SetupEditedPluginAfterBatch() {
+  if (FPSLI_Ref && !FModule.BatchStatusHas(bsWrapperActive)) FPSLI_Ref->SP_SetupEdit();
+}
+
 TMemoryStream* TFrameProgramSetupPlugins::PropDataPerstCur() const {
   const int tab = FtbPluginProps->currentIndex();
   if (!FPSLI_Ref || FEditedIndex < 0 || tab <= 0 || tab > int(FPSLI_Ref->Properties().size()))
@@ -456,7 +509,10 @@ void TFrameProgramSetupPlugins::ConfigActions() {
     ALI_SwapItemDown()->setEnabled(selected >= 0 && selected < count - 1);
   }
   const QString help = HelpText();
-  if (FmemDetails->toPlainText() != help) FmemDetails->setPlainText(help);
+  if (FHelpShown == help) return;
+  FHelpShown = help;
+  FmemDetails->setPlainText(StrReplaceLineBreaks(help, QStringLiteral("\n")));
+  CalcHelpHeight();
 }
 
 bool TFrameProgramSetupPlugins::CanImport() {
@@ -497,12 +553,22 @@ QList<bool> TFrameProgramSetupPlugins::ActionStates() const {
 }
 
 QString TFrameProgramSetupPlugins::HelpText() const {
+  TkqlgLanguageController& language = *FModule.LanguageComposite().Core();
+  const auto text = [&language](const TkqlgNativeText& AText) {
+    return language.Get_TransResStr(kqlgTransIDProgram, kSectionHelp, QString::fromUtf16(AText.Key),
+                                    QString::fromUtf16(AText.Value), true);
+  };
   QString help;
   const int tab = FtbPluginProps->currentIndex();
-  if (FPSLI_Ref && tab > 0 && tab <= int(FPSLI_Ref->Properties().size()))
-    help = FPSLI_Ref->Properties()[tab - 1]->Help().trimmed();
-  if (!help.isEmpty()) return help;
-  return FModule.LanguageComposite().Core()->Get_TransResStr(
-      kqlgTransIDProgram, kSectionHelp, QString::fromUtf16(kBatchSetupModules.Key),
-      QString::fromUtf16(kBatchSetupModules.Value), true);
+  if (FPSLI_Ref && tab > 0 && tab <= int(FPSLI_Ref->Properties().size())) {
+    const TPluginProperty& property = *FPSLI_Ref->Properties()[tab - 1];
+    help = property.Help();
+    if (const auto* grid = dynamic_cast<const TPluginPropertyGrid*>(&property))
+      help += QStringLiteral("\r\n\r\n") + GridIgnoreRowsToText(*grid);
+  }
+  const auto* gridEditor = qobject_cast<const TFramePluginsSetupOptionGrid*>(FPluginFrame);
+  if (gridEditor && gridEditor->HasPasswordColumn())
+    help += QStringLiteral("\r\n\r\n") + text(kProjectStoreSensitiveData);
+  help = help.trimmed();
+  return help.isEmpty() ? text(kBatchSetupModules) : help;
 }

@@ -13,7 +13,6 @@
 class QAction;
 class QComboBox;
 class QMenu;
-class QPlainTextEdit;
 class QTabBar;
 class QToolButton;
 class QTreeWidget;
@@ -22,6 +21,7 @@ class TModuleShared;
 class TPluginStoredLibInfo;
 struct TPatternInstanceData;
 class TFrameCommonPlugin;
+class TkqRichEdit;
 
 class TFrameProgramSetupPlugins : public TFrameCommon {
   Q_OBJECT
@@ -45,6 +45,9 @@ class TFrameProgramSetupPlugins : public TFrameCommon {
   void ShowCombinations();
   // The open editor's data into its combination's stream.
   void StoreEditorData();
+  // Closes the open editor (its data stored) and releases the edited plug-in; before a project
+  // load frees the combinations.
+  void ReleaseEditedPlugin();
   // Forgets the edited plug-in and the plug-in choices (before the plug-ins are reloaded).
   void ReleasePlugins();
   void FillPluginChoices();
@@ -65,6 +68,13 @@ class TFrameProgramSetupPlugins : public TFrameCommon {
   // The combination of the selected row; -1 when none.
   int SelectedIndex() const;
   void SelectIndex(int AIndex);
+  // Sizes the help box: as high as its text needs, at most half the left side's height (from
+  // 300 pixels on; below, that height less 150).
+  void CalcHelpHeight();
+  // After a batch: the edited plug-in is set up for editing again (a selection during the
+  // batch left the program-wide plug-in paths to the running plug-ins).
+  void SetupEditedPluginAfterBatch();
+
   // The plug-in being edited; nullptr when none.
   TPluginStoredLibInfo* EditedPlugin() const { return FPSLI_Ref; }
   // The open information page or property editor; nullptr when none.
@@ -80,7 +90,6 @@ class TFrameProgramSetupPlugins : public TFrameCommon {
   void AppendRow(const TPatternInstanceData& AItem, int AIndex);
   void OnSelectionChanged();
   void EditSelectedCombination();
-  void ReleaseEditedPlugin();
   void ShowEditorFrame();
   void CloseEditorFrame();
   // The stream of the selected property tab in the edited combination; nullptr on the
@@ -88,6 +97,7 @@ class TFrameProgramSetupPlugins : public TFrameCommon {
   TMemoryStream* PropDataPerstCur() const;
   bool ListSideHasFocus() const;
   QString HelpText() const;
+  bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
 
   TModuleShared& FModule;
   TModulesSetup FSetup;
@@ -98,7 +108,12 @@ class TFrameProgramSetupPlugins : public TFrameCommon {
   QToolButton* FbtnAdd = nullptr;
   QMenu* FPopupAddActions = nullptr;
   QTreeWidget* FlvRunOrderPatternInstances = nullptr;
-  QPlainTextEdit* FmemDetails = nullptr;
+  QWidget* FpnlLeft = nullptr;
+  class THelpBox;
+  THelpBox* FpnlHelpBox = nullptr;  // the help header and text
+  QWidget* FpnlHelp = nullptr;
+  TkqRichEdit* FmemDetails = nullptr;
+  QString FHelpShown;  // what the help box was last given
   QTabBar* FtbPluginProps = nullptr;
   QWidget* FpnlPluginContent = nullptr;
   TFrameCommon* FPluginFrame = nullptr;

@@ -3,6 +3,7 @@
 
 #include "app/windows/FormFront.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
@@ -17,6 +18,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
@@ -35,10 +37,13 @@
 #include "app/pages/FrameProgramSetupPlugins.h"
 #include "app/pages/FrameProjectSetupRoot.h"
 #include "app/windows/ModuleSharedWindows.h"
+#include "controls/ControlRoutines.h"
 #include "controls/EditActions.h"
 #include "controls/Menus.h"
 #include "controls/Printing.h"
+#include "controls/SearchReplace.h"
 #include "controls/StatusBar.h"
+#include "controls/TextPorts.h"
 #include "foundation/AppGlobals.h"
 #include "foundation/DesktopServices.h"
 #include "framework/windows/FilePickers.h"
@@ -64,6 +69,13 @@ QString StoredPath(const QString& APath) {
   return APath.isEmpty() ? QString() : QFileInfo(APath).absoluteFilePath();
 }
 
+// A grid's cell editor: find and replace leave it alone.
+bool IsGridCellEditor(const QWidget* AControl) {
+  for (const QWidget* w = AControl; w; w = w->parentWidget())
+    if (qobject_cast<const QAbstractItemView*>(w)) return true;
+  return false;
+}
+
 }  // namespace
 
 struct TFormFront::TActionSpec {
@@ -79,6 +91,7 @@ TFormFront::TFormFront() = default;
 TFormFront::~TFormFront() {
   FIdleTimer.stop();
   Module().OnProjectLoaded = nullptr;
+  Module().SetFrontProjectCommands(nullptr);
   Module().Project().OnAskProjectPath = nullptr;
   qApp->removeEventFilter(this);
 }
@@ -109,7 +122,7 @@ void TFormFront::BuildForm() {
 
   FstbInfo = new TkqStatusBar(this);
   FstbInfo->setObjectName(QStringLiteral("stbInfo"));
-  FstbInfo->AddPanel(0);
+  FstbInfo->AddPanel(-1);
   FstbInfo->AddPanel(100);
   FstbInfo->SetAutoHint(true);
   FstbInfo->SetAutoHintInterval(0);
@@ -117,6 +130,8 @@ void TFormFront::BuildForm() {
   FstbInfo->SetAutoHintPanelSizeMax(true);
   FstbInfo->Panel(0)->setAlignment(Qt::AlignCenter);
   setStatusBar(FstbInfo);
+
+  FSearchReplace = new TkqSearchReplace(*this, [this] { return SearchTarget(); });
 }
 
 QAction* TFormFront::MakeAction(QList<QAction*>& AList, const TActionSpec& ASpec) {
@@ -179,10 +194,15 @@ void TFormFront::BuildActions() {
   edit({"ALI_Edit_SelectAll", "Select All", "Select all text in active control", K::SelectAll},
        EditActionSelectAll);
   edit({"ALI_Edit_Undo", "Undo", "Undo last change", K::Undo}, EditActionUndo);
-  MakeAction(FActionListEdit, {"ALI_Edit_Search_FindOpen", "Search...", "Find text", K::Find});
-  MakeAction(FActionListEdit, {"ALI_Edit_Search_FindNext", "Find Next", nullptr, K(Qt::Key_F3)});
-  MakeAction(FActionListEdit, {"ALI_Edit_Search_ReplaceOpen", "Replace...", "Replace text",
-                               K(Qt::CTRL | Qt::Key_R)});
+  connect(
+      MakeAction(FActionListEdit, {"ALI_Edit_Search_FindOpen", "Search...", "Find text", K::Find}),
+      &QAction::triggered, this, [this] { FSearchReplace->FindOpen(); });
+  connect(MakeAction(FActionListEdit,
+                     {"ALI_Edit_Search_FindNext", "Find Next", nullptr, K(Qt::Key_F3)}),
+          &QAction::triggered, this, [this] { FSearchReplace->FindNext(); });
+  connect(MakeAction(FActionListEdit, {"ALI_Edit_Search_ReplaceOpen", "Replace...", "Replace text",
+                                       K(Qt::CTRL | Qt::Key_R)}),
+          &QAction::triggered, this, [this] { FSearchReplace->ReplaceOpen(); });
   QAction* wrap = MakeAction(FActionListEdit, {"ALI_Edit_Document_WordWrap", "Toggle Word Wrap"});
   wrap->setCheckable(true);
   on(wrap, &TFormFront::ALI_View_Document_WordWrapExecute);
@@ -205,7 +225,7 @@ void TFormFront::BuildActions() {
                 {"ALI_Project_StartBatch", "Start",
                  "Start batch - you will be unable to start new projects while it is processing",
                  K(Qt::Key_F5), QStyle::SP_MediaPlay}),
-     &TFormFront::ALI_Project_StartBatchExecute);
+     &TFormFront::StartBatch);
   on(MakeAction(FActionListProject,
                 {"ALI_Project_InterruptBatch", "Stop",
                  "Stop further spawning of new threads and wait for the rest to stop",
@@ -386,9 +406,15 @@ void TFormFront::BuildPages() {
   HostPage(settings, new TFrameProgramSetupGeneral(Module()));
   FFrameProgramSetupPlugins = new TFrameProgramSetupPlugins(Module());
   HostPage(modules, FFrameProgramSetupPlugins);
-  // Page changes wait while a batch runs; a page shown again shows the project as it is now.
-  FpgMain->tabBar()->installEventFilter(this);
-  connect(FpgMain, &QTabWidget::currentChanged, this, [this] {
+  // Page changes wait while a batch runs, however they are asked for (mouse, keyboard); a page
+  // shown again shows the project as it is now.
+  connect(FpgMain, &QTabWidget::currentChanged, this, [this](int AIndex) {
+    if (IsBatchActive() && AIndex != FPageIndex) {
+      const QSignalBlocker blocker(FpgMain);
+      FpgMain->setCurrentIndex(FPageIndex);
+      return;
+    }
+    FPageIndex = AIndex;
     if (TFrameCommon* page = SelectedFrame()) page->SoonShowFrame();
     OwnConfigActionsGUI(false);
   });
@@ -435,6 +461,7 @@ void TFormFront::FormCreate() {
   FpgMain->setCurrentIndex(0);
   Module().Project().OnAskProjectPath = [this] { return AskProjectSavePath(); };
   Module().OnProjectLoaded = [this] { ShowProject(); };
+  Module().SetFrontProjectCommands(this);
   FillLinguaMenu();
   ShowProject();
   OwnConfigActionsGUI(false);
@@ -442,9 +469,6 @@ void TFormFront::FormCreate() {
 
 bool TFormFront::eventFilter(QObject* AWatched, QEvent* AEvent) {
   const QEvent::Type type = AEvent->type();
-  if (AWatched == FpgMain->tabBar() &&
-      (type == QEvent::MouseButtonPress || type == QEvent::KeyPress || type == QEvent::Wheel))
-    return IsBatchActive();
   if (type == QEvent::FocusIn || type == QEvent::FocusOut) OwnConfigActionsGUI(false);
   return TkqFormFrontBase::eventFilter(AWatched, AEvent);
 }
@@ -456,12 +480,16 @@ bool TFormFront::ExitProject(bool ADataOnly) {
   return Module().Project().ExitProject(ADataOnly);
 }
 
-void TFormFront::LoadProject(const QString& AFilePathName, bool AMakeNewProject) {
+bool TFormFront::LoadProject(const QString& AFilePathName, bool AMakeNewProject) {
+  // The open editor writes into its combination, which the load frees.
+  FFrameProgramSetupPlugins->ReleaseEditedPlugin();
   try {
     Module().LoadProject(AFilePathName, AMakeNewProject);
+    return true;
   } catch (const Exception& E) {
     // The project is a new one now; the error is said.
     Module().HandleErrorException(this, E);
+    return false;
   }
 }
 
@@ -564,14 +592,16 @@ bool TFormFront::IsBatchActive() const {
   return Module().BatchStatusHas(bsWrapperActive);
 }
 
-void TFormFront::ALI_Project_StartBatchExecute() {
-  if (IsBatchActive()) return;
+bool TFormFront::StartBatch() {
+  if (IsBatchActive()) return false;
   FFrameProgramSetupPlugins->StoreEditorData();
   FpgMain->setCurrentWidget(findChild<QWidget*>(QStringLiteral("tsMainProgress")));
   OwnConfigActionsGUI(false);
-  Module().BatchControl().ALI_Project_StartBatchExecute();
+  const bool started = Module().BatchControl().ALI_Project_StartBatchExecute();
+  FFrameProgramSetupPlugins->SetupEditedPluginAfterBatch();
   OwnConfigActionsGUI(false);
   if (Module().BatchStatusHas(bsUserShutDownApp)) close();
+  return started;
 }
 
 void TFormFront::InterruptBatch() {
@@ -643,6 +673,13 @@ void TFormFront::ALI_View_Document_WordWrapExecute() {
   control->setFocus();
 }
 
+// ---- Search and replace -------------------------------------------------------------------
+
+std::unique_ptr<TkqTextPort> TFormFront::SearchTarget() const {
+  QWidget* control = FLogicActiveControlRef;
+  return control && !IsGridCellEditor(control) ? TextPortFor(control) : nullptr;
+}
+
 // ---- Action states --------------------------------------------------------------------------
 
 QWidget* TFormFront::ActiveEditControl() const {
@@ -654,13 +691,12 @@ QWidget* TFormFront::ActiveEditControl() const {
 void TFormFront::UpdateCaretPanel(QWidget* AControl) {
   QString text;
   if (auto* plain = qobject_cast<QPlainTextEdit*>(AControl)) {
-    const QTextCursor cursor = plain->textCursor();
-    text =
-        QStringLiteral(" %1 : %2 ").arg(cursor.blockNumber() + 1).arg(cursor.positionInBlock() + 1);
+    const QPoint caret = GetCaretLineCol(true, *plain);
+    text = QStringLiteral(" %1 : %2 ").arg(caret.x()).arg(caret.y());
   }
   if (text == FCaretText) return;
   FCaretText = text;
-  FstbInfo->Panel(0)->setFixedWidth(text.isEmpty() ? 0 : kCaretPanelWidth);
+  FstbInfo->SetPanelWidth(0, text.isEmpty() ? -1 : kCaretPanelWidth);
   FstbInfo->SetPanelText(0, text);
 }
 
@@ -698,17 +734,21 @@ void TFormFront::OwnConfigActionsGUI(bool AFromOnIdle) {
       set("ALI_File_ExportData", page->CanExport());
     }
     if (edit.IsEdit) {
-      set("ALI_Edit_SelectAll", edit.HasText);
+      const bool searchable = edit.HasText && !IsGridCellEditor(control);
+      for (const char* name :
+           {"ALI_Edit_SelectAll", "ALI_Edit_Search_FindOpen", "ALI_Edit_Search_FindNext"})
+        set(name, searchable);
       set("ALI_Edit_Copy", edit.HasSel);
       if (!edit.ReadOnly) {
+        set("ALI_Edit_Search_ReplaceOpen", searchable);
         set("ALI_Edit_Cut", edit.HasSel);
         set("ALI_Edit_Delete", edit.HasSel);
         set("ALI_Edit_Paste", !QApplication::clipboard()->text().isEmpty());
         set("ALI_Edit_Undo", edit.CanUndo);
       }
     }
-    const bool logsViewer =
-        FpgMain->currentIndex() == 4 && control->objectName() == QStringLiteral("memLogs");
+    const bool logsViewer = FpgMain->currentIndex() == 4 && control &&
+                            control->objectName() == QStringLiteral("memLogs");
     if (edit.IsMemo && (!edit.ReadOnly || logsViewer)) {
       set("ALI_Edit_Document_WordWrap", true);
       findChild<QAction*>(QStringLiteral("ALI_Edit_Document_WordWrap"))->setChecked(edit.Wraps);

@@ -7,7 +7,9 @@
 #include <QList>
 #include <QPointer>
 #include <QTimer>
+#include <memory>
 
+#include "app/FrontProjectCommands.h"
 #include "framework/windows/FormFrontBase.h"
 
 class QAction;
@@ -19,7 +21,9 @@ class QToolBar;
 class TFrameCommon;
 class TFrameProgramSetupPlugins;
 class TModuleShared;
+class TkqSearchReplace;
 class TkqStatusBar;
+class TkqTextPort;
 
 // The window keeps one project open at all times (the application module holds it). Its
 // actions are grouped in six lists (File, Edit, Table, Project, Tools, Help); their enabled
@@ -27,7 +31,7 @@ class TkqStatusBar;
 // and after each table action. A batch started here runs in the engine's threads while the
 // window keeps handling events; closing during a batch asks, interrupts and closes when the
 // batch has ended.
-class TFormFront : public TkqFormFrontBase {
+class TFormFront : public TkqFormFrontBase, public TFrontProjectCommands {
   Q_OBJECT
 
  public:
@@ -35,10 +39,12 @@ class TFormFront : public TkqFormFrontBase {
   ~TFormFront() override;
 
   // Offers to save changes, then closes the project; False when the user cancels.
-  bool ExitProject(bool ADataOnly);
+  bool ExitProject(bool ADataOnly) override;
   // Opens a project file, or a new project; a file that cannot be read is reported and leaves
-  // a new project. The pages show the project afterwards.
-  void LoadProject(const QString& AFilePathName, bool AMakeNewProject);
+  // a new project (False). The pages show the project afterwards.
+  bool LoadProject(const QString& AFilePathName, bool AMakeNewProject) override;
+  // The Start action; False when the folder checks failed.
+  bool StartBatch() override;
   // The pages show the open project again (after a load from elsewhere).
   void ShowProject();
   // Moves the current project to the front of the reopen list (ACheckCurrent) and rebuilds
@@ -91,10 +97,11 @@ class TFormFront : public TkqFormFrontBase {
   void ALI_File_SaveProjectAsExecute();
   void ALI_File_PrinterSetupExecute();
   void ALI_File_PrintExecute();
-  void ALI_Project_StartBatchExecute();
   void ALI_Tools_OptionsExecute();
   void ALI_Tools_ReloadPluginsExecute();
   void EditAction(void (*AOperation)(QWidget*));
+  // The active edit control that find and replace work on; null when there is none.
+  std::unique_ptr<TkqTextPort> SearchTarget() const;
   void MI_Lingua_Select_ChoiceClick(const QString& ALanguageId);
   void ALI_View_Document_WordWrapExecute();
   void TableAction(QAction* APageAction);
@@ -123,10 +130,12 @@ class TFormFront : public TkqFormFrontBase {
   QPushButton* FbtnScanStop = nullptr;
   TFrameProgramSetupPlugins* FFrameProgramSetupPlugins = nullptr;
   QList<TFrameCommon*> FPages;  // per tab, nullptr for a tab without a page
+  int FPageIndex = 0;           // the page shown; a batch keeps it
 
   QTimer FIdleTimer;
   bool FConfigActionsRunning = false;
   bool FReopenOffersItems = false;
   QPointer<QWidget> FLogicActiveControlRef;
+  TkqSearchReplace* FSearchReplace = nullptr;  // the find and replace dialogs
   QString FCaretText;
 };
