@@ -5,34 +5,12 @@
 //   bench_batch_engine [files (20000)] [workers (8)]
 
 #include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <cstdlib>
 
 #include "BenchSupport.h"
 #include "batch/PluginStoredLibInfo.h"
-
-namespace {
-
-constexpr int kFilesPerFolder = 1000;
-
-// The input tree: AFiles files of 100 bytes, kFilesPerFolder to a folder.
-void MakeInput(const QString& AInput, int AFiles) {
-  const QByteArray content(100, 'x');
-  for (int i = 0; i < AFiles; ++i) {
-    const QString folder =
-        AInput + QStringLiteral("d%1/").arg(i / kFilesPerFolder, 3, 10, QChar(u'0'));
-    if (i % kFilesPerFolder == 0) QDir().mkpath(folder);
-    QFile file(folder + QStringLiteral("f%1.txt").arg(i, 6, 10, QChar(u'0')));
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size()) {
-      std::fprintf(stderr, "cannot write %s\n", qPrintable(file.fileName()));
-      std::exit(1);
-    }
-  }
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   const int files = argc > 1 ? std::atoi(argv[1]) : 20000;
@@ -41,7 +19,7 @@ int main(int argc, char** argv) {
   QTemporaryDir dir;
   const QString base = dir.path() + u'/';
   HostInitialize(base);
-  MakeInput(base + QStringLiteral("input/"), files);
+  MakeSmallFiles(base + QStringLiteral("input/"), files);
 
   TBatchSettings settings;
   settings.InputDir = base + QStringLiteral("input/");

@@ -1,8 +1,8 @@
 #pragma once
 
 // What the benchmark programs share: wall and CPU clocks, timing a command in a child process,
-// the program-wide state of the plug-in host, and a batch run that notes the clocks at each step
-// of the engine. Main thread, one benchmark at a time.
+// the input tree of small files, the program-wide state of the plug-in host, and a batch run that
+// notes the clocks at each step of the engine. Main thread, one benchmark at a time.
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -14,6 +14,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <vector>
 
@@ -74,6 +75,22 @@ inline TClock TimeCommand(const QStringList& AArgs, bool* AOk = nullptr) {
   waitpid(child, &status, 0);
   if (AOk) *AOk = WIFEXITED(status) && WEXITSTATUS(status) == 0;
   return Between(before, Now(RUSAGE_CHILDREN));
+}
+
+// The input tree: AFiles files of 100 bytes, 1,000 to a folder.
+inline void MakeSmallFiles(const QString& AInput, int AFiles) {
+  constexpr int kFilesPerFolder = 1000;
+  const QByteArray content(100, 'x');
+  for (int i = 0; i < AFiles; ++i) {
+    const QString folder =
+        AInput + QStringLiteral("d%1/").arg(i / kFilesPerFolder, 3, 10, QChar(u'0'));
+    if (i % kFilesPerFolder == 0) QDir().mkpath(folder);
+    QFile file(folder + QStringLiteral("f%1.txt").arg(i, 6, 10, QChar(u'0')));
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size()) {
+      std::fprintf(stderr, "cannot write %s\n", qPrintable(file.fileName()));
+      std::exit(1);
+    }
+  }
 }
 
 // The host as the program sets it up: the built-ins registered and in the plug-in list with

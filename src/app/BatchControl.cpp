@@ -23,6 +23,8 @@ namespace {
 
 // While it waits for the engine, the run looks at the batch state at least this often.
 constexpr int kWaitCheckMilliSecs = 200;
+// How long after the engine's notification its progress is taken.
+constexpr int kProgressDelayMilliSecs = 100;
 
 const QString kSectionDateTime = QStringLiteral("__MixedText__DateTime");
 
@@ -156,12 +158,14 @@ void TBatchControl::OnBatchEngineEnd(TkqThread* ASender) {
 
 void TBatchControl::OnBatchEngineProgress(TBatchEngine*) {
   QMetaObject::invokeMethod(
-      this, [this] { ApplyProgress(); }, Qt::QueuedConnection);
+      this,
+      [this] { QTimer::singleShot(kProgressDelayMilliSecs, this, [this] { ApplyProgress(); }); },
+      Qt::QueuedConnection);
 }
 
-void TBatchControl::OnBatchEngineException(TkqThread*, const Exception& E) {
+void TBatchControl::OnBatchEngineException(TkqThread* ASender, const Exception& E) {
   FEngineFailed = true;
-  FModule.HandleErrorException(&FModule, E);
+  FModule.HandleErrorException(ASender, E);
 }
 
 void TBatchControl::ApplyProgress() {

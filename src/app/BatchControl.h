@@ -34,7 +34,9 @@ struct TBatchPageView {
 //
 // A run waits for the engine in a local event loop, so the main thread keeps handling events
 // (progress, interruption); the engine's end wakes it at once. Progress reaches the main thread
-// coalesced: the engine notifies once until its latest values are taken in the main thread.
+// coalesced: the engine notifies once until its latest values are taken in the main thread,
+// which takes them a moment after the notification, so a quick batch wakes it a few times a
+// second rather than once for each path.
 // The summary reads the engine's final counters.
 class TBatchControl : public QObject {
  public:

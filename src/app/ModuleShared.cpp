@@ -62,9 +62,6 @@ void TModuleShared::ModuleCreate() {
                                   "running anything"));
   kqGenericShared.DataModule = this;
   FAboutDataLines.Clear();
-  FAboutDataLines.Add(QStringLiteral("Plugin interface version,") +
-                      QString::fromUtf16(BRINDLE_PLUGIN_INTERFACE_VERSION) +
-                      QString::fromUtf16(PluginExeInfo.ExeProductName));
   FAppParam_BeginProjectPath.clear();
   FAppParam_MissingProjects.clear();
   FLanguageComposite = std::make_unique<TkqlgLanguageComposite>();
@@ -133,6 +130,7 @@ void TModuleShared::CreateFormFront_BeforeAppRun() {
 
 void TModuleShared::OpenFirstProject() {
   SetPluginExeInfoHost(kqAppVersion);
+  FillAboutDataLines();
   LoadPluginList();
   FProject->Patterns().AddPluginSuggestedPatterns();
   const QString last = FProgramOptions->ProjectAlwaysLoadLast() ? ProjectsListGet(0) : QString();
@@ -141,6 +139,14 @@ void TModuleShared::OpenFirstProject() {
   } catch (const Exception& E) {
     HandleErrorException(this, E);
   }
+}
+
+// Needs the host information, which carries the product letter.
+void TModuleShared::FillAboutDataLines() {
+  FAboutDataLines.Clear();
+  FAboutDataLines.Add(QStringLiteral("Plugin interface version,") +
+                      QString::fromUtf16(PluginExeInfo.InterfaceVersion) +
+                      QString::fromUtf16(PluginExeInfo.ExeProductName));
 }
 
 // ---- Command line ---------------------------------------------------------------------------

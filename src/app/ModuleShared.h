@@ -60,7 +60,8 @@ class TModuleShared : public TkqDataModuleGenericStruct {
   // The project file named on the command line (the last ":" parameter that names an
   // existing file); empty when none.
   const QString& AppParam_BeginProjectPath() const { return FAppParam_BeginProjectPath; }
-  // The lines the about box adds to its data page ("name,value").
+  // The lines the about box adds to its data page ("name,value"), filled with the host
+  // information when the main window's creation opens the first project.
   const TStringList& AboutDataLines() const { return FAboutDataLines; }
   // The program's exit status: 0, or what the run set when it failed, with the reason (one
   // line) that the program's entry writes to standard error.
@@ -130,6 +131,7 @@ class TModuleShared : public TkqDataModuleGenericStruct {
   // What the main window's creation does for a project: the plug-in list, the patterns it
   // suggests, and the first project.
   void OpenFirstProject();
+  void FillAboutDataLines();
   void RunCommandLineProject();
   void RunCommandLineBatch();
   void ReportFailure(const Exception& E, int AExitCode, const QString& AWhat);

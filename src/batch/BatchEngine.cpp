@@ -20,8 +20,8 @@
 //   - WaitForWorkers (engine thread): until no worker runs; woken by a worker's end.
 //   - RunPreparationThreads (engine thread): joins the preparation threads, which end early
 //     by themselves when the engine is terminated.
-//   - An idle pool thread: one at a time watches the queue for some microseconds, then each
-//     sleeps until a worker is queued or the pool closes.
+//   - An idle pool thread (TBatchWorkerPool::TakeWorker): until a worker is queued or the pool
+//     closes; woken by Post and the pool's end.
 // Which path goes to which worker is decided in the engine's thread at the moment a slot is
 // free: the path's entry is read only then, so a rename or a removal by a folder worker that
 // has just ended is always seen.

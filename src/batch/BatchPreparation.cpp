@@ -31,11 +31,14 @@
 bool IsPathInSetupPatterns(const QString& APath, const TStringList& APatterns,
                            const QString& ARoot) {
   const bool isRoot = APath == ARoot;
-  const QString kind = isRoot ? kqPatternRootDirectory : PathToFilterPattern(APath);
   const auto holds = [&](const QString& APattern) { return APatterns.IndexOf(APattern) >= 0; };
+  // The kind's pattern only where no general pattern decides.
+  const auto holdsKind = [&] {
+    return holds(isRoot ? kqPatternRootDirectory : PathToFilterPattern(APath));
+  };
   const QFileInfo info(APath);
-  if (info.isFile() && (holds(kind) || holds(kqPatternAllFiles))) return true;
-  if (info.isDir() && (holds(kind) || (!isRoot && holds(kqPatternAllDirectories)))) return true;
+  if (info.isFile() && (holds(kqPatternAllFiles) || holdsKind())) return true;
+  if (info.isDir() && ((!isRoot && holds(kqPatternAllDirectories)) || holdsKind())) return true;
   if (isRoot) return false;
   const QString name = PathLastName(APath, QStringLiteral("/"), true, false, true);
   const bool nameIsFolder = name.startsWith(kqPathDelim);

@@ -1,5 +1,5 @@
-// TBatchWorkerPool: growing the pool, the queue under its lock, and the idle threads' short watch
-// before they sleep.
+// TBatchWorkerPool: growing the pool, the queue under its lock, and the idle threads' wait for a
+// worker.
 
 #include "batch/BatchWorkerPool.h"
 
@@ -9,16 +9,6 @@ namespace {
 
 // How often an idle thread looks at the closing flag even without being woken.
 constexpr std::chrono::milliseconds kIdleRecheck{200};
-// How long one idle thread watches the queue before it sleeps: about the time the engine
-// needs to hand over the next worker while it keeps up with the workers.
-constexpr std::chrono::microseconds kSpin{20};
-
-// A hint to the processor that the thread is waiting in a loop.
-inline void CpuRelax() {
-#if defined(__x86_64__) || defined(__i386__)
-  __builtin_ia32_pause();
-#endif
-}
 
 }  // namespace
 
@@ -34,14 +24,12 @@ TBatchWorkerPool::~TBatchWorkerPool() {
   for (auto& thread : FThreads) thread->WaitFor();
 }
 
-// A sleeping thread is woken only when the queue holds more workers than the watching thread
-// (if any) will take.
+// Wakes one idle thread for the new worker; a thread added for it finds it in the queue.
 void TBatchWorkerPool::Post(std::unique_ptr<TBatchWorkPath> AWorker, int ARunningWorkers) {
   bool wake = false;
   {
     std::lock_guard lock(FLock);
     FQueue.push_back(std::move(AWorker));
-    FQueued = int(FQueue.size());
     if (int(FThreads.size()) < ARunningWorkers) {
       auto thread = std::make_unique<TkqThread>();
       thread->SetPriority(tpLower);
@@ -49,31 +37,22 @@ void TBatchWorkerPool::Post(std::unique_ptr<TBatchWorkPath> AWorker, int ARunnin
       thread->Resume();
       FThreads.push_back(std::move(thread));
     }
-    wake = FSleeping > 0 && FQueued > (FWatching ? 1 : 0);
+    wake = FIdle > 0;
   }
   if (wake) FWorkerQueued.notify_one();
 }
 
-// One idle thread at a time watches the queue for a moment before it sleeps.
-void TBatchWorkerPool::WatchQueue() {
-  if (FWatching.exchange(true)) return;
-  const auto until = std::chrono::steady_clock::now() + kSpin;
-  while (FQueued == 0 && !FClosing && std::chrono::steady_clock::now() < until) CpuRelax();
-  FWatching = false;
-}
-
+// The next worker, waiting until one is queued; nullptr once the pool closes with an empty queue.
 std::unique_ptr<TBatchWorkPath> TBatchWorkerPool::TakeWorker() {
-  WatchQueue();
   std::unique_lock lock(FLock);
   while (FQueue.empty() && !FClosing) {
-    ++FSleeping;
+    ++FIdle;
     FWorkerQueued.wait_for(lock, kIdleRecheck);
-    --FSleeping;
+    --FIdle;
   }
   if (FQueue.empty()) return nullptr;
   std::unique_ptr<TBatchWorkPath> worker = std::move(FQueue.front());
   FQueue.pop_front();
-  FQueued = int(FQueue.size());
   return worker;
 }
 

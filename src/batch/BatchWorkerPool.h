@@ -4,7 +4,6 @@
 // workers and their end handler run in the pool's threads. The pool owns its threads and the
 // workers queued or running.
 
-#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -20,11 +19,9 @@ class TBatchWorkPath;
 // The worker threads of a batch. A posted worker runs in the first thread free to take it,
 // then its end handler runs in the same thread and the worker is freed. The pool grows lazily:
 // a thread is added only when fewer threads exist than workers are running, so it never holds
-// more threads than the highest worker limit the batch used. Threads run at tpLower.
-//
-// Handing a worker to a sleeping thread costs more than the work of a quick plug-in, so one idle
-// thread at a time watches the queue for some microseconds before it sleeps, and Post wakes a
-// sleeping thread only for what the watching one will not take.
+// more threads than the highest worker limit the batch used. Threads run at tpLower. An idle
+// thread sleeps on a condition variable until Post wakes it (bench/README.md says why it does
+// not spin first).
 class TBatchWorkerPool {
  public:
   using TWorkerEnd = std::function<void(TBatchWorkPath& AWorker)>;
@@ -40,7 +37,6 @@ class TBatchWorkerPool {
 
  private:
   void ThreadBody();
-  void WatchQueue();
   std::unique_ptr<TBatchWorkPath> TakeWorker();
 
   const TWorkerEnd FOnWorkerEnd;
@@ -48,8 +44,6 @@ class TBatchWorkerPool {
   std::condition_variable FWorkerQueued;
   std::deque<std::unique_ptr<TBatchWorkPath>> FQueue;  // under FLock
   std::vector<std::unique_ptr<TkqThread>> FThreads;    // under FLock
-  int FSleeping = 0;                                   // under FLock
-  std::atomic<int> FQueued{0};                         // FQueue's size, written under FLock
-  std::atomic<bool> FClosing{false};                   // written under FLock
-  std::atomic<bool> FWatching{false};
+  int FIdle = 0;                                       // threads waiting; under FLock
+  bool FClosing = false;                               // under FLock
 };

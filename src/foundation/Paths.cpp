@@ -1,6 +1,8 @@
 // Paths, filter patterns and the folder walk.
 #include "foundation/Paths.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <QDir>
@@ -9,8 +11,10 @@
 #include <QStandardPaths>
 #include <QStringEncoder>
 #include <algorithm>
+#include <cerrno>
 #include <exception>
-#include <filesystem>
+#include <memory>
+#include <string_view>
 #include <vector>
 
 #include "foundation/Errors.h"
@@ -22,11 +26,27 @@
 
 namespace {
 
-constexpr QStringView kBadPathChars = u"*?\"<>|";
-constexpr QStringView kBadNameChars = u"/*?\"<>|";
+// A set of ASCII characters as a bit mask: the syntax checks test every character of every
+// path of a batch.
+class TAsciiSet {
+ public:
+  constexpr explicit TAsciiSet(std::u16string_view AChars) {
+    for (const char16_t c : AChars) FBits[c / 64] |= quint64(1) << (c % 64);
+  }
+  constexpr bool Contains(QChar AChar) const {
+    const char16_t c = AChar.unicode();
+    return c < 128 && (FBits[c / 64] >> (c % 64) & 1) != 0;
+  }
 
-bool HasNoneOf(QStringView text, QStringView chars) {
-  return std::none_of(text.begin(), text.end(), [chars](QChar c) { return chars.contains(c); });
+ private:
+  quint64 FBits[2] = {};
+};
+
+constexpr TAsciiSet kBadPathChars(u"*?\"<>|");
+constexpr TAsciiSet kBadNameChars(u"/*?\"<>|");
+
+bool HasNoneOf(QStringView text, const TAsciiSet& chars) {
+  return std::none_of(text.begin(), text.end(), [&chars](QChar c) { return chars.Contains(c); });
 }
 
 qsizetype NameStart(QStringView path) {
@@ -98,29 +118,57 @@ struct TkqFolderEntry {
   bool nameUtf8;  // the name is valid UTF-8
 };
 
+// The kind of AEntry of the open folder ADir: from the entry's type where the file system gives
+// it, else from a stat of the entry (its target for a link).
+void ReadEntryKind(DIR* ADir, const dirent& AEntry, TkqFolderEntry& AKind) {
+  AKind.link = AEntry.d_type == DT_LNK;
+  AKind.dangling = false;
+  if (AEntry.d_type == DT_DIR || AEntry.d_type == DT_REG) {
+    AKind.folder = AEntry.d_type == DT_DIR;
+    AKind.special = false;
+    return;
+  }
+  struct stat info;
+  if (AEntry.d_type == DT_UNKNOWN)
+    AKind.link = ::fstatat(dirfd(ADir), AEntry.d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+                 S_ISLNK(info.st_mode);
+  const bool exists = ::fstatat(dirfd(ADir), AEntry.d_name, &info, 0) == 0;
+  AKind.dangling = !exists && errno == ENOENT;
+  AKind.folder = exists && S_ISDIR(info.st_mode);
+  AKind.special = !AKind.folder && !(exists && S_ISREG(info.st_mode));
+}
+
 // The entries of a folder sorted by name without regard to case, ties by case. A missing
 // folder has none; False when the folder cannot be read.
 bool ReadFolderSorted(const QString& folder, std::vector<TkqFolderEntry>& entries) {
-  namespace fs = std::filesystem;
   entries.clear();
-  std::error_code error;
-  fs::directory_iterator it(fs::path(QFile::encodeName(folder).toStdString()), error);
-  if (error)
-    return error == std::errc::no_such_file_or_directory || error == std::errc::not_a_directory;
-  for (; it != fs::directory_iterator(); it.increment(error)) {
-    std::error_code ignored;  // a dangling link is a file
-    const std::string name = it->path().filename().native();
-    const fs::file_status status = it->status(ignored);
-    entries.push_back(
-        {QFile::decodeName(name.c_str()), fs::is_directory(status), it->is_symlink(ignored),
-         !fs::is_directory(status) && !fs::is_regular_file(status),
-         status.type() == fs::file_type::not_found, QUtf8StringView(name).isValidUtf8()});
+  const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(QFile::encodeName(folder).constData()),
+                                                ::closedir);
+  if (!dir) return errno == ENOENT || errno == ENOTDIR;
+  for (;;) {
+    errno = 0;
+    const dirent* entry = ::readdir(dir.get());
+    if (!entry) break;
+    const std::string_view name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    TkqFolderEntry& added = entries.emplace_back();
+    added.name = QFile::decodeName(QByteArray::fromRawData(name.data(), qsizetype(name.size())));
+    added.nameUtf8 = QUtf8StringView(name.data(), qsizetype(name.size())).isValidUtf8();
+    ReadEntryKind(dir.get(), *entry, added);
   }
-  if (error) return false;
-  std::sort(entries.begin(), entries.end(), [](const TkqFolderEntry& a, const TkqFolderEntry& b) {
-    const int order = a.name.compare(b.name, Qt::CaseInsensitive);
-    return order != 0 ? order < 0 : a.name < b.name;
+  if (errno != 0) return false;
+  // Case-folded once per name: the same order as comparing without regard to case.
+  std::vector<std::pair<QString, TkqFolderEntry*>> keys;
+  keys.reserve(entries.size());
+  for (TkqFolderEntry& entry : entries) keys.emplace_back(entry.name.toCaseFolded(), &entry);
+  std::sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) {
+    const int order = a.first.compare(b.first);
+    return order != 0 ? order < 0 : a.second->name < b.second->name;
   });
+  std::vector<TkqFolderEntry> sorted;
+  sorted.reserve(entries.size());
+  for (const auto& key : keys) sorted.push_back(std::move(*key.second));
+  entries = std::move(sorted);
   return true;
 }
 

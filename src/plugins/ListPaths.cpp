@@ -167,16 +167,24 @@ void TPluginInternal_ListPaths::PluginSetupWorkEnd() {
   FileSaveStrW(OutputFilePath, text);
 }
 
+namespace {
+
+// The order of the sorted output: "/" before every other character, then without regard to
+// case, ties by code units; so a folder "A/" comes before its sibling "a.txt".
+bool ListPathsLess(const QString& A, const QString& B) {
+  const auto key = [](QString S) { return S.replace(u'/', QChar(0)); };
+  const int byText = CompareText(key(A), key(B));
+  return byText != 0 ? byText < 0 : CompareStr(A, B) < 0;
+}
+
+}  // namespace
+
 QStringList ListPathsSorted(const QStringList& AEntries) {
   QStringList paths;
   QStringList others;
   for (const QString& entry : AEntries) (entry.contains(u'/') ? paths : others) << entry;
-  const auto order = [](const QString& A, const QString& B) {
-    const int byText = CompareText(A, B);
-    return byText != 0 ? byText < 0 : CompareStr(A, B) < 0;
-  };
   for (QStringList* group : {&paths, &others}) {
-    std::sort(group->begin(), group->end(), order);
+    std::sort(group->begin(), group->end(), ListPathsLess);
     group->erase(std::unique(group->begin(), group->end()), group->end());
   }
   return paths + others;

@@ -43,5 +43,6 @@ void PluginCore_ListPaths_Initialize();
 void PluginCore_ListPaths_Finalize();
 
 // The sorted form of the output's entries: those holding a "/" first, then the others, each
-// group in case-insensitive order (ties by code units) without exact duplicates.
+// group in case-insensitive order with "/" ranking before every other character (ties by code
+// units), without exact duplicates: entries that differ only in case both stay.
 QStringList ListPathsSorted(const QStringList& AEntries);

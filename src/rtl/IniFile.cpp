@@ -8,8 +8,9 @@
 #include "rtl/Exception.h"
 #include "rtl/SysUtils.h"
 
-
-TMemIniFile::TMemIniFile(const QString& fileName) : file_name_(fileName) { LoadFile(); }
+TMemIniFile::TMemIniFile(const QString& fileName) : file_name_(fileName) {
+  LoadFile();
+}
 
 TMemIniFile::~TMemIniFile() = default;
 
@@ -69,9 +70,6 @@ void TMemIniFile::WriteInteger(const QString& section, const QString& key, int v
 }
 
 bool TMemIniFile::ReadBool(const QString& section, const QString& key, bool def) const {
-  const QString text = Trim(ReadString(section, key, QString()));
-  if (text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) return true;
-  if (text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0) return false;
   return ReadInteger(section, key, def ? 1 : 0) != 0;
 }
 
@@ -119,7 +117,9 @@ void TMemIniFile::DeleteKey(const QString& section, const QString& key) {
   }
 }
 
-void TMemIniFile::Clear() { sections_.clear(); }
+void TMemIniFile::Clear() {
+  sections_.clear();
+}
 
 void TMemIniFile::GetStrings(TStringList& lines) const {
   lines.Clear();
@@ -140,8 +140,7 @@ void TMemIniFile::SetStrings(const TStringList& lines) {
       current = &AddSection(Trim(line.mid(1, line.size() - 2)));
     } else if (current) {
       const qsizetype eq = line.indexOf(u'=');
-      current->lines.Add(eq < 0 ? line
-                                : Trim(line.left(eq)) + u'=' + Trim(line.mid(eq + 1)));
+      current->lines.Add(eq < 0 ? line : Trim(line.left(eq)) + u'=' + Trim(line.mid(eq + 1)));
     }
   }
 }
@@ -155,6 +154,6 @@ void TMemIniFile::UpdateFile() const {
   QSaveFile file(file_name_);
   if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush() ||
       !file.commit())
-    throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2")
-                            .arg(file_name_, file.errorString()));
+    throw EFCreateError(
+        QStringLiteral("Cannot create file \"%1\". %2").arg(file_name_, file.errorString()));
 }

@@ -31,7 +31,8 @@ class TMemIniFile : public TObject {
   // Accepts decimal, "$" and "0x" hexadecimal; anything else gives the default.
   int ReadInteger(const QString& section, const QString& key, int def) const;
   void WriteInteger(const QString& section, const QString& key, int value);
-  // Integers (non-zero is True) and "true"/"false" in any case; anything else gives the default.
+  // An integer as ReadInteger reads it: 0 is False, any other True; any other text ("true"
+  // included) gives the default.
   bool ReadBool(const QString& section, const QString& key, bool def) const;
   // Writes "1" or "0".
   void WriteBool(const QString& section, const QString& key, bool value);

@@ -68,6 +68,17 @@ class TPluginInternal_TestStop : public TPluginInternal {
   }
 };
 
+// StrID "test_Raise": raises in its work start.
+class TPluginInternal_TestRaise : public TPluginInternal {
+ public:
+  const TPluginInfo* PluginReturnInfo() override {
+    static const TPluginInfo info =
+        TPluginInternal_TestAb::Info(u"test_Raise", u"TestRaise", cwcFiles, u"");
+    return &info;
+  }
+  void PluginSetupWorkStart() override { throw Exception(QStringLiteral("no work today")); }
+};
+
 // The program's module made unattended in a temporary home and program folder, with the two
 // test plug-ins discovered; its after-run sequence is dropped.
 class BatchControlTest : public testing::Test {
@@ -78,6 +89,7 @@ class BatchControlTest : public testing::Test {
     LUkqSLC_pluginInternal_Initialize();
     InternalPluginTypes->AddOwn(PluginInternalClass<TPluginInternal_TestWait>, "TestWait");
     InternalPluginTypes->AddOwn(PluginInternalClass<TPluginInternal_TestStop>, "TestStop");
+    InternalPluginTypes->AddOwn(PluginInternalClass<TPluginInternal_TestRaise>, "TestRaise");
     PluginList_Initialize();
     Module = std::make_unique<TModuleShared>(Program.ExePathName());
     Module->ModuleCreate();
@@ -154,6 +166,20 @@ TEST_F(BatchControlTest, APluginsStopAdviceInterruptsTheBatch) {
   EXPECT_TRUE(Module->BatchStatusHas(bsSubPluginInterrupted));
   // a.txt and stop.txt ran; z.txt never started.
   EXPECT_TRUE(BatchLogText().contains("  Batch items done: 2.\r\n"));
+}
+
+TEST_F(BatchControlTest, APluginRaisingInItsWorkStartFailsTheBatch) {
+  AddCombination("test_Raise");
+  Control().RunBatch();
+  EXPECT_TRUE(Control().EngineFailed());
+  EXPECT_EQ(Control().PageView().Status, "Ready");
+  EXPECT_FALSE(Module->BatchStatusHas(bsDoneSuccess));
+  EXPECT_TRUE(BatchLogText().contains("  Error occurred. The batch has been halted.\r\n"));
+  EXPECT_TRUE(BatchLogText().contains("  Batch items done: 0.\r\n"));
+  // Logged with the engine's thread as sender.
+  const QString log = QString::fromUtf8(ReadBytes(kqAppDirLogs + "misc/program.log"));
+  EXPECT_TRUE(log.contains("Sender Class Name: TBatchEngine\r\n")) << log.toStdString();
+  EXPECT_TRUE(log.contains("no work today")) << log.toStdString();
 }
 
 TEST_F(BatchControlTest, FailedChecksStartNoBatch) {

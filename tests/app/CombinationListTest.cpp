@@ -110,6 +110,8 @@ TEST_F(CombinationListTest, DamagedStreamsRaiseAndLeaveTheListEmpty) {
        Hex(Int32(1) + ListerCombination("*.*", U8("Options") + Int32(-5), 1))},
       {"data count beyond the data",
        Hex(Int32(1) + ListerCombination("*.*", U8("Options") + Int32(9) + "abc", 1))},
+      {"data count beyond the data of a plug-in that is not installed",
+       Hex(Int32(1) + U8("*.*") + '\x01' + U8("missing") + Int32(1) + U8("X") + Int32(9) + "abc")},
       {"negative string count", Hex(Int32(1) + Int32(-4))},
       {"undeclared property", Hex(Int32(1) + ListerCombination("*.*", U8("Nope") + Int32(0), 1))},
   };

@@ -1,9 +1,14 @@
 // Tests of TModuleShared reading the command line (the project named with ":" and the switches)
-// and starting without windows. Each test makes its own core application.
+// and starting up as the program does, with and without windows. Each test makes its own core
+// application.
 
 #include <gtest/gtest.h>
 
 #include "app/ModuleShared.h"
+#include "app/ProjectsList.h"
+#include "batch/PluginHostCallbacks.h"
+#include "batch/PluginInternal.h"
+#include "batch/PluginList.h"
 #include "framework/FrameworkTestEnv.h"
 #include "localization/MessageDialogs.h"
 
@@ -28,6 +33,27 @@ TEST(SharedModule, NoColonParameterNoProject) {
   module.AppParams_Read();
   EXPECT_TRUE(module.AppParam_BeginProjectPath().isEmpty());
   EXPECT_TRUE(module.AppParam_ExitAppWhenDone());
+}
+
+TEST(SharedModule, StartUpFillsTheAboutDataWithTheHostInformation) {
+  TempHome home;
+  ProgramFolder program;
+  TestApp app({"-hide"});
+  PluginExeInfo = {};  // as at the program's start
+  LUkqSLC_pluginInternal_Initialize();
+  PluginList_Initialize();
+  {
+    TModuleShared module(program.ExePathName());
+    module.ModuleCreate();
+    EXPECT_EQ(module.AppRun(), 0);
+    module.ModuleDestroy();
+    EXPECT_EQ(module.AboutDataLines().ToQStringList(),
+              QStringList{"Plugin interface version,1.0.4T"});
+  }
+  UkqSysLan_TransCore_Dialogs_Vcl_Finalize();
+  ProjectsList_Finalize();
+  PluginList_Finalize();
+  LUkqSLC_pluginInternal_Finalize();
 }
 
 TEST(SharedModule, WithoutWindowsOnlyAnUnattendedRunStarts) {

@@ -149,6 +149,46 @@ TEST_F(BatchE2eTest, APatternHoldingControlCharactersIsDroppedAndTheBatchRuns) {
             QStringList({"a.txt", "sub/", "sub/c.txt", "sub/deep/", "sub/deep/e.log"}));
 }
 
+// Choices counted beyond the stored data: the engine cannot push the settings and fails.
+TEST_F(BatchE2eTest, PropertyDataThatCannotBeReadFailsTheBatchAndTheProgram) {
+  const QByteArray conf = Hex(CombinationList(
+      {Combination("*.*", "kestrune_ListPaths", {{"SelectOptions", Int32(1000)}})}));
+  const QString project =
+      WriteProject("unreadable.tvx",
+                   "InputDirPath=?($AppDirData)?temp/input/\r\nWorkDirPath=?($AppDirData)?"
+                   "temp/work/\r\nIncludeSubDirs=1\r\nModulesConf=" +
+                       conf + "\r\n");
+  const RunResult result = Run({":" + project, "-hide"});
+  EXPECT_NE(result.ExitCode, 0) << result.Output.data();
+  const QStringList logs = BatchLogs();
+  ASSERT_EQ(logs.size(), 1);
+  const QString log = QString::fromUtf8(ReadBytes(Data("logs/batches/") + logs[0]));
+  EXPECT_TRUE(log.contains("  Error occurred. The batch has been halted.\r\n"))
+      << log.toStdString();
+  EXPECT_TRUE(log.contains("  Batch items done: 0.\r\n")) << log.toStdString();
+  EXPECT_TRUE(ProgramLog().contains("Sender Class Name: TBatchEngine"))
+      << ProgramLog().toStdString();
+}
+
+// The example C plug-in ships in the build's program folder, built for the program's word size.
+TEST_F(BatchE2eTest, TheExamplePluginWorksInABatch) {
+  const QString project =
+      WriteProject("example.tvx",
+                   "InputDirPath=?($AppDirData)?temp/input/\r\nWorkDirPath=?($AppDirData)?"
+                   "temp/work/\r\nIncludeSubDirs=1\r\nModulesConf=" +
+                       Hex(CombinationList({Combination("*.*", "brindle_example_noop")})) + "\r\n");
+  WriteTree(Input(), "sub/error.txt", "");
+  const RunResult result = Run({":" + project, "-hide"});
+  // The plug-in's report for error.txt makes the run end with "a path failed".
+  ASSERT_EQ(result.ExitCode, 6) << result.Output.data() << ProgramLog().toStdString();
+  const QStringList logs = BatchLogs();
+  ASSERT_EQ(logs.size(), 1);
+  const QString log = QString::fromUtf8(ReadBytes(Data("logs/batches/") + logs[0]));
+  EXPECT_EQ(log.count("The example plug-in reports every error.txt."), 1) << log.toStdString();
+  EXPECT_TRUE(log.contains(Work() + "sub/error.txt")) << log.toStdString();
+  EXPECT_TRUE(log.contains("  Batch items done: 6.\r\n")) << log.toStdString();
+}
+
 TEST_F(BatchE2eTest, OldBatchLogsArePrunedToTheConfiguredCount) {
   WriteTree(Data("config/"), "options.ini", "[ProgramOptions.Logging]\r\nBatchLogCount=2\r\n");
   for (const char* old :
@@ -191,7 +231,7 @@ namespace {
 
 // The demo project and its samples, as the build ships them.
 TEST_F(E2eTest, TheShippedDemoProjectRuns) {
-  const QString program = QFileInfo(QStringLiteral(BRINDLE_EXE)).path() + u'/';
+  const QString program = QFileInfo(BrindleExe()).path() + u'/';
   const QString samples = program + "demos/samples/";
   for (const QString& path : Tree(samples))
     if (!path.endsWith(u'/')) WriteTree(Data("temp/input/"), path, ReadBytes(samples + path));

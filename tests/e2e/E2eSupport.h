@@ -36,6 +36,17 @@ inline QByteArray CombinationList(const QList<QByteArray>& ACombinations) {
 
 // ---- The program ----------------------------------------------------------------------------
 
+// The program: the build's own, or the one BRINDLE_EXE names (./test --m32 runs the 32-bit
+// program so, with the emulator BRINDLE_EMULATOR names where one is needed).
+inline QString BrindleExe() {
+  return qEnvironmentVariable("BRINDLE_EXE", QStringLiteral(BRINDLE_EXE));
+}
+
+// Whether the program runs in qemu's user mode, where it cannot start another program.
+inline bool ProgramCannotStartOthers() {
+  return !qEnvironmentVariableIsEmpty("BRINDLE_EMULATOR");
+}
+
 struct RunResult {
   int ExitCode = -1;
   int Signal = 0;     // the signal that ended the run, when one did
@@ -80,12 +91,17 @@ class E2eTest : public testing::Test {
   // Starts brindle (or AExe) with AParams; standard output and error are merged.
   std::unique_ptr<QProcess> Start(const QStringList& AParams,
                                   const QList<QPair<QString, QString>>& AEnv = {},
-                                  const QString& AExe = QStringLiteral(BRINDLE_EXE)) const {
+                                  const QString& AExe = BrindleExe()) const {
     auto process = std::make_unique<QProcess>();
     process->setProcessEnvironment(Environment(AEnv));
     process->setWorkingDirectory(Home.path());
     process->setProcessChannelMode(QProcess::MergedChannels);
-    process->start(AExe, AParams);
+    // BRINDLE_EMULATOR, where set, runs the program that BRINDLE_EXE names.
+    const QString emulator = qEnvironmentVariable("BRINDLE_EMULATOR");
+    if (emulator.isEmpty() || AExe != BrindleExe())
+      process->start(AExe, AParams);
+    else
+      process->start(emulator, QStringList{AExe} + AParams);
     return process;
   }
 
@@ -109,7 +125,7 @@ class E2eTest : public testing::Test {
 
   // Runs brindle with AParams to its end.
   RunResult Run(const QStringList& AParams, const QList<QPair<QString, QString>>& AEnv = {},
-                const QString& AExe = QStringLiteral(BRINDLE_EXE)) const {
+                const QString& AExe = BrindleExe()) const {
     return Finish(*Start(AParams, AEnv, AExe));
   }
 

@@ -53,6 +53,7 @@ class RenameZipRunMailE2eTest : public E2eTest {
 };
 
 TEST_F(RenameZipRunMailE2eTest, RenamesZipsRunsAndMailsAndLogsTheMailItCannotShow) {
+  if (ProgramCannotStartOthers()) GTEST_SKIP() << "the program cannot start others here";
   const ScopedEnv path("PATH", QFile::encodeName(Mails) + ':' + qgetenv("PATH"));
   const RunResult result = Run({":" + WriteProject(), "-hide"});
   // The batch ran, and the mail it cannot show failed for both files.

@@ -248,6 +248,22 @@ TEST_F(LanguageStore, SetNativeRegistersOnlyWhileTheNativeLanguageIsPrimary) {
   EXPECT_EQ(Res(QStringLiteral("B")), kDefault);
 }
 
+TEST_F(LanguageStore, SettingNativeTextsUnderAnotherPrimaryLanguageKeepsEveryFile) {
+  const QString de = QStringLiteral("de-de");
+  const QString en = QStringLiteral("en-us");
+  trans.WriteUtf8(de, kFile, S("[StrsRes__Test]\r\nA__Value=A-de\r\n"));
+  trans.WriteUtf8(en, kFile, S("[StrsRes__Test]\r\nOld__Value=old\r\n"));
+  const QByteArray deBytes = ReadBytes(trans.PathOf(de, kFile));
+  const QByteArray enBytes = ReadBytes(trans.PathOf(en, kFile));
+  lc.Config_WorkRules(lgrDeleteTransBackendFirstIfNative);
+  lc.Config_Language_Primary(de, false);
+  lc.Set_TransResStr_Native(kFile, kSection, QStringLiteral("A"), QStringLiteral("A-en"),
+                            QString());
+  EXPECT_EQ(ReadBytes(trans.PathOf(de, kFile)), deBytes);
+  EXPECT_EQ(ReadBytes(trans.PathOf(en, kFile)), enBytes);
+  EXPECT_EQ(Res(QStringLiteral("A")), QStringLiteral("A-de"));
+}
+
 TEST(TkqlgLanguageController, UseTemplateOnStrWithEachSyntaxVariablesAndEvents) {
   TkqlgLanguageController lc;
   lc.AddTemplateVar(QStringLiteral("who"), QStringLiteral("you"), nullptr, false);

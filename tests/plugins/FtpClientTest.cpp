@@ -20,6 +20,9 @@ class FtpClientTest : public testing::Test {
  protected:
   static void SetUpTestSuite() { FtpClient::GlobalInit(); }
   static void TearDownTestSuite() { FtpClient::GlobalCleanup(); }
+  void SetUp() override {
+    if (ProgramsCannotStart()) GTEST_SKIP() << "the FTP test server cannot be started here";
+  }
 
   static TFtpClientSettings To(int APort, bool APassive = true) {
     return {.Host = QStringLiteral("127.0.0.1"),

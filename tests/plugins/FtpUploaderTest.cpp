@@ -33,6 +33,7 @@ class FtpUploaderTest : public BuiltinTest {
   void SetUp() override {
     BuiltinTest::SetUp();
     Uploader = Builtin("FtpUploader");
+    if (ProgramsCannotStart()) GTEST_SKIP() << "the FTP test server cannot be started here";
   }
 
   static TRow To(const TFtpTestServer& AServer) {

@@ -73,6 +73,13 @@ TEST_F(ListPathsTest, SortsRelativePathsFoldersFirstAndKeepsNamesThatDifferInCas
   EXPECT_EQ(ReadBytes(Output), sorted);  // the second run's exact copies are dropped
 }
 
+TEST_F(ListPathsTest, SortsAFolderBeforeASiblingFileOfTheSameNameInAnyCase) {
+  Make({"b.txt", "a.txt", "A/x.txt"});
+  RunLister({"/", "*.txt"}, {"WRITE_PATHS_SORTED"});
+  EXPECT_EQ(ReadBytes(Output),
+            Utf16(Root + "A/," + Root + "A/x.txt," + Root + "a.txt," + Root + "b.txt"));
+}
+
 TEST_F(ListPathsTest, APathHoldingTheSeparatorIsReportedAndLeavesTheListUnsorted) {
   Make({"a;1.txt", "b/x.txt"});
   RunLister({"*.txt"}, {"WRITE_PATHS_RELATIVE", "WRITE_PATHS_SORTED"}, ";");

@@ -10,6 +10,7 @@
 
 #include "FakeHost.h"
 #include "plugins/ZipCompress.h"
+#include "testutil/Env.h"
 
 namespace {
 
@@ -65,7 +66,8 @@ TEST_F(ZipCompressTest, AFileGetsAnArchiveBesideItHoldingItAlone) {
   EXPECT_TRUE(Log().isEmpty());
 
   // unzip, a reader of its own, finds the archive sound.
-  if (QStandardPaths::findExecutable("unzip").isEmpty()) GTEST_SKIP() << "unzip missing";
+  if (QStandardPaths::findExecutable("unzip").isEmpty() || ProgramsCannotStart())
+    GTEST_SKIP() << "unzip cannot be run here";
   QProcess unzip;
   unzip.start("unzip", {"-t", Root + "report.doc.zip"});
   ASSERT_TRUE(unzip.waitForFinished());

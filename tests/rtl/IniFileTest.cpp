@@ -26,16 +26,16 @@ void FromText(TMemIniFile& ini, const QString& text) {
 
 TEST(TMemIniFile, LoadTrimsDropsCommentsAndKeepsValuesAsWritten) {
   TMemIniFile ini;
-  FromText(ini, QStringLiteral(
-      "  ; comment\r\n"
-      "orphan=1\r\n"
-      " [ Main ] \r\n"
-      "  Name =  a \"quoted\" value  \r\n"
-      "\r\n"
-      "noequals\r\n"
-      ";k=v\r\n"
-      "Empty=\r\n"));
-  EXPECT_EQ(Lines(ini), (QStringList{"[Main]", "Name=a \"quoted\" value", "noequals", "Empty=", ""}));
+  FromText(ini, QStringLiteral("  ; comment\r\n"
+                               "orphan=1\r\n"
+                               " [ Main ] \r\n"
+                               "  Name =  a \"quoted\" value  \r\n"
+                               "\r\n"
+                               "noequals\r\n"
+                               ";k=v\r\n"
+                               "Empty=\r\n"));
+  EXPECT_EQ(Lines(ini),
+            (QStringList{"[Main]", "Name=a \"quoted\" value", "noequals", "Empty=", ""}));
   EXPECT_EQ(ini.ReadString(QStringLiteral("MAIN"), QStringLiteral("name"), QString()),
             QStringLiteral("a \"quoted\" value"));
   EXPECT_EQ(ini.ReadString(QStringLiteral("main"), QStringLiteral("k"), QStringLiteral("def")),
@@ -45,18 +45,23 @@ TEST(TMemIniFile, LoadTrimsDropsCommentsAndKeepsValuesAsWritten) {
 
 TEST(TMemIniFile, NumbersAndBooleans) {
   TMemIniFile ini;
-  FromText(ini, QStringLiteral(
-      "[s]\r\nhex=0x1F\r\ndollar=$10\r\nneg=-7\r\nbad=12a\r\nt=True\r\nf=false\r\nn=2\r\nz=0\r\n"));
+  FromText(ini, QStringLiteral("[s]\r\nhex=0x1F\r\ndollar=$10\r\nneg=-7\r\nbad=12a\r\nt=True\r\nf="
+                               "false\r\nn=2\r\nz=0\r\n"));
   const QString s = QStringLiteral("s");
   EXPECT_EQ(ini.ReadInteger(s, QStringLiteral("hex"), 0), 31);
   EXPECT_EQ(ini.ReadInteger(s, QStringLiteral("dollar"), 0), 16);
   EXPECT_EQ(ini.ReadInteger(s, QStringLiteral("neg"), 0), -7);
   EXPECT_EQ(ini.ReadInteger(s, QStringLiteral("bad"), 5), 5);
-  EXPECT_TRUE(ini.ReadBool(s, QStringLiteral("t"), false));
-  EXPECT_FALSE(ini.ReadBool(s, QStringLiteral("f"), true));
-  EXPECT_TRUE(ini.ReadBool(s, QStringLiteral("n"), false));
-  EXPECT_FALSE(ini.ReadBool(s, QStringLiteral("z"), true));
-  EXPECT_TRUE(ini.ReadBool(s, QStringLiteral("missing"), true));
+  // A Boolean is a number; words are no Booleans and give the default.
+  for (const bool def : {false, true}) {
+    EXPECT_EQ(ini.ReadBool(s, QStringLiteral("t"), def), def);
+    EXPECT_EQ(ini.ReadBool(s, QStringLiteral("f"), def), def);
+    EXPECT_EQ(ini.ReadBool(s, QStringLiteral("bad"), def), def);
+    EXPECT_EQ(ini.ReadBool(s, QStringLiteral("missing"), def), def);
+    EXPECT_TRUE(ini.ReadBool(s, QStringLiteral("n"), def));
+    EXPECT_TRUE(ini.ReadBool(s, QStringLiteral("neg"), def));
+    EXPECT_FALSE(ini.ReadBool(s, QStringLiteral("z"), def));
+  }
   ini.WriteBool(s, QStringLiteral("t"), false);
   ini.WriteInteger(s, QStringLiteral("num"), -3);
   EXPECT_EQ(ini.ReadString(s, QStringLiteral("t"), QString()), QStringLiteral("0"));

@@ -2,6 +2,7 @@
 
 // ScopedEnv: sets an environment variable for the life of the object, then puts the old value
 // back. The environment is the process's: use it while no other thread reads or changes it.
+// ProgramsCannotStart: whether the tests run where no program can be started.
 
 #include <QByteArray>
 #include <QtGlobal>
@@ -26,3 +27,9 @@ class ScopedEnv {
   const char* name_;
   std::optional<QByteArray> old_;
 };
+
+// CTest names the emulator where the 32-bit tests run in qemu's user mode, whose Debian 12
+// release refuses the clone with which posix_spawn starts a program.
+inline bool ProgramsCannotStart() {
+  return !qEnvironmentVariableIsEmpty("BRINDLE_TEST_EMULATOR");
+}

@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include "testutil/Env.h"
 #include "testutil/Files.h"
 #include "testutil/SilentListener.h"
 

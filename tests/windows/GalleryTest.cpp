@@ -42,6 +42,7 @@
 #include "controls/TextPorts.h"
 #include "controls/model/StringGridTableModel.h"
 #include "foundation/AppGlobals.h"
+#include "framework/GenericShared.h"
 #include "framework/windows/DocViewerIE.h"
 #include "framework/windows/FormAbout.h"
 #include "framework/windows/FormCheckHelp.h"
@@ -77,6 +78,7 @@ TEST_F(GalleryTest, MainWindowOnEachPage) {
   for (int i = 0; i < pages->count(); ++i) {
     EXPECT_EQ(pages->widget(i)->objectName(), tabs[i]);
     pages->setCurrentIndex(i);
+    ProcessMessages();  // a page shown first lays itself out once more
     EXPECT_TRUE(SaveScreenshot(*front, QStringLiteral("FormFront-") + tabs[i]));
   }
   // The modules page with a combination's property editor open.

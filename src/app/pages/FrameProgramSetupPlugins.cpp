@@ -33,7 +33,6 @@
 #include "controls/ControlRoutines.h"
 #include "controls/Panel.h"
 #include "controls/RichEdit.h"
-#include "foundation/StringHelpers.h"
 #include "localization/LanguageController.h"
 #include "localization/MessageDialogs.h"
 #include "localization/NativeTextTable.h"
@@ -511,7 +510,7 @@ void TFrameProgramSetupPlugins::ConfigActions() {
   const QString help = HelpText();
   if (FHelpShown == help) return;
   FHelpShown = help;
-  FmemDetails->setPlainText(StrReplaceLineBreaks(help, QStringLiteral("\n")));
+  FmemDetails->setPlainText(help);
   CalcHelpHeight();
 }
 
