@@ -161,6 +161,11 @@ int MessageDlgTranslated(const QString& AMsg, TMsgDlgType ADlgType, TMsgDlgButto
   return presenter.ShowMessageForm(form);
 }
 
+void ShowFileSaveFailed(const QString& APath) {
+  MessageDlgTranslated(QStringLiteral("The file \"%1\" could not be saved.").arg(APath), mtError,
+                       mbOK, 0);
+}
+
 void UkqSysLan_TransCore_Dialogs_Vcl_Finalize() {
   DialogsState& state = State();
   state.Controller = nullptr;

@@ -101,6 +101,9 @@ void SetNative_DialogsVcl(TkqlgLanguageController& AController, const QString& A
 int MessageDlgTranslated(const QString& AMsg, TMsgDlgType ADlgType, TMsgDlgButtons AButtons,
                          int AHelpCtx);
 
+// Says, as an error, that the file APath could not be saved.
+void ShowFileSaveFailed(const QString& APath);
+
 // Translates the caption and the button captions of a form in place, through the controller
 // remembered by SetNative_DialogsVcl; without one the form stays as it is. A text that cannot
 // be translated stays untranslated.

@@ -328,7 +328,10 @@ TEST(GridFiles, FilesByType) {
     EXPECT_EQ(back.Cells(0, 2), "x");
   }
   EXPECT_TRUE(grid.GridChanged);
+  // A failed save keeps the changed flag; a saved one clears it when asked.
   EXPECT_FALSE(grid.SaveToFile(dir.filePath("missing/grid"), true));
+  EXPECT_TRUE(grid.GridChanged);
+  ASSERT_TRUE(grid.SaveToFile(dir.filePath("grid"), true));
   EXPECT_FALSE(grid.GridChanged);
 
   grid.FileType = gftHTML;

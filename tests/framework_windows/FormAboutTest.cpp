@@ -18,6 +18,7 @@
 #include "framework/windows/FrameworkWindows.h"
 #include "localization/FrameworkTexts.h"
 #include "testutil/Env.h"
+#include "testutil/ScriptedPresenter.h"
 #include "testutil/TextFormats.h"
 
 namespace {
@@ -147,6 +148,20 @@ TEST_F(FormAboutTest, SavingAsksInTheTemporaryFolderAndWritesTheGridAsHtml) {
   EXPECT_EQ(pickers_.Asked, QStringList{"save:HTML file (*.html)|*.html .html " + kqAppDirTemp});
   EXPECT_EQ(ReadBytes(out.filePath("facts.html")), GridPage("facts", ExpectedRows(DataGrid(form))));
   EXPECT_FALSE(DataGrid(form).GridChanged);
+}
+
+TEST_F(FormAboutTest, AFailedSaveSaysSoAndKeepsTheGridChanged) {
+  ScriptedPresenter presenter;
+  MessageDlgPresenter_Register(&presenter);
+  TkqFormAbout& form = Open();
+  QTemporaryDir out;
+  pickers_.Answer = out.filePath("missing/facts.html");
+  DataGrid(form).GridChanged = true;
+  form.findChild<QPushButton*>("btnSave")->click();
+  MessageDlgPresenter_Register(nullptr);
+  EXPECT_EQ(presenter.messages,
+            QStringList{"The file \"" + pickers_.Answer + "\" could not be saved."});
+  EXPECT_TRUE(DataGrid(form).GridChanged);
 }
 
 TEST_F(FormAboutTest, AFolderRowsButtonOpensItsFolderWithTheDesktop) {

@@ -241,7 +241,7 @@ bool TkqStringGrid::SaveToFile(const QString& AFileName, bool AResetGridChangedT
       ok = FileSaveStrUtf8(AFileName, SaveToXMLStr());
       break;
   }
-  if (AResetGridChangedToFalse) GridChanged = false;
+  if (ok && AResetGridChangedToFalse) GridChanged = false;
   return ok;
 }
 

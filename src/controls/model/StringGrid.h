@@ -210,7 +210,7 @@ class TkqStringGrid : public TPersistent {
   // By FileType; nothing when the file is missing. HTML raises EkqValueOutOfValidRangeError;
   // a damaged binary stream raises EReadError and leaves the grid as it was.
   void LoadFromFile(const QString& AFileName);
-  // False when the file could not be written.
+  // False when the file could not be written; then GridChanged stays as it was.
   bool SaveToFile(const QString& AFileName, bool AResetGridChangedToFalse);
   void LoadFromStream(TStream& AStream);
   void SaveToStream(TStream& AStream) const;

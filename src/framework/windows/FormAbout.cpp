@@ -32,7 +32,9 @@
 #include "framework/windows/LanguageCompositeAll.h"
 #include "framework/windows/TranslationEditor.h"
 #include "localization/FrameworkTexts.h"
+#include "localization/GeneralTexts.h"
 #include "localization/LanguageController.h"
+#include "localization/MessageDialogs.h"
 #include "rtl/IniFile.h"
 
 namespace {
@@ -219,13 +221,9 @@ void TkqFormAbout::btnCollectDataClick() {
 }
 
 void TkqFormAbout::btnSaveClick() {
-  const QString filter = LanguageComposite().Core()->Get_TransResStr(
-                             kqlgTransIDGeneral, QStringLiteral("__MixedText__FileTypes"),
-                             QStringLiteral("FileTypeHTML"), QStringLiteral("HTML file"), true) +
-                         QStringLiteral(" (*.html)");
-  const QString file = FilePickers().SaveFile(this, filter + QStringLiteral("|*.html"),
-                                              QStringLiteral(".html"), kqAppDirTemp);
-  if (!file.isEmpty()) FsgData->Grid().SaveToFile(file, true);
+  const QString filter = FileTypeName(kqlgFileTypeHTML) + QStringLiteral(" (*.html)|*.html");
+  const QString file = FilePickers().SaveFile(this, filter, QStringLiteral(".html"), kqAppDirTemp);
+  if (!file.isEmpty() && !FsgData->Grid().SaveToFile(file, true)) ShowFileSaveFailed(file);
 }
 
 void TkqFormAbout::btnPrintClick() {

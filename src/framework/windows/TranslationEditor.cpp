@@ -296,9 +296,7 @@ bool TkqTranslationEditor::Save() {
   const QString relPath = FtabsetTranslationNew->tabText(index);
   if (!TransSaveFile(kqAppDirTrans, relPath, FreTranslationNew->toPlainText())) {
     // The translation stays marked as changed, so it is not lost by a switch or a close.
-    MessageDlgTranslated(QStringLiteral("The file \"%1\" could not be saved.")
-                             .arg(TransUtf8FilePath(kqAppDirTrans, relPath)),
-                         mtError, mbOK, 0);
+    ShowFileSaveFailed(TransUtf8FilePath(kqAppDirTrans, relPath));
     return false;
   }
   FreTranslationNew->document()->setModified(false);
