@@ -16,15 +16,16 @@
 #include "foundation/PathMacros.h"
 #include "foundation/StringPrimitives.h"
 #include "localization/LanguageController.h"
-#include "testutil/TestPluginInfo.h"
+#include "testutil/TestPlugin.h"
 
 QString FuzzText(const uint8_t* AData, size_t ASize) {
   return Utf8OrAnsiToWideStr(FuzzBytes(AData, ASize));
 }
 
 const TPluginInfo* TFuzzPlugin::PluginReturnInfo() {
-  static const TPluginInfo ab = TestPluginInfo(u"ab", u"ab", cwcFiles);
-  static const TPluginInfo lister = TestPluginInfo(u"lister", u"lister", cwcFiles | cwcFolders);
+  static const TPluginInfo ab = TestPluginInfo(u"ab", u"ab", cwcFiles, u"", u"");
+  static const TPluginInfo lister =
+      TestPluginInfo(u"lister", u"lister", cwcFiles | cwcFolders, u"", u"");
   return FLister ? &lister : &ab;
 }
 
