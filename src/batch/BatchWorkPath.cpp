@@ -13,6 +13,7 @@
 #include "batch/PluginHostCallbacks.h"
 #include "batch/PluginStoredLibInfo.h"
 #include "batch/ThreadStringList.h"
+#include "foundation/DateTimeText.h"
 #include "foundation/ProcessSignals.h"
 #include "foundation/ResolvedPaths.h"
 #include "foundation/StringBuilder.h"
@@ -129,7 +130,7 @@ QByteArray TBatchWorkPath::FatalSignalNote() const {
   return BatchLogEntry(QStringLiteral("  The program ended on a fatal signal while plugin \"%1\" "
                                       "(%2) was working on path \"%3\".\r\n")
                            .arg(info.PluginName, info.StrID, StrEscapeControlChars(FInPath)),
-                       QDateTime::currentDateTime());
+                       CurrentLocalDateTime());
 }
 
 QString TBatchWorkPath::EventHead() const {

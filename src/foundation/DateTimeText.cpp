@@ -1,5 +1,5 @@
-// Date and time texts. The ISO settings are built once, on first use (thread-safe); no other
-// state.
+// Date and time texts. The ISO settings are built once, on first use (thread-safe); the local
+// time's offset is kept per thread.
 
 #include "foundation/DateTimeText.h"
 
@@ -106,4 +106,17 @@ qint64 DateTimeTruncDays(TDateTime AValue) {
 
 qint64 MilliSecondsDiff(TDateTime A, TDateTime B) {
   return TimeStampMilliseconds(A) - TimeStampMilliseconds(B);
+}
+
+QDateTime CurrentLocalDateTime() {
+  // Offsets change only at whole seconds.
+  thread_local qint64 offsetSecond = std::numeric_limits<qint64>::min();
+  thread_local int offset = 0;
+  const qint64 now = QDateTime::currentMSecsSinceEpoch();
+  const qint64 second = now / 1000 - (now % 1000 < 0 ? 1 : 0);
+  if (second != offsetSecond) {
+    offset = QDateTime::fromSecsSinceEpoch(second).offsetFromUtc();
+    offsetSecond = second;
+  }
+  return QDateTime::fromMSecsSinceEpoch(now, Qt::OffsetFromUTC, offset);
 }

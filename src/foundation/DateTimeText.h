@@ -1,8 +1,9 @@
 #pragma once
 
 // Date and time texts: the stored ISO forms, durations in parts and in words, whole days and
-// millisecond differences. Plain functions, safe from any thread.
+// millisecond differences, and the local time now. Plain functions, safe from any thread.
 
+#include <QDateTime>
 #include <QString>
 #include <QtGlobal>
 #include <array>
@@ -43,3 +44,7 @@ qint64 DateTimeTruncDays(TDateTime AValue);
 
 // A - B in whole milliseconds. Raises EConvertError for values outside the date range.
 qint64 MilliSecondsDiff(TDateTime A, TDateTime B);
+
+// The local time now, as QDateTime::currentDateTime() gives it. Each thread looks the offset
+// from UTC up once per second only: every lookup reads the state of the time zone file.
+QDateTime CurrentLocalDateTime();

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QLocale>
+#include <cstdlib>
+#include <ctime>
+#include <thread>
 
 #include "foundation/DateTimeText.h"
 #include "rtl/Exception.h"
@@ -135,6 +138,32 @@ TEST(DateTimeText, KeepsTheEnglishAbbreviations) {
   EXPECT_EQ(kqMonthNamesShortEn.back(), "Dec");
   EXPECT_EQ(kqDayNamesShortEn.front(), "Sun");
   EXPECT_EQ(kqDayNamesShortEn.back(), "Sat");
+}
+
+// Each zone in a thread of its own, whose first call looks the offset up.
+TEST(DateTimeText, TakesTheLocalTimeInTheCurrentZone) {
+  const char* saved = std::getenv("TZ");
+  const std::string savedZone = saved ? saved : "";
+  for (const auto& [zone, offset] : {std::pair{"Asia/Kolkata", 19800}, {"UTC", 0}}) {
+    SCOPED_TRACE(zone);
+    setenv("TZ", zone, 1);
+    tzset();
+    std::thread([&] {
+      QDateTime ours, qts;
+      do {  // both in the same second
+        qts = QDateTime::currentDateTime();
+        ours = CurrentLocalDateTime();
+      } while (ours.toSecsSinceEpoch() != qts.toSecsSinceEpoch());
+      EXPECT_EQ(ours.offsetFromUtc(), offset);
+      EXPECT_EQ(ours.toString(u"yyyy-MM-dd hh:mm:ss"), qts.toString(u"yyyy-MM-dd hh:mm:ss"));
+      EXPECT_LE(qts.msecsTo(ours), 1000);
+    }).join();
+  }
+  if (saved)
+    setenv("TZ", savedZone.c_str(), 1);
+  else
+    unsetenv("TZ");
+  tzset();
 }
 
 }  // namespace
