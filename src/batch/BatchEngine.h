@@ -45,8 +45,9 @@ class TBatchPluginProps : public TObject {
 };
 
 // Whether any filter of APatterns (a list of filter patterns, compared without regard to case)
-// handles APath below the batch root ARoot: by the kind of an existing file or folder, else by
-// a mask matching the path's last name (folder masks begin with "/").
+// handles APath below the batch root ARoot: by its kind as a walk lists it (the root and paths
+// ending in "/" are folders, the others files; the disk is not asked), else by a mask matching
+// the path's last name (folder masks begin with "/").
 bool IsPathInSetupPatterns(const QString& APath, const TStringList& APatterns,
                            const QString& ARoot);
 

@@ -36,9 +36,12 @@ bool IsPathInSetupPatterns(const QString& APath, const TStringList& APatterns,
   const auto holdsKind = [&] {
     return holds(isRoot ? kqPatternRootDirectory : PathToFilterPattern(APath));
   };
-  const QFileInfo info(APath);
-  if (info.isFile() && (holds(kqPatternAllFiles) || holdsKind())) return true;
-  if (info.isDir() && ((!isRoot && holds(kqPatternAllDirectories)) || holdsKind())) return true;
+  // The walk names a folder, or a link to one, with a trailing "/".
+  if (isRoot || APath.endsWith(kqPathDelim)) {
+    if ((!isRoot && holds(kqPatternAllDirectories)) || holdsKind()) return true;
+  } else if (holds(kqPatternAllFiles) || holdsKind()) {
+    return true;
+  }
   if (isRoot) return false;
   const QString name = PathLastName(APath, QStringLiteral("/"), true, false, true);
   const bool nameIsFolder = name.startsWith(kqPathDelim);

@@ -230,6 +230,22 @@ TEST_F(EngineScenarioTest, PathsOutsideTheRootAreNeitherTakenBackNorAdded) {
   EXPECT_EQ(ReadBytes(outside + "secret.txt"), "keep");
 }
 
+// A link inside the root counts as the kind it points to.
+TEST_F(EngineScenarioTest, LinksInsideTheRootAreCountedAsTheirTargets) {
+  Make({"a.txt", "sub/"});
+  ASSERT_TRUE(QFile::link(Root + "a.txt", Root + "la.txt"));
+  ASSERT_TRUE(QFile::link(Root + "sub", Root + "lsub"));
+  const std::pair<const char*, QStringList> cases[] = {{"/", {"lsub/", "sub/"}},
+                                                       {"*.*", {"a.txt", "la.txt"}}};
+  for (const auto& [pattern, worked] : cases) {
+    SCOPED_TRACE(pattern);
+    TScript::Get().Reset();
+    const auto engine = Run(Settings({pattern}, 1));
+    EXPECT_EQ(TScript::Get().Worked(), worked);
+    EXPECT_EQ(engine->InputWorkPathesCount(), 2u);
+  }
+}
+
 // Paths inside the root are taken back without their "." and ".." segments.
 TEST_F(EngineScenarioTest, PathsInsideTheRootAreTakenNormalised) {
   Make({"a.txt", "sub/b.txt"});

@@ -176,7 +176,9 @@ INSTANTIATE_TEST_SUITE_P(
                     PatternCase{"img/", "/", true}, PatternCase{"img/", "/i*", true},
                     PatternCase{"img/", "i*", false}, PatternCase{"ver.2/", "ver*", true},
                     PatternCase{"ver.2/", "/ver*", false}, PatternCase{"sub/a.txt", "*.TXT", true},
-                    PatternCase{"gone.txt", "*.txt", true}, PatternCase{"gone.txt", "*.*", true},
-                    PatternCase{"gone", "*.*", false}));
+                    // Paths that vanished since the walk count as the walk listed them.
+                    PatternCase{"gone.txt", "*.txt", true}, PatternCase{"gone", "*.*", true},
+                    PatternCase{"gone", "/", false}, PatternCase{"gone/", "/", true},
+                    PatternCase{"gone/", "*.*", false}));
 
 }  // namespace
