@@ -94,12 +94,28 @@ class SmokeTest : public testing::Test {
   }
 
   // Whether the middle band of a window's picture (below tool bars, above buttons) holds dark
-  // pixels, as text does.
+  // pixels on a light ground, as painted text does (a window not painted yet is all black).
   static bool ShowsText(const QImage& APicture) {
+    bool dark = false, light = false;
     for (int y = APicture.height() / 4; y < APicture.height() / 2; ++y)
-      for (int x = 0; x < APicture.width(); ++x)
-        if (qGray(APicture.pixel(x, y)) < 96) return true;
-    return false;
+      for (int x = 0; x < APicture.width(); ++x) {
+        const int gray = qGray(APicture.pixel(x, y));
+        dark = dark || gray < 96;
+        light = light || gray > 200;
+      }
+    return dark && light;
+  }
+
+  // The picture of window AId once it shows text, saved as APicture; false when it never does.
+  static bool SaveWhenPainted(const QString& AId, const char* APicture) {
+    QImage picture;
+    const bool painted = QTest::qWaitFor(
+        [&] {
+          picture = QGuiApplication::primaryScreen()->grabWindow(AId.toULongLong()).toImage();
+          return ShowsText(picture);
+        },
+        20000);
+    return picture.save(ScreenshotPath(APicture)) && painted;
   }
 
   // Asks the window AId to close, as a window manager's close button does.
@@ -169,9 +185,7 @@ TEST_F(SmokeTest, TheProgramShowsItsMainWindowAndClosesThroughItsMenu) {
   const QString id = windows.first();
   EXPECT_TRUE(XDoTool({"getwindowname", id}).startsWith("Tarvex 3.2.3 - "));
 
-  const QPixmap picture = QGuiApplication::primaryScreen()->grabWindow(id.toULongLong());
-  ASSERT_FALSE(picture.isNull());
-  EXPECT_TRUE(picture.save(ScreenshotPath("smoke-FormFront")));
+  EXPECT_TRUE(SaveWhenPainted(id, "smoke-FormFront")) << "the main window shows nothing";
 
   ExitThroughFileMenu(brindle, id);
   EXPECT_TRUE(Options().contains("[FormFront]\r\nWindowState=0\r\n")) << Options().toStdString();
@@ -203,15 +217,7 @@ TEST_F(SmokeTest, TheHelpMenuOpensTheAboutBoxAndTheHelpWindow) {
     // Without a window manager a new window is not activated by itself; the help window loads
     // its page when it is.
     XDoTool({"windowfocus", "--sync", id});
-    QImage picture;
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] {
-          picture = QGuiApplication::primaryScreen()->grabWindow(id.toULongLong()).toImage();
-          return ShowsText(picture);
-        },
-        20000))
-        << item.Title.toStdString() << " shows nothing";
-    EXPECT_TRUE(picture.save(ScreenshotPath(item.Picture)));
+    EXPECT_TRUE(SaveWhenPainted(id, item.Picture)) << item.Title.toStdString() << " shows nothing";
     RequestClose(id);
     EXPECT_TRUE(QTest::qWaitFor([&] { return VisibleWindows(pid) == QStringList{front}; }, 20000))
         << item.Title.toStdString() << " did not close";
@@ -233,8 +239,7 @@ TEST_F(SmokeTest, TheTipOfTheDayShowsAtStartAndGoesWithTheMainWindow) {
   }
   ASSERT_FALSE(tip.isEmpty());
   ASSERT_FALSE(front.isEmpty());
-  const QPixmap picture = QGuiApplication::primaryScreen()->grabWindow(tip.toULongLong());
-  EXPECT_TRUE(picture.save(ScreenshotPath("smoke-FormTipOfDay")));
+  EXPECT_TRUE(SaveWhenPainted(tip, "smoke-FormTipOfDay")) << "the tip of the day shows nothing";
   brindle.terminate();
   EXPECT_TRUE(brindle.waitForFinished(20000)) << "the program did not end";
 }
@@ -254,8 +259,7 @@ TEST_F(SmokeTest, TheDemoProjectRunsFromItsShortcutAndTheProgramEndsThroughItsMe
   ASSERT_EQ(windows.size(), 1) << brindle.readAll().toStdString();
   const QString id = windows.first();
   EXPECT_EQ(XDoTool({"getwindowname", id}), "Tarvex 3.2.3 - Demo.tvx");
-  const QPixmap picture = QGuiApplication::primaryScreen()->grabWindow(id.toULongLong());
-  EXPECT_TRUE(picture.save(ScreenshotPath("smoke-FormFront-Demo")));
+  EXPECT_TRUE(SaveWhenPainted(id, "smoke-FormFront-Demo")) << "the main window shows nothing";
 
   XDoTool({"windowfocus", "--sync", id});
   XDoTool({"key", "F5"});
