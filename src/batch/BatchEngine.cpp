@@ -3,6 +3,8 @@
 // Threads: the caller's thread (creation, MaxWorkerThreadsRunning, Terminate), the engine's
 // thread (Execute), the preparation threads (at most two at a time, never beside a worker) and
 // the worker pool's threads (BatchWorkerPool.h), which run the workers and their end handler.
+// A worker of a combination whose plug-in calls have been quick runs, with its end handler, in
+// the engine's thread instead, holding no lock, exactly as a pool thread would run it.
 //
 // Locks, in the order they may be taken:
 //   1. FCsWorkPathesList: the path list, and the worker ends that rewrite it and take the stop
@@ -79,8 +81,9 @@ QString RootOf(const TBatchSettings& ASettings) {
 // ---- TBatchPluginProps ---------------------------------------------------------------------
 
 TBatchPluginProps::TBatchPluginProps(TPluginStoredLibInfo* ALibInfo,
-                                     const QList<QPair<QString, QByteArray>>& APropData)
-    : LibInfo_Ref(ALibInfo) {
+                                     const QList<QPair<QString, QByteArray>>& APropData,
+                                     std::chrono::nanoseconds AQuickCall)
+    : LibInfo_Ref(ALibInfo), FQuickCall(AQuickCall) {
   LibProps.SetCaseSensitive(true);
   for (const auto& [name, data] : APropData) LibProps.AddObject(name, new TMemoryStream(data));
 }
@@ -88,6 +91,18 @@ TBatchPluginProps::TBatchPluginProps(TPluginStoredLibInfo* ALibInfo,
 TMemoryStream* TBatchPluginProps::PerstStream(const QString& APropName) const {
   const int index = LibProps.IndexOf(APropName);
   return index < 0 ? nullptr : static_cast<TMemoryStream*>(LibProps.Objects(index));
+}
+
+// A slow call starts the count again; workers ending side by side may count a few past the goal.
+void TBatchPluginProps::NoteWorkCall(std::chrono::nanoseconds ATaken) {
+  if (ATaken > FQuickCall)
+    FQuickCallsInARow.store(0, std::memory_order_relaxed);
+  else if (FQuickCallsInARow.load(std::memory_order_relaxed) < kqQuickCallsInARow)
+    FQuickCallsInARow.fetch_add(1, std::memory_order_relaxed);
+}
+
+bool TBatchPluginProps::WorkCallsAreQuick() const {
+  return FQuickCallsInARow.load(std::memory_order_relaxed) >= kqQuickCallsInARow;
 }
 
 // ---- Life --------------------------------------------------------------------------------
@@ -220,7 +235,8 @@ void TBatchEngine::DispatchPaths(const QString& APattern, TBatchPluginProps& APr
 }
 
 // Waits for a free slot, then starts a worker for entry AIndex when the entry is still in the
-// run and matches APattern. False when the engine was terminated meanwhile.
+// run and matches APattern: in the engine's thread while the plug-in's calls are quick, else in
+// the pool. False when the engine was terminated meanwhile.
 bool TBatchEngine::DispatchPath(int AIndex, const QString& APattern, TBatchPluginProps& AProps,
                                 TBatchWorkerPool& APool) {
   for (;;) {
@@ -230,10 +246,13 @@ bool TBatchEngine::DispatchPath(int AIndex, const QString& APattern, TBatchPlugi
       return true;
     const bool folder = path.endsWith(u'/');
     if (const int running = TryTakeSlot(folder)) {
-      APool.Post(std::make_unique<TBatchWorkPath>(
-                     path, AIndex, FSelectedActiveRootBatchPath, &AProps,
-                     BatchedFilesAndPluginsUniqueInstanceIdentifierList.get()),
-                 running);
+      auto worker = std::make_unique<TBatchWorkPath>(
+          path, AIndex, FSelectedActiveRootBatchPath, &AProps,
+          BatchedFilesAndPluginsUniqueInstanceIdentifierList.get());
+      if (AProps.WorkCallsAreQuick())
+        APool.RunHere(std::move(worker));
+      else
+        APool.Post(std::move(worker), running);
       return true;
     }
     // The limit was lowered between the wait and now: wait again.

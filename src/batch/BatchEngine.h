@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -28,12 +29,15 @@ enum class TkqWalkEntry : quint8;
 
 // ---- Combinations --------------------------------------------------------------------------
 
-// One combination of the run: its plug-in, and the persisted data of its properties as streams
-// of its own, so that nothing the project frees is read during the run.
+// One combination of the run: its plug-in, the persisted data of its properties as streams of
+// its own, so that nothing the project frees is read during the run, and how quick the plug-in's
+// calls on it have been lately.
 class TBatchPluginProps : public TObject {
  public:
+  // A plug-in call that ends within AQuickCall counts as quick.
   TBatchPluginProps(TPluginStoredLibInfo* ALibInfo,
-                    const QList<QPair<QString, QByteArray>>& APropData);
+                    const QList<QPair<QString, QByteArray>>& APropData,
+                    std::chrono::nanoseconds AQuickCall);
   QString ClassName() const override { return QStringLiteral("TBatchPluginProps"); }
 
   TPluginStoredLibInfo* LibInfo_Ref;  // a record of the plug-in list; not owned
@@ -42,7 +46,21 @@ class TBatchPluginProps : public TObject {
 
   // The persisted stream of APropName (compared exactly), nullptr when there is none.
   TMemoryStream* PerstStream(const QString& APropName) const;
+
+  // Notes how long one call of the plug-in's work took. Any thread.
+  void NoteWorkCall(std::chrono::nanoseconds ATaken);
+  // The last kqQuickCallsInARow calls of the plug-in's work were all quick. Any thread.
+  bool WorkCallsAreQuick() const;
+
+ private:
+  const std::chrono::nanoseconds FQuickCall;
+  std::atomic<int> FQuickCallsInARow{0};
 };
+
+// How many quick calls in a row make the engine's thread run the next workers itself.
+inline constexpr int kqQuickCallsInARow = 32;
+// A plug-in call this quick takes less time than waking a pool thread for it (bench/README.md).
+inline constexpr std::chrono::microseconds kqQuickWorkCall{10};
 
 // Whether any filter of APatterns (a list of filter patterns, compared without regard to case)
 // handles APath below the batch root ARoot: by its kind as a walk lists it (the root and paths
@@ -74,7 +92,9 @@ struct TBatchProgress {
 // Runs one batch in a thread of its own: prepares the work folder, lists the paths below the
 // batch root and hands each path that a combination's filter matches to that combination's
 // plug-in in worker threads, at most MaxWorkerThreadsRunning at a time, a folder alone; then
-// cleans up. Only one engine exists at a time (ActiveBatchEngine).
+// cleans up. While a combination's plug-in calls are quick, the engine's thread runs its workers
+// itself, which costs less than waking a pool thread for each. Only one engine exists at a time
+// (ActiveBatchEngine).
 //
 // The caller sets OnProgress, OnException and OnTerminate and resumes the thread. Terminate()
 // interrupts it: running workers finish their current path, no new one starts, and the
@@ -116,6 +136,8 @@ class TBatchEngine : public TkqThread {
   void NotePathFailed() { ++FPathsFailed; }
   // The batch root: the input folder when it is the work folder, else the work folder.
   const QString& SelectedActiveRootBatchPath() const { return FSelectedActiveRootBatchPath; }
+  // The longest plug-in call that counts as quick (kqQuickWorkCall unless set before Resume).
+  void SetQuickWorkCall(std::chrono::nanoseconds AValue) { FQuickWorkCall = AValue; }
 
  protected:
   void Execute() override;
@@ -167,6 +189,7 @@ class TBatchEngine : public TkqThread {
   const TBatchSettings FSettings;
   const QString FSelectedActiveRootBatchPath;
   bool FIncludeSubDirs = true;
+  std::chrono::nanoseconds FQuickWorkCall = kqQuickWorkCall;
   TStringList FBatchPatternsSetupList{true};  // pattern to owned TBatchPluginProps
   TStringList FRootWalk;                      // the root and its walk, listed by the count thread
   QSet<QString> FFailedCopies;                // work-folder files the copy could not make

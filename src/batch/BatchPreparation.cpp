@@ -292,7 +292,8 @@ void TBatchEngine::RunPreparationThreads(std::initializer_list<void (TBatchEngin
 void TBatchEngine::PrepSetup() {
   for (const TBatchCombinationSettings& combination : FSettings.Combinations)
     FBatchPatternsSetupList.AddObject(
-        combination.Pattern, new TBatchPluginProps(combination.Plugin, combination.PropData));
+        combination.Pattern,
+        new TBatchPluginProps(combination.Plugin, combination.PropData, FQuickWorkCall));
 }
 
 // Empties the work folder through the trash, unless it holds no plain file of its own.

@@ -7,6 +7,7 @@
 
 #include <QFileInfo>
 #include <algorithm>
+#include <chrono>
 
 #include "batch/BatchEngine.h"
 #include "batch/BatchLogSink.h"
@@ -105,11 +106,13 @@ bool TBatchWorkPath::CallPlugin(bool& AAdvisePathBatchStop) {
     TBatchWorkerRegistration registration(*FBatchedFilesAndPluginsUniqueInstanceIdentifierList, lib,
                                           FInPath);
     const TkqSignalNote note(FatalSignalNote());
+    const auto start = std::chrono::steady_clock::now();
     try {
       lib->NP_WorkPath(&readIn, &writeOut);
     } catch (...) {
       error = std::current_exception();
     }
+    FBatchPluginProps->NoteWorkCall(std::chrono::steady_clock::now() - start);
   }
   const char16_t* end = std::find(buffer, buffer + kqSafePathLength, u'\0');
   FOutPath = QString::fromUtf16(buffer, end - buffer);

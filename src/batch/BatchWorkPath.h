@@ -1,6 +1,6 @@
 #pragma once
 
-// TBatchWorkPath: the work of one plug-in on one path, in one worker thread; the engine's end
+// TBatchWorkPath: the work of one plug-in on one path, in a pool thread or the engine's; the end
 // handler reads its results in the same thread once Execute has returned. It owns nothing it
 // points to: the combination and the registration list belong to the batch. The worker
 // registration around a plug-in call lives in the calling thread.

@@ -56,9 +56,15 @@ std::unique_ptr<TBatchWorkPath> TBatchWorkerPool::TakeWorker() {
   return worker;
 }
 
+void TBatchWorkerPool::RunHere(std::unique_ptr<TBatchWorkPath> AWorker) {
+  Run(*AWorker);
+}
+
 void TBatchWorkerPool::ThreadBody() {
-  while (std::unique_ptr<TBatchWorkPath> worker = TakeWorker()) {
-    worker->Execute();
-    FOnWorkerEnd(*worker);
-  }
+  while (std::unique_ptr<TBatchWorkPath> worker = TakeWorker()) Run(*worker);
+}
+
+void TBatchWorkerPool::Run(TBatchWorkPath& AWorker) {
+  AWorker.Execute();
+  FOnWorkerEnd(AWorker);
 }

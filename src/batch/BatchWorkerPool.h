@@ -1,8 +1,8 @@
 #pragma once
 
-// TBatchWorkerPool: the worker threads of one batch. Post from the engine's thread only; the
-// workers and their end handler run in the pool's threads. The pool owns its threads and the
-// workers queued or running.
+// TBatchWorkerPool: the worker threads of one batch. Post and RunHere from the engine's thread
+// only; the workers and their end handler run in the pool's threads, or in the engine's for
+// RunHere. The pool owns its threads and the workers queued or running.
 
 #include <chrono>
 #include <condition_variable>
@@ -34,9 +34,12 @@ class TBatchWorkerPool {
 
   // Queues AWorker; ARunningWorkers counts it with the workers that have not ended yet.
   void Post(std::unique_ptr<TBatchWorkPath> AWorker, int ARunningWorkers);
+  // Runs AWorker and its end handler in the calling thread, as a pool thread would.
+  void RunHere(std::unique_ptr<TBatchWorkPath> AWorker);
 
  private:
   void ThreadBody();
+  void Run(TBatchWorkPath& AWorker);
   std::unique_ptr<TBatchWorkPath> TakeWorker();
 
   const TWorkerEnd FOnWorkerEnd;

@@ -3,6 +3,7 @@
 // built-in; some tests load the probe and the example shared objects.
 
 #include <stdexcept>
+#include <thread>
 
 #include "EngineTestSupport.h"
 #include "batch/PluginStoredLibInfoExternal.h"
@@ -172,6 +173,49 @@ TEST_F(EngineScenarioTest, APathIsReadWhenItsSlotIsFreeSoAFolderWorkersChangeIsS
   Run(Settings({"*.*"}));  // folder names with a "." match "*.*"
 
   EXPECT_EQ(Sorted(TScript::Get().Worked()), (QStringList{"a.d/", "b.d/x.txt", "e.d/", "z.txt"}));
+}
+
+// Names "<APrefix>00<ASuffix>" and on, ACount of them.
+QStringList Numbered(const QString& APrefix, int ACount, const QString& ASuffix) {
+  QStringList names;
+  for (int i = 0; i < ACount; ++i)
+    names << APrefix + QStringLiteral("%1").arg(i, 2, 10, QChar(u'0')) + ASuffix;
+  return names;
+}
+
+// Once kqQuickCallsInARow quick calls have ended in a row, the engine's thread runs the workers
+// itself; a slow call sends the next ones back to the pool. One worker makes the count exact.
+TEST_F(EngineScenarioTest, QuickCallsRunInTheEngineThreadUntilASlowOne) {
+  QuickWorkCall = std::chrono::milliseconds(100);
+  Make(Numbered("q", 40, ".txt") << "r.txt" << Numbered("s", 40, ".txt"));
+  TScript::Get().On("r.txt", [](const QString&, TPluginPassedWriteOutProps&) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  });
+  Run(Settings({"*.txt"}, 1));
+
+  const std::vector<TScript::TEntry> entries = TScript::Get().Entries();
+  ASSERT_EQ(entries.size(), 81u);
+  for (int i = 0; i < 81; ++i) {
+    const int quickBefore = i <= 40 ? i : i - 41;  // r.txt is entry 40
+    EXPECT_EQ(entries[i].Thread == EngineThread, quickBefore >= kqQuickCallsInARow)
+        << entries[i].Path.toStdString();
+  }
+}
+
+// In the engine's thread too, a folder worker's rename or removal reaches the paths below it.
+TEST_F(EngineScenarioTest, WorkersInTheEngineThreadSeeAFolderWorkersChange) {
+  QuickWorkCall = std::chrono::hours(1);
+  const QStringList warmUp = Numbered("0w/", kqQuickCallsInARow, ".txt");
+  Make(QStringList(warmUp) << "a.d/x.txt" << "e.d/y.txt" << "z.txt");
+  TScript::Get().On("a.d/", RenameTo("b.d"));
+  TScript::Get().On("e.d/", DeleteIt());
+  Run(Settings({"*.*"}, 1));  // folder names with a "." match "*.*"
+
+  EXPECT_EQ(TScript::Get().Worked(),
+            QStringList(warmUp) << "a.d/" << "b.d/x.txt" << "e.d/" << "z.txt");
+  for (const TScript::TEntry& entry : TScript::Get().Entries())
+    EXPECT_EQ(entry.Thread == EngineThread, !entry.Path.startsWith("0w/"))
+        << entry.Path.toStdString();
 }
 
 TEST_F(EngineScenarioTest, RequestedPathsReachOnlyTheLaterCombinations) {

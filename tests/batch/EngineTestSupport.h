@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -136,12 +137,13 @@ class TScript {
     std::lock_guard guard(FLock);
     return FMaxInFlight;
   }
-  // For each entry into the work: how many other workers were inside, and whether one of them
-  // worked on a folder.
+  // For each entry into the work: how many other workers were inside, whether one of them
+  // worked on a folder, and the calling thread.
   struct TEntry {
     QString Path;
     int Others;
     bool FolderInside;
+    quint32 Thread;
   };
   std::vector<TEntry> Entries() {
     std::lock_guard guard(FLock);
@@ -154,7 +156,7 @@ class TScript {
     {
       std::lock_guard guard(FLock);
       FCalls << QStringLiteral("Work ") + rel;
-      FEntries.push_back({rel, FInFlight, FFoldersInside > 0});
+      FEntries.push_back({rel, FInFlight, FFoldersInside > 0, ThreadCurrentId()});
       FMaxInFlight = std::max(FMaxInFlight, ++FInFlight);
       if (APath.endsWith(u'/')) ++FFoldersInside;
       if (auto found = FActions.find(rel); found != FActions.end()) action = found->second;
@@ -355,11 +357,13 @@ class EngineTest : public HostTest {
   // each progress notification raises Done to the worker ends it reports.
   std::unique_ptr<TTestEngine> Start(const TBatchSettings& ASettings) {
     auto engine = std::make_unique<TTestEngine>(ASettings);
+    engine->SetQuickWorkCall(QuickWorkCall);
     engine->SetOnException([this](TkqThread*, const Exception& E) {
       std::lock_guard guard(LogLock);
       EngineErrors << E.Message();
     });
     engine->OnStep = [this](TBatchEngineStep AStep) {
+      if (AStep == besSetupDone) EngineThread = ThreadCurrentId();
       if (AStep == besSlotWait) SlotWaits.Add();
       if (OnStep) OnStep(AStep);
     };
@@ -410,6 +414,9 @@ class EngineTest : public HostTest {
   TPluginStoredLibInfo* Script = nullptr;
   // Called in the engine's thread at each step of the run.
   std::function<void(TBatchEngineStep)> OnStep;
+  // The longest plug-in call that counts as quick, and the engine's thread once the run is set up.
+  std::chrono::nanoseconds QuickWorkCall = kqQuickWorkCall;
+  std::atomic<quint32> EngineThread{0};
   TCounter SlotWaits;
   TCounter Done;
   std::vector<TBatchProgress> Progress;
