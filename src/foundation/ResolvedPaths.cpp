@@ -35,9 +35,23 @@ QString WithDelim(const QString& APath) {
   return APath.endsWith(kDelim) ? APath : APath + kDelim;
 }
 
+// No segment of APath is empty, "." or "..": PathNormalised would give it back unchanged.
+bool IsNormalised(QStringView APath) {
+  qsizetype start = APath.startsWith(kDelim) ? 1 : 0;
+  while (start < APath.size()) {
+    qsizetype end = APath.indexOf(kDelim, start);
+    if (end < 0) end = APath.size();
+    const QStringView segment = APath.sliced(start, end - start);
+    if (segment.isEmpty() || segment == u"." || segment == u"..") return false;
+    start = end + 1;
+  }
+  return true;
+}
+
 }  // namespace
 
 QString PathNormalised(const QString& APath) {
+  if (IsNormalised(APath)) return APath;  // the common case, without splitting
   const bool absolute = APath.startsWith(kDelim);
   QStringList segments;
   for (const QString& segment : APath.split(kDelim, Qt::SkipEmptyParts)) {

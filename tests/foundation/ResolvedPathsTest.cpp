@@ -19,6 +19,11 @@ TEST(ResolvedPaths, NormalisedDropsDotSegmentsAsText) {
       {"a/../../b", "../b"},
       {"", ""},
       {"/", "/"},
+      {"//", "/"},
+      {".", ""},
+      {"a/.", "a"},
+      {"/a/..b/c./", "/a/..b/c./"},
+      {"a/b", "a/b"},
   };
   for (const auto& [path, expected] : cases) EXPECT_EQ(PathNormalised(path), expected) << path;
 }

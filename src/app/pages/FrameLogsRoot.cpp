@@ -65,9 +65,10 @@ QTreeWidgetItem* TFrameLogsRoot::AddGroup(const QString& AText, const QString& A
   auto* group = new QTreeWidgetItem(QStringList{AText});
   group->setIcon(0, style->standardIcon(QStyle::SP_DirIcon));
   group->setData(0, Qt::UserRole, ASubFolder);
+  const QIcon logIcon = style->standardIcon(QStyle::SP_FileIcon);  // read once, not per log
   for (const QString& name : LogFileNames(FLogsFolder + ASubFolder)) {
     auto* log = new QTreeWidgetItem(group, QStringList{name});
-    log->setIcon(0, style->standardIcon(QStyle::SP_FileIcon));
+    log->setIcon(0, logIcon);
   }
   FtvLogs->insertTopLevelItem(AIndex, group);
   group->setExpanded(true);
