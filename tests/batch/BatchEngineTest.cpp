@@ -186,10 +186,10 @@ QStringList Numbered(const QString& APrefix, int ACount, const QString& ASuffix)
 // Once kqQuickCallsInARow quick calls have ended in a row, the engine's thread runs the workers
 // itself; a slow call sends the next ones back to the pool. One worker makes the count exact.
 TEST_F(EngineScenarioTest, QuickCallsRunInTheEngineThreadUntilASlowOne) {
-  QuickWorkCall = std::chrono::milliseconds(100);
+  QuickWorkCall = std::chrono::milliseconds(500);  // far above a scripted call, even when loaded
   Make(Numbered("q", 40, ".txt") << "r.txt" << Numbered("s", 40, ".txt"));
   TScript::Get().On("r.txt", [](const QString&, TPluginPassedWriteOutProps&) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
   });
   Run(Settings({"*.txt"}, 1));
 
