@@ -29,7 +29,10 @@
 //
 // Threads: [main-thread] is the host's user-interface thread; [engine-thread] is the one thread
 // that runs a batch (never the main thread); [worker-thread] is any of the batch's worker
-// threads. Every entry point except PluginWorkPath is called by one thread at a time. The user
+// threads, or the engine thread itself: while a combination's PluginWorkPath calls return
+// within microseconds, the engine thread makes the next ones without handing them to a worker
+// thread. Thread-local state set in steps a to c may thus be seen by a PluginWorkPath call.
+// Every entry point except PluginWorkPath is called by one thread at a time. The user
 // may select a combination while a batch runs, so the editing phase of a plug-in may overlap
 // its batch phase: keep the state of the two apart.
 //
