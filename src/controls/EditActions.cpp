@@ -49,6 +49,17 @@ bool InCombo(const QLineEdit& AEdit) {
   return qobject_cast<QComboBox*>(AEdit.parentWidget());
 }
 
+// The state of a multi-line edit: QPlainTextEdit and QTextEdit offer the same calls.
+template <class TEdit>
+void MemoState(const TEdit& AEdit, TkqEditState& AState) {
+  AState.IsEdit = AState.IsMemo = true;
+  AState.HasText = !AEdit.document()->isEmpty();
+  AState.HasSel = AEdit.textCursor().hasSelection();
+  AState.ReadOnly = AEdit.isReadOnly();
+  AState.CanUndo = AEdit.document()->isUndoAvailable();
+  AState.Wraps = AEdit.lineWrapMode() != TEdit::NoWrap;
+}
+
 }  // namespace
 
 void EditActionCut(QWidget* AControl) {
@@ -103,19 +114,9 @@ TkqEditState EditStateOf(const QWidget* AControl) {
     state.ReadOnly = line->isReadOnly();
     state.CanUndo = line->isUndoAvailable();
   } else if (auto* plain = qobject_cast<const QPlainTextEdit*>(AControl)) {
-    state.IsEdit = state.IsMemo = true;
-    state.HasText = !plain->document()->isEmpty();
-    state.HasSel = plain->textCursor().hasSelection();
-    state.ReadOnly = plain->isReadOnly();
-    state.CanUndo = plain->document()->isUndoAvailable();
-    state.Wraps = plain->lineWrapMode() != QPlainTextEdit::NoWrap;
+    MemoState(*plain, state);
   } else if (auto* text = qobject_cast<const QTextEdit*>(AControl)) {
-    state.IsEdit = state.IsMemo = true;
-    state.HasText = !text->document()->isEmpty();
-    state.HasSel = text->textCursor().hasSelection();
-    state.ReadOnly = text->isReadOnly();
-    state.CanUndo = text->document()->isUndoAvailable();
-    state.Wraps = text->lineWrapMode() != QTextEdit::NoWrap;
+    MemoState(*text, state);
   }
   return state;
 }
