@@ -19,6 +19,7 @@
 #include "foundation/Errors.h"
 #include "foundation/Files.h"
 #include "foundation/ResolvedPaths.h"
+#include "foundation/SealedFolder.h"
 #include "foundation/StreamValues.h"
 #include "foundation/StringBuilder.h"
 #include "foundation/StringHelpers.h"
@@ -44,6 +45,10 @@ QString& RootBatchPathText() {
   static QString text;
   return text;
 }
+
+// The sealed batch root, opened on first use; null until then. Guarded by RootFolderLock.
+std::mutex RootFolderLock;
+std::shared_ptr<const TkqSealedFolder> RootFolder;
 
 }  // namespace
 
@@ -72,6 +77,14 @@ const char16_t* PluginExeRootBatchPath = u"";
 void SetPluginExeRootBatchPath(const QString& ARoot) {
   RootBatchPathText() = ARoot;
   PluginExeRootBatchPath = WideOf(RootBatchPathText());
+  const std::lock_guard lock(RootFolderLock);
+  RootFolder.reset();
+}
+
+std::shared_ptr<const TkqSealedFolder> PluginExeRootBatchFolder() {
+  const std::lock_guard lock(RootFolderLock);
+  if (!RootFolder) RootFolder = std::make_shared<const TkqSealedFolder>(RootBatchPathText());
+  return RootFolder;
 }
 
 bool PluginPathIsInsideRoot(const QString& ANormalisedPath, const QString& ARoot) {

@@ -14,6 +14,7 @@ class TPluginStoredLibInfo;
 class TkqThreadStringList;
 class TStringList;
 class TkqCriticalSection;
+class TkqSealedFolder;
 
 // ---- Host information ----------------------------------------------------------------------
 
@@ -39,6 +40,10 @@ extern const char16_t* PluginExeRootBatchPath;
 // plug-in of the batch is called, and never while one runs.
 void SetPluginExeRootBatchPath(const QString& ARoot);
 QString GetPluginExeRootBatchPath();
+// The batch root as a sealed folder, the one way the built-ins read and write below it. Opened on
+// the first call after SetPluginExeRootBatchPath (the preparation may empty the folder before);
+// any thread. Raises EFOpenError when the root cannot be opened.
+std::shared_ptr<const TkqSealedFolder> PluginExeRootBatchFolder();
 
 // Whether a path that a plug-in hands the host may enter the batch: without "." and ".."
 // segments (PathNormalised) it begins with ARoot, and it stays inside ARoot once symbolic links

@@ -1,0 +1,317 @@
+// The sealed folder: openat2() with beneath-resolution where the kernel has it, else a walk of
+// one O_NOFOLLOW open per path segment; regular files checked on their descriptor.
+
+#include "foundation/SealedFolder.h"
+
+#include <fcntl.h>
+#include <linux/openat2.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <atomic>
+#include <cerrno>
+#include <utility>
+
+#include "foundation/StringHelpers.h"
+
+namespace {
+
+std::atomic<bool> KernelResolution{true};  // false once the kernel answers ENOSYS
+std::atomic<quint64> TemporaryCount{0};
+
+QString Shown(const QString& APath) {
+  return StrEscapeControlChars(APath);
+}
+
+[[noreturn]] void Refuse(const QString& APath, TkqSealedRefusal AReason, int AError = 0) {
+  QString why;
+  switch (AReason) {
+    case TkqSealedRefusal::OutsideFolder:
+      why = QStringLiteral("it lies outside the folder the batch works in");
+      break;
+    case TkqSealedRefusal::Link:
+      why = QStringLiteral("it is or passes a symbolic link, which is never followed there");
+      break;
+    case TkqSealedRefusal::NotRegular:
+      why = QStringLiteral("it is not a regular file (a folder, named pipe, socket or device)");
+      break;
+    case TkqSealedRefusal::Missing:
+      why = QStringLiteral("it does not exist");
+      break;
+    case TkqSealedRefusal::System:
+      why = qt_error_string(AError);
+      break;
+  }
+  throw EkqSealedPathError(QStringLiteral("Cannot open \"%1\": %2.").arg(Shown(APath), why),
+                           AReason);
+}
+
+TkqSealedRefusal RefusalOfErrno(int AError) {
+  switch (AError) {
+    case ELOOP:
+      return TkqSealedRefusal::Link;
+    case EXDEV:
+      return TkqSealedRefusal::OutsideFolder;
+    case ENOENT:
+      return TkqSealedRefusal::Missing;
+    case ENXIO:   // a socket, or a pipe without reader opened for writing
+    case EISDIR:  // a folder opened for writing
+      return TkqSealedRefusal::NotRegular;
+    default:
+      return TkqSealedRefusal::System;
+  }
+}
+
+int OpenByKernel(int AFolder, const char* ARelative, int AFlags, mode_t AMode) {
+  open_how how{};
+  how.flags = quint64(AFlags | O_CLOEXEC);
+  how.mode = (AFlags & O_CREAT) ? AMode : 0;
+  how.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
+  return int(::syscall(SYS_openat2, AFolder, ARelative, &how, sizeof how));
+}
+
+// One openat per segment, none following a link: the stand-in for OpenByKernel. A link in the
+// middle gives ELOOP as the kernel's resolution does.
+int OpenByWalk(int AFolder, const QByteArray& ARelative, int AFlags, mode_t AMode) {
+  const QList<QByteArray> segments = ARelative.split('/');
+  TkqFileHandle current;
+  int at = AFolder;
+  for (qsizetype i = 0; i + 1 < segments.size(); ++i) {
+    TkqFileHandle next(
+        ::openat(at, segments[i].constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!next.Valid()) {
+      struct stat info {};
+      if (errno == ENOTDIR &&
+          ::fstatat(at, segments[i].constData(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+          S_ISLNK(info.st_mode))
+        errno = ELOOP;
+      return -1;
+    }
+    current = std::move(next);
+    at = current.Handle();
+  }
+  return ::openat(at, segments.last().constData(), AFlags | O_NOFOLLOW | O_CLOEXEC, AMode);
+}
+
+// ARelative (segments joined by "/", "." for the folder itself) opened below AFolder; -1 with
+// errno set when refused or failed.
+int OpenBeneath(int AFolder, const QByteArray& ARelative, int AFlags, mode_t AMode = 0) {
+  if (KernelResolution.load(std::memory_order_relaxed)) {
+    const int handle = OpenByKernel(AFolder, ARelative.constData(), AFlags, AMode);
+    if (handle >= 0 || errno != ENOSYS) return handle;
+    KernelResolution = false;
+  }
+  return OpenByWalk(AFolder, ARelative, AFlags, AMode);
+}
+
+// Raises NotRegular unless AFile is a regular file; then takes O_NONBLOCK off it.
+void RequireRegular(const TkqFileHandle& AFile, const QString& APath) {
+  struct stat info {};
+  if (::fstat(AFile.Handle(), &info) != 0) Refuse(APath, TkqSealedRefusal::System, errno);
+  if (!S_ISREG(info.st_mode)) Refuse(APath, TkqSealedRefusal::NotRegular);
+  const int flags = ::fcntl(AFile.Handle(), F_GETFL);
+  if (flags < 0 || ::fcntl(AFile.Handle(), F_SETFL, flags & ~O_NONBLOCK) != 0)
+    Refuse(APath, TkqSealedRefusal::System, errno);
+}
+
+void WriteAll(int AFile, const QByteArray& ABytes, const QString& APath) {
+  const char* data = ABytes.constData();
+  qsizetype left = ABytes.size();
+  while (left > 0) {
+    const ssize_t written = ::write(AFile, data, size_t(left));
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0)
+      throw EWriteError(QStringLiteral("Cannot write file \"%1\". %2")
+                            .arg(Shown(APath), qt_error_string(written < 0 ? errno : ENOSPC)));
+    data += written;
+    left -= written;
+  }
+}
+
+}  // namespace
+
+// ---- TkqFileHandle ---------------------------------------------------------------------------
+
+TkqFileHandle::TkqFileHandle(TkqFileHandle&& AOther) noexcept
+    : FHandle(std::exchange(AOther.FHandle, -1)) {}
+
+TkqFileHandle& TkqFileHandle::operator=(TkqFileHandle&& AOther) noexcept {
+  std::swap(FHandle, AOther.FHandle);
+  return *this;
+}
+
+TkqFileHandle::~TkqFileHandle() {
+  if (FHandle >= 0) ::close(FHandle);
+}
+
+// ---- TkqSealedFolder ---------------------------------------------------------------------------
+
+namespace {
+
+// The part of APath below AFolder (ending with "/") as the kernel takes it: "." for the folder
+// itself, segments joined by "/" otherwise. Raises OutsideFolder for a path not below AFolder as
+// written or with a "." or ".." segment.
+QByteArray RelativePath(const QString& AFolder, const QString& APath) {
+  const bool folderItself = APath.size() + 1 == AFolder.size() && AFolder.startsWith(APath);
+  if (folderItself) return QByteArrayLiteral(".");
+  if (!APath.startsWith(AFolder)) Refuse(APath, TkqSealedRefusal::OutsideFolder);
+  QStringView rest = QStringView(APath).sliced(AFolder.size());
+  if (rest.endsWith(u'/')) rest.chop(1);
+  if (rest.isEmpty()) return QByteArrayLiteral(".");
+  for (QStringView segment : rest.split(u'/'))
+    if (segment.isEmpty() || segment == u"." || segment == u"..")
+      Refuse(APath, TkqSealedRefusal::OutsideFolder);
+  return QFile::encodeName(rest.toString());
+}
+
+// The folder that holds APath's last segment, open for *at calls, and that segment's name.
+std::pair<TkqFileHandle, QByteArray> OpenParent(int AFolder, const QString& AFolderPath,
+                                                const QString& APath) {
+  const QByteArray relative = RelativePath(AFolderPath, APath);
+  if (relative == ".") Refuse(APath, TkqSealedRefusal::NotRegular);
+  const qsizetype slash = relative.lastIndexOf('/');
+  const QByteArray parent = slash < 0 ? QByteArrayLiteral(".") : relative.first(slash);
+  TkqFileHandle folder(OpenBeneath(AFolder, parent, O_PATH | O_DIRECTORY));
+  if (!folder.Valid()) Refuse(APath, RefusalOfErrno(errno), errno);
+  return {std::move(folder), relative.sliced(slash + 1)};
+}
+
+}  // namespace
+
+TkqSealedFolder::TkqSealedFolder(const QString& AFolder)
+    : FPath(AFolder.endsWith(u'/') ? AFolder : AFolder + u'/') {
+  if (!AFolder.startsWith(u'/'))
+    throw EFOpenError(
+        QStringLiteral("Cannot open folder \"%1\": not a full path.").arg(Shown(AFolder)));
+  FFolder =
+      TkqFileHandle(::open(QFile::encodeName(FPath).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  if (!FFolder.Valid())
+    throw EFOpenError(
+        QStringLiteral("Cannot open folder \"%1\". %2").arg(Shown(FPath), qt_error_string(errno)));
+}
+
+bool TkqSealedFolder::Holds(const QString& APath) const {
+  try {
+    RelativePath(FPath, APath);
+    return true;
+  } catch (const EkqSealedPathError&) {
+    return false;
+  }
+}
+
+TkqFileHandle TkqSealedFolder::OpenRead(const QString& APath) const {
+  TkqFileHandle file(
+      OpenBeneath(FFolder.Handle(), RelativePath(FPath, APath), O_RDONLY | O_NONBLOCK));
+  if (!file.Valid()) Refuse(APath, RefusalOfErrno(errno), errno);
+  RequireRegular(file, APath);
+  return file;
+}
+
+QByteArray TkqSealedFolder::ReadAll(const QString& APath) const {
+  const TkqFileHandle file = OpenRead(APath);
+  struct stat info {};
+  QByteArray bytes;
+  if (::fstat(file.Handle(), &info) == 0 && info.st_size > 0)
+    bytes.reserve(qsizetype(info.st_size));
+  char buffer[65536];
+  for (;;) {
+    const ssize_t got = ::read(file.Handle(), buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0)
+      throw EReadError(
+          QStringLiteral("Cannot read file \"%1\". %2").arg(Shown(APath), qt_error_string(errno)));
+    if (got == 0) return bytes;
+    bytes.append(buffer, got);
+  }
+}
+
+TkqFileHandle TkqSealedFolder::OpenFolder(const QString& APath) const {
+  TkqFileHandle folder(OpenBeneath(FFolder.Handle(), RelativePath(FPath, APath),
+                                   O_RDONLY | O_DIRECTORY | O_NONBLOCK));
+  if (!folder.Valid())
+    Refuse(APath, errno == ENOTDIR ? TkqSealedRefusal::NotRegular : RefusalOfErrno(errno), errno);
+  return folder;
+}
+
+void TkqSealedFolder::WriteReplacing(const QString& APath, const QByteArray& ABytes,
+                                     bool ADurable) const {
+  TReplacement replacement = CreateReplacement(APath);
+  WriteAll(replacement.Handle(), ABytes, APath);
+  replacement.Commit(ADurable);
+}
+
+void TkqSealedFolder::Append(const QString& APath, const QByteArray& ABytes) const {
+  TkqFileHandle file(OpenBeneath(FFolder.Handle(), RelativePath(FPath, APath),
+                                 O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK, 0666));
+  if (!file.Valid()) Refuse(APath, RefusalOfErrno(errno), errno);
+  RequireRegular(file, APath);
+  WriteAll(file.Handle(), ABytes, APath);
+}
+
+void TkqSealedFolder::RenameNoReplace(const QString& AOld, const QString& ANew) const {
+  const auto [fromFolder, fromName] = OpenParent(FFolder.Handle(), FPath, AOld);
+  const auto [toFolder, toName] = OpenParent(FFolder.Handle(), FPath, ANew);
+  if (::renameat2(fromFolder.Handle(), fromName.constData(), toFolder.Handle(), toName.constData(),
+                  RENAME_NOREPLACE) != 0)
+    throw EFCreateError(QStringLiteral("Cannot rename \"%1\" to \"%2\". %3")
+                            .arg(Shown(AOld), Shown(ANew), qt_error_string(errno)));
+}
+
+TkqSealedFolder::TReplacement TkqSealedFolder::CreateReplacement(const QString& APath) const {
+  auto [folder, name] = OpenParent(FFolder.Handle(), FPath, APath);
+  struct stat old {};
+  const bool existed = ::fstatat(folder.Handle(), name.constData(), &old, AT_SYMLINK_NOFOLLOW) == 0;
+  if (existed && S_ISDIR(old.st_mode)) Refuse(APath, TkqSealedRefusal::NotRegular);
+  const QByteArray temporary =
+      ".tvx-save-" + QByteArray::number(::getpid()) + '-' + QByteArray::number(++TemporaryCount);
+  TkqFileHandle file(::openat(folder.Handle(), temporary.constData(),
+                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+  if (!file.Valid())
+    throw EFCreateError(
+        QStringLiteral("Cannot create file \"%1\". %2").arg(Shown(APath), qt_error_string(errno)));
+  if (existed && S_ISREG(old.st_mode)) {
+    ::fchmod(file.Handle(), old.st_mode & 07777);
+    if (::fchown(file.Handle(), old.st_uid, old.st_gid) != 0) {
+      // not allowed to give it away: the new file stays the caller's
+    }
+  }
+  return TReplacement(std::move(folder), std::move(file), temporary, name, APath);
+}
+
+void TkqSealedFolder::UseKernelResolution(bool AUse) {
+  KernelResolution = AUse;
+}
+
+// ---- TReplacement ------------------------------------------------------------------------------
+
+TkqSealedFolder::TReplacement::TReplacement(TkqFileHandle AFolder, TkqFileHandle AFile,
+                                            QByteArray ATemporary, QByteArray AName, QString AShown)
+    : FFolder(std::move(AFolder)),
+      FFile(std::move(AFile)),
+      FTemporary(std::move(ATemporary)),
+      FName(std::move(AName)),
+      FShown(std::move(AShown)) {}
+
+TkqSealedFolder::TReplacement::TReplacement(TReplacement&& AOther) noexcept
+    : FFolder(std::move(AOther.FFolder)),
+      FFile(std::move(AOther.FFile)),
+      FTemporary(std::exchange(AOther.FTemporary, QByteArray())),
+      FName(std::move(AOther.FName)),
+      FShown(std::move(AOther.FShown)) {}
+
+TkqSealedFolder::TReplacement::~TReplacement() {
+  if (!FTemporary.isEmpty()) ::unlinkat(FFolder.Handle(), FTemporary.constData(), 0);
+}
+
+void TkqSealedFolder::TReplacement::Commit(bool ADurable) {
+  if (ADurable && ::fdatasync(FFile.Handle()) != 0)
+    throw EWriteError(
+        QStringLiteral("Cannot write file \"%1\". %2").arg(Shown(FShown), qt_error_string(errno)));
+  if (::renameat(FFolder.Handle(), FTemporary.constData(), FFolder.Handle(), FName.constData()) !=
+      0)
+    throw EFCreateError(
+        QStringLiteral("Cannot create file \"%1\". %2").arg(Shown(FShown), qt_error_string(errno)));
+  FTemporary.clear();
+}

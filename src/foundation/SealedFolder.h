@@ -1,0 +1,118 @@
+#pragma once
+
+// A folder that files are read from and written into without ever leaving it: every path is
+// opened relative to a descriptor of the folder, no symbolic link is followed, only regular files
+// are read, and a file is replaced by a new one renamed over it. Any thread; an object is
+// immutable once made, so one may serve every worker of a batch.
+
+#include <QByteArray>
+#include <QString>
+
+#include "rtl/Exception.h"
+
+// A file descriptor, closed with the object.
+class TkqFileHandle {
+ public:
+  explicit TkqFileHandle(int AHandle = -1) : FHandle(AHandle) {}
+  TkqFileHandle(TkqFileHandle&& AOther) noexcept;
+  TkqFileHandle& operator=(TkqFileHandle&& AOther) noexcept;
+  TkqFileHandle(const TkqFileHandle&) = delete;
+  TkqFileHandle& operator=(const TkqFileHandle&) = delete;
+  ~TkqFileHandle();
+
+  int Handle() const { return FHandle; }
+  bool Valid() const { return FHandle >= 0; }
+
+ private:
+  int FHandle;
+};
+
+// Why a path was refused; the message of the error raised names it too.
+enum class TkqSealedRefusal {
+  OutsideFolder,  // not below the folder as written, or with a ".." segment
+  Link,           // a symbolic link on the way or at the end
+  NotRegular,     // a named pipe, socket, device or (where a file was asked for) folder
+  Missing,        // nothing there
+  System,         // any other failure; errno tells
+};
+
+// A path that the sealed folder refused. Raised by its operations; the message names the path
+// and the reason, ready for a batch log.
+class EkqSealedPathError : public EFOpenError {
+ public:
+  EkqSealedPathError(const QString& AMessage, TkqSealedRefusal AReason)
+      : EFOpenError(AMessage), FReason(AReason) {}
+  QString ClassName() const override { return QStringLiteral("EkqSealedPathError"); }
+  TkqSealedRefusal Reason() const { return FReason; }
+
+ private:
+  TkqSealedRefusal FReason;
+};
+
+class TkqSealedFolder {
+ public:
+  // Opens AFolder, an absolute path of a folder (a trailing "/" optional; symbolic links on the
+  // way to it are followed, as they are part of where the user keeps it). Raises EFOpenError, also
+  // for an empty or relative path.
+  explicit TkqSealedFolder(const QString& AFolder);
+
+  // The folder, ending with "/".
+  const QString& Path() const { return FPath; }
+  // Whether APath, as written, is the folder or lies below it (no "." or ".." segment).
+  bool Holds(const QString& APath) const;
+
+  // The regular file APath (absolute, below the folder) open for reading. Opening does not wait
+  // for a writer and reads nothing from what is not a regular file. Raises EkqSealedPathError.
+  TkqFileHandle OpenRead(const QString& APath) const;
+  // All bytes of the regular file APath. Raises EkqSealedPathError, or EReadError.
+  QByteArray ReadAll(const QString& APath) const;
+  // The folder APath (the sealed folder itself included) open for listing. Raises
+  // EkqSealedPathError.
+  TkqFileHandle OpenFolder(const QString& APath) const;
+
+  // Writes ABytes as the file APath: a new file in the same folder, renamed over the entry
+  // there. A symbolic link there is replaced, never written through; a file that existed keeps
+  // its permissions. With ADurable the bytes reach the disk before the rename. Raises
+  // EkqSealedPathError, EWriteError or EFCreateError; a failure leaves the old file as it was.
+  void WriteReplacing(const QString& APath, const QByteArray& ABytes, bool ADurable) const;
+  // Appends ABytes to the regular file APath, made when missing. Raises EkqSealedPathError or
+  // EWriteError.
+  void Append(const QString& APath, const QByteArray& ABytes) const;
+  // Renames the entry AOld to ANew (both below the folder, without trailing "/"), never
+  // replacing an entry that exists under ANew. Raises EkqSealedPathError or EFCreateError (when
+  // ANew exists: errno EEXIST).
+  void RenameNoReplace(const QString& AOld, const QString& ANew) const;
+
+  // A file being written to replace APath: the new file exists beside APath under a temporary
+  // name until Commit renames it over APath; dropped without Commit.
+  class TReplacement {
+   public:
+    TReplacement(TReplacement&& AOther) noexcept;
+    TReplacement& operator=(TReplacement&&) = delete;
+    ~TReplacement();
+    int Handle() const { return FFile.Handle(); }
+    // Renames the new file over APath (after fdatasync with ADurable). Raises EWriteError or
+    // EFCreateError; the new file is then dropped.
+    void Commit(bool ADurable);
+
+   private:
+    friend class TkqSealedFolder;
+    TReplacement(TkqFileHandle AFolder, TkqFileHandle AFile, QByteArray ATemporary,
+                 QByteArray AName, QString AShown);
+    TkqFileHandle FFolder;
+    TkqFileHandle FFile;
+    QByteArray FTemporary;
+    QByteArray FName;
+    QString FShown;
+  };
+  // Starts a replacement of APath. Raises EkqSealedPathError or EFCreateError.
+  TReplacement CreateReplacement(const QString& APath) const;
+
+  // Tests switch between the kernel's beneath-resolution and the component walk that stands in
+  // for it where the kernel lacks it; the kernel's is used when it answers.
+  static void UseKernelResolution(bool AUse);
+
+ private:
+  QString FPath;
+  TkqFileHandle FFolder;
+};

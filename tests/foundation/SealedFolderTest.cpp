@@ -1,0 +1,233 @@
+// Tests of the sealed folder, each under the kernel's beneath-resolution and under the walk that
+// stands in for it: links at the end and on the way, pipes, sockets, devices, "..", paths
+// outside, replacing saves, appends, renames, and a link swapped in while files are opened.
+// Fixture: a folder "root" beside a folder "outside" holding a secret.
+
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <atomic>
+#include <thread>
+
+#include "foundation/SealedFolder.h"
+
+namespace {
+
+QByteArray Read(const QString& APath) {
+  QFile file(APath);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void Write(const QString& APath, const QByteArray& ABytes) {
+  QFile file(APath);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(ABytes);
+}
+
+class SealedFolderTest : public testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override {
+    TkqSealedFolder::UseKernelResolution(GetParam());
+    ASSERT_TRUE(dir_.isValid());
+    const QString base = QDir(dir_.path()).canonicalPath();
+    root_ = base + "/root/";
+    outside_ = base + "/outside/";
+    ASSERT_TRUE(QDir().mkpath(root_ + "sub") && QDir().mkpath(outside_));
+    Write(outside_ + "secret.txt", "SECRET");
+    Write(root_ + "sub/file.txt", "inside");
+    folder_ = std::make_unique<TkqSealedFolder>(root_);
+  }
+  void TearDown() override { TkqSealedFolder::UseKernelResolution(true); }
+
+  // The reason the folder refused APath for reading, or nullopt when it read it.
+  std::optional<TkqSealedRefusal> ReadRefusal(const QString& APath) {
+    try {
+      folder_->ReadAll(APath);
+      return std::nullopt;
+    } catch (const EkqSealedPathError& E) {
+      EXPECT_TRUE(E.Message().contains(APath.section(u'/', -1))) << E.Message().toStdString();
+      return E.Reason();
+    }
+  }
+
+  QTemporaryDir dir_;
+  QString root_, outside_;
+  std::unique_ptr<TkqSealedFolder> folder_;
+};
+
+TEST_P(SealedFolderTest, ReadsRegularFilesAndRefusesEveryOtherKindOfPath) {
+  ASSERT_TRUE(QFile::link(outside_ + "secret.txt", root_ + "last-link.txt"));
+  ASSERT_TRUE(QFile::link(root_ + "sub/file.txt", root_ + "inner-link.txt"));
+  ASSERT_TRUE(QFile::link(outside_, root_ + "mid-link"));
+  ASSERT_TRUE(QFile::link(root_ + "sub", root_ + "inner-mid-link"));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(root_ + "pipe.txt").constData(), 0600), 0);
+
+  EXPECT_EQ(folder_->ReadAll(root_ + "sub/file.txt"), "inside");
+  const std::pair<QString, TkqSealedRefusal> cases[] = {
+      {root_ + "last-link.txt", TkqSealedRefusal::Link},
+      {root_ + "inner-link.txt", TkqSealedRefusal::Link},  // links inside are not followed either
+      {root_ + "mid-link/secret.txt", TkqSealedRefusal::Link},
+      {root_ + "inner-mid-link/file.txt", TkqSealedRefusal::Link},
+      {root_ + "pipe.txt", TkqSealedRefusal::NotRegular},  // refused at once, never waited on
+      {root_ + "sub", TkqSealedRefusal::NotRegular},
+      {root_ + "sub/../../outside/secret.txt", TkqSealedRefusal::OutsideFolder},
+      {root_ + "sub/../sub/file.txt", TkqSealedRefusal::OutsideFolder},
+      {outside_ + "secret.txt", TkqSealedRefusal::OutsideFolder},
+      {"sub/file.txt", TkqSealedRefusal::OutsideFolder},
+      {root_ + "missing.txt", TkqSealedRefusal::Missing},
+  };
+  for (const auto& [path, reason] : cases)
+    EXPECT_EQ(ReadRefusal(path), reason) << path.toStdString();
+}
+
+TEST_P(SealedFolderTest, RefusesSocketsAndDevices) {
+  const QString socketPath = root_ + "s.sock";
+  const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const QByteArray encoded = QFile::encodeName(socketPath);
+  ASSERT_LT(encoded.size(), qsizetype(sizeof address.sun_path));
+  std::memcpy(address.sun_path, encoded.constData(), size_t(encoded.size()));
+  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  EXPECT_EQ(ReadRefusal(socketPath), TkqSealedRefusal::NotRegular);
+  ::close(listener);
+
+  const QByteArray zero = QFile::encodeName(root_ + "zero");
+  if (::mknod(zero.constData(), S_IFCHR | 0600, makedev(1, 5)) != 0)
+    GTEST_SKIP() << "no right to make a device node here";
+  EXPECT_EQ(ReadRefusal(root_ + "zero"), TkqSealedRefusal::NotRegular);
+}
+
+TEST_P(SealedFolderTest, ReplacingSaveReplacesALinkInsteadOfWritingThroughIt) {
+  ASSERT_TRUE(QFile::link(outside_ + "secret.txt", root_ + "index.htm"));
+  folder_->WriteReplacing(root_ + "index.htm", "page", false);
+  EXPECT_EQ(Read(outside_ + "secret.txt"), "SECRET");
+  EXPECT_EQ(Read(root_ + "index.htm"), "page");
+  EXPECT_FALSE(QFileInfo(root_ + "index.htm").isSymLink());
+
+  ASSERT_TRUE(QFile::link(outside_, root_ + "out"));
+  EXPECT_THROW(folder_->WriteReplacing(root_ + "out/secret.txt", "x", false), EkqSealedPathError);
+  EXPECT_EQ(Read(outside_ + "secret.txt"), "SECRET");
+  EXPECT_EQ(QDir(root_).entryList(QDir::Hidden | QDir::Files).filter(".tvx-save").size(), 0);
+}
+
+TEST_P(SealedFolderTest, ReplacingSaveKeepsPermissionsAndDropsAnUncommittedFile) {
+  const QString path = root_ + "sub/file.txt";
+  ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0640), 0);
+  folder_->WriteReplacing(path, "new", true);
+  struct stat info {};
+  ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
+  EXPECT_EQ(Read(path), "new");
+
+  {
+    TkqSealedFolder::TReplacement abandoned = folder_->CreateReplacement(path);
+    ASSERT_EQ(::write(abandoned.Handle(), "half", 4), 4);
+  }
+  EXPECT_EQ(Read(path), "new");
+  EXPECT_EQ(QDir(root_ + "sub").entryList(QDir::Hidden | QDir::Files), QStringList{"file.txt"});
+  EXPECT_THROW(folder_->WriteReplacing(root_ + "sub", "x", false), EkqSealedPathError);
+}
+
+TEST_P(SealedFolderTest, AppendsOnlyToRegularFiles) {
+  folder_->Append(root_ + "list.txt", "a");
+  folder_->Append(root_ + "list.txt", "b");
+  EXPECT_EQ(Read(root_ + "list.txt"), "ab");
+
+  ASSERT_TRUE(QFile::link(outside_ + "secret.txt", root_ + "list-link.txt"));
+  ASSERT_TRUE(QFile::link(outside_ + "new.txt", root_ + "dangling.txt"));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(root_ + "pipe").constData(), 0600), 0);
+  for (const char* name : {"list-link.txt", "dangling.txt", "pipe"})
+    EXPECT_THROW(folder_->Append(root_ + name, "x"), EkqSealedPathError) << name;
+  EXPECT_EQ(Read(outside_ + "secret.txt"), "SECRET");
+  EXPECT_FALSE(QFile::exists(outside_ + "new.txt"));
+}
+
+TEST_P(SealedFolderTest, RenamesWithinTheFolderWithoutReplacing) {
+  Write(root_ + "b.txt", "b");
+  folder_->RenameNoReplace(root_ + "sub/file.txt", root_ + "a.txt");
+  EXPECT_EQ(Read(root_ + "a.txt"), "inside");
+  try {
+    folder_->RenameNoReplace(root_ + "a.txt", root_ + "b.txt");
+    ADD_FAILURE() << "renamed over an existing file";
+  } catch (const EFCreateError&) {
+    EXPECT_EQ(errno, EEXIST);
+  }
+  EXPECT_EQ(Read(root_ + "b.txt"), "b");
+  ASSERT_TRUE(QFile::link(outside_, root_ + "out"));
+  EXPECT_THROW(folder_->RenameNoReplace(root_ + "a.txt", root_ + "out/a.txt"), EkqSealedPathError);
+  EXPECT_FALSE(QFile::exists(outside_ + "a.txt"));
+}
+
+TEST_P(SealedFolderTest, OpensFoldersButNotThroughLinks) {
+  EXPECT_TRUE(folder_->OpenFolder(root_).Valid());
+  EXPECT_TRUE(folder_->OpenFolder(root_ + "sub/").Valid());
+  ASSERT_TRUE(QFile::link(outside_, root_ + "out"));
+  EXPECT_THROW(folder_->OpenFolder(root_ + "out/"), EkqSealedPathError);
+  EXPECT_THROW(folder_->OpenFolder(root_ + "sub/file.txt"), EkqSealedPathError);
+}
+
+// A link swapped in and out of a path while it is read and replaced: every read gives the
+// file's own bytes or a refusal, and the file outside is never read or written.
+TEST_P(SealedFolderTest, ALinkSwappedInBetweenNeverLeadsOutside) {
+  const QString path = root_ + "sub/race.txt";
+  const QByteArray encoded = QFile::encodeName(path);
+  const QByteArray target = QFile::encodeName(outside_ + "secret.txt");
+  std::atomic<bool> stop{false};
+  std::thread swapper([&] {
+    const QByteArray linkName = encoded + ".link", fileName = encoded + ".file";
+    while (!stop) {
+      ::unlink(linkName.constData());
+      ::symlink(target.constData(), linkName.constData());
+      ::rename(linkName.constData(), encoded.constData());
+      QFile file(QFile::decodeName(fileName));
+      if (file.open(QIODevice::WriteOnly)) file.write("inside");
+      file.close();
+      ::rename(fileName.constData(), encoded.constData());
+    }
+  });
+  int reads = 0, refusals = 0;
+  for (int i = 0; i < 3000; ++i) {
+    try {
+      const QByteArray bytes = folder_->ReadAll(path);
+      EXPECT_NE(bytes, "SECRET");
+      ++reads;
+      folder_->WriteReplacing(path, "replaced", false);
+    } catch (const EkqSealedPathError&) {
+      ++refusals;
+    }
+  }
+  stop = true;
+  swapper.join();
+  EXPECT_EQ(Read(outside_ + "secret.txt"), "SECRET");
+  EXPECT_GT(reads + refusals, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Resolution, SealedFolderTest, testing::Values(true, false),
+                         [](const testing::TestParamInfo<bool>& AInfo) {
+                           return AInfo.param ? "Kernel" : "Walk";
+                         });
+
+TEST(SealedFolder, HoldsOnlyPathsBelowItAsWritten) {
+  QTemporaryDir dir;
+  const QString root = QDir(dir.path()).canonicalPath() + "/";
+  const TkqSealedFolder folder(root);
+  EXPECT_EQ(folder.Path(), root);
+  EXPECT_TRUE(folder.Holds(root));
+  EXPECT_TRUE(folder.Holds(root.chopped(1)));
+  EXPECT_TRUE(folder.Holds(root + "a/b.txt"));
+  EXPECT_FALSE(folder.Holds(root + "a/../../x"));
+  EXPECT_FALSE(folder.Holds(root.chopped(1) + "x/file"));  // a sibling sharing the prefix
+  EXPECT_THROW(TkqSealedFolder(root + "missing/"), EFOpenError);
+  EXPECT_THROW(TkqSealedFolder(""), EFOpenError);  // never the whole file system
+  EXPECT_THROW(TkqSealedFolder("relative/"), EFOpenError);
+}
+
+}  // namespace
