@@ -33,6 +33,9 @@ void TFuzzPlugin::PluginSetupInit() {
   if (!FLister) return;
   ExeMakePropName("Options", "Options", vtpChoiceMultiple, 0, "", "");
   ExeMakePropName("Edit", "Edit", vptTextBoxes, 0, "", "");
+  ExeMakePropName("Choice", "Choice", vtpChoiceSingle, 0, "", "");
+  ExeMakePropName("Grid", "Grid", vptGrid, 0, "", "");
+  ExeMakePropName("Settings", "Settings", vptFile, 0, "", "");
 }
 
 namespace {

@@ -20,8 +20,9 @@ inline QByteArray FuzzBytes(const uint8_t* AData, size_t ASize) {
 // The input as text: strict UTF-8, else the system code page.
 QString FuzzText(const uint8_t* AData, size_t ASize);
 
-// A built-in with the StrID "ab" (files only, no property) or "lister" (files and folders,
-// a multiple-choice and a text-box property).
+// A built-in with the StrID "ab" (files only, no property) or "lister" (files and folders, one
+// property of each kind with a batch data conversion: "Options", "Edit", "Choice", "Grid" and
+// "Settings").
 class TFuzzPlugin : public TPluginInternal {
  public:
   explicit TFuzzPlugin(bool ALister) : FLister(ALister) {}

@@ -102,8 +102,8 @@ class TGridTable {
  public:
   explicit TGridTable(int AColumnCount) : FColumnCount(AColumnCount) {}
 
+  // AColumn lies in the table; the rows grow to ARow.
   void Put(int AColumn, int ARow, const QString& AValue) {
-    if (AColumn < 0 || AColumn >= FColumnCount || ARow < 0) return;
     CheckGridCellRow(ARow, FColumnCount);
     const qint64 cells = (qint64(ARow) + 1) * FColumnCount;
     if (cells > FCells.size()) FCells.resize(cells);
@@ -137,12 +137,9 @@ QList<TGridColumn> ReadGridColumns(TMemoryStream& AFrom, bool AFromInit) {
 
 TGridTable ReadGridCells(TMemoryStream& AFrom, int AColumnCount) {
   TGridTable table(AColumnCount);
-  const int count = StreamReadItemCount(AFrom);
-  for (int i = 0; i < count; ++i) {
-    const int column = StreamReadInt32(AFrom);
-    const int row = StreamReadInt32(AFrom);
-    table.Put(column, row, StreamReadStrUtf8(AFrom));
-  }
+  StreamReadGridCells(AFrom, AColumnCount, [&](int AColumn, int ARow, QString& AValue) {
+    table.Put(AColumn, ARow, AValue);
+  });
   return table;
 }
 

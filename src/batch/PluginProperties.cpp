@@ -251,3 +251,14 @@ void CheckGridCellRow(int ARow, int AColumnCount) {
                          .arg(ARow)
                          .arg(AColumnCount));
 }
+
+void StreamReadGridCells(TStream& AStream, int AColumnCount,
+                         const std::function<void(int AColumn, int ARow, QString& AValue)>& AUse) {
+  const int count = StreamReadItemCount(AStream);
+  for (int i = 0; i < count; ++i) {
+    const int column = StreamReadInt32(AStream);
+    const int row = StreamReadInt32(AStream);
+    QString value = StreamReadStrUtf8(AStream);
+    if (column >= 0 && column < AColumnCount && row >= 0) AUse(column, row, value);
+  }
+}

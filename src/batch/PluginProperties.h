@@ -7,6 +7,7 @@
 #include <brindle/plugin.h>
 
 #include <QString>
+#include <functional>
 #include <memory>
 
 #include "rtl/Classes.h"
@@ -119,6 +120,13 @@ TGridPickListSpec ParseGridPickListSpec(const QString& AText);
 // Raises EReadError when a cell in row ARow (0-based, below the header) of a grid of
 // AColumnCount columns would need a grid larger than that.
 void CheckGridCellRow(int ARow, int AColumnCount);
+
+// Reads the cells of a grid property's stream at its position (an Int32 count, then for each cell
+// its Int32 column index and row index and its value, a UTF-8 string) and hands those in a column
+// from 0 to AColumnCount - 1 and a row from 0 on to AUse, in stream order; the others are
+// skipped. Raises EReadError for a stream that ends early or a count beyond it.
+void StreamReadGridCells(TStream& AStream, int AColumnCount,
+                         const std::function<void(int AColumn, int ARow, QString& AValue)>& AUse);
 
 // Reads the Int32 count of the items that follow on a property stream; raises EReadError for a
 // negative count or one larger than the bytes left, before anything is read for the items.

@@ -8,7 +8,7 @@
 #include <bit>
 #include <vector>
 
-#include "rtl/Exception.h"
+#include "plugins/ImageFiles.h"
 
 namespace {
 
@@ -21,7 +21,6 @@ constexpr quint32 kBiRgb = 0;
 constexpr quint32 kBiBitFields = 3;
 constexpr quint32 kBiAlphaBitFields = 6;
 constexpr quint32 kLcsSRgb = 0x73524742;  // "sRGB"
-constexpr qint64 kMaxPixels = qint64(1) << 28;
 
 [[noreturn]] void Invalid(const QString& AReason) {
   throw EInvalidGraphic(AReason);
@@ -105,7 +104,7 @@ THeader ReadDimensions(const TReader& AReader) {
   }
   header.TopDown = height < 0;
   height = std::abs(height);
-  if (header.Width <= 0 || height == 0 || qint64(header.Width) * height > kMaxPixels)
+  if (header.Width <= 0 || height == 0 || qint64(header.Width) * height > kMaxImagePixels)
     Invalid(QStringLiteral("The BMP file has a size of %1 by %2").arg(header.Width).arg(height));
   header.Height = int(height);
   return header;

@@ -83,6 +83,20 @@ TEST_F(ConversionTest, PersistedGridKeepsItsCellsByColumnAndNumbersTheKeptRows) 
                                        Int32(1) + U8("c2"));
 }
 
+// A hand-made project's cell at the column index equal to the count, or at -1, would land in a
+// neighbouring row's cell if it were placed: it is skipped.
+TEST_F(ConversionTest, PersistedCellsBesideTheColumnsAreSkipped) {
+  SetLevel(pgirlNever);
+  const QByteArray grid = Int32(2) + S8("MODE") + S8("TEXT") + Int32(6) + Int32(0) + Int32(0) +
+                          U8("a0") + Int32(1) + Int32(0) + U8("b0") + Int32(0) + Int32(1) +
+                          U8("a1") + Int32(1) + Int32(1) + U8("b1") + Int32(2) + Int32(0) +
+                          U8("x") + Int32(-1) + Int32(1) + U8("y");
+  EXPECT_EQ(Batch("Table", &grid), Int32(4) + S8("MODE") + Int32(0) + Int32(0) + U8("a0") +
+                                       S8("TEXT") + Int32(1) + Int32(0) + U8("b0") + S8("MODE") +
+                                       Int32(0) + Int32(1) + U8("a1") + S8("TEXT") + Int32(1) +
+                                       Int32(1) + U8("b1"));
+}
+
 TEST_F(ConversionTest, EdgeCasesOfEachKind) {
   SetInit("Single", Int32(2) + S8("A") + U8("Alpha") + Byte(0) + S8("B") + U8("Beta") + Byte(0));
   EXPECT_EQ(Batch("Single"), QByteArray(4, '\0'));

@@ -1,6 +1,8 @@
-// Tests of plug-in properties: ignored grid rows, property lookups and their error texts, and
-// pushing batch data into a plug-in. Fixture, where a plug-in is needed: HostTest with the
-// recording built-in.
+// Tests of plug-in properties: ignored grid rows, stored grid cells, property lookups and their
+// error texts, and pushing batch data into a plug-in. Fixture, where a plug-in is needed:
+// HostTest with the recording built-in.
+
+#include <climits>
 
 #include "BatchTestSupport.h"
 #include "batch/PluginProperties.h"
@@ -61,6 +63,34 @@ TEST(GridIgnoreRowsTextTest, NamesTheConditionOfTheLevel) {
                 "in each cell).");
   grid.SetPropGridIgnoreRowsLevel(pgirlRowHasEmptyCells);
   EXPECT_EQ(GridIgnoreRowsToText(grid), head + "Any cells in row are empty.");
+}
+
+// ---- Stored grid cells ----
+
+// A hand-made project may name any column and row: only cells inside the columns and at a row of
+// 0 or more are read out.
+TEST(GridCellsTest, CellsOutsideTheColumnsOrAboveTheFirstRowAreSkipped) {
+  struct Cell {
+    int Column, Row;
+    QString Value;
+  };
+  const Cell cells[] = {{0, 0, "a"},       {2, 0, "equal to the count"},
+                        {1, 5, "b"},       {-1, 1, "left"},
+                        {3, 0, "beyond"},  {1, -1, "above"},
+                        {INT_MIN, 0, "m"}, {INT_MAX, 0, "M"},
+                        {0, 7, "c"}};
+  QByteArray bytes = Int32(int(std::size(cells)));
+  for (const Cell& c : cells) bytes += Int32(c.Column) + Int32(c.Row) + U8(c.Value);
+  TMemoryStream stream(bytes + "rest");
+  QStringList read;
+  StreamReadGridCells(stream, 2, [&](int AColumn, int ARow, QString& AValue) {
+    read << QStringLiteral("%1,%2=%3").arg(AColumn).arg(ARow).arg(AValue);
+  });
+  EXPECT_EQ(read, (QStringList{"0,0=a", "1,5=b", "0,7=c"}));
+  EXPECT_EQ(stream.Position(), bytes.size());
+
+  TMemoryStream shortened(bytes.chopped(1));
+  EXPECT_THROW(StreamReadGridCells(shortened, 2, [](int, int, QString&) {}), EReadError);
 }
 
 // ---- Property operations ----

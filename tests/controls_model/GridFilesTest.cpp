@@ -188,24 +188,41 @@ TEST(GridFiles, BinaryLayoutAndRoundTrip) {
   }
 }
 
+// Each damage is refused by the check that names it, before anything is allocated for it.
 TEST(GridFiles, DamagedBinaryRaisesAndLeavesTheGrid) {
   const QByteArray cell = Int32(2) + QByteArray("a\0", 2);
-  const QByteArray cases[] = {
-      Int32(8) + Int32(1) + Byte(0) + Int32(1) + Int32(1) + cell,              // integer size
-      Int32(4) + Int32(2) + Byte(0) + Int32(1) + Int32(1) + cell,              // fixed-info size
-      Int32(4) + Int32(1) + Byte(0) + Int32(1 << 30) + Int32(1 << 30),         // huge counts
-      Int32(4) + Int32(1) + Byte(0) + Int32(1) + Int32(1) + Int32(3) + "abc",  // odd bytes
-      Int32(4) + Int32(1) + Byte(0) + Int32(1) + Int32(1) + Int32(400),        // past the end
-      Int32(4) + Int32(1) + Byte(1) + Int32(5) + Int32(0) + Int32(2) + Int32(1) + cell + cell,
-      Int32(4) + Int32(1),  // cut short
+  const QByteArray oneCell = Int32(4) + Int32(1) + Byte(0) + Int32(1) + Int32(1);
+  const std::pair<QByteArray, const char*> cases[] = {
+      {Int32(8) + Int32(1) + Byte(0) + Int32(1) + Int32(1) + cell, "integer size is not 4"},
+      {Int32(4) + Int32(2) + Byte(0) + Int32(1) + Int32(1) + cell, "fixed-info size is not 1"},
+      {Int32(4) + Int32(1) + Byte(0) + Int32(1 << 30) + Int32(1 << 30),
+       "more cells than the stream holds"},
+      {oneCell + Int32(3) + "abc", "a cell's byte count is wrong"},  // odd
+      {oneCell + Int32(400), "a cell's byte count is wrong"},        // past the end
+      {oneCell + Int32(0x7FFFFFFE) + "abcd", "a cell's byte count is wrong"},
+      {oneCell + Int32(-2) + "abcd", "a cell's byte count is wrong"},
+      {Int32(4) + Int32(1) + Byte(1) + Int32(5) + Int32(0) + Int32(2) + Int32(1) + cell + cell,
+       "more fixed rows or columns than rows or columns"},
   };
-  for (const QByteArray& bytes : cases) {
+  for (const auto& [bytes, reason] : cases) {
     SCOPED_TRACE(bytes.toHex().toStdString());
     TkqStringGrid grid;
     Fill(grid);
     TMemoryStream stream(bytes);
-    EXPECT_THROW(grid.LoadFromStream(stream), EReadError);
+    try {
+      grid.LoadFromStream(stream);
+      ADD_FAILURE() << "loaded";
+    } catch (const EReadError& E) {
+      EXPECT_EQ(E.Message(), QStringLiteral("Damaged grid stream: ") + reason);
+    }
     EXPECT_EQ(grid.RowCount(), 3);
+    EXPECT_EQ(grid.Cells(0, 2), "x");
+  }
+  {
+    TkqStringGrid grid;
+    Fill(grid);
+    TMemoryStream cutShort(Int32(4) + Int32(1));
+    EXPECT_THROW(grid.LoadFromStream(cutShort), EReadError);
     EXPECT_EQ(grid.Cells(0, 2), "x");
   }
   // Negative counts read as none, and so does a column count without rows.

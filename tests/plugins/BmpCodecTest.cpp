@@ -10,8 +10,10 @@
 #include <bit>
 
 #include "plugins/BmpCodec.h"
+#include "plugins/ImageFiles.h"
 #include "rtl/Exception.h"
 #include "testutil/Pictures.h"
+#include "testutil/QtPrint.h"
 
 namespace {
 
@@ -201,9 +203,45 @@ TEST(BmpCodecTest, RefusesMalformedFiles) {
       {"height 0", changed(22, 0)},
       {"unknown header size", changed(14, 20)},
       {"7 bits per pixel", changed(28, 7)},
-      {"pixels beyond the limit", changed(18, 0x7FFFFFFF)},
   };
   for (const auto& [name, bytes] : cases) EXPECT_THROW(BmpDecode(bytes), EInvalidGraphic) << name;
+}
+
+// The pixel limit is checked on the header, before the rows are looked for or anything is
+// allocated: the size is what the refusal names.
+TEST(BmpCodecTest, RefusesPicturesBeyondThePixelLimitByTheirHeader) {
+  const BmpCase plain{"", 24, 40, 0, false, {}, false};
+  const QByteArray good = BuildBmp(Picture(plain), plain);
+  const auto sized = [&](quint32 AWidth, quint32 AHeight) {
+    QByteArray bytes = good;
+    Put32(bytes, 18, AWidth);
+    Put32(bytes, 22, AHeight);
+    return bytes;
+  };
+  const auto readSize = [](const QByteArray& ABytes) {
+    QBuffer buffer;
+    buffer.setData(ABytes);
+    buffer.open(QIODevice::ReadOnly);
+    return BmpReadSize(buffer);
+  };
+  EXPECT_EQ(readSize(sized(kMaxImagePixels / 2, 2)), QSize(kMaxImagePixels / 2, 2));
+  EXPECT_EQ(readSize(sized(2, quint32(-kMaxImagePixels / 2))), QSize(2, kMaxImagePixels / 2));
+  const std::pair<QByteArray, QString> cases[] = {
+      {sized(0x7FFFFFFF, 3), "2147483647 by 3"},
+      {sized(kMaxImagePixels / 2 + 1, 2), QString::number(kMaxImagePixels / 2 + 1) + " by 2"},
+      {sized(3, quint32(-kMaxImagePixels / 3 - 1)),
+       "3 by " + QString::number(kMaxImagePixels / 3 + 1)},
+  };
+  for (const auto& [bytes, size] : cases) {
+    SCOPED_TRACE(size.toStdString());
+    EXPECT_THROW(readSize(bytes), EInvalidGraphic);
+    try {
+      BmpDecode(bytes);
+      ADD_FAILURE() << "decoded";
+    } catch (const EInvalidGraphic& E) {
+      EXPECT_EQ(E.Message(), "The BMP file has a size of " + size);
+    }
+  }
 }
 
 }  // namespace

@@ -128,6 +128,7 @@ TEST_F(FtpClientTest, RefusesWhatWouldBreakACommandOrTheAddress) {
   FtpClient client(To(server.Port()));
   EXPECT_FALSE(client.Put(local, "/x\r\nDELE a.bin/b.bin", 1));
   EXPECT_FALSE(client.Put(local, "/b\n.bin", 1));
+  EXPECT_FALSE(client.Put(local, "/b\r.bin", 1));
   EXPECT_FALSE(client.Put(local, QStringLiteral("/b") + QChar(0) + ".bin", 1));
 
   TFtpClientSettings settings = To(server.Port());
@@ -139,6 +140,16 @@ TEST_F(FtpClientTest, RefusesWhatWouldBreakACommandOrTheAddress) {
     EXPECT_FALSE(FtpClient(settings).Connect()) << host;
   }
   EXPECT_EQ(server.Commands(), QStringList()) << "nothing reached the server";
+}
+
+// A CR alone ends a command line for many servers, as LF alone does.
+TEST(FtpTextBreaksCommandTest, FindsEachCharacterThatEndsACommandLine) {
+  for (const QString& text :
+       {QStringLiteral("/a\rDELE b"), QStringLiteral("/a\nDELE b"), QStringLiteral("/a\r\nDELE b"),
+        QStringLiteral("/a") + QChar(0), QStringLiteral("\r")})
+    EXPECT_TRUE(FtpTextBreaksCommand(text)) << text.toStdString();
+  for (const QString& text : {QStringLiteral("/a b/\tc\u2028d"), QString()})
+    EXPECT_FALSE(FtpTextBreaksCommand(text)) << text.toStdString();
 }
 
 TEST_F(FtpClientTest, ASilentOrDeadServerFailsWithinTheTimeout) {

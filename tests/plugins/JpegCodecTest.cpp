@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QtEndian>
 #include <cstdio>
 // clang-format off: jpeglib.h needs stdio.h first
 #include <jpeglib.h>
@@ -13,6 +14,7 @@
 #include "rtl/Exception.h"
 #include "testutil/JpegTables.h"
 #include "testutil/Pictures.h"
+#include "testutil/QtPrint.h"
 
 namespace {
 
@@ -90,6 +92,21 @@ TEST(JpegCodecTest, RefusesWhatIsNotAJpegFileWithLibjpegsMessage) {
     EXPECT_TRUE(E.Message().contains("JPEG")) << E.Message().toStdString();
   }
   EXPECT_THROW(JpegDecode(QByteArray()), EInvalidGraphic);
+}
+
+// The limit is checked on the frame header, before the picture is allocated.
+TEST(JpegCodecTest, RefusesPicturesBeyondThePixelLimit) {
+  QByteArray file = JpegEncode(SyntheticPicture(37, 23), 80);
+  const qsizetype frame = file.indexOf("\xFF\xC0");
+  ASSERT_GT(frame, 0);
+  qToBigEndian(quint16(8193), file.data() + frame + 5);
+  qToBigEndian(quint16(16384), file.data() + frame + 7);
+  try {
+    JpegDecode(file);
+    FAIL() << "decoded";
+  } catch (const EInvalidGraphic& E) {
+    EXPECT_EQ(E.Message(), "The JPEG picture is too large");
+  }
 }
 
 QSize ReadSize(const QByteArray& AFile) {

@@ -2,12 +2,16 @@
 // transparency, the zlib level in the written stream, refused files, the size from IHDR.
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <QBuffer>
+#include <QtEndian>
 
+#include "plugins/ImageFiles.h"
 #include "plugins/PngCodec.h"
 #include "rtl/Exception.h"
 #include "testutil/Pictures.h"
+#include "testutil/QtPrint.h"
 
 namespace {
 
@@ -73,6 +77,29 @@ TEST(PngCodecTest, RefusesBrokenFilesAndReadsTheSizeFromIhdr) {
   broken.setData(file.first(20));
   broken.open(QIODevice::ReadOnly);
   EXPECT_THROW(PngReadSize(broken), EInvalidGraphic);
+}
+
+// AFile with the width and height of its IHDR chunk replaced (and its checksum made right).
+QByteArray Resized(QByteArray AFile, quint32 AWidth, quint32 AHeight) {
+  qToBigEndian(AWidth, AFile.data() + 16);
+  qToBigEndian(AHeight, AFile.data() + 20);
+  const auto* chunk = reinterpret_cast<const Bytef*>(AFile.constData() + 12);
+  qToBigEndian(quint32(crc32(0, chunk, 4 + 13)), AFile.data() + 29);
+  return AFile;
+}
+
+// The limit is checked on the header, before the picture is allocated.
+TEST(PngCodecTest, RefusesPicturesBeyondThePixelLimit) {
+  const QByteArray file = PngEncode(SyntheticPicture(2, 2), 6);
+  EXPECT_EQ(PngDecode(Resized(file, 2, 2)).size(), QSize(2, 2));  // the checksum is right
+  for (const auto& [width, height] : {std::pair{16384u, 8193u}, {1000000u, 135u}}) {
+    try {
+      PngDecode(Resized(file, width, height));
+      ADD_FAILURE() << width << " x " << height << " decoded";
+    } catch (const EInvalidGraphic& E) {
+      EXPECT_EQ(E.Message(), "The PNG picture is too large") << width << " x " << height;
+    }
+  }
 }
 
 }  // namespace

@@ -131,9 +131,9 @@ TEST_F(PropGridTest, StoredCellsFollowTheirColumnsPickListsAndLineRules) {
 
 TEST_F(PropGridTest, DamagedStoredDataIsRefusedOrSkipped) {
   LoadInit(GridInit({{"A", "A", "", 0}, {"B", "B", "", 0}}));
-  // Cells of columns or rows that do not exist are skipped.
-  LoadPerst(Int32(2) + S8("A") + S8("B") + Int32(3) + Int32(5) + Int32(0) + U8("x") + Int32(0) +
-            Int32(-1) + U8("y") + Int32(1) + Int32(0) + U8("z"));
+  // Cells of columns or rows that do not exist are skipped: index 2 is one past the last column.
+  LoadPerst(Int32(2) + S8("A") + S8("B") + Int32(4) + Int32(5) + Int32(0) + U8("x") + Int32(0) +
+            Int32(-1) + U8("y") + Int32(1) + Int32(0) + U8("z") + Int32(2) + Int32(0) + U8("w"));
   EXPECT_EQ(grid_.RowCount(), 2);
   EXPECT_EQ(Row(1), (QStringList{"", "z"}));
   // A row index near 2^31 would make a grid of that many rows.

@@ -79,33 +79,29 @@ void TPropGrid::LoadPerstData(TStream& AStream) {
 }
 
 void TPropGrid::ReadCells(TStream& AStream, const QList<int>& ATargets, bool AFromInit) {
-  const int count = StreamReadItemCount(AStream);
-  for (int i = 0; i < count; ++i) {
-    const int index = StreamReadInt32(AStream);
-    const int row = StreamReadInt32(AStream);
-    QString value = StreamReadStrUtf8(AStream);
-    if (index < 0 || index >= ATargets.size() || ATargets[index] < 0 || row < 0) continue;
-    const int target = ATargets[index];
-    CheckGridCellRow(row, FGrid.ColCount());
-    if (FGrid.RowCount() < row + 2) FGrid.SetRowCount(row + 2);
+  StreamReadGridCells(AStream, int(ATargets.size()), [&](int AIndex, int ARow, QString& AValue) {
+    const int target = ATargets[AIndex];
+    if (target < 0) return;
+    CheckGridCellRow(ARow, FGrid.ColCount());
+    if (FGrid.RowCount() < ARow + 2) FGrid.SetRowCount(ARow + 2);
     TkqCollectionGridColumn& column = FGrid.Column(target);
     const bool pickListFromDefault = column.UserFlags & gcfPickListFromDefault;
     if (AFromInit) {
-      if (row == 0 && pickListFromDefault && !value.isEmpty()) {
-        const TGridPickListSpec spec = ParseGridPickListSpec(value);
+      if (ARow == 0 && pickListFromDefault && !AValue.isEmpty()) {
+        const TGridPickListSpec spec = ParseGridPickListSpec(AValue);
         column.ValueCommaSepChar = spec.Sep;
         column.ValueCommaSepList = spec.Items;
-        value = spec.Default;
+        AValue = spec.Default;
       }
     } else {
       const QStringList items =
           column.ValueCommaSepList.split(column.ValueCommaSepChar, Qt::KeepEmptyParts);
-      if (pickListFromDefault && !column.ValueCommaSepList.isEmpty() && !items.contains(value))
-        value = items.first();
-      value = StoredValue(target, value);
+      if (pickListFromDefault && !column.ValueCommaSepList.isEmpty() && !items.contains(AValue))
+        AValue = items.first();
+      AValue = StoredValue(target, AValue);
     }
-    FGrid.SetCells(target, row + 1, value);
-  }
+    FGrid.SetCells(target, ARow + 1, AValue);
+  });
 }
 
 QString TPropGrid::StoredValue(int AColumn, const QString& AValue) const {
