@@ -416,12 +416,13 @@ void TBatchEngine::PrepCountInputWorkFiles() {
 
 // ---- Clean-up ----------------------------------------------------------------------------
 
-// Frees the combination list and moves the property files of this run to the trash; other
-// files of the temp folder are left alone.
+// Frees the combination list and deletes the property files of this run: they are the
+// program's own, not the user's, so they never go to the trash. Other files of the temp folder
+// are left alone.
 void TBatchEngine::CleanupBatch() {
   FBatchPatternsSetupList.Clear();
   for (const QString& path : std::exchange(FTempPropFiles, {}))
-    if (QFileInfo::exists(path) && !PathMoveToTrash(path) && kqLoggingProgram)
+    if (QFileInfo::exists(path) && !QFile::remove(path) && kqLoggingProgram)
       kqLoggingProgram->Log(this, nullptr, QStringLiteral("EkqOperationNotPossible"),
-                            QStringLiteral("\"%1\" could not be moved to the trash.").arg(path));
+                            QStringLiteral("\"%1\" could not be deleted.").arg(path));
 }

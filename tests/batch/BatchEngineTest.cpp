@@ -486,7 +486,8 @@ TEST_F(EngineScenarioTest, PathsLongerThanAPluginCanReturnAreSkippedWithALogLine
   EXPECT_EQ(engine->PathsFailed(), 1u);
 }
 
-TEST_F(EngineScenarioTest, CleanUpTrashesOnlyThePropertyFilesOfItsRun) {
+// The property files are the program's own: deleted, never left in the user's trash.
+TEST_F(EngineScenarioTest, CleanUpDeletesOnlyThePropertyFilesOfItsRun) {
   WriteBytes(kqAppDirTemp + "keep.val", "mine");
   ASSERT_TRUE(QDir().mkpath(kqAppDirTemp + "input"));
   WriteBytes(kqAppDirTemp + "input/old.val", "mine too");
@@ -499,7 +500,8 @@ TEST_F(EngineScenarioTest, CleanUpTrashesOnlyThePropertyFilesOfItsRun) {
   EXPECT_TRUE(QFile::exists(kqAppDirTemp + "keep.val"));
   EXPECT_TRUE(QFile::exists(kqAppDirTemp + "input/old.val"));
   EXPECT_FALSE(QFile::exists(kqAppDirTemp + "prop1.val"));
-  EXPECT_EQ(ReadBytes(Dir.filePath("data/Trash/files/prop1.val")), QByteArray("note"));
+  const QDir trash(Dir.filePath("data/Trash/files"));
+  EXPECT_EQ(trash.entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
 }
 
 TEST_F(EngineScenarioTest, APropertyFileThatCannotBeWrittenIsLogged) {
