@@ -22,6 +22,7 @@
 #include "foundation/StreamValues.h"
 #include "foundation/StringBuilder.h"
 #include "foundation/StringHelpers.h"
+#include "foundation/StringPrimitives.h"
 #include "foundation/Thread.h"
 #include "rtl/CodePage.h"
 
@@ -152,11 +153,6 @@ TMemoryStream& InitStreamItem(TPluginExeHandler AHandler, const QString& APropNa
   return stream;
 }
 
-// Text as an 8-bit string holds it.
-QString ThroughCodePage(const QString& AText) {
-  return CodePageToStr(StrToCodePage(AText));
-}
-
 }  // namespace
 
 bool IsExeHandlerAssigned(TPluginExeHandler AHandler) {
@@ -265,7 +261,7 @@ void ExeSetPropDefaultFileValue(const QString& PropName, const QString& FileName
 
 void ExeHandleWorkPathErrorMsg(const QString& ErrorMsg, const QString& AdviceMsg) {
   RequireAssigned(pehHandleWorkPathErrorMsg);
-  LogWorkPathError(ThroughCodePage(ErrorMsg), ThroughCodePage(AdviceMsg));
+  LogWorkPathError(ErrorMsg, AdviceMsg);
 }
 
 void ExeHandleWorkPathErrorMsgW(const QString& ErrorMsg, const QString& AdviceMsg) {
@@ -347,6 +343,11 @@ namespace {
 
 QString AnsiArg(const char* AText) {
   return AText ? CodePageToStr(QByteArray(AText)) : QString();
+}
+
+// An 8-bit report: strict UTF-8, else the code page, so no character of it is lost.
+QString ReportArg(const char* AText) {
+  return AText ? Utf8OrAnsiToStr(QByteArray(AText)) : QString();
 }
 
 QString WideArg(const char16_t* AText) {
@@ -432,7 +433,7 @@ static void CallExeSetPropDefaultFileValue(const char* PropName, const char16_t*
 }
 
 static void CallExeHandleWorkPathErrorMsg(const char* ErrorMsg, const char* AdviceMsg) {
-  Guarded([&] { ExeHandleWorkPathErrorMsg(AnsiArg(ErrorMsg), AnsiArg(AdviceMsg)); });
+  Guarded([&] { ExeHandleWorkPathErrorMsg(ReportArg(ErrorMsg), ReportArg(AdviceMsg)); });
 }
 
 static void CallExeHandleWorkPathErrorMsgW(const char16_t* ErrorMsg, const char16_t* AdviceMsg) {
