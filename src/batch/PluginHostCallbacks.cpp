@@ -306,7 +306,7 @@ void LogWorkPathError(const QString& AErrorMsg, const QString& AAdviceMsg) {
   QString pluginPathName;
   QString workPath;
   if (!FindWorkerRegistration(pluginPathName, workPath)) throw EkqValueOutOfValidRangeError();
-  NoteBatchPathFailed();
+  NoteBatchPathFailed(workPath);
   WriteBatchLog(QStringLiteral("  Plugin path: \"%1\".\r\n"
                                "  Work path: \"%2\".\r\n"
                                "  Reported following:\r\n"
@@ -323,7 +323,7 @@ void AddRequestedPath(const QString& APath) {
   if (!PluginPathIsInsideRoot(path, root)) {
     QString pluginPathName, workPath;
     FindWorkerRegistration(pluginPathName, workPath);
-    NoteBatchPathFailed();
+    NoteBatchPathFailed(path);
     TryWriteBatchLog(QStringLiteral("  Requested path was not added to the batch.\r\n"
                                     "  Plugin path: \"%1\".\r\n"
                                     "  Work path: \"%2\".\r\n"

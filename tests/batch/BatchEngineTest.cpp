@@ -269,7 +269,8 @@ TEST_F(EngineScenarioTest, PathsOutsideTheRootAreNeitherTakenBackNorAdded) {
     EXPECT_TRUE(log[1].contains("  Requested path was not added to the batch.\r\n"));
     EXPECT_TRUE(log[1].contains("The requested path \"" + escape + "\" does not lie inside"));
     EXPECT_EQ(log[1], log[2]);  // asked again by the second combination
-    EXPECT_EQ(engine->PathsFailed(), 3u);
+    // a.txt's output and the path asked for twice, which counts once.
+    EXPECT_EQ(engine->PathsFailed(), 2u);
   }
   EXPECT_EQ(ReadBytes(outside + "secret.txt"), "keep");
 }
@@ -484,6 +485,20 @@ TEST_F(EngineScenarioTest, PathsLongerThanAPluginCanReturnAreSkippedWithALogLine
                                "\": the path is longer than the 2047 characters a plugin can "
                                "return.\r\n"});
   EXPECT_EQ(engine->PathsFailed(), 1u);
+}
+
+// A path counts once among the failed ones, however many reports and combinations failed it.
+TEST_F(EngineScenarioTest, FailedPathsAreCountedOnceEach) {
+  Make({"a.txt", "b.txt", "c.txt"});
+  const auto reportTwice = [](const QString&, TPluginPassedWriteOutProps&) {
+    ExeHandleWorkPathErrorMsg(QStringLiteral("one picture"), QString());
+    ExeHandleWorkPathErrorMsg(QStringLiteral("another picture"), QString());
+  };
+  TScript::Get().On("a.txt", reportTwice);
+  TScript::Get().On("b.txt", reportTwice);
+  const auto engine = Run(Settings({"*.txt", "a.txt"}, 1));
+  EXPECT_EQ(Log().size(), 6);
+  EXPECT_EQ(engine->PathsFailed(), 2u);
 }
 
 // The property files are the program's own: deleted, never left in the user's trash.

@@ -1,6 +1,6 @@
 // End-to-end tests of what a hidden run reports: batch-log entries keep every character of the
-// texts they quote. Fixture: ReportsE2eTest, the default input and work folders of a temporary
-// home.
+// texts they quote, and a path that failed more than once counts once. Fixture: ReportsE2eTest, the
+// default input and work folders of a temporary home.
 
 #include "E2eSupport.h"
 
@@ -58,6 +58,17 @@ TEST_F(ReportsE2eTest, ReportsKeepEveryCharacterOfTheirTexts) {
   EXPECT_TRUE(log.contains("* Error message: \"The expression \"中(\" does not compile"))
       << log.toStdString();
   EXPECT_FALSE(log.contains("?")) << log.toStdString();
+}
+
+// The summary on standard error counts paths, not reports: one folder, two unreadable pictures.
+TEST_F(ReportsE2eTest, APathWithSeveralReportsCountsAsOneFailedPath) {
+  WriteTree(Input(), "a.png", "not a picture");
+  WriteTree(Input(), "b.png", "nor this");
+  const RunResult result = Run({":" + Project({GalleryOfRoot()}), "-hide"});
+  EXPECT_EQ(result.ExitCode, 6) << result.Output.data();
+  EXPECT_EQ(BatchLog().count("Could not read the size of"), 2) << BatchLog().toStdString();
+  EXPECT_TRUE(result.Output.contains("brindle: the batch ran, but 1 path(s) failed;"))
+      << result.Output.data();
 }
 
 }  // namespace
