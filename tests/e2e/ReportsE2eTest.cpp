@@ -1,5 +1,6 @@
 // End-to-end tests of what a hidden run reports: batch-log entries keep every character of the
-// texts they quote, and a path that failed more than once counts once. Fixture: ReportsE2eTest, the
+// texts they quote, a path that failed more than once counts once, and the reason on standard
+// error is one line. Fixture: ReportsE2eTest, the
 // default input and work folders of a temporary home.
 
 #include "E2eSupport.h"
@@ -16,14 +17,17 @@ class ReportsE2eTest : public E2eTest {
   QString Input() const { return Data("temp/input/"); }
   QString Work() const { return Data("temp/work/"); }
 
-  // A project over the default folders with the given combinations.
-  QString Project(const QList<QByteArray>& ACombinations) const {
-    return WriteProject("reports.tvx",
-                        "InputDirPath=?($AppDirData)?temp/input/\r\n"
-                        "WorkDirPath=?($AppDirData)?temp/work/\r\n"
-                        "OnlyCopyHandledPaths=0\r\nDeleteWorkDirFiles=1\r\nInputDirIsWorkDir=0\r\n"
-                        "IncludeSubDirs=1\r\nModulesConf=" +
-                            Hex(CombinationList(ACombinations)) + "\r\n");
+  // A project over the given folders (the default ones) with the given combinations.
+  QString Project(const QList<QByteArray>& ACombinations,
+                  const QByteArray& AInputDir = "?($AppDirData)?temp/input/") const {
+    return WriteProject(
+        "reports.tvx",
+        "InputDirPath=" + AInputDir +
+            "\r\n"
+            "WorkDirPath=?($AppDirData)?temp/work/\r\n"
+            "OnlyCopyHandledPaths=0\r\nDeleteWorkDirFiles=1\r\nInputDirIsWorkDir=0\r\n"
+            "IncludeSubDirs=1\r\nModulesConf=" +
+            Hex(CombinationList(ACombinations)) + "\r\n");
   }
 
   // The index lister on the root, showing the pictures of a folder as a gallery: it reports
@@ -69,6 +73,19 @@ TEST_F(ReportsE2eTest, APathWithSeveralReportsCountsAsOneFailedPath) {
   EXPECT_EQ(BatchLog().count("Could not read the size of"), 2) << BatchLog().toStdString();
   EXPECT_TRUE(result.Output.contains("brindle: the batch ran, but 1 path(s) failed;"))
       << result.Output.data();
+}
+
+// A check message of two lines is one line on standard error, its line break a blank.
+TEST_F(ReportsE2eTest, AFolderCheckMessageIsOneLineOnStandardError) {
+  const QString outside = HomePath() + "outside/";
+  ASSERT_TRUE(QDir().mkpath(outside));
+  const RunResult result = Run({":" + Project({}, outside.toUtf8()), "-hide"});
+  EXPECT_EQ(result.ExitCode, 4) << result.Output.data();
+  const QString expected =
+      "brindle: the project's folders failed the checks: When \"Human safe mode\" is enabled in "
+      "options the \"Input Directory\" has to be within directory \"" +
+      Input() + "\" It has now been set to that directory.\n";
+  EXPECT_EQ(QString::fromUtf8(result.Output), expected);
 }
 
 }  // namespace
