@@ -74,6 +74,21 @@ TEST_F(BuiltinTest, EachBuiltinShowsItsRecordAndIsStoredUnderItsIdentifier) {
   }
 }
 
+// What a built-in tells a user about itself describes this program: no Windows machinery that
+// it does not use.
+TEST_F(BuiltinTest, NoBuiltinTextNamesWindowsMachineryThisProgramDoesNotUse) {
+  const char* const foreign[] = {"MAPI", "recycle bin", "registry"};
+  for (const VisibleInfo& v : kVisible) {
+    SCOPED_TRACE(v.Name);
+    const TPluginStoredLibInfo* plugin = Builtin(v.Name);
+    QStringList texts = {plugin->PluginInfoCopy().PluginDesc};
+    for (const auto& property : plugin->Properties())
+      texts << property->ShownName() << property->Hint() << property->Help();
+    for (const char* word : foreign)
+      EXPECT_FALSE(texts.join(u'\n').contains(QLatin1String(word), Qt::CaseInsensitive)) << word;
+  }
+}
+
 TEST(BuiltinRegistryTest, HoldsTheBuiltinsInRegistryOrder) {
   LUkqSLC_pluginInternal_Initialize();
   RegisterInternalPlugins();

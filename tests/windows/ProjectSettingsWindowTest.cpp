@@ -1,6 +1,7 @@
-// Tests of the project settings as the main window saves and reopens them: a switch set on the
-// settings page the way a user sets it survives File > Save and File > Open. Fixture: the program
-// with no options file, so a new project opens; pickers answered by the test.
+// Tests of the project settings as the main window shows, saves and reopens them: a switch set on
+// the settings page the way a user sets it survives File > Save and File > Open, and the page
+// says what the program does. Fixture: the program with no options file, so a new project opens;
+// pickers answered by the test.
 
 #include <gtest/gtest.h>
 
@@ -76,6 +77,13 @@ TEST_F(ProjectSettingsWindowTest, AnUntickedIncludeSubfoldersBoxSurvivesSaveAndO
   EXPECT_FALSE(IncludeSubDirs().isChecked());
   EXPECT_FALSE(module_.Project().Settings().IncludeSubDirs);
   EXPECT_EQ(module_.Project().Settings().MaxWorkerThreads, workers);
+}
+
+// The switch that empties the work folder says where the files go: the Trash, never a recycle bin.
+TEST_F(ProjectSettingsWindowTest, TheDeleteWorkFilesBoxNamesTheTrash) {
+  const QString text = SettingsPage().findChild<QCheckBox*>("chkDeleteWorkFiles")->text();
+  EXPECT_TRUE(text.contains("the Trash")) << text.toStdString();
+  EXPECT_FALSE(text.contains("recycle bin", Qt::CaseInsensitive)) << text.toStdString();
 }
 
 }  // namespace
