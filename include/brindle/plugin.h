@@ -333,11 +333,13 @@ typedef void TProcExeSetPropDefaultFileValue(const char* PropName, const char16_
 
 // Entry 11. Reports a problem with the path being worked on: the host writes the plug-in's path,
 // the path, ErrorMsg and AdviceMsg to the batch log. The batch goes on and the path stays in it.
+// The two texts may also be UTF-8: a text that is valid UTF-8 is read as UTF-8, any other in the
+// 8-bit code page, so a report can name every file the plug-in was handed.
 // [worker-thread] Only from inside PluginWorkPath, on the thread of that call: the host finds the
 // path through the calling thread.
 typedef void TProcExeHandleWorkPathErrorMsg(const char* ErrorMsg, const char* AdviceMsg);
 
-// Entry 12. The same with wide texts, which the host converts to the 8-bit code page.
+// Entry 12. The same with wide texts, which reach the batch log as they are.
 typedef void TProcExeHandleWorkPathErrorMsgW(const char16_t* ErrorMsg, const char16_t* AdviceMsg);
 
 // Entry 13. Asks the host to add Path (a full file path, or a full folder path ending with "/")

@@ -24,6 +24,7 @@
 #include "framework/GenericShared.h"
 #include "localization/GeneralTexts.h"
 #include "rtl/Exception.h"
+#include "rtl/StringList.h"
 #include "rtl/SysUtils.h"
 
 namespace {
@@ -31,6 +32,14 @@ namespace {
 // The file types whose names the program's texts use: CSV, INI, XML, HTML and text files.
 constexpr int kNativeFileTypes =
     kqlgFileTypeCSV | kqlgFileTypeIni | kqlgFileTypeXML | kqlgFileTypeHTML | kqlgFileTypeText;
+
+// A message's lines as one line, each line break a blank: the reason of a run's status is one
+// line on standard error.
+QString OneLine(const QString& AText) {
+  TStringList lines;
+  lines.SetText(AText);
+  return lines.ToQStringList().join(u' ');
+}
 
 // The project file a ":" parameter names (trimmed, the colon dropped); empty for any other
 // parameter.
@@ -210,7 +219,7 @@ void TModuleShared::RunCommandLineBatch() {
   if (!started)
     return SetExitFailure(kqExitValidationFailed,
                           QStringLiteral("the project's folders failed the checks: ") +
-                              FBatchControl->ValidationFailure());
+                              OneLine(FBatchControl->ValidationFailure()));
   const QString log = BatchLogFileName();
   if (FBatchControl->EngineFailed())
     SetExitFailure(kqExitBatchFailed,
@@ -227,7 +236,7 @@ void TModuleShared::RunCommandLineBatch() {
 
 void TModuleShared::ReportFailure(const Exception& E, int AExitCode, const QString& AWhat) {
   HandleErrorException(this, E);
-  SetExitFailure(AExitCode, AWhat + QStringLiteral(": ") + E.Message());
+  SetExitFailure(AExitCode, AWhat + QStringLiteral(": ") + OneLine(E.Message()));
 }
 
 void TModuleShared::SetExitFailure(int AExitCode, const QString& AReason) {

@@ -34,6 +34,7 @@ const QString kKeyOnlyCopyHandledPaths = QStringLiteral("OnlyCopyHandledPaths");
 const QString kKeyDeleteWorkDirFiles = QStringLiteral("DeleteWorkDirFiles");
 const QString kKeyInputDirIsWorkDir = QStringLiteral("InputDirIsWorkDir");
 const QString kKeyIncludeSubDirs = QStringLiteral("IncludeSubDirs");
+const QString kKeyIncludeSubDirsSwitch = QStringLiteral("IncludeSubDirsSwitch");
 const QString kKeyModulesConf = QStringLiteral("ModulesConf");
 
 constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
@@ -100,9 +101,11 @@ void TProject::WriteProjectIni(TMemIniFile& AIni) const {
   AIni.WriteBool(s, kKeyOnlyCopyHandledPaths, FSettings.OnlyCopyHandledPaths);
   AIni.WriteBool(s, kKeyDeleteWorkDirFiles, FSettings.DeleteWorkDirFiles);
   AIni.WriteBool(s, kKeyInputDirIsWorkDir, FSettings.InputDirIsWorkDir);
-  // The include-subfolders switch goes first and is overwritten by the worker count.
+  // The include-subfolders switch goes first and is overwritten by the worker count, so older
+  // copies read the file as they always did; the switch keeps a key of its own.
   AIni.WriteBool(s, kKeyIncludeSubDirs, FSettings.IncludeSubDirs);
   AIni.WriteInteger(s, kKeyIncludeSubDirs, FSettings.MaxWorkerThreads);
+  AIni.WriteBool(s, kKeyIncludeSubDirsSwitch, FSettings.IncludeSubDirs);
   AIni.WriteString(s, kKeyModulesConf, FCombinations.SaveToHexStr());
 }
 
@@ -165,7 +168,9 @@ void TProject::ReadProjectFile(const QString& ASource) {
   settings.OnlyCopyHandledPaths = ini.ReadBool(s, kKeyOnlyCopyHandledPaths, true);
   settings.DeleteWorkDirFiles = ini.ReadBool(s, kKeyDeleteWorkDirFiles, true);
   settings.InputDirIsWorkDir = ini.ReadBool(s, kKeyInputDirIsWorkDir, false);
-  settings.IncludeSubDirs = ini.ReadBool(s, kKeyIncludeSubDirs, true);
+  // Files without the switch's own key take it from the worker count, as they always did.
+  settings.IncludeSubDirs =
+      ini.ReadBool(s, kKeyIncludeSubDirsSwitch, ini.ReadBool(s, kKeyIncludeSubDirs, true));
   settings.MaxWorkerThreads = ini.ReadInteger(s, kKeyIncludeSubDirs, 1);
   TCombinationList combinations(FPatterns);
   combinations.LoadFromHexStr(ini.ReadString(s, kKeyModulesConf, QString()));

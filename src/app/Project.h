@@ -29,9 +29,10 @@ inline const QString kqProjectSection = QStringLiteral("Project Details");
 // A project file is the INI section "Project Details" with, in order: "SavedWithVersion",
 // "ProjectCreated", "ProjectModified" (yyyy-mm-dd hh:mm:ss), "InputDirPath", "WorkDirPath"
 // (path macros folded), "OnlyCopyHandledPaths", "DeleteWorkDirFiles", "InputDirIsWorkDir"
-// ("1"/"0"), "IncludeSubDirs" (the worker count) and "ModulesConf" (the combination list as hex
-// text). Files are written as UTF-8 and readable by their owner only: the combinations'
-// property data may hold passwords.
+// ("1"/"0"), "IncludeSubDirs" (the worker count), "IncludeSubDirsSwitch" (the include-subfolders
+// switch, "1"/"0"; without it the switch is on when the worker count is not 0) and "ModulesConf"
+// (the combination list as hex text). Files are written as UTF-8 and readable by their owner only:
+// the combinations' property data may hold passwords.
 //
 // Main thread only; message boxes go through MessageDlgTranslated.
 class TProject {

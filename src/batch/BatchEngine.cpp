@@ -55,8 +55,8 @@ bool BatchWalkCanContinue() {
   return !IsBatchEngineTerminated();
 }
 
-void NoteBatchPathFailed() {
-  if (TBatchEngine* engine = ActiveBatchEngine) engine->NotePathFailed();
+void NoteBatchPathFailed(const QString& APath) {
+  if (TBatchEngine* engine = ActiveBatchEngine) engine->NotePathFailed(APath);
 }
 
 namespace {
@@ -290,6 +290,18 @@ void TBatchEngine::DoProgress(bool ADone) {
 TBatchProgress TBatchEngine::TakeProgress() {
   FProgressPending = false;
   return {0, FInputWorkPathesCount, FInputWorkPathesDone, FProgressDone};
+}
+
+// ---- Failed paths ------------------------------------------------------------------------
+
+quint32 TBatchEngine::PathsFailed() const {
+  std::lock_guard guard(FPathsFailedLock);
+  return quint32(FPathsFailed.size());
+}
+
+void TBatchEngine::NotePathFailed(const QString& APath) {
+  std::lock_guard guard(FPathsFailedLock);
+  FPathsFailed.insert(APath);
 }
 
 // ---- Worker slots ------------------------------------------------------------------------

@@ -131,9 +131,9 @@ class TBatchEngine : public TkqThread {
   // An error ended the run early (its message is in the batch log); the run is no success.
   bool BatchFailed() const { return FBatchFailed; }
   // Paths of the run that failed: not copied, not walked, or a plug-in reported an error for
-  // them (each is in the batch log). Any thread.
-  quint32 PathsFailed() const { return FPathsFailed; }
-  void NotePathFailed() { ++FPathsFailed; }
+  // them (each is in the batch log). A path counts once, however often it failed. Any thread.
+  quint32 PathsFailed() const;
+  void NotePathFailed(const QString& APath);
   // The batch root: the input folder when it is the work folder, else the work folder.
   const QString& SelectedActiveRootBatchPath() const { return FSelectedActiveRootBatchPath; }
   // The longest plug-in call that counts as quick (kqQuickWorkCall unless set before Resume).
@@ -215,7 +215,8 @@ class TBatchEngine : public TkqThread {
   std::atomic<bool> FPluginAdviseProjectBatchStop{false};
   std::atomic<bool> FPluginAdviseMainBatchStop{false};
   std::atomic<bool> FBatchFailed{false};
-  std::atomic<quint32> FPathsFailed{0};
+  mutable std::mutex FPathsFailedLock;
+  QSet<QString> FPathsFailed;
 };
 
 // The live engine; set by its constructor and cleared by its destructor.
@@ -225,5 +226,5 @@ extern std::atomic<TBatchEngine*> ActiveBatchEngine;
 // every folder walk of a run.
 bool IsBatchEngineTerminated();
 bool BatchWalkCanContinue();
-// Counts a failed path in ActiveBatchEngine, when there is one. Any thread.
-void NoteBatchPathFailed();
+// Notes APath as failed in ActiveBatchEngine, when there is one. Any thread.
+void NoteBatchPathFailed(const QString& APath);

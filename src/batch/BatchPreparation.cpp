@@ -330,7 +330,7 @@ void TBatchEngine::PrepMoveInputWorkFiles() {
       CopyInputPath(paths[i], target, *writer);
     } catch (const Exception& E) {
       FFailedCopies.insert(target);
-      NotePathFailed();
+      NotePathFailed(target);
       LogCopyError(E);
     }
   }
@@ -369,7 +369,7 @@ bool TBatchEngine::IsLink(TkqWalkEntry AKind) {
 
 // Writes why APath is left out of the run; False.
 bool TBatchEngine::SkipEntry(const QString& APath, TkqWalkEntry AKind) {
-  if (SkipFails(AKind)) NotePathFailed();
+  if (SkipFails(AKind)) NotePathFailed(APath);
   TryWriteBatchLog(
       QStringLiteral("  Skipped \"%1\": %2.\r\n").arg(Shown(APath), SkipReason(AKind)));
   return false;
@@ -401,7 +401,7 @@ void TBatchEngine::PrepCountInputWorkFiles() {
     if (path.size() < kqSafePathLength) {
       FRootWalk.Add(path);
     } else {
-      NotePathFailed();
+      NotePathFailed(path);
       TryWriteBatchLog(QStringLiteral("  Skipped \"%1\": the path is longer than the %2 "
                                       "characters a plugin can return.\r\n")
                            .arg(Shown(path))
@@ -416,12 +416,13 @@ void TBatchEngine::PrepCountInputWorkFiles() {
 
 // ---- Clean-up ----------------------------------------------------------------------------
 
-// Frees the combination list and moves the property files of this run to the trash; other
-// files of the temp folder are left alone.
+// Frees the combination list and deletes the property files of this run: they are the
+// program's own, not the user's, so they never go to the trash. Other files of the temp folder
+// are left alone.
 void TBatchEngine::CleanupBatch() {
   FBatchPatternsSetupList.Clear();
   for (const QString& path : std::exchange(FTempPropFiles, {}))
-    if (QFileInfo::exists(path) && !PathMoveToTrash(path) && kqLoggingProgram)
+    if (QFileInfo::exists(path) && !QFile::remove(path) && kqLoggingProgram)
       kqLoggingProgram->Log(this, nullptr, QStringLiteral("EkqOperationNotPossible"),
-                            QStringLiteral("\"%1\" could not be moved to the trash.").arg(path));
+                            QStringLiteral("\"%1\" could not be deleted.").arg(path));
 }

@@ -117,7 +117,7 @@ bool TBatchWorkPath::CallPlugin(bool& AAdvisePathBatchStop) {
   const char16_t* end = std::find(buffer, buffer + kqSafePathLength, u'\0');
   FOutPath = QString::fromUtf16(buffer, end - buffer);
   if (error) {
-    NoteBatchPathFailed();
+    NoteBatchPathFailed(FInPath);
     TryWriteBatchLog(EventHead() +
                      QStringLiteral("    * Error: \"%1\".\r\n").arg(ExceptionMessage(error)));
     return false;
@@ -154,7 +154,7 @@ bool TBatchWorkPath::CheckWorkPathOutput(bool AAdvisePathBatchStop) {
                                  !PluginPathIsInsideRoot(out, FOrgBatchRootPath);
   if (FWrongPathOutput_RootChanged ||
       (FWrongPathOutput_NonExisting && !FWrongPathOutput_NonExisting_BecauseDeleted))
-    NoteBatchPathFailed();
+    NoteBatchPathFailed(FInPath);
   if (!FWrongPathOutput_NonExisting && !FWrongPathOutput_RootChanged && !AAdvisePathBatchStop &&
       !PluginAdviseProjectBatchStop && !PluginAdviseMainBatchStop) {
     FOutPath = out;

@@ -23,6 +23,7 @@
 #include "foundation/StreamValues.h"
 #include "foundation/StringBuilder.h"
 #include "foundation/StringHelpers.h"
+#include "foundation/StringPrimitives.h"
 #include "foundation/Thread.h"
 #include "rtl/CodePage.h"
 
@@ -165,11 +166,6 @@ TMemoryStream& InitStreamItem(TPluginExeHandler AHandler, const QString& APropNa
   return stream;
 }
 
-// Text as an 8-bit string holds it.
-QString ThroughCodePage(const QString& AText) {
-  return CodePageToStr(StrToCodePage(AText));
-}
-
 }  // namespace
 
 bool IsExeHandlerAssigned(TPluginExeHandler AHandler) {
@@ -278,7 +274,7 @@ void ExeSetPropDefaultFileValue(const QString& PropName, const QString& FileName
 
 void ExeHandleWorkPathErrorMsg(const QString& ErrorMsg, const QString& AdviceMsg) {
   RequireAssigned(pehHandleWorkPathErrorMsg);
-  LogWorkPathError(ThroughCodePage(ErrorMsg), ThroughCodePage(AdviceMsg));
+  LogWorkPathError(ErrorMsg, AdviceMsg);
 }
 
 void ExeHandleWorkPathErrorMsgW(const QString& ErrorMsg, const QString& AdviceMsg) {
@@ -323,7 +319,7 @@ void LogWorkPathError(const QString& AErrorMsg, const QString& AAdviceMsg) {
   QString pluginPathName;
   QString workPath;
   if (!FindWorkerRegistration(pluginPathName, workPath)) throw EkqValueOutOfValidRangeError();
-  NoteBatchPathFailed();
+  NoteBatchPathFailed(workPath);
   WriteBatchLog(QStringLiteral("  Plugin path: \"%1\".\r\n"
                                "  Work path: \"%2\".\r\n"
                                "  Reported following:\r\n"
@@ -340,7 +336,7 @@ void AddRequestedPath(const QString& APath) {
   if (!PluginPathIsInsideRoot(path, root)) {
     QString pluginPathName, workPath;
     FindWorkerRegistration(pluginPathName, workPath);
-    NoteBatchPathFailed();
+    NoteBatchPathFailed(path);
     TryWriteBatchLog(QStringLiteral("  Requested path was not added to the batch.\r\n"
                                     "  Plugin path: \"%1\".\r\n"
                                     "  Work path: \"%2\".\r\n"
@@ -360,6 +356,11 @@ namespace {
 
 QString AnsiArg(const char* AText) {
   return AText ? CodePageToStr(QByteArray(AText)) : QString();
+}
+
+// An 8-bit report: strict UTF-8, else the code page, so no character of it is lost.
+QString ReportArg(const char* AText) {
+  return AText ? Utf8OrAnsiToStr(QByteArray(AText)) : QString();
 }
 
 QString WideArg(const char16_t* AText) {
@@ -445,7 +446,7 @@ static void CallExeSetPropDefaultFileValue(const char* PropName, const char16_t*
 }
 
 static void CallExeHandleWorkPathErrorMsg(const char* ErrorMsg, const char* AdviceMsg) {
-  Guarded([&] { ExeHandleWorkPathErrorMsg(AnsiArg(ErrorMsg), AnsiArg(AdviceMsg)); });
+  Guarded([&] { ExeHandleWorkPathErrorMsg(ReportArg(ErrorMsg), ReportArg(AdviceMsg)); });
 }
 
 static void CallExeHandleWorkPathErrorMsgW(const char16_t* ErrorMsg, const char16_t* AdviceMsg) {

@@ -100,8 +100,8 @@ QString BatchKeyFiles(quint32 AThreadId);
 
 // ---- The callbacks as routines of the program ----------------------------------------------
 // Plug-in objects call these directly and get their errors as exceptions. Each first raises
-// RaiseExeHandlerUnassigned when its flag is closed. Identifiers, widths and reports travel as
-// 8-bit text, so they keep only what the code page holds.
+// RaiseExeHandlerUnassigned when its flag is closed. Identifiers and widths travel as 8-bit
+// text, so they keep only what the code page holds; reports keep every character.
 
 // Declares a property of PluginExeCurLib; a name declared before is ignored. A kind outside
 // vtpChoiceSingle..vptCustom raises EkqParamOutOfValidRangeError.
@@ -128,8 +128,8 @@ void ExeAddPropDefaultGridValue(const QString& PropName, int ColIdx, int RowIdx,
 // The UTF-8 text of FileName in the plug-in's folder (empty when there is no such file).
 void ExeSetPropDefaultFileValue(const QString& PropName, const QString& FileName, int Flags);
 
-// Reports a problem of the calling worker's path to the batch log; both texts pass through the
-// code page. Outside a batch worker it raises EkqValueOutOfValidRangeError.
+// Reports a problem of the calling worker's path to the batch log, both texts as they are.
+// Outside a batch worker it raises EkqValueOutOfValidRangeError.
 void ExeHandleWorkPathErrorMsg(const QString& ErrorMsg, const QString& AdviceMsg);
 void ExeHandleWorkPathErrorMsgW(const QString& ErrorMsg, const QString& AdviceMsg);
 // Queues APath for the later combinations of the batch.

@@ -83,11 +83,11 @@ const TPluginInfo* TPluginInternal_SendEmail::PluginReturnInfo() {
 }
 
 void TPluginInternal_SendEmail::PluginSetupInit() {
-  ExeMakePropName(kSendEmailList, QStringLiteral("Send Email List"), vptGrid, rdsOpenTextEditor,
-                  QString(),
-                  QStringLiteral("Notice that *every time* this module is triggered, the emails "
-                                 "defined here will be sent using your existing email program (or "
-                                 "be placed in its \"outbox\") through Windows MAPI."));
+  ExeMakePropName(
+      kSendEmailList, QStringLiteral("Send Email List"), vptGrid, rdsOpenTextEditor, QString(),
+      QStringLiteral("Notice that *every time* this module is triggered, the emails defined here "
+                     "will be sent using the system's sendmail program (or be opened in your "
+                     "email program's compose window when \"Email Dialog\" is set)."));
   ExeSetPropMetasGrid(kSendEmailList, pgirlAllRowCellsEmptyWhenTrimmed);
 }
 

@@ -71,10 +71,10 @@ TEST_F(ProjectTest, SavedProjectLoadsBackWithTheSameKeysAndCombinations) {
   EXPECT_FALSE(Project.HasProjectChanged());
   EXPECT_TRUE(Project.HasActiveDiscProject());
 
-  const QStringList keys = {"SavedWithVersion",   "ProjectCreated",    "ProjectModified",
-                            "InputDirPath",       "WorkDirPath",       "OnlyCopyHandledPaths",
-                            "DeleteWorkDirFiles", "InputDirIsWorkDir", "IncludeSubDirs",
-                            "ModulesConf"};
+  const QStringList keys = {"SavedWithVersion",     "ProjectCreated",    "ProjectModified",
+                            "InputDirPath",         "WorkDirPath",       "OnlyCopyHandledPaths",
+                            "DeleteWorkDirFiles",   "InputDirIsWorkDir", "IncludeSubDirs",
+                            "IncludeSubDirsSwitch", "ModulesConf"};
   EXPECT_EQ(Keys(path), keys);
   EXPECT_EQ(Value(path, "InputDirPath"), "?($AppDirData)?temp/input/sub/");
   EXPECT_EQ(Value(path, "IncludeSubDirs"), "4");
@@ -154,6 +154,49 @@ TEST_F(ProjectTest, MissingKeysTakeTheirDefaults) {
   EXPECT_EQ(Project.Combinations().Count(), 0);
   EXPECT_TRUE(Project.HasActiveDiscProject());
   EXPECT_EQ(ProjectsListGet(0), path);
+}
+
+// The include-subfolders switch and the worker count share "IncludeSubDirs"; the switch keeps a
+// key of its own, so each survives a save whatever the other holds.
+TEST_F(ProjectTest, TheIncludeSubfoldersSwitchAndTheWorkerCountSurviveASave) {
+  const struct {
+    bool IncludeSubDirs;
+    int MaxWorkerThreads;
+  } cases[] = {{false, 4}, {true, 0}, {false, 0}, {true, 7}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.IncludeSubDirs << " " << c.MaxWorkerThreads);
+    const QString path = WriteProject("switch.tvx", "");
+    Options.SetProjectCurrentFilePath(path);
+    Project.Settings().IncludeSubDirs = c.IncludeSubDirs;
+    Project.Settings().MaxWorkerThreads = c.MaxWorkerThreads;
+    ASSERT_TRUE(Project.SaveProject(path));
+    EXPECT_EQ(Value(path, "IncludeSubDirs"), QString::number(c.MaxWorkerThreads));
+
+    TProgramOptions otherOptions;
+    TProject loaded(otherOptions, Language);
+    loaded.LoadProject(path, false);
+    EXPECT_EQ(loaded.Settings().IncludeSubDirs, c.IncludeSubDirs);
+    EXPECT_EQ(loaded.Settings().MaxWorkerThreads, c.MaxWorkerThreads);
+  }
+}
+
+// Files written before the switch had its key (or by older copies) load as they always did.
+TEST_F(ProjectTest, WithoutItsOwnKeyTheSwitchFollowsTheWorkerCount) {
+  const struct {
+    QByteArray Lines;
+    bool IncludeSubDirs;
+  } cases[] = {
+      {"IncludeSubDirs=0\r\n", false},
+      {"IncludeSubDirs=3\r\n", true},
+      {"InputDirIsWorkDir=0\r\n", true},
+      {"IncludeSubDirs=3\r\nIncludeSubDirsSwitch=0\r\n", false},
+      {"IncludeSubDirs=0\r\nIncludeSubDirsSwitch=1\r\n", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Lines.toStdString());
+    Project.LoadProject(WriteProject("older.tvx", c.Lines), false);
+    EXPECT_EQ(Project.Settings().IncludeSubDirs, c.IncludeSubDirs);
+  }
 }
 
 TEST_F(ProjectTest, DamagedModulesConfLeavesANewProjectThatCannotOverwriteTheFile) {

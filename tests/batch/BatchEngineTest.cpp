@@ -269,7 +269,8 @@ TEST_F(EngineScenarioTest, PathsOutsideTheRootAreNeitherTakenBackNorAdded) {
     EXPECT_TRUE(log[1].contains("  Requested path was not added to the batch.\r\n"));
     EXPECT_TRUE(log[1].contains("The requested path \"" + escape + "\" does not lie inside"));
     EXPECT_EQ(log[1], log[2]);  // asked again by the second combination
-    EXPECT_EQ(engine->PathsFailed(), 3u);
+    // a.txt's output and the path asked for twice, which counts once.
+    EXPECT_EQ(engine->PathsFailed(), 2u);
   }
   EXPECT_EQ(ReadBytes(outside + "secret.txt"), "keep");
 }
@@ -486,7 +487,22 @@ TEST_F(EngineScenarioTest, PathsLongerThanAPluginCanReturnAreSkippedWithALogLine
   EXPECT_EQ(engine->PathsFailed(), 1u);
 }
 
-TEST_F(EngineScenarioTest, CleanUpTrashesOnlyThePropertyFilesOfItsRun) {
+// A path counts once among the failed ones, however many reports and combinations failed it.
+TEST_F(EngineScenarioTest, FailedPathsAreCountedOnceEach) {
+  Make({"a.txt", "b.txt", "c.txt"});
+  const auto reportTwice = [](const QString&, TPluginPassedWriteOutProps&) {
+    ExeHandleWorkPathErrorMsg(QStringLiteral("one picture"), QString());
+    ExeHandleWorkPathErrorMsg(QStringLiteral("another picture"), QString());
+  };
+  TScript::Get().On("a.txt", reportTwice);
+  TScript::Get().On("b.txt", reportTwice);
+  const auto engine = Run(Settings({"*.txt", "a.txt"}, 1));
+  EXPECT_EQ(Log().size(), 6);
+  EXPECT_EQ(engine->PathsFailed(), 2u);
+}
+
+// The property files are the program's own: deleted, never left in the user's trash.
+TEST_F(EngineScenarioTest, CleanUpDeletesOnlyThePropertyFilesOfItsRun) {
   WriteBytes(kqAppDirTemp + "keep.val", "mine");
   ASSERT_TRUE(QDir().mkpath(kqAppDirTemp + "input"));
   WriteBytes(kqAppDirTemp + "input/old.val", "mine too");
@@ -499,7 +515,8 @@ TEST_F(EngineScenarioTest, CleanUpTrashesOnlyThePropertyFilesOfItsRun) {
   EXPECT_TRUE(QFile::exists(kqAppDirTemp + "keep.val"));
   EXPECT_TRUE(QFile::exists(kqAppDirTemp + "input/old.val"));
   EXPECT_FALSE(QFile::exists(kqAppDirTemp + "prop1.val"));
-  EXPECT_EQ(ReadBytes(Dir.filePath("data/Trash/files/prop1.val")), QByteArray("note"));
+  const QDir trash(Dir.filePath("data/Trash/files"));
+  EXPECT_EQ(trash.entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
 }
 
 TEST_F(EngineScenarioTest, APropertyFileThatCannotBeWrittenIsLogged) {

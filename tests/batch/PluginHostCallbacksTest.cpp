@@ -1,6 +1,7 @@
 // Tests of the host callbacks: when each is open, declarations, defaults streams and reports to
 // the batch log, also from a worker thread. Fixture: HostTest with built-ins that call them.
 
+#include <functional>
 #include <thread>
 
 #include "BatchTestSupport.h"
@@ -245,19 +246,42 @@ class BatchCallbackTest : public CallbackTest {
   }
 };
 
-TEST_F(BatchCallbackTest, AWorkersReportGoesToTheBatchLogThroughTheCodePage) {
+// A report keeps every character, whichever way it comes: from a plug-in object, as wide text
+// through the table, or as 8-bit text that is UTF-8 or else in the code page.
+TEST_F(BatchCallbackTest, AWorkersReportGoesToTheBatchLogWithEveryCharacter) {
+  const TPluginExeCallBacksBatch& table = PluginExeCallBacks.Defaults.Batch;
+  const struct {
+    const char* Way;
+    std::function<void()> Report;
+    QString Shown;
+  } cases[] = {
+      {"object", [] { ExeHandleWorkPathErrorMsg(QStringLiteral("中文.png ☃"), "中("); },
+       QStringLiteral("\"中文.png ☃\".\r\n    * Advice message: \"中(\".")},
+      {"wide", [&] { table.ExeHandleWorkPathErrorMsgW(u"Ünïcode 中文 fails", u"Advice"); },
+       QStringLiteral("\"Ünïcode 中文 fails\".\r\n    * Advice message: \"Advice\".")},
+      {"UTF-8", [&] { table.ExeHandleWorkPathErrorMsg("\xE4\xB8\xAD(", "caf\xC3\xA9"); },
+       QStringLiteral("\"中(\".\r\n    * Advice message: \"café\".")},
+      {"code page", [&] { table.ExeHandleWorkPathErrorMsg("caf\xE9 \x80", ""); },
+       QStringLiteral("\"café €\".\r\n    * Advice message: \"\".")},
+  };
   TPluginStoredLibInfo& lib = LoadTestBuiltin();
-  Register(lib, QStringLiteral("/batch/a.txt"));
-  ExeHandleWorkPathErrorMsgW(QStringLiteral("Ünïcode ☃ fails"), QStringLiteral("Advice"));
-  Unregister();
-  ASSERT_EQ(BatchLog.size(), 1);
-  EXPECT_EQ(BatchLog[0], QStringLiteral("  Plugin path: \"%1\".\r\n"
-                                        "  Work path: \"/batch/a.txt\".\r\n"
-                                        "  Reported following:\r\n"
-                                        "    * Error message: \"Ünïcode ? fails\".\r\n"
-                                        "    * Advice message: \"Advice\".")
-                             .arg(lib.PluginPathName()));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Way);
+    BatchLog.clear();
+    Register(lib, QStringLiteral("/batch/中文.png"));
+    c.Report();
+    Unregister();
+    ASSERT_EQ(BatchLog.size(), 1);
+    EXPECT_EQ(BatchLog[0], QStringLiteral("  Plugin path: \"%1\".\r\n"
+                                          "  Work path: \"/batch/中文.png\".\r\n"
+                                          "  Reported following:\r\n"
+                                          "    * Error message: ")
+                                   .arg(lib.PluginPathName()) +
+                               c.Shown);
+  }
+}
 
+TEST_F(BatchCallbackTest, AReportOutsideAWorkerOrWhileClosedIsRefused) {
   EXPECT_EQ(MessageOf([] { ExeHandleWorkPathErrorMsg("unregistered", ""); }),
             QStringLiteral("EkqValueOutOfValidRangeError:"));
   SetExeBatchHandlersAssigned(false);

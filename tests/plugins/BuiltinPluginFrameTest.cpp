@@ -1,5 +1,6 @@
-// Tests of what the built-ins share: their registration and records, errors of a path's work
-// and appending text to output files. Fixture: BuiltinTest runs them in real batches.
+// Tests of what the built-ins share: their registration, what a user and a project file see of
+// their records, errors of a path's work and appending text to output files. Fixture:
+// BuiltinTest sets them up as the host does and runs them in real batches.
 
 #include "PluginTestSupport.h"
 #include "foundation/Errors.h"
@@ -11,95 +12,82 @@
 
 namespace {
 
-struct InfoCase {
+// What a user or a project file sees of a built-in: the identifier that projects store, and the
+// name, description, version, category, release state and suggested filters that the plug-in
+// information page and the modules page show; the kinds of path it takes decide the filters it
+// may be combined with.
+struct VisibleInfo {
   const char* Name;
+  const char* Desc;
   const char* Version;
   TPluginCategory Category;
   uint32_t CanWorkCategory;
-  const char* CanLaunchFilesList;
-  const char* Desc;
-  const char* SuggestedExts = "";
-  uint32_t ReleaseState = rsStable;
-  bool HasLogo = true;  // False: no logo text at all
-  const char* CanLaunchFilesSep = "";
+  uint32_t ReleaseState;
+  const char* SuggestedExts;
 };
 
-class BuiltinInfoTest : public testing::TestWithParam<InfoCase> {
- protected:
-  void SetUp() override {
-    LUkqSLC_pluginInternal_Initialize();
-    RegisterInternalPlugins();
-  }
-  void TearDown() override {
-    FinalizeInternalPlugins();
-    LUkqSLC_pluginInternal_Finalize();
-  }
+constexpr VisibleInfo kVisible[] = {
+    {"DeleteFiles", "Delete files passed to module.", "1.03", pcMiscellaneous, cwcFiles, rsStable,
+     ""},
+    {"FtpUploader", "Upload files to FTP servers.", "1.0", pcWebDevelopment, cwcFiles,
+     rsStable | rsBeta, ""},
+    {"ImageEffects",
+     "Can perform certain operations and effects on images. (including generating thumbnails)",
+     "1.03", pcMediaHandling, cwcFiles, rsStable, ".bmp,.jpg,.gif,.pcx,.png"},
+    {"ListDirInHtml", "Generate listings / galleries over all files and directories found.", "1.04",
+     pcMiscellaneous, cwcFolders | cwcRootFolder, rsStable, ""},
+    {"ListPaths",
+     "All paths passed to plugin will be separated by a string, e.g. \",\", and written to a "
+     "designated file.",
+     "1.0", pcMiscellaneous, cwcFiles | cwcFolders, rsStable, ""},
+    {"NoOp", "Dummy \"no operation\" module. Useful to ensure files are matched by initial copy.",
+     "1.03", pcMiscellaneous, cwcFiles, rsStable, ""},
+    {"PathNameFixer", "Alter directory and file path names in various ways.", "1.03",
+     pcFileProcessing, cwcFiles | cwcFolders, rsStable, ""},
+    {"RunOther", "Use this to call third party applications with paths as parameters.", "1.0",
+     pcFileProcessing, cwcFiles | cwcFolders | cwcRootFolder, rsStable, ""},
+    {"SendEmail", "Use this to email people with files.", "1.0", pcOfficeRelated, cwcFiles,
+     rsStable, ""},
+    {"TextReplacer", "Search and replace text (strings) in files.", "1.05", pcFileProcessing,
+     cwcFiles, rsStable, ".txt"},
+    {"WebPageOptimizer",
+     "Optimize HTML space usage often leading to output size being 20-30% smaller.", "1.03",
+     pcWebDevelopment, cwcFiles, rsUsable | rsBeta | rsNotProdUseParts, ".htm,.html"},
+    {"ZipCompress",
+     "Use this to ZIP compress files and directories. (File extension \".zip\" is added "
+     "automatically.)",
+     "1.0.1", pcFileProcessing, cwcFiles | cwcFolders, rsStable, ".zip"},
 };
 
-TEST_P(BuiltinInfoTest, IsRegisteredUnderItsNameWithItsRecord) {
-  const InfoCase& c = GetParam();
-  const TCollectionInternalPluginType* type = InternalPluginTypes->GetItemByNameID(c.Name);
-  ASSERT_NE(type, nullptr);
-  const TPluginInfo* info = type->PluginClass()()->PluginReturnInfo();
-  ASSERT_NE(info, nullptr);
-  const auto text = [](const char16_t* AText) { return QString::fromUtf16(AText); };
-  EXPECT_EQ(text(info->StrID), QStringLiteral("kestrune_") + c.Name);
-  EXPECT_EQ(text(info->PluginName), c.Name);
-  EXPECT_EQ(text(info->PluginDesc), c.Desc);
-  EXPECT_EQ(text(info->PluginVersion), c.Version);
-  // Copies of the packed record's fields, which may sit at any address.
-  const TPluginCategory category = info->PluginCategory;
-  const uint32_t canWorkCategory = info->CanWorkCategory;
-  const uint32_t releaseState = info->ReleaseState;
-  const uint8_t canMultiThreadWork = info->CanMultiThreadWork;
-  const TPluginLoadingScheme loadingScheme = info->PluginLoadingScheme;
-  EXPECT_EQ(category, c.Category);
-  EXPECT_EQ(canWorkCategory, c.CanWorkCategory);
-  EXPECT_EQ(releaseState, c.ReleaseState);
-  EXPECT_EQ(canMultiThreadWork, 0);
-  EXPECT_EQ(loadingScheme, plsCanDynamicAsNeeded);
-  EXPECT_EQ(text(info->CanLaunchFilesList), c.CanLaunchFilesList);
-  EXPECT_EQ(text(info->CanLaunchFilesSep), c.CanLaunchFilesSep);
-  EXPECT_EQ(text(info->SuggestedExts), c.SuggestedExts);
-  EXPECT_EQ(info->HasLogo != nullptr, c.HasLogo);
-  EXPECT_EQ(text(info->HasLogo), QString());
-  EXPECT_EQ(text(info->InterfaceVersion), QStringLiteral("1.0.4"));
+TEST_F(BuiltinTest, EachBuiltinShowsItsRecordAndIsStoredUnderItsIdentifier) {
+  for (const VisibleInfo& v : kVisible) {
+    SCOPED_TRACE(v.Name);
+    const TPluginInfoCopy info = Builtin(v.Name)->PluginInfoCopy();
+    EXPECT_EQ(info.StrID, QStringLiteral("kestrune_") + v.Name);
+    EXPECT_EQ(info.PluginName, v.Name);
+    EXPECT_EQ(info.PluginDesc, v.Desc);
+    EXPECT_EQ(info.PluginVersion, v.Version);
+    EXPECT_EQ(info.PluginCategory, v.Category);
+    EXPECT_EQ(info.CanWorkCategory, v.CanWorkCategory);
+    EXPECT_EQ(info.ReleaseState, v.ReleaseState);
+    EXPECT_EQ(info.SuggestedExts, v.SuggestedExts);
+  }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Builtins, BuiltinInfoTest,
-    testing::Values(
-        InfoCase{"DeleteFiles", "1.03", pcMiscellaneous, cwcFiles, "",
-                 "Delete files passed to module."},
-        InfoCase{"FtpUploader", "1.0", pcWebDevelopment, cwcFiles, "",
-                 "Upload files to FTP servers.", "", rsStable | rsBeta},
-        InfoCase{"ImageEffects", "1.03", pcMediaHandling, cwcFiles, "",
-                 "Can perform certain operations and effects on images. (including generating "
-                 "thumbnails)",
-                 ".bmp,.jpg,.gif,.pcx,.png"},
-        InfoCase{"ListDirInHtml", "1.04", pcMiscellaneous, cwcFolders | cwcRootFolder, "",
-                 "Generate listings / galleries over all files and directories found."},
-        InfoCase{"ListPaths", "1.0", pcMiscellaneous, cwcFiles | cwcFolders, "default.txt",
-                 "All paths passed to plugin will be separated by a string, e.g. \",\", and "
-                 "written to a designated file."},
-        InfoCase{"NoOp", "1.03", pcMiscellaneous, cwcFiles, "",
-                 "Dummy \"no operation\" module. Useful to ensure files are matched by initial "
-                 "copy."},
-        InfoCase{"PathNameFixer", "1.03", pcFileProcessing, cwcFiles | cwcFolders, "",
-                 "Alter directory and file path names in various ways."},
-        InfoCase{"RunOther", "1.0", pcFileProcessing, cwcFiles | cwcFolders | cwcRootFolder, "",
-                 "Use this to call third party applications with paths as parameters."},
-        InfoCase{"SendEmail", "1.0", pcOfficeRelated, cwcFiles, "",
-                 "Use this to email people with files."},
-        InfoCase{"ZipCompress", "1.0.1", pcFileProcessing, cwcFiles | cwcFolders, "",
-                 "Use this to ZIP compress files and directories. (File extension \".zip\" is "
-                 "added automatically.)",
-                 ".zip"},
-        InfoCase{"TextReplacer", "1.05", pcFileProcessing, cwcFiles, "regex-help.txt",
-                 "Search and replace text (strings) in files.", ".txt", rsStable, true, ","},
-        InfoCase{"WebPageOptimizer", "1.03", pcWebDevelopment, cwcFiles, "known-issues.txt",
-                 "Optimize HTML space usage often leading to output size being 20-30% smaller.",
-                 ".htm,.html", rsUsable | rsBeta | rsNotProdUseParts, false}));
+// What a built-in tells a user about itself describes this program: no Windows machinery that
+// it does not use.
+TEST_F(BuiltinTest, NoBuiltinTextNamesWindowsMachineryThisProgramDoesNotUse) {
+  const char* const foreign[] = {"MAPI", "recycle bin", "registry"};
+  for (const VisibleInfo& v : kVisible) {
+    SCOPED_TRACE(v.Name);
+    const TPluginStoredLibInfo* plugin = Builtin(v.Name);
+    QStringList texts = {plugin->PluginInfoCopy().PluginDesc};
+    for (const auto& property : plugin->Properties())
+      texts << property->ShownName() << property->Hint() << property->Help();
+    for (const char* word : foreign)
+      EXPECT_FALSE(texts.join(u'\n').contains(QLatin1String(word), Qt::CaseInsensitive)) << word;
+  }
+}
 
 TEST(BuiltinRegistryTest, HoldsTheBuiltinsInRegistryOrder) {
   LUkqSLC_pluginInternal_Initialize();

@@ -79,8 +79,7 @@ TFrameProgramSetupGeneral::TFrameProgramSetupGeneral(TModuleShared& AModule) : F
           "Only copy processed paths (files and directories) instead of the entire directory"));
   FchkDeleteWorkFiles = NewCheckBox(
       paths, "chkDeleteWorkFiles",
-      QStringLiteral(
-          "Delete files (to recycle bin when possible) in work directory before batch starts"));
+      QStringLiteral("Delete files (to the Trash) in work directory before batch starts"));
   FchkMakeInputWorkSame = NewCheckBox(
       paths, "chkMakeInputWorkSame",
       QStringLiteral(
