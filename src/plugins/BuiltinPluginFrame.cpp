@@ -1,6 +1,7 @@
-// What the built-ins share: the output path, grid settings and row checks, and FileAppendStrW,
-// the appending of UTF-16 text to a file. Any thread; callers lock a file that several threads
-// append to, and grid settings are only read while workers run.
+// What the built-ins share: the output path, grid settings and row checks, text files read and
+// rewritten through the sealed batch root, and FileAppendStrW, the appending of UTF-16 text to a
+// file. Any thread; callers lock a file that several threads append to, and grid settings are
+// only read while workers run.
 
 #include "plugins/BuiltinPluginFrame.h"
 
@@ -9,6 +10,8 @@
 #include <algorithm>
 
 #include "foundation/Errors.h"
+#include "foundation/SealedFolder.h"
+#include "foundation/StringHelpers.h"
 
 void SetWorkPathOut(TPluginPassedWriteOutProps* AWriteOut, const QString& APath) {
   if (APath.size() >= kqSafePathLength)
@@ -56,6 +59,24 @@ void ReportGridError(TProcExeHandleEditPropGridErrorMsg* ACallBack, int AColumn,
                      const QString& AError, const QString& AAdvice) {
   ACallBack(AColumn, reinterpret_cast<const char16_t*>(AError.utf16()),
             reinterpret_cast<const char16_t*>(AAdvice.utf16()));
+}
+
+TkqFileText ReadWorkText(const QString& APath) {
+  TkqFileText file;
+  file.Bytes = PluginExeRootBatchFolder()->ReadAll(APath);
+  file.Text = TextFromBytes(file.Bytes, file.Encoding);
+  return file;
+}
+
+void WriteWorkText(const QString& APath, const TkqFileText& ARead, const QString& AText,
+                   bool ADurable) {
+  const auto refuse = [&](const char* AWhy) {
+    throw EkqOperationNotPossible(QStringLiteral("Could not write \"%1\": %2.")
+                                      .arg(StrEscapeControlChars(APath), QLatin1String(AWhy)));
+  };
+  if (!ARead.RoundTrips()) refuse("its encoding was not recognised");
+  PluginExeRootBatchFolder()->WriteReplacing(APath, TextInEncoding(AText, ARead.Encoding),
+                                             ADurable);
 }
 
 bool FileAppendStrW(const QString& APath, const QString& AText) {

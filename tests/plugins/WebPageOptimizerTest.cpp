@@ -4,7 +4,7 @@
 
 #include <sys/stat.h>
 
-#include "PluginTestSupport.h"
+#include "FakeHost.h"
 #include "foundation/IniHelpers.h"
 #include "plugins/WebPageOptimizer.h"
 #include "rtl/IniFile.h"
@@ -175,20 +175,23 @@ TEST_F(WebPageOptimizerTest, APageItsEncodingDoesNotHoldIsReportedAndStaysAsItWa
   Page("mixed.html", page);
   RunOptimizer("*.html");
   EXPECT_EQ(ReadBytes(Root + "mixed.html"), page);
-  EXPECT_EQ(Log(), QStringList{ReportedError(Optimizer, Root + "mixed.html",
-                                             "The file \"" + Root +
-                                                 "mixed.html\" could not be written: its "
-                                                 "encoding was not recognised.")});
+  EXPECT_EQ(Log(),
+            QStringList{ReportedError(
+                Optimizer, Root + "mixed.html",
+                "Could not write \"" + Root + "mixed.html\": its encoding was not recognised.")});
 }
 
-TEST_F(WebPageOptimizerTest, WhatCannotBeReadIsReported) {
-  Make({"sub/"});
-  RunOptimizer("/");
-  const QStringList log = Log();
-  ASSERT_EQ(log.size(), 1);
-  EXPECT_TRUE(
-      log[0].contains("    * Error message: \"The file \"" + Root + "sub/\" could not be read: "))
-      << log[0].toStdString();
+// As one that appears during the batch: the batch's walk passes over links.
+TEST_F(WebPageOptimizerTest, ALinkIsReportedAndNeverWrittenThrough) {
+  const QString outside = Dir.filePath("outside.html");
+  WriteBytes(outside, "<p>  kept</p>");
+  ASSERT_TRUE(QFile::link(outside, Root + "link.html"));
+  TFakeHost(*Optimizer, {}).Work(Root + "link.html");
+  EXPECT_EQ(ReadBytes(outside), "<p>  kept</p>");
+  EXPECT_EQ(Log(), QStringList{ReportedError(Optimizer, Root + "link.html",
+                                             "Cannot open \"" + Root +
+                                                 "link.html\": it is or passes a symbolic link, "
+                                                 "which is never followed there.")});
 }
 
 }  // namespace

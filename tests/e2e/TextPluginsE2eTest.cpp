@@ -1,0 +1,72 @@
+// End-to-end tests of the plug-ins that rewrite text files and write lists, run by the real
+// program in a temporary home: what appears in the work folder during a batch is never written
+// through, and a failed write is reported. Fixture: TextPluginsE2eTest, the default folders.
+
+#include <QStandardPaths>
+
+#include "E2eSupport.h"
+
+namespace {
+
+class TextPluginsE2eTest : public E2eTest {
+ protected:
+  QString Input() const { return Data("temp/input/"); }
+  QString Work() const { return Data("temp/work/"); }
+
+  // A project over the default folders, emptied first, with the given combinations.
+  QString Project(const QList<QByteArray>& ACombinations) const {
+    return WriteProject("text.tvx",
+                        "InputDirPath=?($AppDirData)?temp/input/\r\n"
+                        "WorkDirPath=?($AppDirData)?temp/work/\r\n"
+                        "OnlyCopyHandledPaths=0\r\nDeleteWorkDirFiles=1\r\nInputDirIsWorkDir=0\r\n"
+                        "IncludeSubDirs=1\r\nModulesConf=" +
+                            Hex(CombinationList(ACombinations)) + "\r\n");
+  }
+
+  QString BatchLog() const {
+    const QStringList logs = BatchLogs();
+    return logs.isEmpty() ? QString()
+                          : QString::fromUtf8(ReadBytes(Data("logs/batches/") + logs.last()));
+  }
+};
+
+// An archive unpacked by the program runner puts a link to a file of the home folder where a
+// text file was; the text replacer then refuses it and the file it points to stays as it was.
+TEST_F(TextPluginsE2eTest, ALinkUnpackedDuringTheBatchIsNeverWrittenThrough) {
+  if (ProgramCannotStartOthers()) GTEST_SKIP() << "the program cannot start others here";
+  const QString tar = QStandardPaths::findExecutable("tar");
+  if (tar.isEmpty()) GTEST_SKIP() << "no tar here";
+  const QString bashrc = HomePath() + ".bashrc";
+  WriteBytes(bashrc, "alias plain='ls'\n");
+  const QString packed = HomePath() + "packed/";
+  ASSERT_TRUE(QDir().mkpath(packed));
+  ASSERT_TRUE(QFile::link(bashrc, packed + "notes.txt"));
+  WriteTree(Input(), "notes.txt", "plain notes");
+  WriteTree(Input(), "other.txt", "plain other");
+  ASSERT_EQ(QProcess::execute(tar, {"-cf", Input() + "pack.tar", "-C", packed, "notes.txt"}), 0);
+
+  const QByteArray unpack =
+      GridPersisted({"APP_RUN_PATH", "PARAMETERS"}, {{tar, "-xf \"?FP?\" -C \"" + Work() + "\""}});
+  const QByteArray replace =
+      GridPersisted({"CASE_SENSITIVE", "MATCH", "REPLACE"}, {{"True", "plain", "CHANGED"}});
+  const RunResult result =
+      Run({":" + Project({Combination("*.tar", "kestrune_RunOther", {{"RunOtherList", unpack}}),
+                          Combination("*.txt", "kestrune_TextReplacer", {{"Simple", replace}})}),
+           "-hide"});
+
+  ASSERT_EQ(result.ExitCode, 6) << result.Output.data() << BatchLog().toStdString();
+  EXPECT_EQ(ReadBytes(bashrc), "alias plain='ls'\n");
+  EXPECT_TRUE(QFileInfo(Work() + "notes.txt").isSymLink());
+  EXPECT_EQ(ReadBytes(Work() + "other.txt"), "CHANGED other");
+  const QString log = BatchLog();
+  EXPECT_TRUE(log.contains("  Work path: \"" + Work() +
+                           "notes.txt\".\r\n  Reported following:\r\n    * Error message: "
+                           "\"Cannot open \"" +
+                           Work() +
+                           "notes.txt\": it is or passes a symbolic link, which is never "
+                           "followed there.\".\r\n"))
+      << log.toStdString();
+  EXPECT_EQ(log.count("Error message"), 1) << log.toStdString();
+}
+
+}  // namespace
