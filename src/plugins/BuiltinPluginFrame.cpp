@@ -12,6 +12,25 @@
 #include "foundation/Errors.h"
 #include "foundation/SealedFolder.h"
 #include "foundation/StringHelpers.h"
+#include "rtl/CodePage.h"
+
+namespace {
+
+// Whether AText written in AEncoding comes back as it is: the code page holds few characters,
+// UTF-8 no unpaired surrogate; UTF-16 keeps every unit.
+bool EncodingHolds(const QString& AText, TkqTextEncoding AEncoding) {
+  switch (AEncoding) {
+    case teCodePage:
+      return CodePageToStr(StrToCodePage(AText)) == AText;
+    case teUtf8:
+    case teUtf8Bom:
+      return AText.isValidUtf16();
+    default:
+      return true;
+  }
+}
+
+}  // namespace
 
 void SetWorkPathOut(TPluginPassedWriteOutProps* AWriteOut, const QString& APath) {
   if (APath.size() >= kqSafePathLength)
@@ -75,6 +94,7 @@ void WriteWorkText(const QString& APath, const TkqFileText& ARead, const QString
                                       .arg(StrEscapeControlChars(APath), QLatin1String(AWhy)));
   };
   if (!ARead.RoundTrips()) refuse("its encoding was not recognised");
+  if (!EncodingHolds(AText, ARead.Encoding)) refuse("its encoding cannot hold the new text");
   PluginExeRootBatchFolder()->WriteReplacing(APath, TextInEncoding(AText, ARead.Encoding),
                                              ADurable);
 }

@@ -121,7 +121,8 @@ void ReportGridError(TProcExeHandleEditPropGridErrorMsg* ACallBack, int AColumn,
 TkqFileText ReadWorkText(const QString& APath);
 // Replaces the file APath, read as ARead, by AText in ARead's encoding, through the sealed root;
 // with ADurable the bytes reach the disk before the new file takes the old one's place. Raises
-// EkqOperationNotPossible when that encoding could not give back the bytes read, and the errors of
+// EkqOperationNotPossible when that encoding could not give back the bytes read or cannot hold
+// AText (a Windows-1252 file and a character beyond it), and the errors of
 // TkqSealedFolder::WriteReplacing; the file then stays as it was.
 void WriteWorkText(const QString& APath, const TkqFileText& ARead, const QString& AText,
                    bool ADurable);

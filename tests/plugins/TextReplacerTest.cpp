@@ -292,6 +292,16 @@ TEST_F(TextReplacerTest, TextItsEncodingDidNotHoldIsNotWritten) {
             QStringList{"Could not write \"" + File + "\": its encoding was not recognised."});
 }
 
+// A Windows-1252 file keeps its encoding only while that loses nothing: no "?" for what it lacks.
+TEST_F(TextReplacerTest, NewTextItsEncodingCannotHoldIsNotWritten) {
+  const QByteArray bytes = "caf\xE9 ABC";
+  EXPECT_EQ(Replace({}, {{"", "ABC", QStringLiteral("Ω中")}}, {}, bytes), bytes);
+  EXPECT_EQ(Replace({{"True", "ABC", QStringLiteral("\xE9\x20AC")}}, {}, {}, bytes),
+            "caf\xE9 \xE9\x80");
+  EXPECT_EQ(Errors(), QStringList{"Could not write \"" + File +
+                                  "\": its encoding cannot hold the new text."});
+}
+
 TEST_F(TextReplacerTest, AJitStackThatRunsOutFallsBackToTheInterpreter) {
   const QByteArray text = QByteArray("ab").repeated(5000);
   EXPECT_EQ(Replace({}, {{"", "(?:(a)|b)+$", R"(\1)"}}, {}, text), "a");
