@@ -1,6 +1,6 @@
-// End-to-end tests of the plug-ins that rewrite text files and write lists, run by the real
-// program in a temporary home: what appears in the work folder during a batch is never written
-// through, and a failed write is reported. Fixture: TextPluginsE2eTest, the default folders.
+// End-to-end tests of the built-ins that rewrite, rename and list files, run by the real program
+// in a temporary home: what appears in the work folder during a batch is never written through,
+// and a write or rename that fails is reported. Fixture: PluginWritesE2eTest, the default folders.
 
 #include <QStandardPaths>
 
@@ -8,14 +8,14 @@
 
 namespace {
 
-class TextPluginsE2eTest : public E2eTest {
+class PluginWritesE2eTest : public E2eTest {
  protected:
   QString Input() const { return Data("temp/input/"); }
   QString Work() const { return Data("temp/work/"); }
 
   // A project over the default folders, emptied first, with the given combinations.
   QString Project(const QList<QByteArray>& ACombinations) const {
-    return WriteProject("text.tvx",
+    return WriteProject("writes.tvx",
                         "InputDirPath=?($AppDirData)?temp/input/\r\n"
                         "WorkDirPath=?($AppDirData)?temp/work/\r\n"
                         "OnlyCopyHandledPaths=0\r\nDeleteWorkDirFiles=1\r\nInputDirIsWorkDir=0\r\n"
@@ -32,7 +32,7 @@ class TextPluginsE2eTest : public E2eTest {
 
 // An archive unpacked by the program runner puts a link to a file of the home folder where a
 // text file was; the text replacer then refuses it and the file it points to stays as it was.
-TEST_F(TextPluginsE2eTest, ALinkUnpackedDuringTheBatchIsNeverWrittenThrough) {
+TEST_F(PluginWritesE2eTest, ALinkUnpackedDuringTheBatchIsNeverWrittenThrough) {
   if (ProgramCannotStartOthers()) GTEST_SKIP() << "the program cannot start others here";
   const QString tar = QStandardPaths::findExecutable("tar");
   if (tar.isEmpty()) GTEST_SKIP() << "no tar here";
@@ -67,6 +67,24 @@ TEST_F(TextPluginsE2eTest, ALinkUnpackedDuringTheBatchIsNeverWrittenThrough) {
                            "followed there.\".\r\n"))
       << log.toStdString();
   EXPECT_EQ(log.count("Error message"), 1) << log.toStdString();
+}
+
+TEST_F(PluginWritesE2eTest, ARenameOntoATakenNameIsReportedAndOverwritesNothing) {
+  WriteTree(Input(), "a.txt", "first");
+  WriteTree(Input(), "b.txt", "second");
+  const QByteArray rename = GridPersisted(
+      {"CASE_SENSITIVE", "INCLUDE_EXTENSION", "ADD_INCREMENT", "CHANGE_CASE", "MATCH", "REPLACE"},
+      {{"True", "False", "none", "none", "a", "b"}});
+  const RunResult result = Run({":" + Project({Combination("*.txt", "kestrune_PathNameFixer",
+                                                           {{"NameAlterations", rename}})}),
+                                "-hide"});
+
+  ASSERT_EQ(result.ExitCode, 6) << result.Output.data() << BatchLog().toStdString();
+  EXPECT_EQ(ReadBytes(Work() + "a.txt"), "first");
+  EXPECT_EQ(ReadBytes(Work() + "b.txt"), "second");
+  EXPECT_TRUE(BatchLog().contains("    * Error message: \"Cannot rename \"" + Work() +
+                                  "a.txt\" to \"" + Work() + "b.txt\". File exists\".\r\n"))
+      << BatchLog().toStdString();
 }
 
 }  // namespace
