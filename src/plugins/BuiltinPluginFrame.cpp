@@ -1,12 +1,9 @@
-// What the built-ins share: the output path, grid settings and row checks, text files read and
-// rewritten through the sealed batch root, and FileAppendStrW, the appending of UTF-16 text to a
-// file. Any thread; callers lock a file that several threads append to, and grid settings are
-// only read while workers run.
+// What the built-ins share: the output path, grid settings and row checks, and text files read
+// and rewritten through the sealed batch root. Any thread; grid settings are only read while
+// workers run.
 
 #include "plugins/BuiltinPluginFrame.h"
 
-#include <QFile>
-#include <QtEndian>
 #include <algorithm>
 
 #include "foundation/Errors.h"
@@ -97,14 +94,4 @@ void WriteWorkText(const QString& APath, const TkqFileText& ARead, const QString
   if (!EncodingHolds(AText, ARead.Encoding)) refuse("its encoding cannot hold the new text");
   PluginExeRootBatchFolder()->WriteReplacing(APath, TextInEncoding(AText, ARead.Encoding),
                                              ADurable);
-}
-
-bool FileAppendStrW(const QString& APath, const QString& AText) {
-  QFile file(APath);
-  if (!file.open(QIODevice::ReadWrite)) return false;
-  const qint64 size = file.size();
-  if (size % 2 != 0 && !file.resize(size - 1)) return false;
-  QByteArray bytes(AText.size() * 2, Qt::Uninitialized);
-  qToLittleEndian<char16_t>(AText.utf16(), AText.size(), bytes.data());
-  return file.seek(file.size()) && file.write(bytes) == bytes.size();
 }

@@ -2,8 +2,7 @@
 
 // What the built-in plug-ins share: the common part of their information records, the error
 // guard of their work on a path, the output path, the settings and checks of grid properties,
-// the reading and rewriting of text files below the batch root, and the appending of text to
-// their output files.
+// and the reading and rewriting of text files below the batch root.
 
 #include <brindle/plugin.h>
 
@@ -126,8 +125,3 @@ TkqFileText ReadWorkText(const QString& APath);
 // TkqSealedFolder::WriteReplacing; the file then stays as it was.
 void WriteWorkText(const QString& APath, const TkqFileText& ARead, const QString& AText,
                    bool ADurable);
-
-// Appends the UTF-16 little-endian units of AText (no signature) to the file, which is created
-// when missing; an odd last byte of the file is dropped first. The file then holds what
-// FileSurroundText(APath, "", AText) would write. False when anything failed.
-bool FileAppendStrW(const QString& APath, const QString& AText);

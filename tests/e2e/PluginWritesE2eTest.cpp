@@ -2,6 +2,8 @@
 // in a temporary home: what appears in the work folder during a batch is never written through,
 // and a write or rename that fails is reported. Fixture: PluginWritesE2eTest, the default folders.
 
+#include <sys/resource.h>
+
 #include <QStandardPaths>
 
 #include "E2eSupport.h"
@@ -85,6 +87,49 @@ TEST_F(PluginWritesE2eTest, ARenameOntoATakenNameIsReportedAndOverwritesNothing)
   EXPECT_TRUE(BatchLog().contains("    * Error message: \"Cannot rename \"" + Work() +
                                   "a.txt\" to \"" + Work() + "b.txt\". File exists\".\r\n"))
       << BatchLog().toStdString();
+}
+
+// A list that outgrows what the program may write (as on a full disk): each path whose entry did
+// not fit is reported, and the list keeps only whole entries.
+TEST_F(PluginWritesE2eTest, AListThatCannotGrowReportsEachPathItCouldNotAdd) {
+  if (ProgramCannotStartOthers()) GTEST_SKIP() << "the limit is set in a child of the test";
+  QStringList names;
+  for (int i = 0; i < 10; ++i) {
+    names << QStringLiteral("f%1.txt").arg(i);
+    WriteTree(Input(), names.last(), "x");
+  }
+  const QString separator(600, u'-');  // 1212 bytes an entry: six fit in 8000
+  const QByteArray options =
+      Int32(2) + S8("CLEAR_OUTPUT_FILE_CONTENT") + S8("WRITE_PATHS_RELATIVE");
+  const QByteArray edits =
+      Int32(2) + S8("OUTPUT_FILE_PATH") + U8(Work() + "list.txt") + S8("SEP_STR") + U8(separator);
+  const QString project = Project({Combination(
+      "*.txt", "kestrune_ListPaths", {{"SelectOptions", options}, {"EditOptions", edits}})});
+  QProcess process;
+  process.setProcessEnvironment(Environment());
+  process.setProcessChannelMode(QProcess::MergedChannels);
+  process.setChildProcessModifier([] {
+    const rlimit limit{8000, 8000};
+    setrlimit(RLIMIT_FSIZE, &limit);
+  });
+  process.start(BrindleExe(), {":" + project, "-hide"});
+  const RunResult result = Finish(process);
+
+  ASSERT_EQ(result.ExitCode, 6) << result.Output.data() << BatchLog().toStdString();
+  EXPECT_TRUE(result.Output.contains("brindle: the batch ran, but 4 path(s) failed"))
+      << result.Output.data();
+  const QByteArray bytes = ReadBytes(Work() + "list.txt");
+  QString list(bytes.size() / 2, Qt::Uninitialized);
+  qFromLittleEndian<char16_t>(bytes.constData(), list.size(), list.data());
+  const QStringList listed = list.split(separator);
+  EXPECT_EQ(listed, names.first(6));
+  const QString log = BatchLog();
+  for (const QString& name : names.sliced(6))
+    EXPECT_TRUE(log.contains("  Work path: \"" + Work() + name +
+                             "\".\r\n  Reported following:\r\n    * Error message: \"Cannot "
+                             "write file \"" +
+                             Work() + "list.txt\". File too large\".\r\n"))
+        << name.toStdString() << log.toStdString();
 }
 
 }  // namespace
