@@ -130,8 +130,8 @@ std::optional<TkqProtectedBlock> ProtectedBlockAt(QStringView AText, qsizetype A
   if (AText[APos] != u'<' || APos + 1 == AText.size() || !MayStartBlock(AText[APos + 1]))
     return std::nullopt;
   for (const TkqMarkerPair& markers : kqProtectedBlocks) {
+    if (!MarkerAt(AText, APos, markers.Start)) continue;
     const qsizetype contentBegin = APos + markers.Start.size();
-    if (contentBegin >= AText.size() || !MarkerAt(AText, APos, markers.Start)) continue;
     const qsizetype contentEnd = FindMarker(AText, contentBegin, markers.End);
     if (contentEnd < 0) throw EkqTagMatchError(markers.Start.toString(), markers.End.toString());
     return TkqProtectedBlock{&markers, APos, contentBegin, contentEnd,
@@ -149,7 +149,7 @@ void RemoveHtmlComments(QString& AText, const TkqHtmlPassOptions& AOptions) {
   while (at >= 0) {
     if (const auto block = AOptions.TopLevel ? ProtectedBlockAt(text, at) : std::nullopt) {
       at = text.indexOf(u'<', block->End);
-    } else if (at + kStart.size() < text.size() && text.sliced(at).startsWith(kStart)) {
+    } else if (text.sliced(at).startsWith(kStart)) {
       const qsizetype end = text.indexOf(kEnd, at + kStart.size());
       if (end < 0) throw EkqTagMatchError(kStart.toString(), kEnd.toString());
       std::fill(units + at, units + end + kEnd.size(), kqDeletionMark);

@@ -57,9 +57,9 @@ struct TkqProtectedBlock {
   qsizetype End;
 };
 
-// The protected block that starts at APos: its start marker (case ignored) stands there and
-// ends before the text's last character. Raises EkqTagMatchError (start, end marker) when the
-// end marker does not follow.
+// The protected block that starts at APos: its start marker (case ignored) stands there. Raises
+// EkqTagMatchError (start, end marker) when the end marker does not follow, also when the text
+// ends with the start marker.
 std::optional<TkqProtectedBlock> ProtectedBlockAt(QStringView AText, qsizetype APos);
 
 // ---- HTML passes ----------------------------------------------------------------------------

@@ -140,15 +140,28 @@ TEST_F(WebPageOptimizerTest, TheSwitchesChooseTheModesAndTheLineBreaks) {
   EXPECT_TRUE(Log().isEmpty()) << Log().join("\n").toStdString();
 }
 
-TEST_F(WebPageOptimizerTest, APageWithAnUnendedCommentIsReportedAndStaysAsItWas) {
-  const QByteArray page = "<p>  a</p>\r\n<!-- note\r\n<p>b</p>";
-  Page("bad.html", page);
+// Also one that ends right behind its start marker.
+TEST_F(WebPageOptimizerTest, APageWithAnUnendedBlockIsReportedAndStaysAsItWas) {
+  const QList<std::array<const char*, 3>> pages = {
+      {"<p>  a</p>\r\n<!-- note\r\n<p>b</p>", "<!--", "-->"},
+      {"<p>  a</p>\r\n<!--", "<!--", "-->"},
+      {"<p>  a</p>\r\n<%", "<%", "%>"},
+      {"<p>  a</p>\r\n<script", "<script", "</script>"},
+      {"<p>  a</p>\r\n<pre", "<pre", "</pre>"}};
+  QStringList expected;
+  for (int i = 0; i < pages.size(); ++i) {
+    const QString name = QStringLiteral("bad%1.html").arg(i);
+    Page(name, pages[i][0]);
+    expected << ReportedError(Optimizer, Root + name,
+                              QStringLiteral("Found \"%1\", but not \"%2\"")
+                                  .arg(QLatin1String(pages[i][1]), QLatin1String(pages[i][2])));
+  }
   Page("good.html", "<p>  a</p>");
   RunOptimizer("*.html");
-  EXPECT_EQ(ReadBytes(Root + "bad.html"), page);
+  for (int i = 0; i < pages.size(); ++i)
+    EXPECT_EQ(ReadBytes(Root + QStringLiteral("bad%1.html").arg(i)), pages[i][0]);
   EXPECT_EQ(ReadBytes(Root + "good.html"), "<p> a</p>");
-  EXPECT_EQ(Log(), QStringList{ReportedError(Optimizer, Root + "bad.html",
-                                             "Found \"<!--\", but not \"-->\"")});
+  EXPECT_EQ(Log(), expected);
 }
 
 TEST_F(WebPageOptimizerTest, PagesKeepTheirEncodingAndUnchangedPagesAreNotRewritten) {

@@ -116,8 +116,8 @@ INSTANTIATE_TEST_SUITE_P(
                     BlockCase{u"<?php x?>", u"<?php", 5, 9}, BlockCase{u"<?= x ?>", u"<?", 2, 8},
                     BlockCase{u"<!--#x-->", u"<!--#", 5, 9},
                     BlockCase{u"<Script>a</SCRIPT>b", u"<script", 7, 18},
-                    BlockCase{u"<pre>a</pre>", u"<pre", 4, 12},
-                    BlockCase{u"<script", nullptr, 0, 0}, BlockCase{u"<p>", nullptr, 0, 0}));
+                    BlockCase{u"<pre>a</pre>", u"<pre", 4, 12}, BlockCase{u"<scrip", nullptr, 0, 0},
+                    BlockCase{u"<p>", nullptr, 0, 0}));
 
 struct UnendedCase {
   TkqHtmlPass Pass;
@@ -141,7 +141,13 @@ INSTANTIATE_TEST_SUITE_P(
                     UnendedCase{RemoveHtmlComments, "<p><script>x", "<script", "</script>"},
                     UnendedCase{CollapseBlankRuns, "a  <pre>x</pr>", "<pre", "</pre>"},
                     UnendedCase{BlankControlChars, "<% x %", "<%", "%>"},
-                    UnendedCase{RemoveBlanksBetweenTags, "<?php x", "<?php", "?>"}));
+                    UnendedCase{RemoveBlanksBetweenTags, "<?php x", "<?php", "?>"},
+                    // A text that ends right behind a start marker.
+                    UnendedCase{RemoveHtmlComments, "<p>  a</p>\r\n<!--", "<!--", "-->"},
+                    UnendedCase{RemoveHtmlComments, "a <!--#", "<!--#", "-->"},
+                    UnendedCase{BlankControlChars, "a <%", "<%", "%>"},
+                    UnendedCase{CollapseBlankRuns, "a <SCRIPT", "<script", "</script>"},
+                    UnendedCase{RemoveHtmlComments, "a <pre", "<pre", "</pre>"}));
 
 TEST(TextEditTest, AppliesEditsInOneCopy) {
   const std::vector<TkqTextEdit> edits{{0, 0, "<"}, {1, 2, "x"}, {4, 1, ""}};
