@@ -117,10 +117,12 @@ TEST_F(WebPageOptimizerTest, ByDefaultEveryFileIsAnHtmlMix) {
   Page("a.html", "<html>\r\n  <body>\r\n  <p>  a  </p> <p>b</p>\r\n  </body>\r\n</html>\r\n");
   Page("b.php", "<?php echo \"<p>  x</p>\"; // c\n?>\n<p>  y</p>");
   Page("c.css", "a  { color: red; } /* c */");
+  Page("manual.html", "<PRE\n>  x  </PRE\n>\n<P\n>  y</P\n>");  // as DocBook writes them
   RunOptimizer("*.*");
   EXPECT_EQ(ReadBytes(Root + "a.html"), "<html><body>\r\n<p> a </p>\r\n<p>b</p></body></html>");
   EXPECT_EQ(ReadBytes(Root + "b.php"), "<?php echo \"<p>  x</p>\"; // c\n?>\r\n<p> y</p>");
   EXPECT_EQ(ReadBytes(Root + "c.css"), "a { color: red; } /* c */");
+  EXPECT_EQ(ReadBytes(Root + "manual.html"), "<PRE\n>  x  </PRE\n>\r\n<P> y</P>");
   EXPECT_TRUE(Log().isEmpty()) << Log().join("\n").toStdString();
 }
 

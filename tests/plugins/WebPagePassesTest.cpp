@@ -116,8 +116,11 @@ INSTANTIATE_TEST_SUITE_P(
                     BlockCase{u"<?php x?>", u"<?php", 5, 9}, BlockCase{u"<?= x ?>", u"<?", 2, 8},
                     BlockCase{u"<!--#x-->", u"<!--#", 5, 9},
                     BlockCase{u"<Script>a</SCRIPT>b", u"<script", 7, 18},
-                    BlockCase{u"<pre>a</pre>", u"<pre", 4, 12}, BlockCase{u"<scrip", nullptr, 0, 0},
-                    BlockCase{u"<p>", nullptr, 0, 0}));
+                    BlockCase{u"<pre>a</pre>", u"<pre", 4, 12},
+                    BlockCase{u"<PRE>a</PRE\n>b", u"<pre", 4, 13},
+                    BlockCase{u"<script>a</script \t\r\n>b", u"<script", 7, 22},
+                    BlockCase{u"<pre>a</pre x></pre>", u"<pre", 4, 20},
+                    BlockCase{u"<scrip", nullptr, 0, 0}, BlockCase{u"<p>", nullptr, 0, 0}));
 
 struct UnendedCase {
   TkqHtmlPass Pass;
@@ -140,6 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(UnendedCase{RemoveHtmlComments, "<!-- note", "<!--", "-->"},
                     UnendedCase{RemoveHtmlComments, "<p><script>x", "<script", "</script>"},
                     UnendedCase{CollapseBlankRuns, "a  <pre>x</pr>", "<pre", "</pre>"},
+                    UnendedCase{CollapseBlankRuns, "<pre>x</pre\n", "<pre", "</pre>"},
                     UnendedCase{BlankControlChars, "<% x %", "<%", "%>"},
                     UnendedCase{RemoveBlanksBetweenTags, "<?php x", "<?php", "?>"},
                     // A text that ends right behind a start marker.
