@@ -61,7 +61,9 @@ void OptimizeFile(const QString& APath) {
     engine.Parse(optimized);
   } catch (const EkqTagMatchError& E) {
     ExeHandleWorkPathErrorMsg(
-        QStringLiteral("Found \"%1\", but not \"%2\"").arg(E.StartTag(), E.EndTag()), QString());
+        QStringLiteral("Found \"%1\", but not \"%2\"")
+            .arg(StrEscapeControlChars(E.StartTag()), StrEscapeControlChars(E.EndTag())),
+        QString());
     return;
   }
   if (optimized != file.Text) WriteWorkText(APath, file, optimized, true);

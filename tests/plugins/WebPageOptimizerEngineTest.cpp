@@ -120,8 +120,8 @@ INSTANTIATE_TEST_SUITE_P(
     Pages, UnendedTest,
     testing::Values(UnendedCase{wpodHtmlMixOnlyDo, "<p>  a</p> <!-- note", "<!--", "-->"},
                     UnendedCase{wpodHtmlMixOnlyDo, "<p>  a</p> <script>x", "<script", "</script>"},
-                    UnendedCase{wpodTryAutoDetect, "<p>  a</p><% x = 1 ' note %>", "'", ""},
-                    UnendedCase{wpodCssOnlyDo, "a  { } /* note", "/*", ""},
-                    UnendedCase{wpodPerlDefault, "x;  # note", "# ", ""}));
+                    UnendedCase{wpodTryAutoDetect, "<p>  a</p><% x = 1 ' note %>", "'", "\r\n"},
+                    UnendedCase{wpodCssOnlyDo, "a  { } /* note", "/*", "*/"},
+                    UnendedCase{wpodPerlDefault, "x;  # note", "# ", "\r\n"}));
 
 }  // namespace

@@ -166,6 +166,23 @@ TEST_F(WebPageOptimizerTest, APageWithAnUnendedBlockIsReportedAndStaysAsItWas) {
   EXPECT_EQ(Log(), expected);
 }
 
+// The message names the end it looked for; a line break is written out.
+TEST_F(WebPageOptimizerTest, AnUnendedCommentInCodeIsReportedWithTheEndItLacks) {
+  const QByteArray css = "a  { } /* note";
+  const QByteArray asp = "<p>  a</p><% x = 1 ' note %>";
+  Page("a.css", css);
+  Page("b.asp", asp);
+  RunOptimizer("*.*",
+               "[SimpleOptions]\r\nHTML_Enable_ParseAndPackServerSideGeneratedOutput=1\r\n"
+               "Other_Enable_SpecificFileTypeParsing=1\r\n");
+  EXPECT_EQ(ReadBytes(Root + "a.css"), css);
+  EXPECT_EQ(ReadBytes(Root + "b.asp"), asp);
+  EXPECT_EQ(
+      Log(),
+      (QStringList{ReportedError(Optimizer, Root + "a.css", "Found \"/*\", but not \"*/\""),
+                   ReportedError(Optimizer, Root + "b.asp", "Found \"'\", but not \"\\r\\n\"")}));
+}
+
 TEST_F(WebPageOptimizerTest, PagesKeepTheirEncodingAndUnchangedPagesAreNotRewritten) {
   const QString text = QStringLiteral("Zoë  <b>ß</b>");
   const QString optimized = QStringLiteral("Zoë <b>ß</b>");
