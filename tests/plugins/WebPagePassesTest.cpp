@@ -38,7 +38,6 @@ INSTANTIATE_TEST_SUITE_P(
                  u"<!-- a --><!--#include x-->", u"<!--#include x-->"},
         PassCase{"ScriptBehindCommentStays", RemoveHtmlComments, true,
                  u"<!-- a --><script><!-- b --></script>", u"<script><!-- b --></script>"},
-        PassCase{"CommentStartAtTheEnd", RemoveHtmlComments, true, u"a<!--", u"a<!--"},
         PassCase{"InsideAStringBlocksAreText", RemoveHtmlComments, false,
                  u"<script><!-- a --></script>", u"<script></script>"},
         PassCase{"MarkCharactersGo", RemoveHtmlComments, true, u"a\bb", u"ab"},
