@@ -57,6 +57,25 @@
 // the error and fails the entry point that made the call once it returns (in discovery the
 // plug-in is then dropped).
 //
+// The work folder: what the host guarantees and what a plug-in must do itself.
+//   The host's copy of the input makes only folders and regular files in the work folder and
+//   never writes through a link it finds there (one left from an earlier run is replaced, not
+//   followed); pipes, sockets and devices in the input are skipped with a batch-log line. Every
+//   path PluginWorkPath is handed is the batch root or lies below it, and the host refuses a
+//   path that a plug-in hands back or asks for when it leaves the root. What the host cannot
+//   promise is that a path is still what it was when the batch listed it: other combinations and
+//   the programs they run (an archive unpacked into the work folder) may have put a link, a pipe
+//   or a folder there meanwhile, pointing anywhere. So a plug-in that reads or writes below the
+//   root, as the built-in ones do:
+//     - opens relative to a descriptor of the root without following any link on the way or at
+//       the end (openat2 with RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
+//       where the kernel answers ENOSYS, one openat per segment with O_NOFOLLOW);
+//     - opens with O_NONBLOCK and checks with fstat that it got a regular file before it reads,
+//       so a pipe or a device can neither hang nor flood it;
+//     - replaces a file instead of writing through it: a new file beside it (O_CREAT | O_EXCL),
+//       then renameat over the old name, so that a link there is replaced, never followed;
+//     - reports a path it refused through ExeHandleWorkPathErrorMsgW and goes on.
+//
 // Binary layout: every record is packed (no padding; alignment 1), so its size and offsets are
 // the ones asserted at the end of this header, for 8-byte and 4-byte pointers alike. Integers
 // are little-endian; a Boolean is a uint8_t (0 false, any other value true); an enumeration is a

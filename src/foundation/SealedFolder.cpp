@@ -243,11 +243,23 @@ void TkqSealedFolder::WriteReplacing(const QString& APath, const QByteArray& ABy
 }
 
 void TkqSealedFolder::Append(const QString& APath, const QByteArray& ABytes) const {
+  WriteAll(OpenAppend(APath).Handle(), ABytes, APath);
+}
+
+TkqFileHandle TkqSealedFolder::OpenAppend(const QString& APath) const {
   TkqFileHandle file(OpenBeneath(FFolder.Handle(), RelativePath(FPath, APath),
                                  O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK, 0666));
   if (!file.Valid()) Refuse(APath, RefusalOfErrno(errno), errno);
   RequireRegular(file, APath);
-  WriteAll(file.Handle(), ABytes, APath);
+  return file;
+}
+
+void TkqSealedFolder::MakeFolder(const QString& APath) const {
+  const auto [parent, name] = OpenParent(FFolder.Handle(), FPath, APath);
+  if (::mkdirat(parent.Handle(), name.constData(), 0777) == 0) return;
+  const int error = errno;
+  throw EFCreateError(
+      QStringLiteral("Cannot create folder \"%1\". %2").arg(Shown(APath), qt_error_string(error)));
 }
 
 void TkqSealedFolder::RenameNoReplace(const QString& AOld, const QString& ANew) const {

@@ -78,6 +78,11 @@ class TkqSealedFolder {
   // Appends ABytes to the regular file APath, made when missing. Raises EkqSealedPathError or
   // EWriteError.
   void Append(const QString& APath, const QByteArray& ABytes) const;
+  // The regular file APath, made when missing, open for appending. Raises EkqSealedPathError.
+  TkqFileHandle OpenAppend(const QString& APath) const;
+  // Makes the folder APath in a folder that exists. Raises EkqSealedPathError, or EFCreateError
+  // (also when APath exists).
+  void MakeFolder(const QString& APath) const;
   // Renames the entry AOld to ANew (both below the folder, without trailing "/"), never
   // replacing an entry that exists under ANew. Raises EkqSealedPathError or EFCreateError (when
   // ANew exists: errno EEXIST).

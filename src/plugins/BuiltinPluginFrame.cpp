@@ -1,14 +1,33 @@
-// What the built-ins share: the output path, grid settings and row checks, and FileAppendStrW,
-// the appending of UTF-16 text to a file. Any thread; callers lock a file that several threads
-// append to, and grid settings are only read while workers run.
+// What the built-ins share: the output path, grid settings and row checks, and text files read
+// and rewritten through the sealed batch root. Any thread; grid settings are only read while
+// workers run.
 
 #include "plugins/BuiltinPluginFrame.h"
 
-#include <QFile>
-#include <QtEndian>
 #include <algorithm>
 
 #include "foundation/Errors.h"
+#include "foundation/SealedFolder.h"
+#include "foundation/StringHelpers.h"
+#include "rtl/CodePage.h"
+
+namespace {
+
+// Whether AText written in AEncoding comes back as it is: the code page holds few characters,
+// UTF-8 no unpaired surrogate; UTF-16 keeps every unit.
+bool EncodingHolds(const QString& AText, TkqTextEncoding AEncoding) {
+  switch (AEncoding) {
+    case teCodePage:
+      return CodePageToStr(StrToCodePage(AText)) == AText;
+    case teUtf8:
+    case teUtf8Bom:
+      return AText.isValidUtf16();
+    default:
+      return true;
+  }
+}
+
+}  // namespace
 
 void SetWorkPathOut(TPluginPassedWriteOutProps* AWriteOut, const QString& APath) {
   if (APath.size() >= kqSafePathLength)
@@ -58,12 +77,21 @@ void ReportGridError(TProcExeHandleEditPropGridErrorMsg* ACallBack, int AColumn,
             reinterpret_cast<const char16_t*>(AAdvice.utf16()));
 }
 
-bool FileAppendStrW(const QString& APath, const QString& AText) {
-  QFile file(APath);
-  if (!file.open(QIODevice::ReadWrite)) return false;
-  const qint64 size = file.size();
-  if (size % 2 != 0 && !file.resize(size - 1)) return false;
-  QByteArray bytes(AText.size() * 2, Qt::Uninitialized);
-  qToLittleEndian<char16_t>(AText.utf16(), AText.size(), bytes.data());
-  return file.seek(file.size()) && file.write(bytes) == bytes.size();
+TkqFileText ReadWorkText(const QString& APath) {
+  TkqFileText file;
+  file.Bytes = PluginExeRootBatchFolder()->ReadAll(APath);
+  file.Text = TextFromBytes(file.Bytes, file.Encoding);
+  return file;
+}
+
+void WriteWorkText(const QString& APath, const TkqFileText& ARead, const QString& AText,
+                   bool ADurable) {
+  const auto refuse = [&](const char* AWhy) {
+    throw EkqOperationNotPossible(QStringLiteral("Could not write \"%1\": %2.")
+                                      .arg(StrEscapeControlChars(APath), QLatin1String(AWhy)));
+  };
+  if (!ARead.RoundTrips()) refuse("its encoding was not recognised");
+  if (!EncodingHolds(AText, ARead.Encoding)) refuse("its encoding cannot hold the new text");
+  PluginExeRootBatchFolder()->WriteReplacing(APath, TextInEncoding(AText, ARead.Encoding),
+                                             ADurable);
 }

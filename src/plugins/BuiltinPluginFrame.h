@@ -2,7 +2,7 @@
 
 // What the built-in plug-ins share: the common part of their information records, the error
 // guard of their work on a path, the output path, the settings and checks of grid properties,
-// and the appending of text to their output files.
+// and the reading and rewriting of text files below the batch root.
 
 #include <brindle/plugin.h>
 
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "batch/PluginHostCallbacks.h"
+#include "foundation/Files.h"
 #include "rtl/Exception.h"
 
 // What sets one built-in apart in its information record.
@@ -113,7 +114,14 @@ class TGridRowCheck {
 void ReportGridError(TProcExeHandleEditPropGridErrorMsg* ACallBack, int AColumn,
                      const QString& AError, const QString& AAdvice);
 
-// Appends the UTF-16 little-endian units of AText (no signature) to the file, which is created
-// when missing; an odd last byte of the file is dropped first. The file then holds what
-// FileSurroundText(APath, "", AText) would write. False when anything failed.
-bool FileAppendStrW(const QString& APath, const QString& AText);
+// The text file APath below the batch root, read through the sealed root: its bytes, the
+// encoding they were decoded in and their text. Raises EkqSealedPathError for a path the root
+// refuses (a link, a pipe, a folder, a missing file) and EReadError when reading fails.
+TkqFileText ReadWorkText(const QString& APath);
+// Replaces the file APath, read as ARead, by AText in ARead's encoding, through the sealed root;
+// with ADurable the bytes reach the disk before the new file takes the old one's place. Raises
+// EkqOperationNotPossible when that encoding could not give back the bytes read or cannot hold
+// AText (a Windows-1252 file and a character beyond it), and the errors of
+// TkqSealedFolder::WriteReplacing; the file then stays as it was.
+void WriteWorkText(const QString& APath, const TkqFileText& ARead, const QString& AText,
+                   bool ADurable);

@@ -1,18 +1,18 @@
 // The ListPaths built-in: its settings as module state, its properties and defaults, and the output
-// file, appended to by the workers under one lock and finished at the end of the run.
+// file, appended to by the workers under one lock (a failed append is reported for its path) and
+// finished at the end of the run.
 
 #include "plugins/ListPaths.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <algorithm>
 #include <atomic>
 #include <memory>
 #include <mutex>
 
-#include "foundation/Files.h"
 #include "foundation/StringHelpers.h"
 #include "plugins/BuiltinPluginFrame.h"
+#include "plugins/ListPathsOutput.h"
 #include "rtl/CodePage.h"
 #include "rtl/SysUtils.h"
 
@@ -44,8 +44,9 @@ bool WritePathsRelative = false;
 std::atomic<bool> WritePathsSorted = false;
 QString OutputFilePath;
 QString SepStr;
-// Of the run: the batch root, and the lock of the output file.
+// Of the run: the batch root, the output file and its lock.
 QString RootBatchPath;
+std::unique_ptr<TListPathsOutput> Output;
 std::unique_ptr<std::mutex> OutputLock;
 
 QString DefaultOutputFilePath() {
@@ -127,14 +128,15 @@ void TPluginInternal_ListPaths::PluginSetupWorkStart() {
   RootBatchPath = GetPluginExeRootBatchPath();
 }
 
+// A file that cannot be prepared is not reported here: each path reports its failed append.
 void TPluginInternal_ListPaths::PluginSetupWorkStartDone() {
+  Output = std::make_unique<TListPathsOutput>(OutputFilePath);
   if (ClearOutputFileContent) {
-    const QString folder = ExtractFilePath(OutputFilePath);
-    if (QFileInfo(folder).isDir() || QDir().mkdir(folder)) FileSaveStrW(OutputFilePath, QString());
+    if (Output->MakeFolder()) Output->Save(QString());
     return;
   }
-  const QString text = FileLoadText(OutputFilePath);
-  if (!text.isEmpty()) FileSaveStrW(OutputFilePath, text + SepStr);
+  const QString text = Output->LoadText();
+  if (!text.isEmpty()) Output->Save(text + SepStr);
 }
 
 void TPluginInternal_ListPaths::PluginWorkPath(
@@ -150,21 +152,21 @@ void TPluginInternal_ListPaths::PluginWorkPath(
       WritePathsSorted = false;
     }
     std::lock_guard guard(*OutputLock);
-    if (!FileAppendStrW(OutputFilePath, entry + SepStr))
-      ExeHandleWorkPathErrorMsg(
-          QStringLiteral("The path could not be added to \"%1\".").arg(OutputFilePath), QString());
+    Output->Append(entry + SepStr);
   });
 }
 
 // The file holds only what this run and its preparation wrote: UTF-16 without a signature.
 void TPluginInternal_ListPaths::PluginSetupWorkEnd() {
   OutputLock.reset();
-  QString text = FileLoadStrW(OutputFilePath);
+  const std::unique_ptr<TListPathsOutput> output = std::move(Output);
+  if (!output) return;
+  QString text = output->LoadUtf16();
   if (text.isEmpty() && !WritePathsSorted) return;
   text.chop(SepStr.size());
   if (WritePathsSorted)
     text = StrArrJoin(ListPathsSorted(StrSplitToArr(text, SepStr, true)), SepStr, true);
-  FileSaveStrW(OutputFilePath, text);
+  output->Save(text);
 }
 
 namespace {

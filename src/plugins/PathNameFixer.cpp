@@ -11,6 +11,7 @@
 #include "foundation/Errors.h"
 #include "foundation/Files.h"
 #include "foundation/Paths.h"
+#include "foundation/SealedFolder.h"
 #include "foundation/StringPrimitives.h"
 #include "plugins/BuiltinPluginFrame.h"
 #include "rtl/SysUtils.h"
@@ -206,8 +207,8 @@ void TPluginInternal_PathNameFixer::PluginWorkPath(
       throw EkqValueOutOfValidRangeError(
           QStringLiteral("The new path \"%1\" is too long; \"%2\" was not renamed.")
               .arg(newPath, path));
-    const bool renamed = EntryRenameNoReplace(PathRemoveDelim(path), PathRemoveDelim(newPath));
-    SetWorkPathOut(PluginPassedWriteOutProps, renamed ? newPath : path);
+    PluginExeRootBatchFolder()->RenameNoReplace(PathRemoveDelim(path), PathRemoveDelim(newPath));
+    SetWorkPathOut(PluginPassedWriteOutProps, newPath);
   });
 }
 

@@ -8,7 +8,9 @@
 
 // "PathNameFixer": renames each file or folder by the rows of the grid "NameAlterations" (replace
 // a text in the name, number it in front or behind, change its case) and hands the new path on.
-// A rename never replaces an entry, and a new name that would leave the folder is refused.
+// It renames through the sealed batch root and never replaces an entry: a rename that fails (a
+// name that is taken, a link on the way) is reported and the path goes on under its old name.
+// A new name that would leave the folder is refused.
 class TPluginInternal_PathNameFixer : public TPluginInternal {
  public:
   QString ClassName() const override { return QStringLiteral("TPluginInternal_PathNameFixer"); }
@@ -19,7 +21,7 @@ class TPluginInternal_PathNameFixer : public TPluginInternal {
   void PluginSetupWorkStart() override;
   // Frees the lock and empties the rules.
   void PluginSetupWorkEnd() override;
-  // Renames the entry and answers its new path, or the path as it was.
+  // Renames the entry and answers its new path; on failure the host's path stays.
   void PluginWorkPath(const TPluginPassedReadInProps* PluginPassedReadInProps,
                       TPluginPassedWriteOutProps* PluginPassedWriteOutProps) override;
   void PluginSetPropGridValue(const QString& PropName, const QString& ColID, int RowIdx,

@@ -261,7 +261,8 @@ class TScan {
     const QString& start = FCommentStarts.Needle(AStart.Index);
     TFound end = FCommentEnds[AStart.Index].First(FView, AStart.At + start.size());
     if (end.At < 0) {
-      if (FLanguage.Language != wpoclPhp) throw EkqTagMatchError(start, QString());
+      if (FLanguage.Language != wpoclPhp)
+        throw EkqTagMatchError(start, FCommentEnds[AStart.Index].Needle(0));
       end = {FView.size(), 0};
     }
     const bool keepEnd =

@@ -59,7 +59,7 @@ const TkqServerSideLanguage& ServerSideLanguage(TkqWPOcurrentLanguage ALanguage)
 // Removes the comments of ACode and runs the HTML passes (not at top level) over the content of
 // the strings that output statements print, with the language's line break in place of
 // AHtml.LineBreak when that is not empty. Everything else stays as written. Raises
-// EkqTagMatchError (comment start, "") for a comment without its end, except in PHP, where it
-// runs to the end of the code.
+// EkqTagMatchError (comment start, its first end in the tables: "*/", or "\r\n" for a line
+// comment) for a comment without its end, except in PHP, where it runs to the end of the code.
 void ScanServerSideCode(QString& ACode, const TkqServerSideLanguage& ALanguage,
                         const TkqHtmlPassOptions& AHtml);

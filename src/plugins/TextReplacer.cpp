@@ -8,8 +8,6 @@
 #include <vector>
 
 #include "foundation/Conversions.h"
-#include "foundation/Errors.h"
-#include "foundation/Files.h"
 #include "foundation/IniHelpers.h"
 #include "foundation/StringHelpers.h"
 #include "plugins/BuiltinPluginFrame.h"
@@ -80,24 +78,6 @@ QString ApplyRows(QString& AText) {
     return E.Message();
   }
   return QString();
-}
-
-// The file's text; raises when it cannot be read.
-TkqFileText ReadFileText(const QString& APath) {
-  TkqFileText file;
-  if (!FileLoadFileText(APath, file))
-    throw EkqOperationNotPossible(QStringLiteral("Could not read \"%1\".").arg(APath));
-  return file;
-}
-
-// Replaces the file by AText in the encoding it was read in, unless that encoding could not
-// give back the bytes the file held.
-void WriteFileText(const QString& APath, const TkqFileText& ARead, const QString& AText) {
-  if (!ARead.RoundTrips())
-    throw EkqOperationNotPossible(
-        QStringLiteral("Could not write \"%1\": its encoding was not recognised.").arg(APath));
-  if (!FileSaveReplacing(APath, TextInEncoding(AText, ARead.Encoding), false))
-    throw EkqOperationNotPossible(QStringLiteral("Could not write \"%1\".").arg(APath));
 }
 
 }  // namespace
@@ -180,11 +160,11 @@ void TPluginInternal_TextReplacer::PluginWorkPath(
   GuardWorkPath([&] {
     if (SimpleRowCount() == 0 && RegexRows.empty()) return;
     const QString path = WorkPathIn(PluginPassedReadInProps);
-    const TkqFileText read = ReadFileText(path);
+    const TkqFileText read = ReadWorkText(path);
     QString text = read.Text;
     const QString rowError = ApplyRows(text);
     if (!rowError.isEmpty()) ExeHandleWorkPathErrorMsg(rowError, QString());
-    if (text != read.Text) WriteFileText(path, read, text);
+    if (text != read.Text) WriteWorkText(path, read, text, false);
   });
 }
 

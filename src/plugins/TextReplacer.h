@@ -9,9 +9,10 @@
 // "TextReplacer": first the plain rows of the grid "Simple" (CASE_SENSITIVE, MATCH, REPLACE),
 // then the regular-expression rows of the grid "Regex" (MODIFIERS, MATCH, REPLACE; see
 // TTextReplacerRegex), each replacing every occurrence. The file property "General" ("dao.ini")
-// tells whether the plain rows' texts hold escapes. A file is read once and written once, in
-// the encoding it was read in, and only when its text changed; a row that fails stops the
-// later rows for that path, and the earlier rows' work is kept.
+// tells whether the plain rows' texts hold escapes. A file is read once and written once,
+// through the sealed batch root, in the encoding it was read in, and only when its text changed
+// and that encoding holds the new text; a row that fails stops the later rows for that path,
+// and the earlier rows' work is kept.
 class TPluginInternal_TextReplacer : public TPluginInternal {
  public:
   QString ClassName() const override { return QStringLiteral("TPluginInternal_TextReplacer"); }

@@ -3,8 +3,6 @@
 
 #include "plugins/WebPageOptimizer.h"
 
-#include "foundation/Errors.h"
-#include "foundation/Files.h"
 #include "foundation/IniHelpers.h"
 #include "foundation/StringHelpers.h"
 #include "plugins/BuiltinPluginFrame.h"
@@ -51,12 +49,9 @@ bool ExtensionIn(const QString& AExtension, const TkqDynStringArray& AList) {
   return StrSearchFirstOfArr(AExtension, 1, AList, 1, true).WasSuccess;
 }
 
-// Optimizes the file, reporting a page the engine cannot read.
+// Optimizes the file, reporting a page the engine cannot read. The page is saved durably.
 void OptimizeFile(const QString& APath) {
-  TkqFileText file;
-  if (!FileLoadFileText(APath, file))
-    throw EkqOperationNotPossible(
-        QStringLiteral("The file \"%1\" could not be read: %2").arg(APath, qt_error_string()));
+  const TkqFileText file = ReadWorkText(APath);
   TkqWebPageOptimizer engine;
   engine.SetHtml_MakeNS4Comp(Settings.MakeNS4Comp);
   engine.SetHtml_UseShortTags(Settings.UseShortTags);
@@ -66,17 +61,12 @@ void OptimizeFile(const QString& APath) {
     engine.Parse(optimized);
   } catch (const EkqTagMatchError& E) {
     ExeHandleWorkPathErrorMsg(
-        QStringLiteral("Found \"%1\", but not \"%2\"").arg(E.StartTag(), E.EndTag()), QString());
+        QStringLiteral("Found \"%1\", but not \"%2\"")
+            .arg(StrEscapeControlChars(E.StartTag()), StrEscapeControlChars(E.EndTag())),
+        QString());
     return;
   }
-  if (optimized == file.Text) return;
-  if (!file.RoundTrips())
-    throw EkqOperationNotPossible(
-        QStringLiteral("The file \"%1\" could not be written: its encoding was not recognised.")
-            .arg(APath));
-  if (!FileSaveTextInEncoding(APath, optimized, file.Encoding))
-    throw EkqOperationNotPossible(
-        QStringLiteral("The file \"%1\" could not be written.").arg(APath));
+  if (optimized != file.Text) WriteWorkText(APath, file, optimized, true);
 }
 
 }  // namespace

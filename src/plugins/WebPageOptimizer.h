@@ -32,8 +32,9 @@ TkqWPOdetectLanMode WebPageOptimizerMode(const QString& APath,
                                          const TWebPageOptimizerSettings& ASettings);
 
 // "WebPageOptimizer": optimizes each file it is handed with the engine, in the mode its
-// extension and the settings choose, and rewrites it in the encoding it was read in when the
-// text changed. A page the engine cannot read is reported and left as it was.
+// extension and the settings choose, and rewrites it through the sealed batch root, in the
+// encoding it was read in, when the text changed. A page the engine cannot read is reported and
+// left as it was.
 class TPluginInternal_WebPageOptimizer : public TPluginInternal {
  public:
   QString ClassName() const override { return QStringLiteral("TPluginInternal_WebPageOptimizer"); }

@@ -34,6 +34,31 @@ qsizetype FindMarker(QStringView AText, qsizetype AFrom, QStringView AMarker) {
   return -1;
 }
 
+bool IsHtmlSpace(QChar AUnit) {
+  return AUnit == u' ' || AUnit == u'\t' || AUnit == u'\n' || AUnit == u'\r' || AUnit == u'\f';
+}
+
+// Where AMarker (lower case) next stands at or after AFrom, case ignored, and how long it is
+// there; At -1 when it does not. An end tag ("</pre>") may hold white space before its ">", as
+// the "</PRE\n>" of DocBook pages does.
+struct TMarkerFound {
+  qsizetype At;
+  qsizetype Length;
+};
+
+TMarkerFound FindEndMarker(QStringView AText, qsizetype AFrom, QStringView AMarker) {
+  const bool endTag = AMarker.startsWith(u"</") && AMarker.endsWith(u'>');
+  const QStringView name = endTag ? AMarker.chopped(1) : AMarker;
+  for (qsizetype at = FindMarker(AText, AFrom, name); at >= 0;
+       at = FindMarker(AText, at + 1, name)) {
+    if (!endTag) return {at, name.size()};
+    qsizetype end = at + name.size();
+    while (end < AText.size() && IsHtmlSpace(AText[end])) ++end;
+    if (end < AText.size() && AText[end] == u'>') return {at, end + 1 - at};
+  }
+  return {-1, 0};
+}
+
 // The units behind the "<" of the protected blocks' start markers.
 constexpr std::array<bool, 0x80> kBlockSecondUnits = [] {
   std::array<bool, 0x80> units{};
@@ -130,12 +155,11 @@ std::optional<TkqProtectedBlock> ProtectedBlockAt(QStringView AText, qsizetype A
   if (AText[APos] != u'<' || APos + 1 == AText.size() || !MayStartBlock(AText[APos + 1]))
     return std::nullopt;
   for (const TkqMarkerPair& markers : kqProtectedBlocks) {
+    if (!MarkerAt(AText, APos, markers.Start)) continue;
     const qsizetype contentBegin = APos + markers.Start.size();
-    if (contentBegin >= AText.size() || !MarkerAt(AText, APos, markers.Start)) continue;
-    const qsizetype contentEnd = FindMarker(AText, contentBegin, markers.End);
-    if (contentEnd < 0) throw EkqTagMatchError(markers.Start.toString(), markers.End.toString());
-    return TkqProtectedBlock{&markers, APos, contentBegin, contentEnd,
-                             contentEnd + markers.End.size()};
+    const TMarkerFound end = FindEndMarker(AText, contentBegin, markers.End);
+    if (end.At < 0) throw EkqTagMatchError(markers.Start.toString(), markers.End.toString());
+    return TkqProtectedBlock{&markers, APos, contentBegin, end.At, end.At + end.Length};
   }
   return std::nullopt;
 }
@@ -149,7 +173,7 @@ void RemoveHtmlComments(QString& AText, const TkqHtmlPassOptions& AOptions) {
   while (at >= 0) {
     if (const auto block = AOptions.TopLevel ? ProtectedBlockAt(text, at) : std::nullopt) {
       at = text.indexOf(u'<', block->End);
-    } else if (at + kStart.size() < text.size() && text.sliced(at).startsWith(kStart)) {
+    } else if (text.sliced(at).startsWith(kStart)) {
       const qsizetype end = text.indexOf(kEnd, at + kStart.size());
       if (end < 0) throw EkqTagMatchError(kStart.toString(), kEnd.toString());
       std::fill(units + at, units + end + kEnd.size(), kqDeletionMark);

@@ -57,9 +57,10 @@ struct TkqProtectedBlock {
   qsizetype End;
 };
 
-// The protected block that starts at APos: its start marker (case ignored) stands there and
-// ends before the text's last character. Raises EkqTagMatchError (start, end marker) when the
-// end marker does not follow.
+// The protected block that starts at APos: its start marker (case ignored) stands there. It ends
+// with its end marker, case ignored; an end tag ("</pre>") also with white space before its ">".
+// Raises EkqTagMatchError (start, end marker) when the end marker does not follow, also when the
+// text ends with the start marker.
 std::optional<TkqProtectedBlock> ProtectedBlockAt(QStringView AText, qsizetype APos);
 
 // ---- HTML passes ----------------------------------------------------------------------------

@@ -166,6 +166,17 @@ TEST_P(SealedFolderTest, RenamesWithinTheFolderWithoutReplacing) {
   EXPECT_FALSE(QFile::exists(outside_ + "a.txt"));
 }
 
+TEST_P(SealedFolderTest, MakesFoldersOnlyBelowItAndNotThroughLinks) {
+  folder_->MakeFolder(root_ + "sub/new/");
+  EXPECT_TRUE(QFileInfo(root_ + "sub/new").isDir());
+  EXPECT_THROW(folder_->MakeFolder(root_ + "sub/new"), EFCreateError);  // it exists
+  EXPECT_THROW(folder_->MakeFolder(root_ + "missing/new"), EkqSealedPathError);
+  ASSERT_TRUE(QFile::link(outside_, root_ + "out"));
+  EXPECT_THROW(folder_->MakeFolder(root_ + "out/new"), EkqSealedPathError);
+  EXPECT_THROW(folder_->MakeFolder(root_ + "sub/../../outside/new"), EkqSealedPathError);
+  EXPECT_FALSE(QFile::exists(outside_ + "new"));
+}
+
 TEST_P(SealedFolderTest, OpensFoldersButNotThroughLinks) {
   EXPECT_TRUE(folder_->OpenFolder(root_).Valid());
   EXPECT_TRUE(folder_->OpenFolder(root_ + "sub/").Valid());

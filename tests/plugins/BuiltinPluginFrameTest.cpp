@@ -1,10 +1,9 @@
 // Tests of what the built-ins share: their registration, what a user and a project file see of
-// their records, errors of a path's work and appending text to output files. Fixture:
-// BuiltinTest sets them up as the host does and runs them in real batches.
+// their records, and errors of a path's work. Fixture: BuiltinTest sets them up as the host does
+// and runs them in real batches.
 
 #include "PluginTestSupport.h"
 #include "foundation/Errors.h"
-#include "foundation/Files.h"
 #include "plugins/BuiltinPluginFrame.h"
 #include "plugins/DeleteFiles.h"
 #include "plugins/ListPaths.h"
@@ -125,37 +124,6 @@ TEST_F(BuiltinTest, AnErrorOfAPathIsReportedAndThePathStaysInTheBatch) {
 
   EXPECT_EQ(Log(), QStringList{ReportedError(raising, Root + "bad.txt", "Cannot handle Zoë")});
   EXPECT_EQ(TScript::Get().Worked(), (QStringList{"bad.txt", "good.txt"}));
-}
-
-struct AppendCase {
-  QByteArray Before;  // empty: no file
-  const char* Text;
-};
-
-class AppendTest : public testing::TestWithParam<AppendCase> {};
-
-TEST_P(AppendTest, WritesWhatSurroundingTheTextWouldWrite) {
-  const AppendCase& c = GetParam();
-  QTemporaryDir dir;
-  const QString appended = dir.filePath("appended.txt");
-  const QString surrounded = dir.filePath("surrounded.txt");
-  if (!c.Before.isEmpty()) {
-    WriteBytes(appended, c.Before);
-    WriteBytes(surrounded, c.Before);
-  }
-  EXPECT_TRUE(FileAppendStrW(appended, QString::fromUtf8(c.Text)));
-  EXPECT_TRUE(FileSurroundText(surrounded, QString(), QString::fromUtf8(c.Text)));
-  EXPECT_EQ(ReadBytes(appended), ReadBytes(surrounded));
-}
-
-INSTANTIATE_TEST_SUITE_P(Files, AppendTest,
-                         testing::Values(AppendCase{"", "/w/a.txt,"},
-                                         AppendCase{QByteArray("a\0b\0", 4), "Zoë,"},
-                                         AppendCase{QByteArray("a\0b", 3), "c"}));
-
-TEST(AppendFailureTest, AFileInAMissingFolderIsAFailure) {
-  QTemporaryDir dir;
-  EXPECT_FALSE(FileAppendStrW(dir.filePath("missing/out.txt"), QStringLiteral("x")));
 }
 
 }  // namespace

@@ -94,9 +94,27 @@ TEST_F(ListPathsTest, AnOutputFileThatCannotBeWrittenIsReportedForEachPath) {
   Output = Dir.filePath("no/such/out.txt");
   RunLister({"*.txt"}, {"CLEAR_OUTPUT_FILE_CONTENT"});
   EXPECT_FALSE(QFile::exists(Output));
-  const QString error = "The path could not be added to \"" + Output + "\".";
+  const QString error = "Cannot open file \"" + Output + "\". No such file or directory";
   EXPECT_EQ(Log(), (QStringList{ReportedError(Lister, Root + "a.txt", error),
                                 ReportedError(Lister, Root + "b.txt", error)}));
+}
+
+// In the work folder the list is written through the sealed root: a link there is never
+// appended through; clearing replaces it by the list.
+TEST_F(ListPathsTest, AnOutputLinkInTheWorkFolderIsNeverWrittenThrough) {
+  Make({"a.txt", "b.txt"});
+  const QString outside = Dir.filePath("outside.txt");
+  WriteBytes(outside, "kept");
+  Output = Root + "list.txt";
+  ASSERT_TRUE(QFile::link(outside, Output));
+  RunLister({"*.txt"}, {});
+  EXPECT_EQ(ReadBytes(outside), "kept");
+  EXPECT_EQ(Log().filter("it is or passes a symbolic link").size(), 2)
+      << Log().join('\n').toStdString();
+
+  RunLister({"*.txt"}, {"CLEAR_OUTPUT_FILE_CONTENT", "WRITE_PATHS_RELATIVE"});
+  EXPECT_EQ(ReadBytes(outside), "kept");
+  EXPECT_EQ(ReadBytes(Output), Utf16("a.txt,b.txt"));
 }
 
 TEST_F(ListPathsTest, ByDefaultWritesCommaSeparatedFullPathsToItsOwnFolder) {

@@ -125,14 +125,30 @@ INSTANTIATE_TEST_SUITE_P(
       return name.toStdString();
     });
 
-TEST_F(PathNameFixerTest, ARenameOntoAnExistingNameLeavesBothFilesAsTheyWere) {
+TEST_F(PathNameFixerTest, ARenameOntoATakenNameIsReportedAndLeavesBothAsTheyWere) {
   Make({"a.txt", "b.txt", "c/"});
   EXPECT_EQ(Fix({{"True", "True", "none", "none", "a.txt", "b.txt"}}, "a.txt"), "a.txt");
   EXPECT_EQ(Fix({{"True", "False", "none", "none", "c", "b.txt"}}, "c/"), "c/");
   EXPECT_EQ(ReadBytes(Root + "a.txt"), "a.txt");
   EXPECT_EQ(ReadBytes(Root + "b.txt"), "b.txt");
   EXPECT_EQ(Tree(Root), (QStringList{"a.txt", "b.txt", "c/"}));
-  EXPECT_TRUE(Log().isEmpty());
+  const auto taken = [&](const QString& AOld) {
+    return "Cannot rename \"" + Root + AOld + "\" to \"" + Root + "b.txt\". File exists";
+  };
+  EXPECT_EQ(Log(), (QStringList{ReportedError(Fixer, Root + "a.txt", taken("a.txt")),
+                                ReportedError(Fixer, Root + "c/", taken("c"))}));
+}
+
+// A folder on the way replaced by a link during the batch: nothing outside is renamed.
+TEST_F(PathNameFixerTest, ARenameThroughALinkIsRefused) {
+  const QString outside = Dir.filePath("outside/");
+  ASSERT_TRUE(QDir().mkpath(outside));
+  WriteBytes(outside + "a.txt", "a");
+  ASSERT_TRUE(QFile::link(outside, Root + "sub"));
+  EXPECT_EQ(Fix({{"True", "False", "none", "upper", "", ""}}, "sub/a.txt"), "sub/a.txt");
+  EXPECT_EQ(Tree(outside), QStringList{"a.txt"});
+  ASSERT_EQ(Log().size(), 1);
+  EXPECT_TRUE(Log()[0].contains("it is or passes a symbolic link")) << Log()[0].toStdString();
 }
 
 TEST_F(PathNameFixerTest, NamesThatWouldLeaveTheFolderAreRefusedAndReported) {

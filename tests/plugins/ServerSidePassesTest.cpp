@@ -106,20 +106,22 @@ struct UnendedCommentCase {
   TkqWPOcurrentLanguage Language;
   const char* In;
   const char* Start;
+  const char* End;
 };
 
 class UnendedCommentTest : public testing::TestWithParam<UnendedCommentCase> {};
 
-TEST_P(UnendedCommentTest, RaisesTheTagMatchErrorWithAnEmptyEnd) {
+TEST_P(UnendedCommentTest, RaisesTheTagMatchErrorWithTheEndItLookedFor) {
   const UnendedCommentCase& c = GetParam();
   ExpectTagMatchError(
-      c.In, [&] { Scanned(c.Language, false, c.In); }, c.Start, QString());
+      c.In, [&] { Scanned(c.Language, false, c.In); }, c.Start, c.End);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, UnendedCommentTest,
-                         testing::Values(UnendedCommentCase{wpoclAspVb, " x = 1 ' note ", "'"},
-                                         UnendedCommentCase{wpoclPerl, "x; # note", "# "},
-                                         UnendedCommentCase{wpoclJsp, " x(); /* y", "/*"},
-                                         UnendedCommentCase{wpoclCss, "a {} /* x", "/*"}));
+                         testing::Values(UnendedCommentCase{wpoclAspVb, " x = 1 ' note ", "'",
+                                                            "\r\n"},
+                                         UnendedCommentCase{wpoclPerl, "x; # note", "# ", "\r\n"},
+                                         UnendedCommentCase{wpoclJsp, " x(); /* y", "/*", "*/"},
+                                         UnendedCommentCase{wpoclCss, "a {} /* x", "/*", "*/"}));
 
 }  // namespace

@@ -2,10 +2,13 @@
 // fake host, its verification, its failures, and a real batch. Fixture: BuiltinTest with the
 // replacer set up.
 
+#include <sys/stat.h>
+
 #include <QRegularExpression>
 #include <QtEndian>
 
 #include "FakeHost.h"
+#include "testutil/FileSizeLimit.h"
 
 namespace {
 
@@ -229,23 +232,56 @@ TEST_F(TextReplacerTest, AFileWithoutRowsIsNotTouched) {
   EXPECT_TRUE(Errors().isEmpty());
 }
 
-TEST_F(TextReplacerTest, AFileThatCannotBeReadIsReported) {
+// Only regular files below the root are read, and a link is never written through: one that
+// appears during the batch (a program run on an earlier combination unpacked it) stays a link to
+// a file that stays as it was.
+TEST_F(TextReplacerTest, WhatIsNoRegularFileBelowTheRootIsReportedAndLeftAlone) {
+  const QString outside = Dir.filePath("outside.txt");
+  WriteBytes(outside, "a secret");
+  ASSERT_TRUE(QFile::link(outside, Root + "link.txt"));
+  ASSERT_TRUE(QDir().mkpath(Dir.filePath("elsewhere")));
+  WriteBytes(Dir.filePath("elsewhere/in.txt"), "a secret");
+  ASSERT_TRUE(QFile::link(Dir.filePath("elsewhere"), Root + "linked"));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(Root + "pipe.txt").constData(), 0600), 0);
+  ASSERT_TRUE(QDir().mkpath(Root + "sub"));
   TFakeHost host(*Replacer, Props({{"True", "a", "b"}}, {}));
-  host.Work(Root + "missing.txt");
-  EXPECT_FALSE(QFile::exists(Root + "missing.txt"));
-  EXPECT_EQ(Errors(), QStringList{"Could not read \"" + Root + "missing.txt\"."});
+  const QString link =
+      QStringLiteral("it is or passes a symbolic link, which is never followed there");
+  const QString notRegular =
+      QStringLiteral("it is not a regular file (a folder, named pipe, socket or device)");
+  const QList<QPair<QString, QString>> refused = {
+      {Root + "link.txt", link},
+      {Root + "linked/in.txt", link},
+      {Root + "pipe.txt", notRegular},
+      {Root + "sub/", notRegular},
+      {Root + "missing.txt", "it does not exist"},
+      {outside, "it lies outside the folder the batch works in"}};
+  QStringList expected;
+  for (const auto& [path, reason] : refused) {
+    EXPECT_EQ(host.Work(path), path);
+    expected << "Cannot open \"" + path + "\": " + reason + ".";
+  }
+  EXPECT_EQ(Errors(), expected);
+  EXPECT_EQ(ReadBytes(outside), "a secret");
+  EXPECT_EQ(ReadBytes(Dir.filePath("elsewhere/in.txt")), "a secret");
+  EXPECT_TRUE(QFileInfo(Root + "link.txt").isSymLink());
 }
 
-// The replacing save puts its temporary file beside the file, under a longer name than a
-// folder entry may have, so the write fails even for root.
 TEST_F(TextReplacerTest, AFailedWriteIsReportedAndLeavesTheFileAsItWas) {
-  File = Root + QString(250, u'n') + ".txt";
-  EXPECT_EQ(Replace({{"True", "a", "b"}}, {{"", "(", ""}}, {}, "abc"), "abc");
-  EXPECT_EQ(Errors(),
-            (QStringList{"The expression \"(\" does not compile: missing closing parenthesis at "
-                         "offset 1.",
-                         "Could not write \"" + File + "\"."}));
-  EXPECT_EQ(QDir(Root).entryList(QDir::Files).size(), 1) << "a temporary file was left";
+  const QByteArray before = QByteArray("abc").repeated(100);
+  WriteBytes(File, before);
+  {
+    TFakeHost host(*Replacer, Props({{"True", "a", "bb"}}, {{"", "(", ""}}));
+    const TFileSizeLimit limit(before.size() + 1);
+    host.Work(File);
+  }
+  EXPECT_EQ(ReadBytes(File), before);
+  const QStringList errors = Errors();
+  ASSERT_EQ(errors.size(), 2);
+  EXPECT_EQ(errors[0],
+            "The expression \"(\" does not compile: missing closing parenthesis at offset 1.");
+  EXPECT_EQ(errors[1], "Cannot write file \"" + File + "\". File too large");
+  EXPECT_EQ(Tree(Root), QStringList{"file.txt"}) << "a temporary file was left";
 }
 
 TEST_F(TextReplacerTest, TextItsEncodingDidNotHoldIsNotWritten) {
@@ -254,6 +290,16 @@ TEST_F(TextReplacerTest, TextItsEncodingDidNotHoldIsNotWritten) {
   EXPECT_EQ(Replace({}, {{"", "x", "y"}}, {}, bytes), bytes);
   EXPECT_EQ(Errors(),
             QStringList{"Could not write \"" + File + "\": its encoding was not recognised."});
+}
+
+// A Windows-1252 file keeps its encoding only while that loses nothing: no "?" for what it lacks.
+TEST_F(TextReplacerTest, NewTextItsEncodingCannotHoldIsNotWritten) {
+  const QByteArray bytes = "caf\xE9 ABC";
+  EXPECT_EQ(Replace({}, {{"", "ABC", QStringLiteral("Ω中")}}, {}, bytes), bytes);
+  EXPECT_EQ(Replace({{"True", "ABC", QStringLiteral("\xE9\x20AC")}}, {}, {}, bytes),
+            "caf\xE9 \xE9\x80");
+  EXPECT_EQ(Errors(), QStringList{"Could not write \"" + File +
+                                  "\": its encoding cannot hold the new text."});
 }
 
 TEST_F(TextReplacerTest, AJitStackThatRunsOutFallsBackToTheInterpreter) {

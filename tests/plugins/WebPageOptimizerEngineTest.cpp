@@ -45,6 +45,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "--></script>",
                   "<pre>\r\n  a  < b >\r\n</pre><script>if (a < b) x = \"<p> c  >\";<!-- d "
                   "--></script>"},
+        ParseCase{"DocBookEndTagWithALineBreak", wpodHtmlMixOnlyDo, false,
+                  "<PRE CLASS=\"programlisting\">\n  a  b\n</PRE\n>\n<P>  c</P>",
+                  "<PRE CLASS=\"programlisting\">\n  a  b\n</PRE\n><P> c</P>"},
         ParseCase{"BlanksInsideTagsAndAtTheStart", wpodHtmlMixOnlyDo, false, " < b>x</b >",
                   "<b>x</b>"},
         ParseCase{"IncludeStays", wpodTryAutoDetect, false, "<!-- a --> <!--#include virtual=x-->",
@@ -117,8 +120,8 @@ INSTANTIATE_TEST_SUITE_P(
     Pages, UnendedTest,
     testing::Values(UnendedCase{wpodHtmlMixOnlyDo, "<p>  a</p> <!-- note", "<!--", "-->"},
                     UnendedCase{wpodHtmlMixOnlyDo, "<p>  a</p> <script>x", "<script", "</script>"},
-                    UnendedCase{wpodTryAutoDetect, "<p>  a</p><% x = 1 ' note %>", "'", ""},
-                    UnendedCase{wpodCssOnlyDo, "a  { } /* note", "/*", ""},
-                    UnendedCase{wpodPerlDefault, "x;  # note", "# ", ""}));
+                    UnendedCase{wpodTryAutoDetect, "<p>  a</p><% x = 1 ' note %>", "'", "\r\n"},
+                    UnendedCase{wpodCssOnlyDo, "a  { } /* note", "/*", "*/"},
+                    UnendedCase{wpodPerlDefault, "x;  # note", "# ", "\r\n"}));
 
 }  // namespace

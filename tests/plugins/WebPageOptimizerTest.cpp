@@ -4,7 +4,7 @@
 
 #include <sys/stat.h>
 
-#include "PluginTestSupport.h"
+#include "FakeHost.h"
 #include "foundation/IniHelpers.h"
 #include "plugins/WebPageOptimizer.h"
 #include "rtl/IniFile.h"
@@ -117,10 +117,12 @@ TEST_F(WebPageOptimizerTest, ByDefaultEveryFileIsAnHtmlMix) {
   Page("a.html", "<html>\r\n  <body>\r\n  <p>  a  </p> <p>b</p>\r\n  </body>\r\n</html>\r\n");
   Page("b.php", "<?php echo \"<p>  x</p>\"; // c\n?>\n<p>  y</p>");
   Page("c.css", "a  { color: red; } /* c */");
+  Page("manual.html", "<PRE\n>  x  </PRE\n>\n<P\n>  y</P\n>");  // as DocBook writes them
   RunOptimizer("*.*");
   EXPECT_EQ(ReadBytes(Root + "a.html"), "<html><body>\r\n<p> a </p>\r\n<p>b</p></body></html>");
   EXPECT_EQ(ReadBytes(Root + "b.php"), "<?php echo \"<p>  x</p>\"; // c\n?>\r\n<p> y</p>");
   EXPECT_EQ(ReadBytes(Root + "c.css"), "a { color: red; } /* c */");
+  EXPECT_EQ(ReadBytes(Root + "manual.html"), "<PRE\n>  x  </PRE\n>\r\n<P> y</P>");
   EXPECT_TRUE(Log().isEmpty()) << Log().join("\n").toStdString();
 }
 
@@ -140,15 +142,45 @@ TEST_F(WebPageOptimizerTest, TheSwitchesChooseTheModesAndTheLineBreaks) {
   EXPECT_TRUE(Log().isEmpty()) << Log().join("\n").toStdString();
 }
 
-TEST_F(WebPageOptimizerTest, APageWithAnUnendedCommentIsReportedAndStaysAsItWas) {
-  const QByteArray page = "<p>  a</p>\r\n<!-- note\r\n<p>b</p>";
-  Page("bad.html", page);
+// Also one that ends right behind its start marker.
+TEST_F(WebPageOptimizerTest, APageWithAnUnendedBlockIsReportedAndStaysAsItWas) {
+  const QList<std::array<const char*, 3>> pages = {
+      {"<p>  a</p>\r\n<!-- note\r\n<p>b</p>", "<!--", "-->"},
+      {"<p>  a</p>\r\n<!--", "<!--", "-->"},
+      {"<p>  a</p>\r\n<%", "<%", "%>"},
+      {"<p>  a</p>\r\n<script", "<script", "</script>"},
+      {"<p>  a</p>\r\n<pre", "<pre", "</pre>"}};
+  QStringList expected;
+  for (int i = 0; i < pages.size(); ++i) {
+    const QString name = QStringLiteral("bad%1.html").arg(i);
+    Page(name, pages[i][0]);
+    expected << ReportedError(Optimizer, Root + name,
+                              QStringLiteral("Found \"%1\", but not \"%2\"")
+                                  .arg(QLatin1String(pages[i][1]), QLatin1String(pages[i][2])));
+  }
   Page("good.html", "<p>  a</p>");
   RunOptimizer("*.html");
-  EXPECT_EQ(ReadBytes(Root + "bad.html"), page);
+  for (int i = 0; i < pages.size(); ++i)
+    EXPECT_EQ(ReadBytes(Root + QStringLiteral("bad%1.html").arg(i)), pages[i][0]);
   EXPECT_EQ(ReadBytes(Root + "good.html"), "<p> a</p>");
-  EXPECT_EQ(Log(), QStringList{ReportedError(Optimizer, Root + "bad.html",
-                                             "Found \"<!--\", but not \"-->\"")});
+  EXPECT_EQ(Log(), expected);
+}
+
+// The message names the end it looked for; a line break is written out.
+TEST_F(WebPageOptimizerTest, AnUnendedCommentInCodeIsReportedWithTheEndItLacks) {
+  const QByteArray css = "a  { } /* note";
+  const QByteArray asp = "<p>  a</p><% x = 1 ' note %>";
+  Page("a.css", css);
+  Page("b.asp", asp);
+  RunOptimizer("*.*",
+               "[SimpleOptions]\r\nHTML_Enable_ParseAndPackServerSideGeneratedOutput=1\r\n"
+               "Other_Enable_SpecificFileTypeParsing=1\r\n");
+  EXPECT_EQ(ReadBytes(Root + "a.css"), css);
+  EXPECT_EQ(ReadBytes(Root + "b.asp"), asp);
+  EXPECT_EQ(
+      Log(),
+      (QStringList{ReportedError(Optimizer, Root + "a.css", "Found \"/*\", but not \"*/\""),
+                   ReportedError(Optimizer, Root + "b.asp", "Found \"'\", but not \"\\r\\n\"")}));
 }
 
 TEST_F(WebPageOptimizerTest, PagesKeepTheirEncodingAndUnchangedPagesAreNotRewritten) {
@@ -175,20 +207,23 @@ TEST_F(WebPageOptimizerTest, APageItsEncodingDoesNotHoldIsReportedAndStaysAsItWa
   Page("mixed.html", page);
   RunOptimizer("*.html");
   EXPECT_EQ(ReadBytes(Root + "mixed.html"), page);
-  EXPECT_EQ(Log(), QStringList{ReportedError(Optimizer, Root + "mixed.html",
-                                             "The file \"" + Root +
-                                                 "mixed.html\" could not be written: its "
-                                                 "encoding was not recognised.")});
+  EXPECT_EQ(Log(),
+            QStringList{ReportedError(
+                Optimizer, Root + "mixed.html",
+                "Could not write \"" + Root + "mixed.html\": its encoding was not recognised.")});
 }
 
-TEST_F(WebPageOptimizerTest, WhatCannotBeReadIsReported) {
-  Make({"sub/"});
-  RunOptimizer("/");
-  const QStringList log = Log();
-  ASSERT_EQ(log.size(), 1);
-  EXPECT_TRUE(
-      log[0].contains("    * Error message: \"The file \"" + Root + "sub/\" could not be read: "))
-      << log[0].toStdString();
+// As one that appears during the batch: the batch's walk passes over links.
+TEST_F(WebPageOptimizerTest, ALinkIsReportedAndNeverWrittenThrough) {
+  const QString outside = Dir.filePath("outside.html");
+  WriteBytes(outside, "<p>  kept</p>");
+  ASSERT_TRUE(QFile::link(outside, Root + "link.html"));
+  TFakeHost(*Optimizer, {}).Work(Root + "link.html");
+  EXPECT_EQ(ReadBytes(outside), "<p>  kept</p>");
+  EXPECT_EQ(Log(), QStringList{ReportedError(Optimizer, Root + "link.html",
+                                             "Cannot open \"" + Root +
+                                                 "link.html\": it is or passes a symbolic link, "
+                                                 "which is never followed there.")});
 }
 
 }  // namespace

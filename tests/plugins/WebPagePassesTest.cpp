@@ -38,7 +38,6 @@ INSTANTIATE_TEST_SUITE_P(
                  u"<!-- a --><!--#include x-->", u"<!--#include x-->"},
         PassCase{"ScriptBehindCommentStays", RemoveHtmlComments, true,
                  u"<!-- a --><script><!-- b --></script>", u"<script><!-- b --></script>"},
-        PassCase{"CommentStartAtTheEnd", RemoveHtmlComments, true, u"a<!--", u"a<!--"},
         PassCase{"InsideAStringBlocksAreText", RemoveHtmlComments, false,
                  u"<script><!-- a --></script>", u"<script></script>"},
         PassCase{"MarkCharactersGo", RemoveHtmlComments, true, u"a\bb", u"ab"},
@@ -117,7 +116,10 @@ INSTANTIATE_TEST_SUITE_P(
                     BlockCase{u"<!--#x-->", u"<!--#", 5, 9},
                     BlockCase{u"<Script>a</SCRIPT>b", u"<script", 7, 18},
                     BlockCase{u"<pre>a</pre>", u"<pre", 4, 12},
-                    BlockCase{u"<script", nullptr, 0, 0}, BlockCase{u"<p>", nullptr, 0, 0}));
+                    BlockCase{u"<PRE>a</PRE\n>b", u"<pre", 4, 13},
+                    BlockCase{u"<script>a</script \t\r\n>b", u"<script", 7, 22},
+                    BlockCase{u"<pre>a</pre x></pre>", u"<pre", 4, 20},
+                    BlockCase{u"<scrip", nullptr, 0, 0}, BlockCase{u"<p>", nullptr, 0, 0}));
 
 struct UnendedCase {
   TkqHtmlPass Pass;
@@ -140,8 +142,15 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(UnendedCase{RemoveHtmlComments, "<!-- note", "<!--", "-->"},
                     UnendedCase{RemoveHtmlComments, "<p><script>x", "<script", "</script>"},
                     UnendedCase{CollapseBlankRuns, "a  <pre>x</pr>", "<pre", "</pre>"},
+                    UnendedCase{CollapseBlankRuns, "<pre>x</pre\n", "<pre", "</pre>"},
                     UnendedCase{BlankControlChars, "<% x %", "<%", "%>"},
-                    UnendedCase{RemoveBlanksBetweenTags, "<?php x", "<?php", "?>"}));
+                    UnendedCase{RemoveBlanksBetweenTags, "<?php x", "<?php", "?>"},
+                    // A text that ends right behind a start marker.
+                    UnendedCase{RemoveHtmlComments, "<p>  a</p>\r\n<!--", "<!--", "-->"},
+                    UnendedCase{RemoveHtmlComments, "a <!--#", "<!--#", "-->"},
+                    UnendedCase{BlankControlChars, "a <%", "<%", "%>"},
+                    UnendedCase{CollapseBlankRuns, "a <SCRIPT", "<script", "</script>"},
+                    UnendedCase{RemoveHtmlComments, "a <pre", "<pre", "</pre>"}));
 
 TEST(TextEditTest, AppliesEditsInOneCopy) {
   const std::vector<TkqTextEdit> edits{{0, 0, "<"}, {1, 2, "x"}, {4, 1, ""}};
