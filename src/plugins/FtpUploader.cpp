@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "controls/model/UriHelpers.h"
-#include "foundation/Files.h"
 #include "foundation/StringPrimitives.h"
 #include "plugins/BuiltinPluginFrame.h"
 #include "plugins/FtpClient.h"
@@ -71,7 +70,8 @@ struct TServerRow {
 // What the work on a file needs to know of it.
 struct TLocalFile {
   QString Path;
-  QString RelFolder;  // below the batch root, "" or ending with "/"
+  QString RelFolder;          // below the batch root, "" or ending with "/"
+  const TkqFileHandle& File;  // open for reading
   qint64 Size;
   TDateTime TimeUtc;
 };
@@ -130,7 +130,7 @@ void UploadTo(TServerRow& ARow, const TLocalFile& AFile) {
     const TDateTime remoteTime = client.FileDate(remotePath);
     if (remoteTime != 0 && AFile.TimeUtc <= remoteTime + kNewerMargin) return;
   }
-  if (!client.Put(AFile.Path, remotePath, AFile.Size))
+  if (!client.Put(AFile.File, remotePath, AFile.Size))
     ExeHandleWorkPathErrorMsg(
         QStringLiteral("Could not upload \"%1\" to \"%2\".").arg(AFile.Path, ARow.Host), QString());
 }
@@ -220,10 +220,13 @@ void TPluginInternal_FtpUploader::PluginWorkPath(
     if (FtpTextBreaksCommand(path))
       throw Exception(
           QStringLiteral("The path holds a line break and cannot be sent to an FTP server."));
+    const TkqFileHandle local = PluginExeRootBatchFolder()->OpenRead(path);
+    const TkqSealedEntry facts = TkqSealedFolder::Describe(local);
     const TLocalFile file{.Path = path,
                           .RelFolder = ExtractFilePath(path.mid(RootBatchPath.size())),
-                          .Size = FileSizeGet(path),
-                          .TimeUtc = FileTimeGet(path, true)};
+                          .File = local,
+                          .Size = facts.Size,
+                          .TimeUtc = facts.ModifiedUtc};
     for (TServerRow& row : Rows) UploadTo(row, file);
   });
 }

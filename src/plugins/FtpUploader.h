@@ -23,8 +23,9 @@ class TPluginInternal_FtpUploader : public TPluginInternal {
   void PluginSetupWorkStart() override;
   // Logs out of every server and frees the rows and the lock.
   void PluginSetupWorkEnd() override;
-  // Uploads the file to every row's server in row order. A server that cannot be reached is
-  // reported and ends the work on this file; a file a server did not store is reported.
+  // Uploads the file, read through the sealed batch root, to every row's server in row order. A
+  // server that cannot be reached is reported and ends the work on this file; a file a server did
+  // not store is reported.
   void PluginWorkPath(const TPluginPassedReadInProps* PluginPassedReadInProps,
                       TPluginPassedWriteOutProps* PluginPassedWriteOutProps) override;
   // Starts a new row.

@@ -5,7 +5,8 @@
 
 #include <QDateTime>
 
-#include "PluginTestSupport.h"
+#include "FakeHost.h"
+#include "RefusedPaths.h"
 #include "foundation/StringHelpers.h"
 #include "plugins/FtpUploader.h"
 #include "testutil/FtpTestServer.h"
@@ -42,13 +43,16 @@ class FtpUploaderTest : public BuiltinTest {
     return row;
   }
 
-  // The stored grid of the given rows.
-  static QList<QPair<QString, QByteArray>> Grid(const QList<TRow>& ARows) {
+  static QList<QStringList> Cells(const QList<TRow>& ARows) {
     QList<QStringList> cells;
     for (const TRow& r : ARows)
       cells.append({r.Host, r.Port, r.StartDir, r.ConnectMode, r.OverrideMode, r.TransferMode,
                     r.Login, r.Password});
-    return {{"FtpServersUploadList", GridPersisted(kFtpUploaderColumns, cells)}};
+    return cells;
+  }
+  // The stored grid of the given rows.
+  static QList<QPair<QString, QByteArray>> Grid(const QList<TRow>& ARows) {
+    return {{"FtpServersUploadList", GridPersisted(kFtpUploaderColumns, Cells(ARows))}};
   }
 
   // A batch of AWorkers workers with the uploader on every file.
@@ -183,6 +187,24 @@ TEST_F(FtpUploaderTest, APortThatIsNoNumberHaltsTheBatch) {
   Upload({row});
   EXPECT_EQ(Log(), QStringList{"  Error occurred. The batch has been halted.\r\n"
                                "  Error message: \"'21x' is not a valid integer value\".\r\n"});
+}
+
+// The file is read through the batch root: a link put in its place, or a pipe, is reported and
+// nothing is sent; what the link points to never reaches a server.
+TEST_F(FtpUploaderTest, AFileThatIsNoRegularFileIsReportedAndNotUploaded) {
+  TFtpTestServer server;
+  const QString outside = Dir.filePath("id_rsa");
+  WriteBytes(outside, "SECRET");
+  ASSERT_TRUE(MakeLinkAndPipe(outside, Root + "notes.txt", Root + "pipe.txt"));
+  TFakeHost host(*Uploader,
+                 {{"FtpServersUploadList", GridBatch(kFtpUploaderColumns, Cells({To(server)}))}});
+  host.Work(Root + "notes.txt");
+  host.Work(Root + "pipe.txt");
+  EXPECT_EQ(server.Count("STOR"), 0);
+  EXPECT_EQ(Log(),
+            (QStringList{
+                ReportedError(Uploader, Root + "notes.txt", LinkRefused(Root + "notes.txt")),
+                ReportedError(Uploader, Root + "pipe.txt", NotRegularRefused(Root + "pipe.txt"))}));
 }
 
 TEST(FtpUploaderRemoteFolder, AnchorsAtTheLoginFolderOnce) {
