@@ -55,7 +55,8 @@ const QString kHelp = QStringLiteral(
     "\"binary\" (typical for all other), or \"auto\" (which will try guess when to use \"ascii\" "
     "and else use \"binary\").");
 
-// One server of the grid: its cells as the settings push left them, and its client.
+// One server of the grid: its cells as the settings push left them, and its client (none when
+// the port is not a number).
 struct TServerRow {
   QString Host;
   QString Port;
@@ -96,14 +97,16 @@ QString Choice(const QString& AValue, const QStringList& AChoices, const QString
   return AChoices.contains(lower) ? lower : ADefault;
 }
 
-// Completes PendingRow with its client.
+// Completes PendingRow with its client; a port that is not a number leaves it without one.
 void AddPendingRow(const QString& APassword) {
-  TFtpClientSettings settings{.Host = PendingRow.Host,
-                              .Port = StrToInt(PendingRow.Port),
-                              .Username = PendingRow.Login,
-                              .Password = APassword,
-                              .Passive = PendingRow.ConnectMode != kActive};
-  PendingRow.Client = std::make_unique<FtpClient>(std::move(settings));
+  int port = 0;
+  if (TryStrToInt(PendingRow.Port, port))
+    PendingRow.Client = std::make_unique<FtpClient>(
+        TFtpClientSettings{.Host = PendingRow.Host,
+                           .Port = port,
+                           .Username = PendingRow.Login,
+                           .Password = APassword,
+                           .Passive = PendingRow.ConnectMode != kActive});
   Rows.push_back(std::move(PendingRow));
   PendingRow = TServerRow();
 }
@@ -116,8 +119,15 @@ TFtpTransferType TransferType(const TServerRow& ARow, const QString& APath) {
 }
 
 // Uploads AFile to the server of ARow, unless only newer files go and the server's copy is not
-// older. Raises when the server cannot be reached.
+// older. Raises when the server cannot be reached; a row whose port is not a number is reported.
 void UploadTo(TServerRow& ARow, const TLocalFile& AFile) {
+  if (!ARow.Client) {
+    ExeHandleWorkPathErrorMsg(
+        QStringLiteral("The port \"%1\" of ftp server \"%2\" is not a number.")
+            .arg(ARow.Port, ARow.Host),
+        QString());
+    return;
+  }
   std::lock_guard guard(*TrafficLock);
   FtpClient& client = *ARow.Client;
   if (!client.Connect())

@@ -180,13 +180,19 @@ TEST_F(FtpUploaderTest, AFileTheServerDidNotStoreIsReported) {
   ExpectNoPassword();
 }
 
-TEST_F(FtpUploaderTest, APortThatIsNoNumberHaltsTheBatch) {
-  Make({"a.txt"});
-  TRow row;
-  row.Port = QStringLiteral("21x");
-  Upload({row});
-  EXPECT_EQ(Log(), QStringList{"  Error occurred. The batch has been halted.\r\n"
-                               "  Error message: \"'21x' is not a valid integer value\".\r\n"});
+// A row whose port is not a number is reported for each file, and the other rows are served.
+TEST_F(FtpUploaderTest, APortThatIsNoNumberIsReportedAndTheOtherRowsGoOn) {
+  TFtpTestServer server;
+  Make({"a.txt", "b.txt"});
+  TRow wrong = To(server);
+  wrong.Port = QStringLiteral("21x");
+  Upload({wrong, To(server)});
+  const QString error =
+      QStringLiteral("The port \"21x\" of ftp server \"127.0.0.1\" is not a number.");
+  EXPECT_EQ(Log(), (QStringList{ReportedError(Uploader, Root + "a.txt", error),
+                                ReportedError(Uploader, Root + "b.txt", error)}));
+  EXPECT_EQ(ReadBytes(server.Root() + "www/b.txt"), "b.txt");
+  EXPECT_EQ(server.Count("STOR"), 2);
 }
 
 // The file is read through the batch root: a link put in its place, or a pipe, is reported and
