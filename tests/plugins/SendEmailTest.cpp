@@ -3,6 +3,7 @@
 // compose window through a stub xdg-email; refused addresses; failures; row checks.
 // Fixture: BuiltinTest with the sender set up and the stubs in a folder of their own.
 
+#include <QProcess>
 #include <QRegularExpression>
 #include <QUrl>
 
@@ -201,6 +202,46 @@ TEST_F(SendEmailTest, LineBreaksInSubjectOrFileNameAddNoHeader) {
   }
   EXPECT_EQ(first.Headers.value("subject"), "Hi  Bcc: z@evil.example");
   EXPECT_EQ(DecodedWords(second.Headers.value("subject")), "Zoë Bcc: w@evil.example");
+}
+
+// Display names reach mail readers as written: Python's email package reads the To line back.
+// Names that are not plain ASCII go in encoded words, a name holding a comma in quotes, and
+// several addresses (separated by "," or ";") each on a line of its own.
+TEST_F(SendEmailTest, DisplayNamesInTheToLineAreReadBackByAMailParser) {
+  const QString longName = QString("Ünïcödé Nämé ").repeated(6).trimmed();
+  const QString to =
+      "Jörg Müller <j@example.com>; \"Lee, Ann \\\"Al\\\"\" <ann@example.com>, "
+      "bob@example.com,, 報告 担当 <r@example.com>;" +
+      longName + " <long@example.com>";
+  SendRows({{to, "s", "b", "", "False"}});
+  ASSERT_EQ(Calls(), 1);
+  const QByteArray mail = Kept(1, ".eml");
+  const QByteArray head = mail.left(mail.indexOf("\r\n\r\n"));
+  EXPECT_TRUE(std::all_of(head.begin(), head.end(), [](char c) { return quint8(c) < 0x80; }))
+      << head.constData();
+
+  QProcess python;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("PYTHONIOENCODING", "utf-8");
+  python.setProcessEnvironment(env);
+  // The package's RFC 2047 decoding (its newer header policy keeps the blank between two encoded
+  // words of a display name, which the RFC drops).
+  python.start("/usr/bin/python3",
+               {"-c",
+                "import email, sys\n"
+                "from email.header import decode_header, make_header\n"
+                "from email.utils import getaddresses\n"
+                "m = email.message_from_binary_file(open(sys.argv[1], 'rb'))\n"
+                "for name, address in getaddresses(m.get_all('To')):\n"
+                "  print(str(make_header(decode_header(name))) + '|' + address)\n"
+                "print('defects:', len(m.defects))\n",
+                Bin + "1.eml"});
+  ASSERT_TRUE(python.waitForFinished());
+  EXPECT_EQ(QString::fromUtf8(python.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts),
+            (QStringList{"Jörg Müller|j@example.com", "Lee, Ann \"Al\"|ann@example.com",
+                         "|bob@example.com", "報告 担当|r@example.com",
+                         longName + "|long@example.com", "defects: 0"}))
+      << python.readAllStandardError().toStdString();
 }
 
 TEST(MailMessageTest, LongSubjectsAreFoldedIntoEncodedWords) {
