@@ -147,7 +147,9 @@ double RunBatch(const QString& AFolder, int AWorkers) {
 
 QImage LoadJpeg(const QString& APath) {
   try {
-    return ImageFileLoad(APath, iffJpeg);
+    QFile file(APath);
+    if (!file.open(QIODevice::ReadOnly)) throw EInvalidGraphic(file.errorString());
+    return ImageDecode(file.readAll(), iffJpeg);
   } catch (const Exception& E) {
     std::fprintf(stderr, "%s\n", qPrintable(E.Message()));
     return QImage();

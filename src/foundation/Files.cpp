@@ -183,7 +183,8 @@ bool WriteAll(int AFd, QByteArrayView ABytes) {
   return true;
 }
 
-// Local or UTC broken-down time in the DOS range, as a day count with two-second steps.
+}  // namespace
+
 TDateTime DosTimeToDateTime(const QDateTime& time) {
   const QDate date = time.date();
   const QTime clock = time.time();
@@ -191,8 +192,6 @@ TDateTime DosTimeToDateTime(const QDateTime& time) {
   return EncodeDate(date.year(), date.month(), date.day()) +
          EncodeTime(clock.hour(), clock.minute(), clock.second() / 2 * 2, 0);
 }
-
-}  // namespace
 
 // ---- Loading --------------------------------------------------------------------------------
 

@@ -12,6 +12,8 @@
 #include "rtl/DateUtils.h"
 #include "rtl/Streams.h"
 
+class QDateTime;
+
 // ---- Loading files --------------------------------------------------------------------------
 // Loaders give "" for a file that is missing, cannot be opened or is empty, and never raise.
 
@@ -121,6 +123,9 @@ enum TkqFolderCopyMode { fcmMissingOnly = 0, fcmMissingOrNewer = 1, fcmOverwrite
 // (fcmOverwriteAll). A file that cannot be copied is skipped.
 void FolderCopyTree(const QString& ASource, const QString& ADest, TkqFolderCopyMode AMode);
 
+// ATime (local or UTC, as given) as a day count in two-second steps; 0 when it is invalid or
+// lies outside the years 1980 to 2107.
+TDateTime DosTimeToDateTime(const QDateTime& ATime);
 // The modification time of a file or folder in local time (in UTC with AUtc), in two-second
 // steps; 0 when it cannot be read or lies outside the years 1980 to 2107.
 TDateTime FileTimeGet(const QString& APath, bool AUtc);

@@ -3,17 +3,22 @@
 
 #include "foundation/SealedFolder.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <linux/openat2.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <QDateTime>
 #include <QFile>
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <memory>
 #include <utility>
 
+#include "foundation/Files.h"
 #include "foundation/StringHelpers.h"
 
 namespace {
@@ -114,6 +119,20 @@ void RequireRegular(const TkqFileHandle& AFile, const QString& APath) {
   const int flags = ::fcntl(AFile.Handle(), F_GETFL);
   if (flags < 0 || ::fcntl(AFile.Handle(), F_SETFL, flags & ~O_NONBLOCK) != 0)
     Refuse(APath, TkqSealedRefusal::System, errno);
+}
+
+TkqSealedEntry EntryOf(const struct stat& AInfo) {
+  TkqSealedEntry entry;
+  if (S_ISREG(AInfo.st_mode))
+    entry.Kind = TkqSealedEntry::File;
+  else if (S_ISDIR(AInfo.st_mode))
+    entry.Kind = TkqSealedEntry::Folder;
+  else if (S_ISLNK(AInfo.st_mode))
+    entry.Kind = TkqSealedEntry::Link;
+  entry.Size = qint64(AInfo.st_size);
+  entry.ModifiedUtc =
+      DosTimeToDateTime(QDateTime::fromSecsSinceEpoch(AInfo.st_mtim.tv_sec, Qt::UTC));
+  return entry;
 }
 
 void WriteAll(int AFile, const QByteArray& ABytes, const QString& APath) {
@@ -233,6 +252,34 @@ TkqFileHandle TkqSealedFolder::OpenFolder(const QString& APath) const {
   if (!folder.Valid())
     Refuse(APath, errno == ENOTDIR ? TkqSealedRefusal::NotRegular : RefusalOfErrno(errno), errno);
   return folder;
+}
+
+QList<TkqSealedEntry> TkqSealedFolder::ListFolder(const QString& APath) const {
+  const TkqFileHandle folder = OpenFolder(APath);
+  const std::unique_ptr<DIR, int (*)(DIR*)> dir(
+      ::fdopendir(::fcntl(folder.Handle(), F_DUPFD_CLOEXEC, 0)), ::closedir);
+  if (!dir) Refuse(APath, TkqSealedRefusal::System, errno);
+  QList<TkqSealedEntry> entries;
+  while (const dirent* found = ::readdir(dir.get())) {
+    const QByteArray name(found->d_name);
+    struct stat info {};
+    if (name == "." || name == ".." ||
+        ::fstatat(dirfd(dir.get()), found->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0)
+      continue;  // gone since it was listed
+    TkqSealedEntry& entry = entries.emplace_back(EntryOf(info));
+    entry.Name = QFile::decodeName(name);
+    if (!QUtf8StringView(name).isValidUtf8()) entry.Kind = TkqSealedEntry::Other;
+  }
+  std::sort(entries.begin(), entries.end(), [](const TkqSealedEntry& A, const TkqSealedEntry& B) {
+    const int order = A.Name.compare(B.Name, Qt::CaseInsensitive);
+    return order != 0 ? order < 0 : A.Name < B.Name;
+  });
+  return entries;
+}
+
+TkqSealedEntry TkqSealedFolder::Describe(const TkqFileHandle& AFile) {
+  struct stat info {};
+  return ::fstat(AFile.Handle(), &info) == 0 ? EntryOf(info) : TkqSealedEntry();
 }
 
 void TkqSealedFolder::WriteReplacing(const QString& APath, const QByteArray& ABytes,

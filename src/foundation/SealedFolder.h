@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include "rtl/DateUtils.h"
 #include "rtl/Exception.h"
 
 // A file descriptor, closed with the object.
@@ -49,6 +50,20 @@ class EkqSealedPathError : public EFOpenError {
   TkqSealedRefusal FReason;
 };
 
+// An entry of a sealed folder as it is: a symbolic link is described, never followed.
+struct TkqSealedEntry {
+  enum TKind : quint8 {
+    File,
+    Folder,
+    Link,
+    Other,  // a named pipe, socket or device, or a name that is not valid UTF-8
+  };
+  QString Name;  // empty where a file is described by its descriptor
+  TKind Kind = Other;
+  qint64 Size = 0;            // of a file, in bytes
+  TDateTime ModifiedUtc = 0;  // the last write, in UTC and two-second steps (DosTimeToDateTime)
+};
+
 class TkqSealedFolder {
  public:
   // Opens AFolder, an absolute path of a folder (a trailing "/" optional; symbolic links on the
@@ -69,6 +84,11 @@ class TkqSealedFolder {
   // The folder APath (the sealed folder itself included) open for listing. Raises
   // EkqSealedPathError.
   TkqFileHandle OpenFolder(const QString& APath) const;
+  // The entries of the folder APath (the sealed folder itself included), "." and ".." left out,
+  // sorted by name as folder walks sort them. Raises EkqSealedPathError.
+  QList<TkqSealedEntry> ListFolder(const QString& APath) const;
+  // What the open file AFile is.
+  static TkqSealedEntry Describe(const TkqFileHandle& AFile);
 
   // Writes ABytes as the file APath: a new file in the same folder, renamed over the entry
   // there. A symbolic link there is replaced, never written through; a file that existed keeps

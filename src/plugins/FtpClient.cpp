@@ -4,8 +4,9 @@
 #include "plugins/FtpClient.h"
 
 #include <curl/curl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
-#include <QFile>
 #include <QStringList>
 #include <QUrl>
 
@@ -19,9 +20,20 @@ size_t Discard(char*, size_t ASize, size_t ACount, void*) {
   return ASize * ACount;
 }
 
-size_t ReadFromFile(char* ABuffer, size_t ASize, size_t ACount, void* AFile) {
-  const qint64 read = static_cast<QFile*>(AFile)->read(ABuffer, qint64(ASize * ACount));
-  return read < 0 ? CURL_READFUNC_ABORT : size_t(read);
+// A local file being stored, read on from where the last read ended.
+struct TUpload {
+  int Handle;
+  qint64 Sent = 0;
+};
+
+size_t ReadUpload(char* ABuffer, size_t ASize, size_t ACount, void* AUpload) {
+  auto& upload = *static_cast<TUpload*>(AUpload);
+  ssize_t read;
+  do read = ::pread(upload.Handle, ABuffer, ASize * ACount, off_t(upload.Sent));
+  while (read < 0 && errno == EINTR);
+  if (read < 0) return CURL_READFUNC_ABORT;
+  upload.Sent += read;
+  return size_t(read);
 }
 
 // A curl string list, freed with the object.
@@ -63,8 +75,8 @@ struct FtpClient::TRequest {
   QString RemotePath;  // empty for the login folder
   bool Passive = true;
   bool FileTime = false;
-  QFile* Upload = nullptr;  // the file to store, open for reading
-  qint64 Size = 0;          // the space to ask for before the upload
+  TUpload* Upload = nullptr;  // the file to store
+  qint64 Size = 0;            // the space to ask for before the upload
 };
 
 void FtpClient::GlobalInit() {
@@ -101,15 +113,15 @@ TDateTime FtpClient::FileDate(const QString& ARemotePath) {
   return time < 0 ? 0 : UnixToDateTime(time);
 }
 
-bool FtpClient::Put(const QString& ALocalPath, const QString& ARemotePath, qint64 ASize) {
-  QFile file(ALocalPath);
-  if (!file.open(QIODevice::ReadOnly)) return false;
+bool FtpClient::Put(const TkqFileHandle& ALocal, const QString& ARemotePath, qint64 ASize) {
+  TUpload upload{ALocal.Handle()};
   TRequest request{
-      .RemotePath = ARemotePath, .Passive = FSettings.Passive, .Upload = &file, .Size = ASize};
+      .RemotePath = ARemotePath, .Passive = FSettings.Passive, .Upload = &upload, .Size = ASize};
   const CURLcode first = CURLcode(Perform(request));
   if (first == CURLE_OK) return true;
-  if (ModeCannotHelp(first) || !file.seek(0)) return false;
+  if (ModeCannotHelp(first)) return false;
   request.Passive = !request.Passive;
+  upload.Sent = 0;
   return Perform(request) == CURLE_OK;
 }
 
@@ -167,11 +179,13 @@ int FtpClient::Perform(TRequest& ARequest) {
   curl_easy_setopt(curl, CURLOPT_FILETIME, ARequest.FileTime ? 1L : 0L);
   TCurlStrings allocate;
   if (ARequest.Upload) {
+    struct stat file {};
+    if (::fstat(ARequest.Upload->Handle, &file) != 0) return CURLE_READ_ERROR;
     allocate.Append("*ALLO " + QByteArray::number(ARequest.Size));  // "*": a refusal is no failure
     curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
-    curl_easy_setopt(curl, CURLOPT_READFUNCTION, ReadFromFile);
+    curl_easy_setopt(curl, CURLOPT_READFUNCTION, ReadUpload);
     curl_easy_setopt(curl, CURLOPT_READDATA, ARequest.Upload);
-    curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, curl_off_t(ARequest.Upload->size()));
+    curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, curl_off_t(file.st_size));
     curl_easy_setopt(curl, CURLOPT_FTP_CREATE_MISSING_DIRS, long(CURLFTP_CREATE_DIR_RETRY));
     curl_easy_setopt(curl, CURLOPT_PREQUOTE, allocate.List);
   } else {

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <memory>
 
+#include "foundation/SealedFolder.h"
 #include "rtl/DateUtils.h"
 
 enum class TFtpTransferType { Ascii, Binary };
@@ -53,12 +54,12 @@ class FtpClient {
   // The last-modification time of the remote file ARemotePath in UTC; 0 when the server reports
   // none (a missing file or folder).
   TDateTime FileDate(const QString& ARemotePath);
-  // Stores the local file ALocalPath as ARemotePath, replacing it: makes every missing folder of
-  // the path level by level, changes into the last, asks for ASize bytes with ALLO (a refusal is
-  // ignored) and sends the file with the transfer type set. A transfer that fails in the
-  // configured mode (passive or active) is tried once more in the other. False when the file was
-  // not stored.
-  bool Put(const QString& ALocalPath, const QString& ARemotePath, qint64 ASize);
+  // Stores the local file ALocal (open for reading; read from its start) as ARemotePath,
+  // replacing it: makes every missing folder of the path level by level, changes into the last,
+  // asks for ASize bytes with ALLO (a refusal is ignored) and sends the file with the transfer
+  // type set. A transfer that fails in the configured mode (passive or active) is tried once more
+  // in the other. False when the file was not stored.
+  bool Put(const TkqFileHandle& ALocal, const QString& ARemotePath, qint64 ASize);
   // Ends the session and closes the control connection.
   void Disconnect();
 

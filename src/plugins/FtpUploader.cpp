@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "controls/model/UriHelpers.h"
-#include "foundation/Files.h"
 #include "foundation/StringPrimitives.h"
 #include "plugins/BuiltinPluginFrame.h"
 #include "plugins/FtpClient.h"
@@ -56,7 +55,8 @@ const QString kHelp = QStringLiteral(
     "\"binary\" (typical for all other), or \"auto\" (which will try guess when to use \"ascii\" "
     "and else use \"binary\").");
 
-// One server of the grid: its cells as the settings push left them, and its client.
+// One server of the grid: its cells as the settings push left them, and its client (none when
+// the port is not a number).
 struct TServerRow {
   QString Host;
   QString Port;
@@ -71,7 +71,8 @@ struct TServerRow {
 // What the work on a file needs to know of it.
 struct TLocalFile {
   QString Path;
-  QString RelFolder;  // below the batch root, "" or ending with "/"
+  QString RelFolder;          // below the batch root, "" or ending with "/"
+  const TkqFileHandle& File;  // open for reading
   qint64 Size;
   TDateTime TimeUtc;
 };
@@ -96,14 +97,16 @@ QString Choice(const QString& AValue, const QStringList& AChoices, const QString
   return AChoices.contains(lower) ? lower : ADefault;
 }
 
-// Completes PendingRow with its client.
+// Completes PendingRow with its client; a port that is not a number leaves it without one.
 void AddPendingRow(const QString& APassword) {
-  TFtpClientSettings settings{.Host = PendingRow.Host,
-                              .Port = StrToInt(PendingRow.Port),
-                              .Username = PendingRow.Login,
-                              .Password = APassword,
-                              .Passive = PendingRow.ConnectMode != kActive};
-  PendingRow.Client = std::make_unique<FtpClient>(std::move(settings));
+  int port = 0;
+  if (TryStrToInt(PendingRow.Port, port))
+    PendingRow.Client = std::make_unique<FtpClient>(
+        TFtpClientSettings{.Host = PendingRow.Host,
+                           .Port = port,
+                           .Username = PendingRow.Login,
+                           .Password = APassword,
+                           .Passive = PendingRow.ConnectMode != kActive});
   Rows.push_back(std::move(PendingRow));
   PendingRow = TServerRow();
 }
@@ -116,8 +119,15 @@ TFtpTransferType TransferType(const TServerRow& ARow, const QString& APath) {
 }
 
 // Uploads AFile to the server of ARow, unless only newer files go and the server's copy is not
-// older. Raises when the server cannot be reached.
+// older. Raises when the server cannot be reached; a row whose port is not a number is reported.
 void UploadTo(TServerRow& ARow, const TLocalFile& AFile) {
+  if (!ARow.Client) {
+    ExeHandleWorkPathErrorMsg(
+        QStringLiteral("The port \"%1\" of ftp server \"%2\" is not a number.")
+            .arg(ARow.Port, ARow.Host),
+        QString());
+    return;
+  }
   std::lock_guard guard(*TrafficLock);
   FtpClient& client = *ARow.Client;
   if (!client.Connect())
@@ -130,7 +140,7 @@ void UploadTo(TServerRow& ARow, const TLocalFile& AFile) {
     const TDateTime remoteTime = client.FileDate(remotePath);
     if (remoteTime != 0 && AFile.TimeUtc <= remoteTime + kNewerMargin) return;
   }
-  if (!client.Put(AFile.Path, remotePath, AFile.Size))
+  if (!client.Put(AFile.File, remotePath, AFile.Size))
     ExeHandleWorkPathErrorMsg(
         QStringLiteral("Could not upload \"%1\" to \"%2\".").arg(AFile.Path, ARow.Host), QString());
 }
@@ -220,10 +230,13 @@ void TPluginInternal_FtpUploader::PluginWorkPath(
     if (FtpTextBreaksCommand(path))
       throw Exception(
           QStringLiteral("The path holds a line break and cannot be sent to an FTP server."));
+    const TkqFileHandle local = PluginExeRootBatchFolder()->OpenRead(path);
+    const TkqSealedEntry facts = TkqSealedFolder::Describe(local);
     const TLocalFile file{.Path = path,
                           .RelFolder = ExtractFilePath(path.mid(RootBatchPath.size())),
-                          .Size = FileSizeGet(path),
-                          .TimeUtc = FileTimeGet(path, true)};
+                          .File = local,
+                          .Size = facts.Size,
+                          .TimeUtc = facts.ModifiedUtc};
     for (TServerRow& row : Rows) UploadTo(row, file);
   });
 }

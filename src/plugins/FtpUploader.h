@@ -23,14 +23,15 @@ class TPluginInternal_FtpUploader : public TPluginInternal {
   void PluginSetupWorkStart() override;
   // Logs out of every server and frees the rows and the lock.
   void PluginSetupWorkEnd() override;
-  // Uploads the file to every row's server in row order. A server that cannot be reached is
-  // reported and ends the work on this file; a file a server did not store is reported.
+  // Uploads the file, read through the sealed batch root, to every row's server in row order. A
+  // server that cannot be reached is reported and ends the work on this file; a file a server did
+  // not store, and a row whose port is not a number, are reported and the next row goes on.
   void PluginWorkPath(const TPluginPassedReadInProps* PluginPassedReadInProps,
                       TPluginPassedWriteOutProps* PluginPassedWriteOutProps) override;
   // Starts a new row.
   void PluginSetPropGridValueCount(const QString& PropName, int ValueCount) override;
-  // Takes a cell of the current row; the PASSWORD cell completes the row and makes its client.
-  // A port that is not a number raises.
+  // Takes a cell of the current row; the PASSWORD cell completes the row and makes its client,
+  // unless the port is not a number.
   void PluginSetPropGridValue(const QString& PropName, const QString& ColID, int RowIdx,
                               const QString& FieldValue) override;
 };

@@ -12,8 +12,8 @@
 #include "controls/model/GraphicsHelpers.h"
 #include "controls/model/ImageList.h"
 #include "controls/model/ImageStretch.h"
-#include "foundation/Files.h"
 #include "foundation/IniHelpers.h"
+#include "foundation/SealedFolder.h"
 #include "plugins/BmpCodec.h"
 #include "plugins/BuiltinPluginFrame.h"
 #include "plugins/ImageFiles.h"
@@ -59,17 +59,31 @@ QString CouldNotWrite(const QString& APath) {
   return QStringLiteral("Could not write \"%1\".").arg(APath);
 }
 
-// Replaces the bitmap by its disabled look; the error text, empty when it worked. A bitmap that
-// cannot be loaded raises.
-QString ConvertToDisabledLook(const QString& APath) {
+// Replaces APath by ABytes, a link there included; raises "Could not write" when that fails.
+void SaveReplacing(const TkqSealedFolder& AFolder, const QString& APath, const QByteArray& ABytes) {
+  try {
+    AFolder.WriteReplacing(APath, ABytes, true);
+  } catch (const Exception&) {
+    throw EInvalidGraphic(CouldNotWrite(APath));
+  }
+}
+
+// Replaces the bitmap by its disabled look; the error text, empty when it worked. A path the
+// folder refuses gives the refusal; a bitmap that cannot be decoded raises.
+QString ConvertToDisabledLook(const TkqSealedFolder& AFolder, const QString& APath) {
   std::lock_guard guard(*ModuleLock);
   if (APath.sliced(APath.lastIndexOf(u'.') + 1) != u"bmp")
     return QStringLiteral("Only bitmaps \"bmp\" are supported for this operation.");
-  const QImage bitmap = ImageFileLoad(APath, iffBmp);
+  QImage bitmap;
+  try {
+    bitmap = ImageFileLoad(AFolder, APath, iffBmp);
+  } catch (const EkqSealedPathError& E) {
+    return E.Message();
+  }
   try {
     const QImage copy =
         CreateDisabledLookBitmap(bitmap, SharedImageList, CombineEffectsGlyphs, true);
-    if (!FileSaveReplacing(APath, BmpEncode(copy))) return CouldNotWrite(APath);
+    SaveReplacing(AFolder, APath, BmpEncode(copy));
   } catch (const Exception& E) {
     return E.Message();
   }
@@ -77,14 +91,14 @@ QString ConvertToDisabledLook(const QString& APath) {
 }
 
 // Writes the resized copy of the image at APath; raises with the text to report.
-void MakePictureCopy(const QString& APath) {
+void MakePictureCopy(const TkqSealedFolder& AFolder, const QString& APath) {
   const QString target = PictureCopyPath(APath, Pictures.NamePrepend, Pictures.Ext);
   if (Pictures.IgnoreIfExists && QFileInfo::exists(target)) return;
   const TImageFileFormat sourceFormat = ImageFormatOfExt(ExtractFileExt(APath));
   if (sourceFormat == iffUnknown) return;  // no picture format for this file
   const TImageFileFormat targetFormat = ImageFormatOfExt(ExtractFileExt(target));
   if (targetFormat == iffUnknown) throw EInvalidGraphic(CouldNotWrite(target));
-  const QImage image = ImageFileLoad(APath, sourceFormat);
+  const QImage image = ImageFileLoad(AFolder, APath, sourceFormat);
   const QSize size = PictureCopySize(image.size(), Pictures.Width, Pictures.Height);
   QByteArray bytes;
   try {
@@ -93,7 +107,7 @@ void MakePictureCopy(const QString& APath) {
   } catch (const Exception&) {
     throw EInvalidGraphic(CouldNotWrite(target));
   }
-  if (!FileSaveReplacing(target, bytes)) throw EInvalidGraphic(CouldNotWrite(target));
+  SaveReplacing(AFolder, target, bytes);
 }
 
 }  // namespace
@@ -167,14 +181,15 @@ void TPluginInternal_ImageEffects::PluginSetPropFileValue(const QString& PropNam
 void TPluginInternal_ImageEffects::PluginWorkPath(
     const TPluginPassedReadInProps* PluginPassedReadInProps, TPluginPassedWriteOutProps*) {
   const QString path = WorkPathIn(PluginPassedReadInProps);
+  const std::shared_ptr<const TkqSealedFolder> root = PluginExeRootBatchFolder();
   if (ConvertToDisabled) {
-    const QString error = ConvertToDisabledLook(path);
+    const QString error = ConvertToDisabledLook(*root, path);
     if (!error.isEmpty()) {
       ExeHandleWorkPathErrorMsg(error, QString());
       return;
     }
   }
-  if (Pictures.Make) GuardWorkPath([&] { MakePictureCopy(path); });
+  if (Pictures.Make) GuardWorkPath([&] { MakePictureCopy(*root, path); });
 }
 
 QSize PictureCopySize(const QSize& AImage, int AWidth, int AHeight) {

@@ -5,6 +5,7 @@
 
 #include <QFile>
 
+#include "foundation/SealedFolder.h"
 #include "plugins/BmpCodec.h"
 #include "plugins/GifCodec.h"
 #include "plugins/JpegCodec.h"
@@ -49,11 +50,11 @@ QImage ImageDecode(const QByteArray& ABytes, TImageFileFormat AFormat) {
   throw EInvalidGraphic(QStringLiteral("Unknown picture format"));
 }
 
-QImage ImageFileLoad(const QString& APath, TImageFileFormat AFormat) {
-  QFile file(APath);
+QImage ImageFileLoad(const TkqSealedFolder& AFolder, const QString& APath,
+                     TImageFileFormat AFormat) {
+  const QByteArray bytes = AFolder.ReadAll(APath);
   try {
-    if (!file.open(QIODevice::ReadOnly)) throw EInvalidGraphic(file.errorString());
-    return ImageDecode(file.readAll(), AFormat);
+    return ImageDecode(bytes, AFormat);
   } catch (const Exception& E) {
     throw EInvalidGraphic(QStringLiteral("Could not load \"%1\": %2").arg(APath, E.Message()));
   }
@@ -95,10 +96,12 @@ QSize ImageReadSize(QIODevice& ADevice) {
   throw EInvalidGraphic(QStringLiteral("Not a picture of a known format"));
 }
 
-QSize ImageFileSize(const QString& APath) {
-  QFile file(APath);
+QSize ImageFileSize(const TkqSealedFolder& AFolder, const QString& APath) {
+  const TkqFileHandle handle = AFolder.OpenRead(APath);
+  QFile file;
   try {
-    if (!file.open(QIODevice::ReadOnly)) throw EInvalidGraphic(file.errorString());
+    if (!file.open(handle.Handle(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+      throw EInvalidGraphic(file.errorString());
     return ImageReadSize(file);
   } catch (const Exception& E) {
     throw EInvalidGraphic(

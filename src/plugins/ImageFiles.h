@@ -12,6 +12,7 @@
 #include "rtl/Exception.h"
 
 class QIODevice;
+class TkqSealedFolder;
 
 enum TImageFileFormat { iffUnknown, iffBmp, iffJpeg, iffPng, iffGif };
 
@@ -26,8 +27,10 @@ TImageFileFormat ImageFormatOfSignature(const QByteArray& AHead);
 
 // Decodes ABytes in AFormat; raises EInvalidGraphic with the codec's reason.
 QImage ImageDecode(const QByteArray& ABytes, TImageFileFormat AFormat);
-// Loads the file in AFormat; raises EInvalidGraphic "Could not load "path": reason".
-QImage ImageFileLoad(const QString& APath, TImageFileFormat AFormat);
+// Loads the file APath of AFolder in AFormat. Raises EkqSealedPathError when the folder refuses
+// the path, else EInvalidGraphic "Could not load "path": reason".
+QImage ImageFileLoad(const TkqSealedFolder& AFolder, const QString& APath,
+                     TImageFileFormat AFormat);
 
 // The zlib level of a PNG file written at AQuality: 9 - (AQuality - 1) div 10, 9 below 11.
 int PngLevelOfQuality(int AQuality);
@@ -39,5 +42,6 @@ QByteArray ImageEncode(const QImage& AImage, TImageFileFormat AFormat, int AQual
 // position, found by its signature: the JPEG frame header, the PNG IHDR chunk, the GIF screen
 // descriptor, the BMP info header. Nothing else is read. Raises EInvalidGraphic.
 QSize ImageReadSize(QIODevice& ADevice);
-// ImageReadSize of a file; raises EInvalidGraphic "Could not read the size of "path": reason".
-QSize ImageFileSize(const QString& APath);
+// ImageReadSize of the file APath of AFolder. Raises EkqSealedPathError when the folder refuses
+// the path, else EInvalidGraphic "Could not read the size of "path": reason".
+QSize ImageFileSize(const TkqSealedFolder& AFolder, const QString& APath);

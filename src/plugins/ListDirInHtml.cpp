@@ -3,7 +3,7 @@
 
 #include "plugins/ListDirInHtml.h"
 
-#include <QFileInfo>
+#include <QHash>
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -12,12 +12,12 @@
 #include "foundation/Files.h"
 #include "foundation/IniHelpers.h"
 #include "foundation/Paths.h"
+#include "foundation/SealedFolder.h"
 #include "foundation/StringBuilder.h"
 #include "plugins/BuiltinPluginFrame.h"
 #include "plugins/ImageFiles.h"
 #include "rtl/CodePage.h"
 #include "rtl/IniFile.h"
-#include "rtl/StringList.h"
 #include "rtl/SysUtils.h"
 
 namespace {
@@ -84,8 +84,8 @@ const char16_t* Utf16(const QString& AText) {
   return reinterpret_cast<const char16_t*>(AText.utf16());
 }
 
-QString SizeInKb(const QString& APath) {
-  return QString::number(qint64(std::nearbyint(double(FileSizeGet(APath)) / 1024)));
+QString SizeInKb(qint64 ASize) {
+  return QString::number(qint64(std::nearbyint(double(ASize) / 1024)));
 }
 
 bool Excluded(const QString& AFolder) {
@@ -104,16 +104,19 @@ void SortUnique(QStringList& ANames) {
   ANames.erase(std::unique(ANames.begin(), ANames.end()), ANames.end());
 }
 
-// The index page of one folder, built piece by piece.
+// The index page of one folder of the sealed batch root, built piece by piece.
 class TIndexPage {
  public:
-  explicit TIndexPage(const QString& AFolder) : FFolder(AFolder) {}
+  TIndexPage(const TkqSealedFolder& ARoot, const QString& AFolder)
+      : FRoot(ARoot), FFolder(AFolder) {}
 
-  QString Build(const QStringList& AFolders, const QStringList& AFiles) {
+  // The page listing AEntries, the folder's entries; links and other special entries are left
+  // out.
+  QString Build(const QList<TkqSealedEntry>& AEntries) {
     if (Page.IndependentHtml) Head();
     if (!Page.HeaderHtml.isEmpty()) Add(Page.HeaderHtml + "\r\n<p>\r\n\r\n");
-    FolderTable(AFolders);
-    FileTable(AFiles);
+    FolderTable(AEntries);
+    FileTable(AEntries);
     if (Page.ThumbsList) Gallery();
     if (!Page.FooterHtml.isEmpty()) Add(Page.FooterHtml + "\r\n<p>\r\n\r\n");
     if (Page.IndependentHtml) Add(QStringLiteral("</body>\r\n</html>\r\n"));
@@ -137,35 +140,39 @@ class TIndexPage {
     Add(Page.BodyTag + "\r\n<p>\r\n\r\n");
   }
 
-  void FolderTable(const QStringList& AFolders) {
+  void FolderTable(const QList<TkqSealedEntry>& AEntries) {
     Add(kTableStart +
         "summary=\"directories\">\r\n<tr><th align=\"left\">Directories</th></tr>\r\n"
         "<tr><td>[ <a href=\"../\">Parent Directory</a> ]</td></tr>\r\n");
-    for (const QString& name : AFolders)
-      Add("<tr><td><a href=\"" + HtmlEscaped(UrlEscapedName(name)) + "/\">" + HtmlEscaped(name) +
-          "</a></td></tr>\r\n");
+    for (const TkqSealedEntry& entry : AEntries)
+      if (entry.Kind == TkqSealedEntry::Folder)
+        Add("<tr><td><a href=\"" + HtmlEscaped(UrlEscapedName(entry.Name)) + "/\">" +
+            HtmlEscaped(entry.Name) + "</a></td></tr>\r\n");
     Add(kTableEnd);
   }
 
   // The rows of the files that are not pictures of the gallery; the pictures go to its lists.
-  void FileTable(const QStringList& AFiles) {
+  void FileTable(const QList<TkqSealedEntry>& AEntries) {
     bool opened = false;
-    for (const QString& name : AFiles) {
-      if (name == IndexFileName) continue;
+    for (const TkqSealedEntry& entry : AEntries) {
+      const QString& name = entry.Name;
+      if (entry.Kind != TkqSealedEntry::File || name == IndexFileName) continue;
       if (Page.ThumbsList && IsPicture(name)) {
         const QString& prefix = Page.ThumbsNameStart;
         const bool thumbnail = !prefix.isEmpty() && name.startsWith(prefix);
-        (thumbnail ? FThumbnails : FPictures) << name;
+        if (thumbnail)
+          FThumbnails << name;
+        else
+          FPictureSizes.insert(name, entry.Size);
         FGallery << (thumbnail ? name.sliced(prefix.size()) : name);
         continue;
       }
       if (!opened) FileTableHead();
       opened = true;
-      const QString path = FFolder + name;
       Add("<tr><td><a href=\"" + HtmlEscaped(UrlEscapedName(name)) + "\">" +
           HtmlEscaped(ShowFileExtension ? name : FileNameNoExt(name)) + "</a></td>");
-      if (ShowFileDate) Add("<td>" + DateTimeToStrISO(FileTimeGet(path, true), 0) + "</td>");
-      if (ShowFileSize) Add("<td align=\"right\">" + SizeInKb(path) + "</td>");
+      if (ShowFileDate) Add("<td>" + DateTimeToStrISO(entry.ModifiedUtc, 0) + "</td>");
+      if (ShowFileSize) Add("<td align=\"right\">" + SizeInKb(entry.Size) + "</td>");
       Add(QStringLiteral("</tr>\r\n"));
     }
     if (opened) Add(kTableEnd);
@@ -190,7 +197,7 @@ class TIndexPage {
     const int n = Page.ThumbsHorzCnt;
     for (int i = 0; i < FGallery.size(); ++i) {
       const QString& base = FGallery[i];
-      const QString picture = FPictures.contains(base) ? base : QString();
+      const QString picture = FPictureSizes.contains(base) ? base : QString();
       const QString thumbnail = FThumbnails.contains(Page.ThumbsNameStart + base)
                                     ? Page.ThumbsNameStart + base
                                     : QString();
@@ -216,7 +223,7 @@ class TIndexPage {
   // The size from the picture's headers; a failure is reported and gives an invalid size.
   QSize PictureSize(const QString& AName) const {
     try {
-      return ImageFileSize(FFolder + AName);
+      return ImageFileSize(FRoot, FFolder + AName);
     } catch (const Exception& E) {
       ExeHandleWorkPathErrorMsg(E.Message(), QString());
       return QSize();
@@ -239,15 +246,14 @@ class TIndexPage {
     QString alt = ABase;
     alt.replace(u'-', u' ').replace(u'_', u' ').replace(QStringLiteral("  "), QStringLiteral(" "));
     alt = Trim(alt);
-    if (ShowFileSize)
-      alt +=
-          " (" + (APicture.isEmpty() ? QStringLiteral("0") : SizeInKb(FFolder + APicture)) + " KB)";
+    if (ShowFileSize) alt += " (" + SizeInKb(FPictureSizes.value(APicture)) + " KB)";
     return alt;
   }
 
+  const TkqSealedFolder& FRoot;
   QString FFolder;
   TkqStringBuilder FBuilder;
-  QStringList FPictures;
+  QHash<QString, qint64> FPictureSizes;  // by name
   QStringList FThumbnails;
   QStringList FGallery;
 };
@@ -259,15 +265,11 @@ void WriteIndexPage(const QString& AFolder) {
     ExeHandleWorkPathErrorMsg(error, kNameAdvice);
     return;
   }
-  TStringList folders;
-  TStringList files;
-  int fileCount = 0, folderCount = 0, deletedCount = 0;
-  FolderWalk(AFolder, false, QStringLiteral("*.*"), &folders, &files, true, true, false, false,
-             false, fileCount, folderCount, deletedCount, true);
-  QStringList folderNames = folders.ToQStringList();
-  for (QString& name : folderNames) name.chop(1);  // the walk's trailing "/"
-  const QString page = TIndexPage(AFolder).Build(folderNames, files.ToQStringList());
-  if (!FileSaveTextInEncoding(path, page, teUtf16LeBom)) {
+  const std::shared_ptr<const TkqSealedFolder> root = PluginExeRootBatchFolder();
+  const QString page = TIndexPage(*root, AFolder).Build(root->ListFolder(AFolder));
+  try {
+    root->WriteReplacing(path, TextInEncoding(page, teUtf16LeBom), true);
+  } catch (const Exception&) {
     ExeHandleWorkPathErrorMsg(QStringLiteral("Could not write \"%1\".").arg(path), QString());
     return;
   }

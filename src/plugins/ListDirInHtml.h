@@ -12,7 +12,9 @@
 // folder it is handed, with a table of the subfolders, a table of the files (dates and sizes on
 // request) and optionally a gallery of the pictures with their thumbnails, and asks the host to
 // add the page to the batch. A folder holding a file that matches an exclusion entry is skipped.
-// Names are escaped for HTML, for the gallery's script string and in addresses.
+// Only regular files and folders are listed, read through the sealed batch root (links, pipes,
+// sockets and devices are left out), and the page replaces a link in its place. Names are
+// escaped for HTML, for the gallery's script string and in addresses.
 //
 // Settings (module state, pushed by the host before each run): the text box "OutputFileName"
 // (INDEX_FILE_NAME), the grid "FnbDirectoryExclusions" (EXCLUDES), the multiple choice

@@ -6,6 +6,7 @@
 #include <QRandomGenerator>
 #include <QUrl>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -50,6 +51,77 @@ QByteArray HeaderValue(const QString& AText) {
   return EncodedWords(text);
 }
 
+// A display name as a phrase: as it is, in quotes when it holds a special character, in encoded
+// words when it is not plain ASCII.
+QByteArray DisplayName(const QString& AName) {
+  if (!IsPlainAscii(AName)) return EncodedWords(AName);
+  static const QString kSpecials = QStringLiteral("()<>[]:;@\\,.\"");
+  if (std::none_of(AName.begin(), AName.end(), [](QChar c) { return kSpecials.contains(c); }))
+    return AName.toLatin1();
+  QString quoted = AName;
+  quoted.replace(u'\\', QStringLiteral("\\\\")).replace(u'"', QStringLiteral("\\\""));
+  return '"' + quoted.toLatin1() + '"';
+}
+
+// AText without its surrounding quotes and the backslashes that escape within them.
+QString Unquoted(const QString& AText) {
+  if (AText.size() < 2 || !AText.startsWith(u'"') || !AText.endsWith(u'"')) return AText;
+  QString text;
+  for (qsizetype i = 1; i + 1 < AText.size(); ++i) {
+    if (AText[i] == u'\\' && i + 2 < AText.size()) ++i;
+    text += AText[i];
+  }
+  return text;
+}
+
+// One address of a recipient text: what stands before its "<" and the rest ("<...>", or all of
+// a bare address).
+struct TAddress {
+  QString Name;
+  QString Spec;
+};
+
+// The addresses of a recipient text, separated by "," or ";" outside quotes and angle brackets.
+QList<TAddress> Addresses(const QString& AText) {
+  QList<TAddress> addresses(1);
+  bool quoted = false, angled = false;
+  for (qsizetype i = 0; i < AText.size(); ++i) {
+    const QChar c = AText[i];
+    TAddress& address = addresses.last();
+    if (!quoted && !angled && (c == u',' || c == u';')) {
+      addresses.append(TAddress());
+      continue;
+    }
+    if (!quoted && !angled && c == u'<') {
+      angled = true;
+      address.Name = std::exchange(address.Spec, QString());
+    } else if (!quoted && c == u'>') {
+      angled = false;
+    } else if (!angled && c == u'"') {
+      quoted = !quoted;
+    } else if (quoted && c == u'\\' && i + 1 < AText.size()) {
+      address.Spec += AText[i++];
+    }
+    address.Spec += AText[i];
+  }
+  return addresses;
+}
+
+// The To value of a recipient text: each address with its display name as a phrase, one address
+// to a line.
+QByteArray AddressList(const QString& AText) {
+  QByteArrayList lines;
+  for (const TAddress& address : Addresses(MailHeaderText(AText))) {
+    const QString name = Unquoted(address.Name.trimmed());
+    const QByteArray spec = address.Spec.trimmed().toUtf8();
+    if (!name.isEmpty())
+      lines << DisplayName(name) + ' ' + spec;
+    else if (!spec.isEmpty())
+      lines << spec;
+  }
+  return lines.join(",\r\n ");
+}
+
 // The body with every line break as CR LF.
 QByteArray CanonicalText(const QString& AText) {
   QString text = AText;
@@ -79,7 +151,7 @@ QByteArray MailMessageBytes(const TMailMessage& AMessage) {
       QUrl::toPercentEncoding(AMessage.AttachmentName, QByteArrayLiteral("!#$&+^`|"));
   QByteArray text =
       "Date: " + QDateTime::currentDateTime().toString(Qt::RFC2822Date).toLatin1() + "\r\n";
-  text += "To: " + MailHeaderText(AMessage.To).toUtf8() + "\r\n";
+  text += "To: " + AddressList(AMessage.To) + "\r\n";
   text += "Subject: " + HeaderValue(AMessage.Subject) + "\r\n";
   text += "MIME-Version: 1.0\r\n";
   text += "Content-Type: multipart/mixed;\r\n boundary=\"" + boundary + "\"\r\n\r\n";

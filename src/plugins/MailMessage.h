@@ -7,7 +7,7 @@
 #include <QString>
 
 struct TMailMessage {
-  QString To;  // one address text, which may name several addresses
+  QString To;  // one address text, which may name several addresses ("," or ";" between them)
   QString Subject;
   QString Body;
   QString AttachmentName;
@@ -17,8 +17,9 @@ struct TMailMessage {
 // The message as RFC 5322 text with CR LF line ends: the headers Date, To, Subject and
 // MIME-Version, then a multipart/mixed body of a UTF-8 text/plain part and the attachment, both
 // base64. Control characters (CR and LF among them) in the recipient and the subject become
-// spaces, so no header can be added through them; a subject that is not plain ASCII is written
-// in RFC 2047 encoded words, the file name in RFC 2231 form.
+// spaces, so no header can be added through them. To holds one address to a line; a display name
+// ("Name <address>") and a subject that are not plain ASCII are written in RFC 2047 encoded
+// words, the file name in RFC 2231 form.
 QByteArray MailMessageBytes(const TMailMessage& AMessage);
 
 // AText with every control character replaced by a space.

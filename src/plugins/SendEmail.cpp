@@ -3,7 +3,6 @@
 
 #include "plugins/SendEmail.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -11,6 +10,8 @@
 #include "foundation/Conversions.h"
 #include "foundation/Errors.h"
 #include "foundation/ExternalPrograms.h"
+#include "foundation/SealedFolder.h"
+#include "foundation/StringHelpers.h"
 #include "plugins/BuiltinPluginFrame.h"
 #include "plugins/MailMessage.h"
 #include "rtl/SysUtils.h"
@@ -53,18 +54,22 @@ void RaiseIfFailed(const QString& AProgram, const TProgramRunResult& ARun) {
         QStringLiteral("\"%1\" failed with exit code %2.").arg(AProgram).arg(ARun.ExitCode));
 }
 
-void SendBySendmail(const QString& AAddress, const QString& ASubject, const QString& ABody,
-                    const QString& AFile) {
-  QFile file(AFile);
-  if (!file.open(QIODevice::ReadOnly))
-    throw EkqOperationNotPossible(
-        QStringLiteral("The file \"%1\" could not be read: %2").arg(AFile, file.errorString()));
-  const QByteArray message =
-      MailMessageBytes({AAddress, ASubject, ABody, ExtractFileName(AFile), file.readAll()});
+void SendBySendmail(const TMailMessage& AMessage) {
   const QString program = SendmailProgram();
   if (program.isEmpty())
     throw EkqOperationNotPossible(QStringLiteral("No sendmail program was found."));
-  RaiseIfFailed(program, ProgramRunAndWait(program, {"-t", "-oi"}, QString(), message));
+  RaiseIfFailed(program,
+                ProgramRunAndWait(program, {"-t", "-oi"}, QString(), MailMessageBytes(AMessage)));
+}
+
+// Raises for an address that sendmail would take for an option or that could end its header.
+void CheckAddress(const QString& AAddress) {
+  if (AAddress.startsWith(u'-'))
+    throw EkqParamWrong(
+        QStringLiteral("The email address \"%1\" may not start with \"-\".").arg(AAddress));
+  if (MailHeaderText(AAddress) != AAddress)
+    throw EkqParamWrong(QStringLiteral("The email address \"%1\" may not hold a control character.")
+                            .arg(StrEscapeControlChars(AAddress)));
 }
 
 void OpenComposeWindow(const QString& AAddress, const QString& ASubject, const QString& ABody,
@@ -137,20 +142,20 @@ void TPluginInternal_SendEmail::PluginEndVerifyGridRow(
                     QString());
 }
 
-// Every message carries the file, whatever the row's attachment cell says.
+// Every message carries the file, whatever the row's attachment cell says. The file is read
+// once, through the sealed batch root, before the first message.
 void TPluginInternal_SendEmail::PluginWorkPath(
     const TPluginPassedReadInProps* PluginPassedReadInProps, TPluginPassedWriteOutProps*) {
   GuardWorkPath([&] {
     const QString path = WorkPathIn(PluginPassedReadInProps);
+    const QByteArray attachment = PluginExeRootBatchFolder()->ReadAll(path);
     for (int row = 0; row < Mails.RowCount(mcAddress); ++row) {
       const QString address = Trim(Mails.Value(row, mcAddress));
-      if (address.startsWith(u'-'))
-        throw EkqParamWrong(
-            QStringLiteral("The email address \"%1\" may not start with \"-\".").arg(address));
+      CheckAddress(address);
       const QString subject = Mails.Value(row, mcSubject);
       const QString body = Mails.Value(row, mcContent);
       if (!StrToBoolLenient(Mails.Value(row, mcDialog)))
-        SendBySendmail(address, subject, body, path);
+        SendBySendmail({address, subject, body, ExtractFileName(path), attachment});
       else if (kqAppHidden)
         ExeHandleWorkPathErrorMsg(
             QStringLiteral("The email to \"%1\" asks for the compose window, which a hidden run "

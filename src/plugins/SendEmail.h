@@ -9,7 +9,9 @@
 // "SendEmail": for each row of the grid "SendEmailList" mails the file as an attachment, with
 // the row's subject and content. Without the dialog the message goes to the system's sendmail
 // program ("sendmail -t -oi"); with it "xdg-email" opens the user's compose window, which a
-// hidden run cannot show, so there the row is reported instead.
+// hidden run cannot show, so there the row is reported instead. A file that is no regular file
+// of the batch root (a link put in its place, a pipe) and an address that starts with "-" or
+// holds a control character are reported, and nothing more is sent for that file.
 class TPluginInternal_SendEmail : public TPluginInternal {
  public:
   QString ClassName() const override { return QStringLiteral("TPluginInternal_SendEmail"); }

@@ -4,12 +4,13 @@
 // archive beside it. No settings and no shared state: every call writes its own archive.
 
 #include <QString>
-#include <QStringList>
 
 #include "batch/PluginInternal.h"
 
 // "ZipCompress": a file 'a.txt' becomes 'a.txt.zip', a folder 'pics/' becomes 'pics.zip' with
-// the files directly inside it; the archive joins the batch for the later combinations.
+// the regular files directly inside it (links, pipes, sockets and devices are left out with a
+// line in the batch log); an existing archive is added to. The archive joins the batch for the
+// later combinations. A file that is no regular file, or a path through a link, is reported.
 class TPluginInternal_ZipCompress : public TPluginInternal {
  public:
   QString ClassName() const override { return QStringLiteral("TPluginInternal_ZipCompress"); }
@@ -21,9 +22,3 @@ class TPluginInternal_ZipCompress : public TPluginInternal {
 
 // Registers the plug-in in InternalPluginTypes.
 void PluginCore_ZipCompress_Initialize();
-
-// Adds the files ANames of the folder ABaseFolder (ending in "/") to the archive AArchive,
-// deflated, under their names; an existing archive is opened and added to, an entry of the same
-// name replaced. No names and no archive: nothing is written. Raises EkqOperationNotPossible
-// with libzip's reason when the archive cannot be opened or written.
-void ZipAddFiles(const QString& AArchive, const QString& ABaseFolder, const QStringList& ANames);

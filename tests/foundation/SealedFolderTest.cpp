@@ -3,13 +3,13 @@
 // outside, replacing saves, appends, renames, and a link swapped in while files are opened.
 // Fixture: a folder "root" beside a folder "outside" holding a secret.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
-#include <sys/un.h>
 #include <unistd.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "foundation/SealedFolder.h"
+#include "testutil/SpecialFiles.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ TEST_P(SealedFolderTest, ReadsRegularFilesAndRefusesEveryOtherKindOfPath) {
   ASSERT_TRUE(QFile::link(root_ + "sub/file.txt", root_ + "inner-link.txt"));
   ASSERT_TRUE(QFile::link(outside_, root_ + "mid-link"));
   ASSERT_TRUE(QFile::link(root_ + "sub", root_ + "inner-mid-link"));
-  ASSERT_EQ(::mkfifo(QFile::encodeName(root_ + "pipe.txt").constData(), 0600), 0);
+  ASSERT_TRUE(MakePipe(root_ + "pipe.txt"));
 
   EXPECT_EQ(folder_->ReadAll(root_ + "sub/file.txt"), "inside");
   const std::pair<QString, TkqSealedRefusal> cases[] = {
@@ -88,16 +89,11 @@ TEST_P(SealedFolderTest, ReadsRegularFilesAndRefusesEveryOtherKindOfPath) {
 }
 
 TEST_P(SealedFolderTest, RefusesSocketsAndDevices) {
-  const QString socketPath = root_ + "s.sock";
-  const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  const QByteArray encoded = QFile::encodeName(socketPath);
-  ASSERT_LT(encoded.size(), qsizetype(sizeof address.sun_path));
-  std::memcpy(address.sun_path, encoded.constData(), size_t(encoded.size()));
-  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-  EXPECT_EQ(ReadRefusal(socketPath), TkqSealedRefusal::NotRegular);
-  ::close(listener);
+  {
+    const TBoundSocket socket(root_ + "s.sock");
+    ASSERT_TRUE(socket.Bound());
+    EXPECT_EQ(ReadRefusal(root_ + "s.sock"), TkqSealedRefusal::NotRegular);
+  }
 
   const QByteArray zero = QFile::encodeName(root_ + "zero");
   if (::mknod(zero.constData(), S_IFCHR | 0600, makedev(1, 5)) != 0)
@@ -143,7 +139,7 @@ TEST_P(SealedFolderTest, AppendsOnlyToRegularFiles) {
 
   ASSERT_TRUE(QFile::link(outside_ + "secret.txt", root_ + "list-link.txt"));
   ASSERT_TRUE(QFile::link(outside_ + "new.txt", root_ + "dangling.txt"));
-  ASSERT_EQ(::mkfifo(QFile::encodeName(root_ + "pipe").constData(), 0600), 0);
+  ASSERT_TRUE(MakePipe(root_ + "pipe"));
   for (const char* name : {"list-link.txt", "dangling.txt", "pipe"})
     EXPECT_THROW(folder_->Append(root_ + name, "x"), EkqSealedPathError) << name;
   EXPECT_EQ(Read(outside_ + "secret.txt"), "SECRET");
@@ -183,6 +179,52 @@ TEST_P(SealedFolderTest, OpensFoldersButNotThroughLinks) {
   ASSERT_TRUE(QFile::link(outside_, root_ + "out"));
   EXPECT_THROW(folder_->OpenFolder(root_ + "out/"), EkqSealedPathError);
   EXPECT_THROW(folder_->OpenFolder(root_ + "sub/file.txt"), EkqSealedPathError);
+}
+
+TEST_P(SealedFolderTest, ListsEntriesAsTheyAreWithoutFollowingLinks) {
+  Write(root_ + "a.txt", "12345");
+  QFile dated(root_ + "a.txt");
+  ASSERT_TRUE(dated.open(QIODevice::ReadWrite));
+  const QDateTime time(QDate(2024, 3, 5), QTime(14, 7, 9), Qt::UTC);
+  ASSERT_TRUE(dated.setFileTime(time, QFileDevice::FileModificationTime));
+  dated.close();
+  ASSERT_TRUE(QFile::link(outside_ + "secret.txt", root_ + "b-link.txt"));
+  ASSERT_TRUE(QFile::link(outside_, root_ + "out"));
+  ASSERT_TRUE(MakePipe(root_ + "C-pipe"));
+  ::close(::creat((QFile::encodeName(root_) + "z\xff").constData(), 0600));  // not UTF-8
+
+  struct TSeen {
+    QString Name;
+    TkqSealedEntry::TKind Kind;
+    qint64 Size;
+    bool operator==(const TSeen&) const = default;
+  };
+  QList<TSeen> seen;
+  const QList<TkqSealedEntry> entries = folder_->ListFolder(root_);
+  for (const TkqSealedEntry& entry : entries)
+    seen.append({entry.Name, entry.Kind, entry.Kind == TkqSealedEntry::File ? entry.Size : -1});
+  const QList<TSeen> expected = {{"a.txt", TkqSealedEntry::File, 5},
+                                 {"b-link.txt", TkqSealedEntry::Link, -1},
+                                 {"C-pipe", TkqSealedEntry::Other, -1},
+                                 {"out", TkqSealedEntry::Link, -1},
+                                 {"sub", TkqSealedEntry::Folder, -1},
+                                 {QFile::decodeName("z\xff"), TkqSealedEntry::Other, -1}};
+  const auto text = [](const QList<TSeen>& AList) {
+    QStringList lines;
+    for (const TSeen& s : AList)
+      lines << QStringLiteral("%1 %2 %3").arg(s.Name).arg(s.Kind).arg(s.Size);
+    return lines.join(u'\n').toStdString();
+  };
+  EXPECT_EQ(text(seen), text(expected));
+  EXPECT_EQ(entries[0].ModifiedUtc, EncodeDateTime(2024, 3, 5, 14, 7, 8, 0));  // two-second steps
+  EXPECT_EQ(folder_->ListFolder(root_ + "sub/").size(), 1);
+  EXPECT_THROW(folder_->ListFolder(root_ + "out/"), EkqSealedPathError);
+  EXPECT_THROW(folder_->ListFolder(root_ + "a.txt"), EkqSealedPathError);
+
+  const TkqSealedEntry described = TkqSealedFolder::Describe(folder_->OpenRead(root_ + "a.txt"));
+  EXPECT_EQ(described.Kind, TkqSealedEntry::File);
+  EXPECT_EQ(described.Size, 5);
+  EXPECT_EQ(described.ModifiedUtc, entries[0].ModifiedUtc);
 }
 
 // A link swapped in and out of a path while it is read and replaced: every read gives the

@@ -2,6 +2,7 @@
 // names that need encoding, transfer types, the space request, the fallback to the other mode,
 // refused command breaks and hosts, and dead or silent servers. Fixture: a temporary folder.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 
 #include <QDateTime>
@@ -32,11 +33,11 @@ class FtpClientTest : public testing::Test {
             .Passive = APassive};
   }
 
-  // A local file holding ABytes.
-  QString Local(const QString& AName, const QByteArray& ABytes) {
+  // A local file holding ABytes, open for reading.
+  TkqFileHandle Local(const QString& AName, const QByteArray& ABytes) {
     const QString path = Dir.filePath(AName);
     WriteBytes(path, ABytes);
-    return path;
+    return TkqFileHandle(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC));
   }
 
   // The commands of the server from the first one starting with AFirst.
@@ -124,7 +125,7 @@ TEST_F(FtpClientTest, ReportsTheLoginFolderOtherThanTheRoot) {
 
 TEST_F(FtpClientTest, RefusesWhatWouldBreakACommandOrTheAddress) {
   TFtpTestServer server;
-  const QString local = Local("a.bin", "a");
+  const TkqFileHandle local = Local("a.bin", "a");
   FtpClient client(To(server.Port()));
   EXPECT_FALSE(client.Put(local, "/x\r\nDELE a.bin/b.bin", 1));
   EXPECT_FALSE(client.Put(local, "/b\n.bin", 1));

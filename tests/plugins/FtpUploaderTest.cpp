@@ -5,7 +5,8 @@
 
 #include <QDateTime>
 
-#include "PluginTestSupport.h"
+#include "FakeHost.h"
+#include "RefusedPaths.h"
 #include "foundation/StringHelpers.h"
 #include "plugins/FtpUploader.h"
 #include "testutil/FtpTestServer.h"
@@ -42,13 +43,16 @@ class FtpUploaderTest : public BuiltinTest {
     return row;
   }
 
-  // The stored grid of the given rows.
-  static QList<QPair<QString, QByteArray>> Grid(const QList<TRow>& ARows) {
+  static QList<QStringList> Cells(const QList<TRow>& ARows) {
     QList<QStringList> cells;
     for (const TRow& r : ARows)
       cells.append({r.Host, r.Port, r.StartDir, r.ConnectMode, r.OverrideMode, r.TransferMode,
                     r.Login, r.Password});
-    return {{"FtpServersUploadList", GridPersisted(kFtpUploaderColumns, cells)}};
+    return cells;
+  }
+  // The stored grid of the given rows.
+  static QList<QPair<QString, QByteArray>> Grid(const QList<TRow>& ARows) {
+    return {{"FtpServersUploadList", GridPersisted(kFtpUploaderColumns, Cells(ARows))}};
   }
 
   // A batch of AWorkers workers with the uploader on every file.
@@ -176,13 +180,37 @@ TEST_F(FtpUploaderTest, AFileTheServerDidNotStoreIsReported) {
   ExpectNoPassword();
 }
 
-TEST_F(FtpUploaderTest, APortThatIsNoNumberHaltsTheBatch) {
-  Make({"a.txt"});
-  TRow row;
-  row.Port = QStringLiteral("21x");
-  Upload({row});
-  EXPECT_EQ(Log(), QStringList{"  Error occurred. The batch has been halted.\r\n"
-                               "  Error message: \"'21x' is not a valid integer value\".\r\n"});
+// A row whose port is not a number is reported for each file, and the other rows are served.
+TEST_F(FtpUploaderTest, APortThatIsNoNumberIsReportedAndTheOtherRowsGoOn) {
+  TFtpTestServer server;
+  Make({"a.txt", "b.txt"});
+  TRow wrong = To(server);
+  wrong.Port = QStringLiteral("21x");
+  Upload({wrong, To(server)});
+  const QString error =
+      QStringLiteral("The port \"21x\" of ftp server \"127.0.0.1\" is not a number.");
+  EXPECT_EQ(Log(), (QStringList{ReportedError(Uploader, Root + "a.txt", error),
+                                ReportedError(Uploader, Root + "b.txt", error)}));
+  EXPECT_EQ(ReadBytes(server.Root() + "www/b.txt"), "b.txt");
+  EXPECT_EQ(server.Count("STOR"), 2);
+}
+
+// The file is read through the batch root: a link put in its place, or a pipe, is reported and
+// nothing is sent; what the link points to never reaches a server.
+TEST_F(FtpUploaderTest, AFileThatIsNoRegularFileIsReportedAndNotUploaded) {
+  TFtpTestServer server;
+  const QString outside = Dir.filePath("id_rsa");
+  WriteBytes(outside, "SECRET");
+  ASSERT_TRUE(MakeLinkAndPipe(outside, Root + "notes.txt", Root + "pipe.txt"));
+  TFakeHost host(*Uploader,
+                 {{"FtpServersUploadList", GridBatch(kFtpUploaderColumns, Cells({To(server)}))}});
+  host.Work(Root + "notes.txt");
+  host.Work(Root + "pipe.txt");
+  EXPECT_EQ(server.Count("STOR"), 0);
+  EXPECT_EQ(Log(),
+            (QStringList{
+                ReportedError(Uploader, Root + "notes.txt", LinkRefused(Root + "notes.txt")),
+                ReportedError(Uploader, Root + "pipe.txt", NotRegularRefused(Root + "pipe.txt"))}));
 }
 
 TEST(FtpUploaderRemoteFolder, AnchorsAtTheLoginFolderOnce) {

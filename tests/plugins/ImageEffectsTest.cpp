@@ -1,19 +1,20 @@
 // Tests of the ImageEffects built-in in real batches: greyed glyphs, resized copies and their
-// formats and qualities, what is refused and reported, failed saves that keep the original; and
-// the copy's size and name rules. Fixture: BuiltinTest with the plug-in set up.
+// formats and qualities, what is refused and reported, links never written through or read,
+// failed saves that keep the original; and the copy's size and name rules. Fixture: BuiltinTest
+// with the plug-in set up.
 
-#include <sys/resource.h>
-
+#include <QDir>
 #include <QFileInfo>
 #include <QtEndian>
-#include <csignal>
 
-#include "PluginTestSupport.h"
+#include "FakeHost.h"
+#include "RefusedPaths.h"
 #include "controls/model/ImageList.h"
 #include "controls/model/ImageStretch.h"
 #include "plugins/BmpCodec.h"
 #include "plugins/ImageEffects.h"
 #include "plugins/ImageFiles.h"
+#include "testutil/FileSizeLimit.h"
 #include "testutil/JpegTables.h"
 #include "testutil/Pictures.h"
 
@@ -200,24 +201,40 @@ TEST_F(ImageEffectsTest, ReportsWhatCannotBeLoadedOrWrittenAndLeavesNoFile) {
             (QStringList{"a.jpg", "bad.jpg", "c.pcx", "thumb-a.png"}));
 }
 
-// Files larger than ALimit bytes cannot be written while it lives.
-class TFileSizeLimit {
- public:
-  explicit TFileSizeLimit(rlim_t ALimit) {
-    getrlimit(RLIMIT_FSIZE, &FOld);
-    FOldSignal = std::signal(SIGXFSZ, SIG_IGN);
-    const rlimit limit{ALimit, FOld.rlim_max};
-    setrlimit(RLIMIT_FSIZE, &limit);
+// Copies replace a link in their place instead of writing through it, and sources are read only
+// as regular files of the batch root: a link put in a picture's place is reported, for both
+// effects, and what it points to is neither read nor changed.
+TEST_F(ImageEffectsTest, WritesNoCopyThroughALinkAndReadsNoSourceThroughOne) {
+  const QString outside = Dir.filePath("outside") + u'/';
+  ASSERT_TRUE(QDir().mkpath(outside));
+  WriteBytes(outside + "victim.txt", "keep");
+  WriteBytes(outside + "pic.png", ImageEncode(SyntheticPicture(40, 30), iffPng, 90));
+  WriteBytes(outside + "g.bmp", BmpEncode(Glyph(16)));
+  Save("p.png", SyntheticPicture(40, 30), iffPng);
+  ASSERT_TRUE(QFile::link(outside + "victim.txt", Root + "thumb-p.png"));
+  ASSERT_TRUE(MakeLinkAndPipe(outside + "pic.png", Root + "l.png", Root + "pipe.png"));
+  ASSERT_TRUE(QFile::link(outside + "g.bmp", Root + "g.bmp"));
+  const QByteArray glyph = ReadBytes(outside + "g.bmp");
+  {
+    TFakeHost host(*Effects, {{"SimpleEffects", Int32(0)},
+                              {"AdvancedFeatures",
+                               U8("[GalleryOptions]\r\nPicturesMake=1\r\nPicturesWidth=20\r\n")}});
+    for (const char* name : {"p.png", "l.png", "pipe.png"}) host.Work(Root + name);
   }
-  ~TFileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &FOld);
-    std::signal(SIGXFSZ, FOldSignal);
+  {
+    TFakeHost host(*Effects, {{"SimpleEffects", Int32(1) + S8("CONVERT_TO_DISABLED")}});
+    host.Work(Root + "g.bmp");
   }
-
- private:
-  rlimit FOld{};
-  void (*FOldSignal)(int) = nullptr;
-};
+  EXPECT_EQ(ReadBytes(outside + "victim.txt"), "keep");
+  EXPECT_EQ(ReadBytes(outside + "g.bmp"), glyph);
+  EXPECT_FALSE(QFileInfo(Root + "thumb-p.png").isSymLink());
+  EXPECT_EQ(Load("thumb-p.png").size(), QSize(20, 15));
+  EXPECT_FALSE(QFile::exists(Root + "thumb-l.png"));
+  EXPECT_FALSE(QFile::exists(Root + "thumb-pipe.png"));
+  EXPECT_EQ(Log(), (QStringList{Reported("l.png", LinkRefused(Root + "l.png")),
+                                Reported("pipe.png", NotRegularRefused(Root + "pipe.png")),
+                                Reported("g.bmp", LinkRefused(Root + "g.bmp"))}));
+}
 
 TEST_F(ImageEffectsTest, AFailedSaveKeepsTheOriginal) {
   Save("g.bmp", Glyph(16), iffBmp);  // 822 bytes; the combined copy needs 1590

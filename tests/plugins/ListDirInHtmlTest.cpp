@@ -9,6 +9,7 @@
 #include "plugins/ImageFiles.h"
 #include "plugins/ListDirInHtml.h"
 #include "testutil/Pictures.h"
+#include "testutil/SpecialFiles.h"
 
 namespace {
 
@@ -202,10 +203,23 @@ INSTANTIATE_TEST_SUITE_P(Counts, GalleryRowsTest,
                                          RowsCase{-2, 1, "25%", {1}}));
 
 TEST_F(ListDirInHtmlTest, EscapesNamesInTextAttributesAddressesAndTheScript) {
-  Make({"x'\"<b>&.txt", "f#1%?/"});
+  Make({"x'\"<b>&.txt", "f#1%?/", "a<b>&\"c/"});
   WriteBytes(Root + "it's #1\\.gif", {});
   RunLister(Data({"SHOW_FILE_EXTENSION"}, "[GalleryOptions]\r\nThumbsList=1\r\n"));
+  {
+    // The batch never hands over a folder of such a name, so the page of its own is asked for.
+    QList<QPair<QString, QByteArray>> props = Data({"SHOW_FILE_EXTENSION"}, "");
+    props.removeAt(1);  // the exclusions, whose stored stream is no batch stream
+    TFakeHost(*Lister, props).Work(Root + "a<b>&\"c/");
+  }
   const QString page = Page("index.htm");
+  const QString folderPage = Page("a<b>&\"c/index.htm");
+  for (const QString& written : {page, folderPage})
+    EXPECT_FALSE(written.contains("<b>")) << written.toStdString();
+  EXPECT_TRUE(page.contains(
+      "<tr><td><a href=\"a&lt;b&gt;&amp;&quot;c/\">a&lt;b&gt;&amp;&quot;c</a></td></tr>\r\n"));
+  EXPECT_TRUE(folderPage.contains("<title>\r\nIndex of Directory: \"a&lt;b&gt;&amp;&quot;c\"\r\n"))
+      << folderPage.toStdString();
   EXPECT_TRUE(page.contains("<tr><td><a href=\"f%231%25%3F/\">f#1%?</a></td></tr>\r\n"));
   EXPECT_TRUE(
       page.contains("<tr><td><a href=\"x&#39;&quot;&lt;b&gt;&amp;.txt\">"
@@ -216,6 +230,34 @@ TEST_F(ListDirInHtmlTest, EscapesNamesInTextAttributesAddressesAndTheScript) {
                     "href=\"it&#39;s %231\\.gif\" target=\"_blank\">"))
       << page.toStdString();
   EXPECT_TRUE(page.contains("alt=\"it&#39;s #1\\.gif\""));
+}
+
+// The page replaces a link in its place, and the folder's links and other special entries are
+// neither listed nor read: a pipe named like a picture cannot hang the gallery, and no link
+// brings in the name, size or date of a file outside.
+TEST_F(ListDirInHtmlTest, ListsAndReadsOnlyRegularFilesAndFolders) {
+  const QString outside = Dir.filePath("outside") + u'/';
+  ASSERT_TRUE(QDir().mkpath(outside));
+  WriteBytes(outside + "victim.txt", "keep");
+  WriteBytes(outside + "big.png", ImageEncode(SyntheticPicture(50, 40), iffPng, 80));
+  WriteBytes(Root + "x.png", ImageEncode(SyntheticPicture(30, 20), iffPng, 80));
+  ASSERT_TRUE(QFile::link(outside + "victim.txt", Root + "index.htm"));
+  ASSERT_TRUE(QFile::link(outside + "big.png", Root + "thumb-x.png"));
+  ASSERT_TRUE(QFile::link(outside + "victim.txt", Root + "secret.txt"));
+  ASSERT_TRUE(QFile::link(outside, Root + "outdir"));
+  ASSERT_TRUE(MakePipe(Root + "pic.png"));
+  TBatchSettings settings = Settings({}, 1);
+  settings.Combinations.append(
+      {QStringLiteral(":"), Lister, Data(kAllChoices, "[GalleryOptions]\r\nThumbsList=1\r\n")});
+  Run(settings);
+
+  EXPECT_EQ(ReadBytes(outside + "victim.txt"), "keep");
+  EXPECT_FALSE(QFileInfo(Root + "index.htm").isSymLink());
+  const QString page = Page("index.htm");
+  for (const char* name : {"secret.txt", "outdir", "pic.png", "thumb-x.png"})
+    EXPECT_FALSE(page.contains(name)) << name;
+  EXPECT_TRUE(page.contains("<img src=\"\" border=\"0\" alt=\"x.png (")) << page.toStdString();
+  for (const QString& entry : Log()) EXPECT_FALSE(entry.contains("Error")) << entry.toStdString();
 }
 
 TEST_F(ListDirInHtmlTest, SkipsFoldersHoldingAnExcludedFile) {

@@ -3,10 +3,12 @@
 // compose window through a stub xdg-email; refused addresses; failures; row checks.
 // Fixture: BuiltinTest with the sender set up and the stubs in a folder of their own.
 
+#include <QProcess>
 #include <QRegularExpression>
 #include <QUrl>
 
 #include "FakeHost.h"
+#include "RefusedPaths.h"
 #include "foundation/AppGlobals.h"
 #include "plugins/MailMessage.h"
 
@@ -182,10 +184,10 @@ TEST_F(SendEmailTest, TwoRowsSendTwoMessagesInRowOrderWithTheFileAttached) {
   EXPECT_TRUE(Log().isEmpty()) << Log().join("\n").toStdString();
 }
 
-TEST_F(SendEmailTest, LineBreaksInAddressSubjectOrFileNameAddNoHeader) {
+TEST_F(SendEmailTest, LineBreaksInSubjectOrFileNameAddNoHeader) {
   const QString name = QStringLiteral("a\r\nBcc: x@evil.example;ü \"q\".bin");
   Make({name});
-  SendRows({{"ann@example.com\r\nBcc: y@evil.example", "Hi\r\nBcc: z@evil.example", "", "", ""},
+  SendRows({{"ann@example.com", "Hi\r\nBcc: z@evil.example", "", "", ""},
             {"ann@example.com", QStringLiteral("Zoë\nBcc: w@evil.example"), "", "", ""}},
            {name});
   ASSERT_EQ(Calls(), 2);
@@ -198,9 +200,48 @@ TEST_F(SendEmailTest, LineBreaksInAddressSubjectOrFileNameAddNoHeader) {
     ASSERT_EQ(mail.Parts.size(), 2);
     EXPECT_EQ(AttachmentName(mail.Parts[1]), name);
   }
-  EXPECT_EQ(first.Headers.value("to"), "ann@example.com  Bcc: y@evil.example");
   EXPECT_EQ(first.Headers.value("subject"), "Hi  Bcc: z@evil.example");
   EXPECT_EQ(DecodedWords(second.Headers.value("subject")), "Zoë Bcc: w@evil.example");
+}
+
+// Display names reach mail readers as written: Python's email package reads the To line back.
+// Names that are not plain ASCII go in encoded words, a name holding a comma in quotes, and
+// several addresses (separated by "," or ";") each on a line of its own.
+TEST_F(SendEmailTest, DisplayNamesInTheToLineAreReadBackByAMailParser) {
+  const QString longName = QString("Ünïcödé Nämé ").repeated(6).trimmed();
+  const QString to =
+      "Jörg Müller <j@example.com>; \"Lee, Ann \\\"Al\\\"\" <ann@example.com>, "
+      "bob@example.com,, 報告 担当 <r@example.com>;" +
+      longName + " <long@example.com>";
+  SendRows({{to, "s", "b", "", "False"}});
+  ASSERT_EQ(Calls(), 1);
+  const QByteArray mail = Kept(1, ".eml");
+  const QByteArray head = mail.left(mail.indexOf("\r\n\r\n"));
+  EXPECT_TRUE(std::all_of(head.begin(), head.end(), [](char c) { return quint8(c) < 0x80; }))
+      << head.constData();
+
+  QProcess python;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("PYTHONIOENCODING", "utf-8");
+  python.setProcessEnvironment(env);
+  // The package's RFC 2047 decoding (its newer header policy keeps the blank between two encoded
+  // words of a display name, which the RFC drops).
+  python.start("/usr/bin/python3",
+               {"-c",
+                "import email, sys\n"
+                "from email.header import decode_header, make_header\n"
+                "from email.utils import getaddresses\n"
+                "m = email.message_from_binary_file(open(sys.argv[1], 'rb'))\n"
+                "for name, address in getaddresses(m.get_all('To')):\n"
+                "  print(str(make_header(decode_header(name))) + '|' + address)\n"
+                "print('defects:', len(m.defects))\n",
+                Bin + "1.eml"});
+  ASSERT_TRUE(python.waitForFinished());
+  EXPECT_EQ(QString::fromUtf8(python.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts),
+            (QStringList{"Jörg Müller|j@example.com", "Lee, Ann \"Al\"|ann@example.com",
+                         "|bob@example.com", "報告 担当|r@example.com",
+                         longName + "|long@example.com", "defects: 0"}))
+      << python.readAllStandardError().toStdString();
 }
 
 TEST(MailMessageTest, LongSubjectsAreFoldedIntoEncodedWords) {
@@ -213,14 +254,44 @@ TEST(MailMessageTest, LongSubjectsAreFoldedIntoEncodedWords) {
 
 // ---- Refusals and failures --------------------------------------------------------------------
 
-TEST_F(SendEmailTest, AnAddressStartingWithADashIsRefusedAndStopsTheRows) {
-  SendRows(
-      {{" -oQ/tmp/x a@example.com", "s", "b", "", "False"}, {"b@example.com", "", "", "", ""}});
+// An address that sendmail would read as an option, or whose line break would end the To line
+// and add a header of its own (Bcc), is reported and no message goes out for that file.
+TEST_F(SendEmailTest, AnAddressThatCouldChangeTheCommandOrTheHeadersStopsTheRows) {
+  const struct {
+    const char* Address;
+    const char* Error;
+  } cases[] = {
+      {" -oQ/tmp/x a@example.com",
+       "The email address \"-oQ/tmp/x a@example.com\" may not start with \"-\"."},
+      {"a@example.com\r\nBcc: b@evil.example",
+       "The email address \"a@example.com\\r\\nBcc: b@evil.example\" may not hold a control "
+       "character."},
+      {"a@example.com\tb@evil.example",
+       "The email address \"a@example.com\\x09b@evil.example\" may not hold a control character."},
+  };
+  QStringList expected;
+  for (const auto& c : cases) {
+    SendRows({{c.Address, "s", "b", "", "False"}, {"b@example.com", "", "", "", ""}});
+    expected << ReportedError(Sender, Root + "report.bin", c.Error);
+  }
+  EXPECT_EQ(Calls(), 0);
+  EXPECT_EQ(Log(), expected);
+}
+
+// The attachment is read through the batch root: a link put in the file's place, or a pipe, is
+// reported and nothing is mailed; what the link points to is never read.
+TEST_F(SendEmailTest, AFileThatIsNoRegularFileIsReportedAndNotMailed) {
+  const QString outside = Dir.filePath("outside.txt");
+  WriteBytes(outside, "SECRET");
+  ASSERT_TRUE(QFile::remove(Root + "report.bin"));
+  ASSERT_TRUE(MakeLinkAndPipe(outside, Root + "report.bin", Root + "pipe.bin"));
+  SendRows({{"a@example.com", "", "", "", "False"}, {"b@example.com", "", "", "", "True"}},
+           {"report.bin", "pipe.bin"});
   EXPECT_EQ(Calls(), 0);
   EXPECT_EQ(Log(),
-            QStringList{ReportedError(Sender, Root + "report.bin",
-                                      "The email address \"-oQ/tmp/x a@example.com\" may not start "
-                                      "with \"-\".")});
+            (QStringList{
+                ReportedError(Sender, Root + "report.bin", LinkRefused(Root + "report.bin")),
+                ReportedError(Sender, Root + "pipe.bin", NotRegularRefused(Root + "pipe.bin"))}));
 }
 
 TEST_F(SendEmailTest, AFailingSendmailIsReportedAndTheRemainingRowsAreNotSent) {
@@ -228,13 +299,12 @@ TEST_F(SendEmailTest, AFailingSendmailIsReportedAndTheRemainingRowsAreNotSent) {
   SendRows({{"a@example.com", "", "", "", ""}, {"b@example.com", "", "", "", ""}},
            {"report.bin", "missing.bin"});
   EXPECT_EQ(Calls(), 1);
-  EXPECT_EQ(Log(),
-            (QStringList{ReportedError(Sender, Root + "report.bin",
-                                       "\"" + Bin + "sendmail\" failed with exit code 75."),
-                         ReportedError(Sender, Root + "missing.bin",
-                                       "The file \"" + Root +
-                                           "missing.bin\" could not be read: No such file or "
-                                           "directory")}));
+  EXPECT_EQ(
+      Log(),
+      (QStringList{ReportedError(Sender, Root + "report.bin",
+                                 "\"" + Bin + "sendmail\" failed with exit code 75."),
+                   ReportedError(Sender, Root + "missing.bin",
+                                 "Cannot open \"" + Root + "missing.bin\": it does not exist.")}));
 }
 
 // ---- The compose window ---------------------------------------------------------------------
