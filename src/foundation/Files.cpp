@@ -475,24 +475,3 @@ QString FileUniqueNumberedName(const QString& AFolder, const QString& AStem, con
   }
 }
 
-bool EntryRenameNoReplace(const QString& AOld, const QString& ANew) {
-  const QByteArray from = QFile::encodeName(AOld);
-  const QByteArray to = QFile::encodeName(ANew);
-  if (renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
-    return true;
-  if (errno != EINVAL && errno != ENOSYS) return false;
-  // The file system refuses the flag: entries that cannot be created twice take its place.
-  struct stat status;
-  if (lstat(from.constData(), &status) != 0) return false;
-  if (S_ISDIR(status.st_mode)) {
-    // Renaming a folder onto an empty folder replaces it; one that filled up meanwhile stays.
-    if (mkdir(to.constData(), 0700) != 0) return false;
-    if (rename(from.constData(), to.constData()) == 0) return true;
-    rmdir(to.constData());
-    return false;
-  }
-  if (link(from.constData(), to.constData()) != 0) return false;
-  if (unlink(from.constData()) == 0) return true;
-  unlink(to.constData());
-  return false;
-}

@@ -133,9 +133,6 @@ TDateTime FileTimeGet(const QString& APath, bool AUtc);
 qint64 FileSizeGet(const QString& APath);
 // Moves (renames) a file or folder; False when ANew exists or the move failed.
 bool FileMove(const QString& AOld, const QString& ANew);
-// Renames a file or folder (paths without a trailing "/") on its file system, never replacing an
-// entry that exists under ANew, not even one that appears meanwhile. False when it failed.
-bool EntryRenameNoReplace(const QString& AOld, const QString& ANew);
 
 inline constexpr int kqUniqueKindFile = 0;
 inline constexpr int kqUniqueKindFolder = 1;

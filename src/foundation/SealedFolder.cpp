@@ -309,13 +309,49 @@ void TkqSealedFolder::MakeFolder(const QString& APath) const {
       QStringLiteral("Cannot create folder \"%1\". %2").arg(Shown(APath), qt_error_string(error)));
 }
 
+namespace {
+
+// renameat2 with RENAME_NOREPLACE, or where the file system refuses the flag, entries that cannot
+// be made twice in its place: a folder is renamed onto a new empty folder (one that filled up
+// meanwhile stays), a file is linked under the new name and unlinked under the old. False with
+// errno set when it failed.
+bool RenameAtNoReplace(int AFromFolder, const char* AFrom, int AToFolder, const char* ATo) {
+  if (::renameat2(AFromFolder, AFrom, AToFolder, ATo, RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  struct stat entry {};
+  if (::fstatat(AFromFolder, AFrom, &entry, AT_SYMLINK_NOFOLLOW) != 0) return false;
+  if (S_ISDIR(entry.st_mode)) {
+    if (::mkdirat(AToFolder, ATo, 0700) != 0) return false;
+    if (::renameat(AFromFolder, AFrom, AToFolder, ATo) == 0) return true;
+    const int error = errno;
+    ::unlinkat(AToFolder, ATo, AT_REMOVEDIR);
+    errno = error;
+    return false;
+  }
+  if (::linkat(AFromFolder, AFrom, AToFolder, ATo, 0) != 0) return false;
+  if (::unlinkat(AFromFolder, AFrom, 0) == 0) return true;
+  const int error = errno;
+  ::unlinkat(AToFolder, ATo, 0);
+  errno = error;
+  return false;
+}
+
+}  // namespace
+
 void TkqSealedFolder::RenameNoReplace(const QString& AOld, const QString& ANew) const {
   const auto [fromFolder, fromName] = OpenParent(FFolder.Handle(), FPath, AOld);
   const auto [toFolder, toName] = OpenParent(FFolder.Handle(), FPath, ANew);
-  if (::renameat2(fromFolder.Handle(), fromName.constData(), toFolder.Handle(), toName.constData(),
-                  RENAME_NOREPLACE) != 0)
+  if (!RenameAtNoReplace(fromFolder.Handle(), fromName.constData(), toFolder.Handle(),
+                         toName.constData()))
     throw EFCreateError(QStringLiteral("Cannot rename \"%1\" to \"%2\". %3")
                             .arg(Shown(AOld), Shown(ANew), qt_error_string(errno)));
+}
+
+void TkqSealedFolder::RemoveFile(const QString& APath) const {
+  const auto [folder, name] = OpenParent(FFolder.Handle(), FPath, APath);
+  if (::unlinkat(folder.Handle(), name.constData(), 0) != 0)
+    throw EFCreateError(
+        QStringLiteral("Cannot delete \"%1\". %2").arg(Shown(APath), qt_error_string(errno)));
 }
 
 TkqSealedFolder::TReplacement TkqSealedFolder::CreateReplacement(const QString& APath) const {
@@ -331,10 +367,9 @@ TkqSealedFolder::TReplacement TkqSealedFolder::CreateReplacement(const QString& 
     throw EFCreateError(
         QStringLiteral("Cannot create file \"%1\". %2").arg(Shown(APath), qt_error_string(errno)));
   if (existed && S_ISREG(old.st_mode)) {
-    ::fchmod(file.Handle(), old.st_mode & 07777);
-    if (::fchown(file.Handle(), old.st_uid, old.st_gid) != 0) {
-      // not allowed to give it away: the new file stays the caller's
-    }
+    // The set-id bits only go with the old owner; a file that cannot be given away loses them.
+    const bool owned = ::fchown(file.Handle(), old.st_uid, old.st_gid) == 0;
+    ::fchmod(file.Handle(), old.st_mode & (owned ? 07777 : 01777));
   }
   return TReplacement(std::move(folder), std::move(file), temporary, name, APath);
 }

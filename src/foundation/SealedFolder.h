@@ -107,6 +107,9 @@ class TkqSealedFolder {
   // replacing an entry that exists under ANew. Raises EkqSealedPathError or EFCreateError (when
   // ANew exists: errno EEXIST).
   void RenameNoReplace(const QString& AOld, const QString& ANew) const;
+  // Deletes the entry APath (a file, or a link itself, never a folder). Raises
+  // EkqSealedPathError or EFCreateError.
+  void RemoveFile(const QString& APath) const;
 
   // A file being written to replace APath: the new file exists beside APath under a temporary
   // name until Commit renames it over APath; dropped without Commit.

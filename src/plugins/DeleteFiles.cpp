@@ -2,8 +2,7 @@
 
 #include "plugins/DeleteFiles.h"
 
-#include <QFile>
-
+#include "foundation/SealedFolder.h"
 #include "plugins/BuiltinPluginFrame.h"
 
 namespace {
@@ -25,14 +24,9 @@ void TPluginInternal_DeleteFiles::PluginWorkPath(
     const TPluginPassedReadInProps* PluginPassedReadInProps,
     TPluginPassedWriteOutProps* PluginPassedWriteOutProps) {
   GuardWorkPath([&] {
-    QFile file(WorkPathIn(PluginPassedReadInProps));
-    if (file.remove())
-      SetWorkPathOut(PluginPassedWriteOutProps, QString());
-    else
-      ExeHandleWorkPathErrorMsg(QStringLiteral("The file \"%1\" could not be deleted: %2")
-                                    .arg(file.fileName(), file.errorString()),
-                                QString());
     PluginPassedWriteOutProps->AdvisePathBatchStop = 1;
+    PluginExeRootBatchFolder()->RemoveFile(WorkPathIn(PluginPassedReadInProps));
+    SetWorkPathOut(PluginPassedWriteOutProps, QString());
   });
 }
 

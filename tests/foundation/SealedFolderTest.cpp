@@ -173,6 +173,18 @@ TEST_P(SealedFolderTest, MakesFoldersOnlyBelowItAndNotThroughLinks) {
   EXPECT_FALSE(QFile::exists(outside_ + "new"));
 }
 
+TEST_P(SealedFolderTest, RemovesFilesAndLinksButNothingBeyondALink) {
+  ASSERT_TRUE(QFile::link(outside_ + "secret.txt", root_ + "link.txt"));
+  ASSERT_TRUE(QFile::link(outside_, root_ + "out"));
+  folder_->RemoveFile(root_ + "link.txt");  // the link goes, its target stays
+  EXPECT_FALSE(QFileInfo(root_ + "link.txt").isSymLink());
+  EXPECT_THROW(folder_->RemoveFile(root_ + "out/secret.txt"), EkqSealedPathError);
+  EXPECT_THROW(folder_->RemoveFile(root_ + "sub/"), EFCreateError);
+  EXPECT_EQ(Read(outside_ + "secret.txt"), "SECRET");
+  folder_->RemoveFile(root_ + "sub/file.txt");
+  EXPECT_FALSE(QFile::exists(root_ + "sub/file.txt"));
+}
+
 TEST_P(SealedFolderTest, OpensFoldersButNotThroughLinks) {
   EXPECT_TRUE(folder_->OpenFolder(root_).Valid());
   EXPECT_TRUE(folder_->OpenFolder(root_ + "sub/").Valid());

@@ -36,12 +36,35 @@ TEST_F(DeleteAndNoOpTest, WhatTheDeleterCannotDeleteIsReportedAndKeepsItsPath) {
   const QStringList log = Log();
   ASSERT_EQ(log.size(), 2);
   const QString head =
-      ReportedError(deleter, Root + "sub/", "The file \"" + Root + "sub/\" could not be deleted: ");
+      ReportedError(deleter, Root + "sub/", "Cannot delete \"" + Root + "sub/\". ");
   const QString tail = QStringLiteral("\".\r\n    * Advice message: \"\".");
   EXPECT_TRUE(log[0].startsWith(head.chopped(tail.size()))) << log[0].toStdString();
   EXPECT_TRUE(log[0].endsWith(tail));
   EXPECT_EQ(log[1], PathEvent("sub/", "    * \"AdvisePathBatchStop\".\r\n", "DeleteFiles",
                               "kestrune_DeleteFiles"));
+}
+
+// A folder swapped for a link to an outside folder after the walk listed its files: the deleter
+// refuses the path instead of deleting the outside file of the same name.
+TEST_F(DeleteAndNoOpTest, TheDeleterNeverDeletesThroughALinkThatAppearedDuringTheBatch) {
+  TPluginStoredLibInfo* deleter = Builtin("DeleteFiles");
+  Make({"sub/x.txt", "a.txt"});
+  const QString outside = Dir.filePath("outside") + u'/';
+  ASSERT_TRUE(QDir().mkpath(outside));
+  WriteBytes(outside + "x.txt", "keep");
+  TScript::Get().On("a.txt", [&](const QString&, TPluginPassedWriteOutProps&) {
+    QDir(Root + "sub").removeRecursively();
+    QFile::link(outside, Root + "sub");
+  });
+  TBatchSettings settings = Settings({}, 1);
+  settings.Combinations.append({QStringLiteral("a.txt"), Script, {}});
+  settings.Combinations.append({QStringLiteral("x.txt"), deleter, {}});
+  Run(settings);
+
+  EXPECT_EQ(ReadBytes(outside + "x.txt"), QByteArray("keep"));
+  const QStringList log = Log();
+  ASSERT_FALSE(log.isEmpty());
+  EXPECT_TRUE(log[0].contains("passes a symbolic link")) << log[0].toStdString();
 }
 
 TEST_F(DeleteAndNoOpTest, TheNoOpLeavesEveryFileAndPathAsItWas) {
