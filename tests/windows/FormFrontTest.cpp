@@ -579,6 +579,7 @@ TEST_F(FormFrontTest, ASelectionDuringABatchLeavesTheRunningPluginItsPaths) {
   ShowActive();
   AddCombination("*.*", "Internal/ListPaths/");
   AddCombination("*.*", "ExampleNoop");
+  Front().FrameProgramSetupPlugins()->SelectIndex(0);
   WriteInputFiles(2000);
   const TPluginStoredLibInfo* example = FindPluginByStrID("brindle_example_noop");
   ASSERT_TRUE(example);

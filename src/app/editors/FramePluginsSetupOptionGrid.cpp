@@ -202,6 +202,52 @@ void TFramePluginsSetupOptionGrid::DoExport() {
     ShowExportFailed(path);
 }
 
+void TFramePluginsSetupOptionGrid::AddRow() {
+  FsgValues->EndEdit();
+  TkqStringGrid& grid = Grid();
+  const int row = grid.Row() + 1;
+  grid.InsertRow(row, false);
+  grid.SetCurrent(grid.Col(), row);
+  emit Changed();
+}
+
+void TFramePluginsSetupOptionGrid::InsertRow() {
+  FsgValues->EndEdit();
+  TkqStringGrid& grid = Grid();
+  if (!grid.CanInsertRow(grid.Row(), true)) return;
+  grid.InsertRow(grid.Row(), false);
+  emit Changed();
+}
+
+void TFramePluginsSetupOptionGrid::DeleteRow() {
+  FsgValues->EndEdit();
+  TkqStringGrid& grid = Grid();
+  if (!grid.CanDeleteRow(grid.Row(), true, true)) return;
+  grid.DeleteRow(grid.Row());
+  emit Changed();
+}
+
+void TFramePluginsSetupOptionGrid::MoveRow(int ADelta) {
+  FsgValues->EndEdit();
+  TkqStringGrid& grid = Grid();
+  const int row = grid.Row();
+  if (!grid.CanMoveRow(row, row + ADelta, true)) return;
+  grid.MoveRow(row, row + ADelta);
+  grid.SetCurrent(grid.Col(), row + ADelta);
+  emit Changed();
+}
+
+TFrontGridChecks TFramePluginsSetupOptionGrid::RowChecks() const {
+  const TkqStringGrid& grid = Grid();
+  const int row = grid.Row();
+  return {grid.ReadOnlyCellsGUI(), grid.CanInsertRow(row, true), grid.CanDeleteRow(row, true, true),
+          grid.CanMoveRow(row, row - 1, true), grid.CanMoveRow(row, row + 1, true)};
+}
+
+bool TFramePluginsSetupOptionGrid::GridHasFocus() const {
+  return FsgValues->HasFocusWithin();
+}
+
 bool TFramePluginsSetupOptionGrid::HasCurrentDataCell() const {
   const TkqStringGrid& grid = Grid();
   return grid.Col() >= 0 && grid.Row() >= grid.FixedRows();

@@ -71,6 +71,10 @@ constexpr TkqlgNativeText kPageTexts[] = {kPickAddFilterModuleCombo, kPlugingMar
 constexpr TkqlgNativeText kHelpTexts[] = {kBatchSetupModules};
 constexpr TkqlgNativeText kHelpTemplateTexts[] = {kProjectStoreSensitiveData};
 
+// The controls whose texts the page registers and translates.
+const QStringList kTranslatedControls = {QStringLiteral("gbRunOrderPatternInstances"),
+                                         QStringLiteral("lvRunOrderPatternInstances")};
+
 // The column separator of the filter box's two columns.
 const QString kColumnSeparator = QStringLiteral("<\b@\b>");
 
@@ -118,11 +122,11 @@ TFrameProgramSetupPlugins::TFrameProgramSetupPlugins(TModuleShared& AModule, QWi
     action->setObjectName(QString::fromLatin1(name));
     FActions.append(action);
   }
-  connect(ALI_AddItem(), &QAction::triggered, this, [this] { AddCombinationFromInput(false); });
-  connect(ALI_InsertItem(), &QAction::triggered, this, [this] { AddCombinationFromInput(true); });
-  connect(ALI_DeleteItem(), &QAction::triggered, this, [this] { DeleteSelected(); });
-  connect(ALI_SwapItemUp(), &QAction::triggered, this, [this] { MoveSelected(-1); });
-  connect(ALI_SwapItemDown(), &QAction::triggered, this, [this] { MoveSelected(+1); });
+  connect(ALI_AddItem(), &QAction::triggered, this, [this] { AddItem(false); });
+  connect(ALI_InsertItem(), &QAction::triggered, this, [this] { AddItem(true); });
+  connect(ALI_DeleteItem(), &QAction::triggered, this, [this] { DeleteItem(); });
+  connect(ALI_SwapItemUp(), &QAction::triggered, this, [this] { SwapItem(-1); });
+  connect(ALI_SwapItemDown(), &QAction::triggered, this, [this] { SwapItem(+1); });
 
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -177,6 +181,8 @@ void TFrameProgramSetupPlugins::BuildLeft(QWidget* APanel) {
   FbtnAdd->setText(QStringLiteral("Add"));
   FbtnAdd->setPopupMode(QToolButton::MenuButtonPopup);
   FbtnAdd->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  // A click gives the button the focus, so that the list side has it when the Add runs.
+  FbtnAdd->setFocusPolicy(Qt::StrongFocus);
   FPopupAddActions = new QMenu(FbtnAdd);
   FPopupAddActions->setObjectName(QStringLiteral("PopupAddActions"));
   FbtnAdd->setMenu(FPopupAddActions);
@@ -354,7 +360,7 @@ void TFrameProgramSetupPlugins::AddCombinationFromInput(bool AInsert) {
   FSelectionSuppressed = true;
   AppendRow(list.Item(index), index);
   FSelectionSuppressed = false;
-  ConfigActions();
+  SelectIndex(index);
 }
 
 void TFrameProgramSetupPlugins::DeleteSelected() {
@@ -494,24 +500,74 @@ bool TFrameProgramSetupPlugins::ListSideHasFocus() const {
   return false;
 }
 
-void TFrameProgramSetupPlugins::ConfigActions() {
-  for (QAction* action : FActions) action->setEnabled(false);
-  if (ListSideHasFocus()) {
-    const bool add =
-        !FcbAddPredefinedPattern->currentText().isEmpty() && !FcbAddPlugin->currentText().isEmpty();
-    const int count = FlvRunOrderPatternInstances->topLevelItemCount();
-    const int selected = SelectedIndex();
-    ALI_AddItem()->setEnabled(add);
-    ALI_InsertItem()->setEnabled(add && count > 0);
-    ALI_DeleteItem()->setEnabled(selected >= 0);
-    ALI_SwapItemUp()->setEnabled(selected > 0);
-    ALI_SwapItemDown()->setEnabled(selected >= 0 && selected < count - 1);
+TFramePluginsSetupOptionGrid* TFrameProgramSetupPlugins::GridEditor() const {
+  return qobject_cast<TFramePluginsSetupOptionGrid*>(FPluginFrame);
+}
+
+TModulesPageInput TFrameProgramSetupPlugins::ActionInput() const {
+  TModulesPageInput input;
+  TFramePluginsSetupOptionGrid* grid = GridEditor();
+  if (ListSideHasFocus())
+    input.Focus = TFrontFocus::ListSide;
+  else if (grid && grid->GridHasFocus())
+    input.Focus = TFrontFocus::Grid;
+  input.HasFilterText = !FcbAddPredefinedPattern->currentText().isEmpty();
+  input.HasPluginText = !FcbAddPlugin->currentText().isEmpty();
+  input.CombinationCount = FlvRunOrderPatternInstances->topLevelItemCount();
+  input.SelectedIndex = SelectedIndex();
+  if (grid) {
+    input.Editor = TFrontEditor::Grid;
+    input.Grid = grid->RowChecks();
+  } else if (qobject_cast<TFramePluginSetupRoot*>(FPluginFrame)) {
+    input.Editor = TFrontEditor::Information;
+  } else if (FPluginFrame) {
+    input.Editor = TFrontEditor::Other;
   }
+  return input;
+}
+
+void TFrameProgramSetupPlugins::ConfigActions() {
+  const TModulesPageStates states = ModulesPageActionStates(ActionInput());
+  ALI_AddItem()->setEnabled(states.Add);
+  ALI_InsertItem()->setEnabled(states.Insert);
+  ALI_DeleteItem()->setEnabled(states.Delete);
+  ALI_SwapItemUp()->setEnabled(states.SwapUp);
+  ALI_SwapItemDown()->setEnabled(states.SwapDown);
   const QString help = HelpText();
   if (FHelpShown == help) return;
   FHelpShown = help;
   FmemDetails->setPlainText(help);
   CalcHelpHeight();
+}
+
+void TFrameProgramSetupPlugins::AddItem(bool AInsert) {
+  if (ListSideHasFocus())
+    AddCombinationFromInput(AInsert);
+  else if (TFramePluginsSetupOptionGrid* grid = GridEditor())
+    AInsert ? grid->InsertRow() : grid->AddRow();
+}
+
+void TFrameProgramSetupPlugins::DeleteItem() {
+  if (ListSideHasFocus())
+    DeleteSelected();
+  else if (TFramePluginsSetupOptionGrid* grid = GridEditor())
+    grid->DeleteRow();
+}
+
+void TFrameProgramSetupPlugins::SwapItem(int ADelta) {
+  if (ListSideHasFocus())
+    MoveSelected(ADelta);
+  else if (TFramePluginsSetupOptionGrid* grid = GridEditor())
+    grid->MoveRow(ADelta);
+}
+
+void TFrameProgramSetupPlugins::LanguageCulture_SetNativeOnce_GUI() {
+  SaveTransControls(kSection, kTranslatedControls);
+}
+
+void TFrameProgramSetupPlugins::LanguageCulture_LoadCurrent_GUI() {
+  LoadTransControls(kSection, kTranslatedControls);
+  if (FPluginFrame) FPluginFrame->LanguageCulture_LoadCurrent_GUI();
 }
 
 bool TFrameProgramSetupPlugins::CanImport() {
@@ -543,12 +599,6 @@ bool TFrameProgramSetupPlugins::Can_Frame_Print() {
 }
 bool TFrameProgramSetupPlugins::Frame_Print() {
   return FPluginFrame && FPluginFrame->Frame_Print();
-}
-
-QList<bool> TFrameProgramSetupPlugins::ActionStates() const {
-  QList<bool> result;
-  for (const QAction* action : FActions) result.append(action->isEnabled());
-  return result;
 }
 
 QString TFrameProgramSetupPlugins::HelpText() const {

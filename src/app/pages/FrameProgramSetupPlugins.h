@@ -7,6 +7,7 @@
 
 #include <QList>
 
+#include "app/FrontActionStates.h"
 #include "app/ModulesSetup.h"
 #include "app/pages/FrameCommon.h"
 
@@ -21,6 +22,7 @@ class TModuleShared;
 class TPluginStoredLibInfo;
 struct TPatternInstanceData;
 class TFrameCommonPlugin;
+class TFramePluginsSetupOptionGrid;
 class TkqRichEdit;
 
 class TFrameProgramSetupPlugins : public TFrameCommon {
@@ -36,8 +38,8 @@ class TFrameProgramSetupPlugins : public TFrameCommon {
   QAction* ALI_DeleteItem() const { return FActions[2]; }
   QAction* ALI_SwapItemUp() const { return FActions[3]; }
   QAction* ALI_SwapItemDown() const { return FActions[4]; }
-  // Their enabled states, in that order.
-  QList<bool> ActionStates() const;
+  // What the action-state table needs to know of the page.
+  TModulesPageInput ActionInput() const;
   // Shows the menu of the main window's table actions from the drop-down button.
   void SetPopupAddActions(const QList<QAction*>& AActions);
 
@@ -53,6 +55,9 @@ class TFrameProgramSetupPlugins : public TFrameCommon {
   void FillPluginChoices();
   // The actions' states and the help text, from the focus and the boxes.
   void ConfigActions() override;
+  void LanguageCulture_SetNativeOnce_GUI() override;
+  // The page's texts, then the open editor's.
+  void LanguageCulture_LoadCurrent_GUI() override;
   // Passed to the open editor; without one not supported.
   bool CanImport() override;
   bool CanExport() override;
@@ -87,6 +92,12 @@ class TFrameProgramSetupPlugins : public TFrameCommon {
   void AddCombinationFromInput(bool AInsert);
   void DeleteSelected();
   void MoveSelected(int ADelta);
+  // The Table commands: on the combinations from the list side, else on the open grid's rows.
+  void AddItem(bool AInsert);
+  void DeleteItem();
+  void SwapItem(int ADelta);
+  // The open editor when it is the grid editor; else nullptr.
+  TFramePluginsSetupOptionGrid* GridEditor() const;
   void AppendRow(const TPatternInstanceData& AItem, int AIndex);
   void OnSelectionChanged();
   void EditSelectedCombination();
