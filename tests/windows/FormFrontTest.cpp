@@ -421,7 +421,7 @@ TEST_F(FormFrontTest, OpenTextEditorEditsTheCurrentCellOfTheOpenPropertyEditor) 
   ASSERT_TRUE(action->isEnabled());
   StrEditorAnswerer answer("found", true);
   action->trigger();
-  EXPECT_EQ(answer.Titles, QStringList{"Edit cell"});
+  EXPECT_EQ(answer.Titles, QStringList{"Edit Cell"});
   EXPECT_EQ(editor->Grid().Cells(1, 1), "found");
 }
 
