@@ -36,7 +36,7 @@ class TestFilePickers : public TkqFilePickers {
   QStringList Answers;
   QStringList Asked;  // "dir:<caption>", "open:<filter>" or "save:<filter>"
 
-  QString SelectDirectory(QWidget*, const QString& ACaption, bool) override {
+  QString SelectDirectory(QWidget*, const QString& ACaption, bool, const QString&) override {
     return Answer(QStringLiteral("dir:") + ACaption);
   }
   QString OpenFile(QWidget*, const QString& AFilter, const QString&, const QString&) override {

@@ -287,7 +287,7 @@ void TFramePluginsSetupOptionGrid::OwnButtonGridSelectDirFileClick() {
   const quint32 flags = grid.Column(grid.Col()).UserFlags;
   if (flags & gcfPickFolder) {
     const QString folder =
-        FilePickers().SelectDirectory(this, QString(), (flags & gcfPickFile) != 0);
+        FilePickers().SelectDirectory(this, QString(), (flags & gcfPickFile) != 0, QString());
     if (!folder.isEmpty()) grid.SetCells(grid.Col(), grid.Row(), folder);
   } else if (flags & gcfPickFile) {
     ServiceRequest_InsertFilePath();

@@ -71,6 +71,10 @@ class TkqDataModuleWindows : public QObject, public TkqWindowLayer {
   TkqDynFormRefs GetFormPointerToRefs_All();
   // The program's own windows (none here).
   virtual TkqDynFormRefs GetFormPointerToRefs_Extra() { return {}; }
+  // The program's window classes whose texts belong in the native files, beside the
+  // framework's, and the texts of its parts that no window builds at start.
+  virtual QList<TkqFormGenericStructClass> NativeTextFormClasses_Extra() { return {}; }
+  virtual void LanguageCulture_SetNativeOnce_Extra() {}
 
   // The creation data of the window being created; nullptr otherwise.
   void* FormCreateInitData() const { return FFormCreateInitData; }
@@ -110,6 +114,15 @@ class TkqDataModuleWindows : public QObject, public TkqWindowLayer {
   void CreateFormCheckHelp_AfterAppRun();
 
   // --- Language ---
+
+  // Writes the native texts as the native language's translation files below the translation
+  // folder ("UTF8_program.ini", "UTF8_shared.ini", "UTF8_general.ini" and "display.txt"): each
+  // framework and program window is made once more, hidden, so that it registers its texts,
+  // then the translation store writes its native documents. False when a file could not be
+  // written.
+  bool WriteNativeTranslationFiles();
+  // WriteNativeTranslationFiles when one of those files is missing.
+  void EnsureNativeTranslationFiles();
 
   // Switches the program to another language: the store, the reading order, the options and
   // every open managed window (its texts and its screen rule).
