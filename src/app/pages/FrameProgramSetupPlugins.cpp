@@ -7,12 +7,15 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeDatabase>
 #include <QPointer>
 #include <QResizeEvent>
 #include <QSplitter>
+#include <QStyle>
 #include <QTabBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -30,6 +33,7 @@
 #include "batch/PluginList.h"
 #include "batch/PluginProperties.h"
 #include "batch/PluginStoredLibInfo.h"
+#include "controls/ComboBox.h"
 #include "controls/ControlRoutines.h"
 #include "controls/Panel.h"
 #include "controls/RichEdit.h"
@@ -161,17 +165,23 @@ void TFrameProgramSetupPlugins::BuildLeft(QWidget* APanel) {
   layout->addWidget(CaptionHeader(QStringLiteral("pnlRunOrderPatternInstancesHeader"),
                                   QStringLiteral("Run-order of filters and modules"), APanel));
 
-  FcbAddPredefinedPattern = new QComboBox(APanel);
+  FcbAddPredefinedPattern = new TkqComboBox(APanel);
   FcbAddPredefinedPattern->setObjectName(QStringLiteral("cbAddPredefinedPattern"));
-  FcbAddPredefinedPattern->setEditable(true);
-  FcbAddPredefinedPattern->setInsertPolicy(QComboBox::NoInsert);
   FcbAddPredefinedPattern->setToolTip(QStringLiteral("Select or write a file extension here"));
+  // The pattern, then its description, each item with its image.
+  FcbAddPredefinedPattern->Model().SetColumnSeparator(kColumnSeparator);
+  FcbAddPredefinedPattern->Model().Columns().Add();
+  FcbAddPredefinedPattern->Model().Columns().Add();
+  const QStyle& style = *FcbAddPredefinedPattern->style();
+  FcbAddPredefinedPattern->SetImages({style.standardIcon(QStyle::SP_DirIcon).pixmap(16),
+                                      style.standardIcon(QStyle::SP_FileIcon).pixmap(16),
+                                      style.standardIcon(QStyle::SP_FileLinkIcon).pixmap(16)});
   FcbAddPlugin = new QComboBox(APanel);
   FcbAddPlugin->setObjectName(QStringLiteral("cbAddPlugin"));
   FcbAddPlugin->setEditable(true);
   FcbAddPlugin->setInsertPolicy(QComboBox::NoInsert);
   FcbAddPlugin->setToolTip(QStringLiteral("Select a plugin here"));
-  for (QComboBox* box : {FcbAddPredefinedPattern, FcbAddPlugin})
+  for (QComboBox* box : {static_cast<QComboBox*>(FcbAddPredefinedPattern), FcbAddPlugin})
     connect(box, &QComboBox::editTextChanged, this, [this] { ConfigActions(); });
 
   auto* toolBar = new QToolBar(APanel);
@@ -277,16 +287,37 @@ void TFrameProgramSetupPlugins::SetPopupAddActions(const QList<QAction*>& AActio
 
 void TFrameProgramSetupPlugins::FillPatternChoices() {
   FcbAddPredefinedPattern->clear();
+  TkqCollectionComboBoxRecords& records = FcbAddPredefinedPattern->Model().ItemsEx();
+  records.Clear();
   for (TPatternMeta* meta : FSetup.PatternChoices()) {
     if (meta->PatType == QStringLiteral("*.*"))
       FDefault_PredefinedPattern_ItemIndex = FcbAddPredefinedPattern->count();
+    records.AddRecordEx(meta->PatType + kColumnSeparator + meta->PatDescription,
+                        PatternImage(*meta), 0, true);
     FcbAddPredefinedPattern->addItem(meta->PatType);
-    const int index = FcbAddPredefinedPattern->count() - 1;
-    FcbAddPredefinedPattern->setItemData(
-        index, meta->PatType + kColumnSeparator + meta->PatDescription, Qt::UserRole);
-    FcbAddPredefinedPattern->setItemData(index, meta->PatDescription, Qt::ToolTipRole);
+    FcbAddPredefinedPattern->setItemData(FcbAddPredefinedPattern->count() - 1, meta->PatDescription,
+                                         Qt::ToolTipRole);
   }
   FcbAddPredefinedPattern->setCurrentIndex(FDefault_PredefinedPattern_ItemIndex);
+}
+
+int TFrameProgramSetupPlugins::PatternImage(const TPatternMeta& APattern) {
+  if (APattern.ImageIndex >= 0) return APattern.ImageIndex;
+  QList<QPixmap> images = FcbAddPredefinedPattern->Images();
+  images.append(PatternIcon(APattern).pixmap(16));
+  FcbAddPredefinedPattern->SetImages(images);
+  return int(images.size()) - 1;
+}
+
+QIcon TFrameProgramSetupPlugins::PatternIcon(const TPatternMeta& APattern) {
+  const QStyle& style = *FcbAddPredefinedPattern->style();
+  if (APattern.ImageIndex >= 0 && APattern.ImageIndex < FcbAddPredefinedPattern->Images().size())
+    return QIcon(FcbAddPredefinedPattern->Images()[APattern.ImageIndex]);
+  const QIcon file = style.standardIcon(QStyle::SP_FileIcon);
+  if (APattern.CanWorkCategory != kqPatCategoryFiles) return style.standardIcon(QStyle::SP_DirIcon);
+  const QMimeType type = QMimeDatabase().mimeTypeForFile(
+      QStringLiteral("x") + APattern.PatType.mid(1), QMimeDatabase::MatchExtension);
+  return QIcon::fromTheme(type.iconName(), QIcon::fromTheme(type.genericIconName(), file));
 }
 
 void TFrameProgramSetupPlugins::FillPluginChoices() {
@@ -308,6 +339,7 @@ void TFrameProgramSetupPlugins::ReleasePlugins() {
 void TFrameProgramSetupPlugins::AppendRow(const TPatternInstanceData& AItem, int AIndex) {
   auto* row = new QTreeWidgetItem;
   row->setText(0, AItem.PatternMetaRef->PatType);
+  row->setIcon(0, PatternIcon(*AItem.PatternMetaRef));
   row->setToolTip(0, AItem.PatternMetaRef->PatDescription);
   row->setText(1, FixPluginPN(AItem.PluginLibRef->PluginPathName(), true, false, true, true));
   FlvRunOrderPatternInstances->insertTopLevelItem(AIndex, row);

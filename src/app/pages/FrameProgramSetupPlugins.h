@@ -13,6 +13,8 @@
 
 class QAction;
 class QComboBox;
+class QIcon;
+class TkqComboBox;
 class QMenu;
 class QTabBar;
 class QToolButton;
@@ -23,6 +25,7 @@ class TPluginStoredLibInfo;
 struct TPatternInstanceData;
 class TFrameCommonPlugin;
 class TFramePluginsSetupOptionGrid;
+class TPatternMeta;
 class TkqRichEdit;
 
 class TFrameProgramSetupPlugins : public TFrameCommon {
@@ -114,7 +117,12 @@ class TFrameProgramSetupPlugins : public TFrameCommon {
   TModulesSetup FSetup;
   QList<TPluginChoice> FPluginChoices;
   QList<QAction*> FActions;
-  QComboBox* FcbAddPredefinedPattern = nullptr;
+  // The image of a pattern: the application patterns' own, else the icon of its file type
+  // (added to the filter box's images on first use).
+  int PatternImage(const TPatternMeta& APattern);
+  QIcon PatternIcon(const TPatternMeta& APattern);
+
+  TkqComboBox* FcbAddPredefinedPattern = nullptr;
   QComboBox* FcbAddPlugin = nullptr;
   QToolButton* FbtnAdd = nullptr;
   QMenu* FPopupAddActions = nullptr;
