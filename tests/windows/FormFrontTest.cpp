@@ -49,82 +49,9 @@
 #include "framework/GenericShared.h"
 #include "rtl/IniFile.h"
 #include "testutil/Files.h"
-#include "windows/AppWindowsTestEnv.h"
+#include "windows/FormFrontFixture.h"
 
 namespace {
-
-// Fixture: no options file, so a new project opens.
-class FormFrontTest : public AppWindowsTest {
- protected:
-  FormFrontTest() : AppWindowsTest(QByteArray()) {}
-  // The tests' projects are not kept: closing asks nothing.
-  ~FormFrontTest() override {
-    if (windows_.FormFront()) module_.Project().SetHasProjectChanged(false);
-  }
-
-  TFormFront& Front() const { return *qobject_cast<TFormFront*>(windows_.FormFront()); }
-  QAction* Action(const char* AName) const {
-    return Front().findChild<QAction*>(QString::fromLatin1(AName));
-  }
-  // The main window shown and active, as a user sees it.
-  void ShowActive() const {
-    Front().show();
-    QApplication::setActiveWindow(&Front());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&Front()));
-  }
-  QTabWidget& Pages() const { return *Front().findChild<QTabWidget*>("pgMain"); }
-  QTreeWidget& List() const {
-    return *Front().findChild<QTreeWidget*>("lvRunOrderPatternInstances");
-  }
-  TProject& Project() { return module_.Project(); }
-
-  // Adds a combination through the modules page's boxes and the Table menu's Add.
-  void AddCombination(const QString& AFilter, const QString& APlugin) {
-    Pages().setCurrentIndex(2);
-    auto* filter = Front().findChild<QComboBox*>("cbAddPredefinedPattern");
-    auto* plugin = Front().findChild<QComboBox*>("cbAddPlugin");
-    plugin->setCurrentIndex(plugin->findText(APlugin, Qt::MatchContains));
-    filter->setEditText(AFilter);
-    filter->setFocus();
-    Front().OwnConfigActionsGUI(false);
-    ASSERT_TRUE(Action("ALI_Table_AddRow")->isEnabled());
-    Action("ALI_Table_AddRow")->trigger();
-  }
-
-  // The property editor of combination AIndex on the tab captioned ATab.
-  void OpenEditor(int AIndex, const QString& ATab) {
-    Pages().setCurrentIndex(2);
-    List().setCurrentItem(List().topLevelItem(AIndex));
-    auto* tabs = Front().findChild<QTabBar*>("tbPluginProps");
-    for (int i = 0; i < tabs->count(); ++i)
-      if (tabs->tabText(i) == ATab) tabs->setCurrentIndex(i);
-    ASSERT_EQ(tabs->tabText(tabs->currentIndex()), ATab);
-  }
-
-  // Files to work on in the project's input folder.
-  void WriteInputFiles(int ACount) {
-    for (int i = 0; i < ACount; ++i)
-      ProgramFolder::WriteFileMakingFolders(
-          Project().Settings().InputDir + QStringLiteral("f%1.txt").arg(i), "x");
-  }
-
-  // Starts the batch from its action; ADuring runs once while the batch runs.
-  void RunBatch(std::function<void()> ADuring = {}) {
-    QTimer during;
-    during.setSingleShot(true);
-    bool ran = false;
-    QObject::connect(&during, &QTimer::timeout, [&] {
-      ran = true;
-      ADuring();
-    });
-    if (ADuring) during.start(1);
-    Action("ALI_Project_StartBatch")->trigger();
-    EXPECT_EQ(ran, bool(ADuring));
-  }
-  QString BatchLog() const { return QString::fromUtf8(ReadBytes(module_.BatchLogFileName())); }
-
-  QTemporaryDir dir_;
-};
 
 TEST_F(FormFrontTest, BuildsSavesReopensAndRunsAProject) {
   ShowActive();
@@ -454,15 +381,12 @@ TEST_F(FormFrontTest, ThePageRefusesAPluginThatCannotWorkOnTheFilter) {
 TEST_F(FormFrontTest, TheLanguageMenuSwitchesTheCaptionsAndBack) {
   // Two translations in the program folder for this test.
   struct TTranslations {
-    ~TTranslations() {
-      for (const char* id : {"de", "en-us"}) QDir(kqAppDirTrans + id).removeRecursively();
-    }
+    ~TTranslations() { QDir(kqAppDirTrans + "de").removeRecursively(); }
   } cleanUp;
   ProgramFolder::WriteFileMakingFolders(
       kqAppDirTrans + "de/UTF8_program.ini",
       "[StrsGui____Actions__FrontMain]\nALI_File_NewProject.Caption=Neues Projekt\n");
   ProgramFolder::WriteFileMakingFolders(kqAppDirTrans + "de/display.txt", "Deutsch");
-  QDir().mkpath(kqAppDirTrans + "en-us");
   ShowActive();
   auto* lingua = Front().findChild<QMenu*>("MI_Lingua");
   // The menu was built when the window was made, before the folders were.

@@ -46,6 +46,7 @@
 #include "controls/TextPorts.h"
 #include "foundation/AppGlobals.h"
 #include "foundation/DesktopServices.h"
+#include "framework/windows/ExternalBrowser.h"
 #include "framework/windows/FilePickers.h"
 #include "framework/windows/LanguageAssistantActions.h"
 #include "framework/windows/LanguageAssistantMenus.h"
@@ -286,7 +287,7 @@ void TFormFront::BuildActions() {
   on(AddHelpAction(THelp::SDK, {"ALI_Help_SDK", "Developer SDK"}),
      [this] { OpenWebPage(kWebPageSDK); });
   on(AddHelpAction(THelp::SendFeedback, {"ALI_Help_SendFeedback", "Send feedback"}),
-     [] { OpenWithShell(TkqDataModuleGenericStruct::GetFeedbackURL()); });
+     [] { OpenExternalAddress(TkqDataModuleGenericStruct::GetFeedbackURL()); });
   on(AddHelpAction(
          THelp::VisitWebsite,
          {"ALI_Help_VisitWebsite", "Visit website", nullptr, {}, QStyle::SP_DriveNetIcon}),
@@ -570,14 +571,11 @@ void TFormFront::ALI_File_NewProjectExecute() {
   if (ExitProject(false)) LoadProject(QString(), true);
 }
 
+// The file is chosen first: a cancelled dialog leaves the open project as it is, unsaved edits
+// included; the save question comes once there is a project to open instead.
 void TFormFront::ALI_File_OpenProjectExecute() {
-  const QString previous = Module().ProgramOptions().ProjectCurrentFilePath();
-  if (!ExitProject(false)) return;
   const QString chosen = PickProjectFile(false);
-  if (!chosen.isEmpty())
-    LoadProject(chosen, false);
-  else
-    LoadProject(previous, previous.isEmpty());
+  if (!chosen.isEmpty() && ExitProject(false)) LoadProject(chosen, false);
 }
 
 void TFormFront::MI_File_ReopenClick(int AIndex) {
@@ -692,7 +690,7 @@ void TFormFront::ALI_Tools_ReloadPluginsExecute() {
 }
 
 void TFormFront::OpenWebPage(const QString& APath) {
-  OpenWithShell(TkqDataModuleGenericStruct::GetRootURL_Slashed() + APath);
+  OpenExternalAddress(TkqDataModuleGenericStruct::GetRootURL_Slashed() + APath);
 }
 
 // ---- Edit -----------------------------------------------------------------------------------
