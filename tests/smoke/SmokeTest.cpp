@@ -1,14 +1,15 @@
 // The real program on a virtual X display (the test runs under xvfb-run): it starts with its
 // main window, which is saved as a picture and closed through its menu; the Help menu opens the
-// about box and the help window; the demo project's batch runs from its shortcut; a second copy
-// brings the first to the front. Fixture: a temporary home folder; xdotool finds windows and
-// types keys, xwininfo tells their stacking order, and the test's own X connection asks windows
-// to close.
+// about box and the help window; the demo project's batch runs from its shortcut; a project is
+// built with keys alone under a window manager (openbox) and saved; a second copy brings the
+// first to the front. Fixture: a temporary home folder; xdotool finds windows and types keys,
+// xwininfo tells their stacking order, and the test's own X connection asks windows to close.
 
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
@@ -17,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -275,6 +277,86 @@ TEST_F(SmokeTest, TheDemoProjectRunsFromItsShortcutAndTheProgramEndsThroughItsMe
       << log.toStdString();
 
   ExitThroughFileMenu(brindle, id);
+}
+
+// The typed texts of a project file's combination list, in the order the list holds them. The
+// list is hex text with its last byte first; each text is a counted UTF-8 string with signature.
+QStringList CombinationTexts(const QString& AProjectFile, const QStringList& AWanted) {
+  QByteArray hex;
+  for (const QByteArray& line : ReadBytes(AProjectFile).split('\n'))
+    if (line.startsWith("ModulesConf=")) hex = line.mid(12).trimmed();
+  QByteArray list = QByteArray::fromHex(hex);
+  std::reverse(list.begin(), list.end());
+  QList<std::pair<qsizetype, QString>> found;
+  for (const QString& text : AWanted)
+    if (const qsizetype at = list.indexOf(text.toUtf8()); at >= 0) found.append({at, text});
+  std::sort(found.begin(), found.end());
+  QStringList result;
+  for (const auto& entry : found) result << entry.second;
+  return result;
+}
+
+TEST_F(SmokeTest, AProjectBuiltWithKeysAloneIsSavedAsTyped) {
+  NoTips();
+  QProcess windowManager;
+  windowManager.setProcessEnvironment(env_);
+  windowManager.start(QStringLiteral("openbox"), {});
+  ASSERT_TRUE(windowManager.waitForStarted());
+  QProcess brindle;
+  Start(brindle);
+  const QStringList windows = WaitForWindows(brindle.processId(), 1);
+  ASSERT_EQ(windows.size(), 1) << brindle.readAll().toStdString();
+  const QString id = windows.first();
+  XDoTool({"windowactivate", "--sync", id});
+  const auto keys = [](const QStringList& AKeys) {
+    for (const QString& key : AKeys) {
+      XDoTool({"key", key});
+      QTest::qWait(150);
+    }
+  };
+  const auto type = [](const QString& AText) {
+    XDoTool({"type", "--delay", "20", AText});
+    QTest::qWait(150);
+  };
+  // From the Start button to the tab bar, on to "Project modules", into its filter box.
+  keys({"Tab", "Right", "Right", "Tab"});
+  type(".txt");
+  keys({"Tab", "ctrl+a"});
+  type("Internal/TextReplacer/");
+  // The Add button, pressed; then past the list and the help to the property tabs: "Simple".
+  keys({"Tab", "space", "Tab", "Tab", "Tab", "Right", "Tab"});
+  // Three rows, each added after the one before; the middle one deleted, the last moved up.
+  const QStringList rows[] = {{"alpha", "one"}, {"beta", "two"}, {"gamma", "three"}};
+  for (const QStringList& row : rows) {
+    if (row != rows[0]) keys({"ctrl+alt+r", "Left"});
+    type(row[0]);
+    keys({"Tab"});
+    type(row[1]);
+    keys({"Return"});
+  }
+  keys({"Up", "ctrl+alt+e", "ctrl+alt+u"});
+  EXPECT_TRUE(SaveWhenPainted(id, "smoke-FormFront-BuiltProject"));
+
+  // Saved under a name typed into the save dialog.
+  const QString path = home_.path() + "/Built.tvx";
+  keys({"ctrl+s"});
+  ASSERT_FALSE(WaitForWindowNamed(brindle.processId(), "Save As").isEmpty());
+  type(path);
+  keys({"Return"});
+  EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(path); }, 20000));
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        return XDoTool({"getwindowname", id}) == "Tarvex 3.2.3 - Built.tvx";
+      },
+      20000));
+  EXPECT_EQ(CombinationTexts(path, {"*.txt", "kestrune_TextReplacer", "alpha", "one", "beta", "two",
+                                    "gamma", "three"}),
+            QStringList({"*.txt", "kestrune_TextReplacer", "gamma", "three", "alpha", "one"}))
+      << ReadBytes(path).toStdString();
+
+  ExitThroughFileMenu(brindle, id);
+  windowManager.terminate();
+  EXPECT_TRUE(windowManager.waitForFinished(20000));
 }
 
 TEST_F(SmokeTest, ASecondCopyBringsTheFirstToTheFront) {

@@ -414,6 +414,9 @@ QScrollArea* TFormFront::AddPageTab(const QString& AName, const QString& ACaptio
   scroll->setObjectName(AName);
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setWidgetResizable(true);
+  // The page's controls take the focus, never the box around them (a click on a control that
+  // takes none would leave it there, out of every page's reach).
+  scroll->setFocusPolicy(Qt::NoFocus);
   if (AFill) {
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
