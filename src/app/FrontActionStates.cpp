@@ -25,9 +25,9 @@ TModulesPageStates ModulesPageActionStates(const TModulesPageInput& AInput) {
 namespace {
 
 void EnableEditActions(const TFrontInput& AInput, TFrontActionStates& AStates) {
-  const TFrontEditInput& edit = AInput.Edit;
+  const TkqEditState& edit = AInput.Edit.State;
   if (edit.IsEdit) {
-    const bool searchable = edit.HasText && !edit.IsGridCellEditor;
+    const bool searchable = edit.HasText && !AInput.Edit.IsGridCellEditor;
     AStates.Set(TFrontAction::EditSelectAll, searchable);
     AStates.Set(TFrontAction::EditFindOpen, searchable);
     AStates.Set(TFrontAction::EditFindNext, searchable);
@@ -40,7 +40,8 @@ void EnableEditActions(const TFrontInput& AInput, TFrontActionStates& AStates) {
       AStates.Set(TFrontAction::EditUndo, edit.CanUndo);
     }
   }
-  if (edit.IsMemo && (!edit.ReadOnly || (AInput.Page == TFrontPage::Logs && edit.IsLogsViewer))) {
+  if (edit.IsMemo &&
+      (!edit.ReadOnly || (AInput.Page == TFrontPage::Logs && AInput.Edit.IsLogsViewer))) {
     AStates.Set(TFrontAction::EditWordWrap, true);
     AStates.WordWrapChecked = edit.Wraps;
   }
@@ -61,7 +62,7 @@ TFrontActionStates FrontActionStates(const TFrontInput& AInput) {
     states.Set(TFrontAction::ToolsReloadPlugins, true);
     if (AInput.Page != TFrontPage::None) {
       const TFrontPageOffers& offers = AInput.Offers;
-      states.Set(TFrontAction::FilePrint, offers.CanPrint || AInput.Edit.IsMemo);
+      states.Set(TFrontAction::FilePrint, offers.CanPrint || AInput.Edit.State.IsMemo);
       states.Set(TFrontAction::ToolsInsertFilePath, offers.CanInsertFilePath);
       states.Set(TFrontAction::ToolsOpenTextEditor, offers.CanOpenTextEditor);
       states.Set(TFrontAction::FileImportData, offers.CanImport);

@@ -7,6 +7,8 @@
 #include <array>
 #include <cstddef>
 
+#include "controls/model/EditState.h"
+
 // The main window's actions whose states the table decides (the Help actions are always on).
 enum class TFrontAction {
   FileNewProject,
@@ -57,15 +59,9 @@ enum class TFrontFocus {
 // The editor open on the modules page's right side.
 enum class TFrontEditor { None, Information, Grid, Other };
 
-// The focused control when it is an edit control of the active main window.
+// The focused control of the active main window, as an edit control.
 struct TFrontEditInput {
-  bool IsEdit = false;  // a line, plain-text or rich text edit
-  bool IsMemo = false;  // a plain-text or rich text edit
-  bool HasText = false;
-  bool HasSel = false;
-  bool ReadOnly = false;
-  bool CanUndo = false;
-  bool Wraps = false;
+  TkqEditState State;
   bool IsGridCellEditor = false;  // searching is not offered in a grid cell
   bool IsLogsViewer = false;      // the logs page's viewer, which may wrap though read-only
 };

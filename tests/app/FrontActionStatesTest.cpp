@@ -92,15 +92,15 @@ TEST(FrontActionStates, TheWindowsActionsFollowPageEditAndBatch) {
     return input;
   };
   TFrontEditInput line;
-  line.IsEdit = true;
-  line.HasText = true;
-  line.HasSel = true;
-  line.CanUndo = true;
+  line.State.IsEdit = true;
+  line.State.HasText = true;
+  line.State.HasSel = true;
+  line.State.CanUndo = true;
   TFrontEditInput logs = line;
-  logs.IsMemo = true;
-  logs.ReadOnly = true;
+  logs.State.IsMemo = true;
+  logs.State.ReadOnly = true;
+  logs.State.Wraps = true;
   logs.IsLogsViewer = true;
-  logs.Wraps = true;
   TFrontEditInput cell = line;
   cell.IsGridCellEditor = true;
 
@@ -172,9 +172,9 @@ TEST(FrontActionStates, TheWindowsActionsFollowPageEditAndBatch) {
 TEST(FrontActionStates, WordWrapIsCheckedForAWrappingMemoAndTheCursorWaitsForAnInterruption) {
   TFrontInput input;
   input.Page = TFrontPage::Logs;
-  input.Edit.IsEdit = input.Edit.IsMemo = input.Edit.Wraps = true;
+  input.Edit.State.IsEdit = input.Edit.State.IsMemo = input.Edit.State.Wraps = true;
   EXPECT_TRUE(FrontActionStates(input).WordWrapChecked);
-  input.Edit.Wraps = false;
+  input.Edit.State.Wraps = false;
   EXPECT_FALSE(FrontActionStates(input).WordWrapChecked);
   EXPECT_FALSE(FrontActionStates(input).WaitCursor);
   input.BatchActive = input.BatchInterrupted = true;

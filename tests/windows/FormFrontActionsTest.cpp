@@ -235,13 +235,14 @@ TEST_F(FormFrontActionsTest, CancellingOpenKeepsTheProjectWithItsEdits) {
   EXPECT_EQ(Combinations(), QStringList{"*.* Internal/NoOp/"});
 }
 
-TEST_F(FormFrontActionsTest, TheLinguaMenuOffersEnglishAndTranslatesThePageOnShow) {
+TEST_F(FormFrontActionsTest, TheLinguaMenuSwitchesTheActionsAndThePageOnShowAndBack) {
   struct TGerman {
     ~TGerman() { QDir(kqAppDirTrans + "de-de").removeRecursively(); }
   } cleanUp;
   ProgramFolder::WriteFileMakingFolders(
       kqAppDirTrans + "de-de/UTF8_program.ini",
-      "[StrsGui____Controls__FrontMain_ProgramSetupGeneral]\nlblInputDir.Caption=Eingabe:\n");
+      "[StrsGui____Controls__FrontMain_ProgramSetupGeneral]\nlblInputDir.Caption=Eingabe:\n"
+      "[StrsGui____Actions__FrontMain]\nALI_File_NewProject.Caption=Neues Projekt\n");
   ProgramFolder::WriteFileMakingFolders(kqAppDirTrans + "de-de/display.txt", "Deutsch");
   ShowActive();
   Front().FillLinguaMenu();
@@ -260,8 +261,12 @@ TEST_F(FormFrontActionsTest, TheLinguaMenuOffersEnglishAndTranslatesThePageOnSho
   const QString english = label->text();
   entry("de-de (Deutsch)")->trigger();
   EXPECT_EQ(label->text(), "Eingabe:");
+  EXPECT_EQ(Action("ALI_File_NewProject")->text(), "Neues Projekt");
+  ASSERT_TRUE(entry("de-de (Deutsch)"));
+  EXPECT_TRUE(entry("de-de (Deutsch)")->isChecked());
   entry("en-us (English)")->trigger();
   EXPECT_EQ(label->text(), english);
+  EXPECT_EQ(Action("ALI_File_NewProject")->text(), "New Project");
 }
 
 TEST_F(FormFrontActionsTest, TheNativeTranslationFilesAreWrittenWhenOneIsMissing) {

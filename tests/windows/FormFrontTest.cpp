@@ -378,33 +378,6 @@ TEST_F(FormFrontTest, ThePageRefusesAPluginThatCannotWorkOnTheFilter) {
             "currently selected.");
 }
 
-TEST_F(FormFrontTest, TheLanguageMenuSwitchesTheCaptionsAndBack) {
-  // Two translations in the program folder for this test.
-  struct TTranslations {
-    ~TTranslations() { QDir(kqAppDirTrans + "de").removeRecursively(); }
-  } cleanUp;
-  ProgramFolder::WriteFileMakingFolders(
-      kqAppDirTrans + "de/UTF8_program.ini",
-      "[StrsGui____Actions__FrontMain]\nALI_File_NewProject.Caption=Neues Projekt\n");
-  ProgramFolder::WriteFileMakingFolders(kqAppDirTrans + "de/display.txt", "Deutsch");
-  ShowActive();
-  auto* lingua = Front().findChild<QMenu*>("MI_Lingua");
-  // The menu was built when the window was made, before the folders were.
-  Front().FillLinguaMenu();
-  const auto entry = [lingua](const QString& AId) -> QAction* {
-    for (QAction* action : lingua->actions())
-      if (action->data().toString() == AId) return action;
-    return nullptr;
-  };
-  ASSERT_TRUE(entry("de")) << lingua->actions().size();
-  entry("de")->trigger();
-  EXPECT_EQ(Action("ALI_File_NewProject")->text(), "Neues Projekt");
-  ASSERT_TRUE(entry("de"));
-  EXPECT_TRUE(entry("de")->isChecked());
-  entry("en-us")->trigger();
-  EXPECT_EQ(Action("ALI_File_NewProject")->text(), "New Project");
-}
-
 TEST_F(FormFrontTest, SearchReplaceAndFindNextWorkOnTheFocusedBox) {
   ShowActive();
   AddCombination("*.*", "ExampleNoop");

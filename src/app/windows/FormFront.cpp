@@ -756,15 +756,7 @@ TFrontInput TFormFront::ActionInput(QWidget* AControl) const {
                     page->Can_ServiceRequest_InsertFilePath(),
                     page->Can_ServiceRequest_OpenTextEditor()};
   input.Modules = FFrameProgramSetupPlugins->ActionInput();
-  const TkqEditState edit = EditStateOf(AControl);
-  input.Edit = {edit.IsEdit,
-                edit.IsMemo,
-                edit.HasText,
-                edit.HasSel,
-                edit.ReadOnly,
-                edit.CanUndo,
-                edit.Wraps,
-                IsGridCellEditor(AControl),
+  input.Edit = {EditStateOf(AControl), IsGridCellEditor(AControl),
                 FFrameLogsRoot->IsViewer(AControl)};
   input.ClipboardHasText = !QApplication::clipboard()->text().isEmpty();
   const TBatchStatusSet status = Module().BatchStatus();
