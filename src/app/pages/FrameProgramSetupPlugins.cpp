@@ -267,11 +267,11 @@ void TFrameProgramSetupPlugins::BuildRight(QWidget* APanel) {
   FpnlPluginContent->setObjectName(QStringLiteral("pnlPluginContent"));
   auto* content = new QVBoxLayout(FpnlPluginContent);
   content->setContentsMargins(0, 0, 0, 0);
-  auto* hint = new QLabel(FpnlPluginContent);
-  hint->setObjectName(QStringLiteral("lblPluginContentHint"));
-  hint->setAlignment(Qt::AlignCenter);
-  hint->setWordWrap(true);
-  content->addWidget(hint);
+  FlblPluginContentHint = new QLabel(FpnlPluginContent);
+  FlblPluginContentHint->setObjectName(QStringLiteral("lblPluginContentHint"));
+  FlblPluginContentHint->setAlignment(Qt::AlignCenter);
+  FlblPluginContentHint->setWordWrap(true);
+  content->addWidget(FlblPluginContentHint);
   layout->addWidget(FpnlPluginContent, 1);
 }
 
@@ -432,15 +432,14 @@ void TFrameProgramSetupPlugins::OnSelectionChanged() {
 
 void TFrameProgramSetupPlugins::EditSelectedCombination() {
   const int index = SelectedIndex();
-  auto* hint = FpnlPluginContent->findChild<QLabel*>(QStringLiteral("lblPluginContentHint"));
   if (index < 0) {
-    hint->setText(FModule.LanguageComposite().Core()->Get_TransResStr(
+    FlblPluginContentHint->setText(FModule.LanguageComposite().Core()->Get_TransResStr(
         kqlgTransIDProgram, kSection, QString::fromUtf16(kPickAddFilterModuleCombo.Key),
         QString::fromUtf16(kPickAddFilterModuleCombo.Value), true));
-    hint->show();
+    FlblPluginContentHint->show();
     return;
   }
-  hint->hide();
+  FlblPluginContentHint->hide();
   const TPatternInstanceData& item = FModule.Project().Combinations().Item(index);
   FPSLI_Ref = item.PluginLibRef;
   FEditedIndex = index;

@@ -14,6 +14,7 @@
 class QAction;
 class QComboBox;
 class QIcon;
+class QLabel;
 class TkqComboBox;
 class QMenu;
 class QTabBar;
@@ -135,6 +136,7 @@ class TFrameProgramSetupPlugins : public TFrameCommon {
   QString FHelpShown;  // what the help box was last given
   QTabBar* FtbPluginProps = nullptr;
   QWidget* FpnlPluginContent = nullptr;
+  QLabel* FlblPluginContentHint = nullptr;  // the hint while no combination is edited
   TFrameCommon* FPluginFrame = nullptr;
   TMemoryStream* FPropDataPerstCur_Ref = nullptr;  // the open property editor's stream
   int FDefault_PredefinedPattern_ItemIndex = 0;

@@ -480,16 +480,20 @@ void TFormFront::HostPage(QScrollArea* ATab, TFrontPage AKind, TFrameCommon* APa
           [this] { Module().Project().SetHasProjectChanged(true); });
 }
 
-TFrontPage TFormFront::SelectedPage() const {
+const TFormFront::TPageTab* TFormFront::SelectedTab() const {
   for (const TPageTab& tab : FPageTabs)
-    if (tab.Tab == FpgMain->currentWidget()) return tab.Kind;
-  return TFrontPage::None;
+    if (tab.Tab == FpgMain->currentWidget()) return &tab;
+  return nullptr;
+}
+
+TFrontPage TFormFront::SelectedPage() const {
+  const TPageTab* tab = SelectedTab();
+  return tab ? tab->Kind : TFrontPage::None;
 }
 
 TFrameCommon* TFormFront::SelectedFrame() const {
-  for (const TPageTab& tab : FPageTabs)
-    if (tab.Tab == FpgMain->currentWidget()) return tab.Page;
-  return nullptr;
+  const TPageTab* tab = SelectedTab();
+  return tab ? tab->Page : nullptr;
 }
 
 template <typename Result>
@@ -509,7 +513,7 @@ void TFormFront::FormCreate() {
   connect(&FIdleTimer, &QTimer::timeout, this, [this] { OwnConfigActionsGUI(true); });
   FIdleTimer.start(kIdleMilliSecs);
   qApp->installEventFilter(this);
-  FpgMain->setCurrentIndex(0);
+  FpgMain->setCurrentWidget(FtsMainProjectInfo);
   Module().Project().OnAskProjectPath = [this] { return AskProjectSavePath(); };
   Module().OnProjectLoaded = [this] { ShowProject(); };
   Module().SetFrontProjectCommands(this);

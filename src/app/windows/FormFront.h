@@ -35,9 +35,8 @@ class TkqTextPort;
 // actions are grouped in six lists (File, Edit, Table, Project, Tools, Help); their enabled
 // states come from the action-state table (FrontActionStates) over the batch state, the
 // selected page and the focused control, from a 150 ms timer, on focus changes and after each
-// table action. A batch started here runs in the engine's threads while the
-// window keeps handling events; closing during a batch asks, interrupts and closes when the
-// batch has ended.
+// table action. A batch started here runs in the engine's threads while the window keeps
+// handling events; closing during a batch asks, interrupts and closes when the batch has ended.
 class TFormFront : public TkqFormFrontBase, public TFrontProjectCommands {
   Q_OBJECT
 
@@ -110,7 +109,14 @@ class TFormFront : public TkqFormFrontBase, public TFrontProjectCommands {
   QScrollArea* AddPageTab(const QString& AName, const QString& ACaption, bool AFill = false);
   // Hosts APage in the tab's scroll box and starts it up.
   void HostPage(QScrollArea* ATab, TFrontPage AKind, TFrameCommon* APage);
-  // The kind and the page of the active tab; nullptr when that tab has none.
+  // A tab, the kind of its page and the page.
+  struct TPageTab {
+    QScrollArea* Tab;
+    TFrontPage Kind;
+    TFrameCommon* Page;
+  };
+  // The active tab; nullptr when it hosts no page.
+  const TPageTab* SelectedTab() const;
   TFrontPage SelectedPage() const;
   TFrameCommon* SelectedFrame() const;
   template <typename Result>
@@ -173,11 +179,6 @@ class TFormFront : public TkqFormFrontBase, public TFrontProjectCommands {
   TFrameProgramSetupPlugins* FFrameProgramSetupPlugins = nullptr;
   TFrameBatchSetupRoot* FFrameBatchSetupRoot = nullptr;
   TFrameLogsRoot* FFrameLogsRoot = nullptr;
-  struct TPageTab {
-    QScrollArea* Tab;
-    TFrontPage Kind;
-    TFrameCommon* Page;
-  };
   QList<TPageTab> FPageTabs;
   QWidget* FShownTab = nullptr;  // the tab shown; a batch keeps it
 
