@@ -349,6 +349,7 @@ TEST_F(FormFrontTest, OpenTextEditorEditsTheCurrentCellOfTheOpenPropertyEditor) 
   StrEditorAnswerer answer("found", true);
   action->trigger();
   EXPECT_EQ(answer.Titles, QStringList{"Edit Cell"});
+  EXPECT_EQ(answer.Buttons, QStringList{"&OK|&Cancel"});
   EXPECT_EQ(editor->Grid().Cells(1, 1), "found");
 }
 
