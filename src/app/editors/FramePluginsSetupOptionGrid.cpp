@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QPrinter>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/FrontMainTexts.h"
 #include "app/ProgramFolders.h"
@@ -205,9 +206,9 @@ void TFramePluginsSetupOptionGrid::DoExport() {
 void TFramePluginsSetupOptionGrid::AddRow() {
   FsgValues->EndEdit();
   TkqStringGrid& grid = Grid();
-  const int row = grid.Row() + 1;
+  const int row = std::max(grid.Row() + 1, grid.FixedRows());
   grid.InsertRow(row, false);
-  grid.SetCurrent(grid.Col(), row);
+  grid.SetCurrent(std::max(grid.Col(), 0), row);
   emit Changed();
 }
 
