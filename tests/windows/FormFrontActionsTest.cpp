@@ -9,12 +9,14 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPrinter>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
@@ -25,6 +27,7 @@
 #include "batch/PluginList.h"
 #include "batch/PluginProperties.h"
 #include "batch/PluginStoredLibInfo.h"
+#include "controls/Printing.h"
 #include "controls/StringGridView.h"
 #include "controls/model/StringGrid.h"
 #include "controls/model/StringGridTableModel.h"
@@ -387,6 +390,31 @@ TEST_F(FormFrontActionsTest, TheHelpMenuOpensItsWindowsAndWebPages) {
   EXPECT_TRUE(windows_.FormTipOfDay());
   Action("ALI_Help_About")->trigger();
   EXPECT_TRUE(windows_.FormAbout());
+}
+
+// Print on the open grid editor prints its rows into the printer, here a PDF file; the print
+// dialog is answered with OK.
+TEST_F(FormFrontActionsTest, PrintPrintsTheOpenEditorsGrid) {
+  ShowActive();
+  AddByShortcut(".txt", "Internal/TextReplacer/");
+  OpenEditor(0, "Simple");
+  GridEditor()->Grid().SetCells(1, 1, "colour");
+  ClickCell(1, 0);
+  QPrinter& printer = DefaultPrinter();
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  const QString pdf = dir_.filePath("grid.pdf");
+  printer.setOutputFileName(pdf);
+  QTimer answer;
+  QObject::connect(&answer, &QTimer::timeout, [] {
+    if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) dialog->accept();
+  });
+  answer.start(20);
+  Front().OwnConfigActionsGUI(false);
+  ASSERT_TRUE(Action("ALI_File_Print")->isEnabled());
+  Action("ALI_File_Print")->trigger();
+  answer.stop();
+  printer.setOutputFileName(QString());
+  EXPECT_TRUE(ReadBytes(pdf).startsWith("%PDF")) << pdf.toStdString();
 }
 
 TEST_F(FormFrontActionsTest, ExitClosesTheWindow) {
