@@ -172,10 +172,6 @@ void TFrameProgramSetupPlugins::BuildLeft(QWidget* APanel) {
   FcbAddPredefinedPattern->Model().SetColumnSeparator(kColumnSeparator);
   FcbAddPredefinedPattern->Model().Columns().Add();
   FcbAddPredefinedPattern->Model().Columns().Add();
-  const QStyle& style = *FcbAddPredefinedPattern->style();
-  FcbAddPredefinedPattern->SetImages({style.standardIcon(QStyle::SP_DirIcon).pixmap(16),
-                                      style.standardIcon(QStyle::SP_FileIcon).pixmap(16),
-                                      style.standardIcon(QStyle::SP_FileLinkIcon).pixmap(16)});
   FcbAddPlugin = new QComboBox(APanel);
   FcbAddPlugin->setObjectName(QStringLiteral("cbAddPlugin"));
   FcbAddPlugin->setEditable(true);
@@ -289,6 +285,11 @@ void TFrameProgramSetupPlugins::FillPatternChoices() {
   FcbAddPredefinedPattern->clear();
   TkqCollectionComboBoxRecords& records = FcbAddPredefinedPattern->Model().ItemsEx();
   records.Clear();
+  // The application patterns' images: folders, all files, files without an extension.
+  const QStyle& style = *FcbAddPredefinedPattern->style();
+  FcbAddPredefinedPattern->SetImages({style.standardIcon(QStyle::SP_DirIcon).pixmap(16),
+                                      style.standardIcon(QStyle::SP_FileIcon).pixmap(16),
+                                      style.standardIcon(QStyle::SP_FileLinkIcon).pixmap(16)});
   for (TPatternMeta* meta : FSetup.PatternChoices()) {
     if (meta->PatType == QStringLiteral("*.*"))
       FDefault_PredefinedPattern_ItemIndex = FcbAddPredefinedPattern->count();
@@ -313,8 +314,8 @@ QIcon TFrameProgramSetupPlugins::PatternIcon(const TPatternMeta& APattern) {
   const QStyle& style = *FcbAddPredefinedPattern->style();
   if (APattern.ImageIndex >= 0 && APattern.ImageIndex < FcbAddPredefinedPattern->Images().size())
     return QIcon(FcbAddPredefinedPattern->Images()[APattern.ImageIndex]);
-  const QIcon file = style.standardIcon(QStyle::SP_FileIcon);
   if (APattern.CanWorkCategory != kqPatCategoryFiles) return style.standardIcon(QStyle::SP_DirIcon);
+  const QIcon file = style.standardIcon(QStyle::SP_FileIcon);
   const QMimeType type = QMimeDatabase().mimeTypeForFile(
       QStringLiteral("x") + APattern.PatType.mid(1), QMimeDatabase::MatchExtension);
   return QIcon::fromTheme(type.iconName(), QIcon::fromTheme(type.genericIconName(), file));

@@ -118,8 +118,8 @@ class TFrameProgramSetupPlugins : public TFrameCommon {
   TModulesSetup FSetup;
   QList<TPluginChoice> FPluginChoices;
   QList<QAction*> FActions;
-  // The image of a pattern: the application patterns' own, else the icon of its file type
-  // (added to the filter box's images on first use).
+  // The image of a pattern in the filter box: the application patterns' own, else the icon of
+  // its file type, added to the box's images (which FillPatternChoices starts afresh).
   int PatternImage(const TPatternMeta& APattern);
   QIcon PatternIcon(const TPatternMeta& APattern);
 
