@@ -120,24 +120,44 @@ class SmokeTest : public testing::Test {
     return picture.save(ScreenshotPath(APicture)) && painted;
   }
 
+  // The test's own X connection, and an atom of it.
+  static xcb_connection_t* Connection() {
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+  }
+  static xcb_atom_t Atom(xcb_connection_t* AConnection, const char* AName) {
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+        AConnection, xcb_intern_atom(AConnection, 0, uint16_t(strlen(AName)), AName), nullptr);
+    const xcb_atom_t result = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    free(reply);
+    return result;
+  }
+
+  // Whether a window manager has taken the screen over: it names itself on the root window.
+  static bool WindowManagerRunning() {
+    xcb_connection_t* connection = Connection();
+    if (!connection) return false;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        connection,
+        xcb_get_property(connection, 0, root, Atom(connection, "_NET_SUPPORTING_WM_CHECK"),
+                         XCB_ATOM_WINDOW, 0, 1),
+        nullptr);
+    const bool running = reply && xcb_get_property_value_length(reply) > 0;
+    free(reply);
+    return running;
+  }
+
   // Asks the window AId to close, as a window manager's close button does.
   static void RequestClose(const QString& AId) {
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    ASSERT_TRUE(x11);
-    xcb_connection_t* connection = x11->connection();
-    const auto atom = [connection](const char* AName) {
-      xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-          connection, xcb_intern_atom(connection, 0, uint16_t(strlen(AName)), AName), nullptr);
-      const xcb_atom_t result = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-      free(reply);
-      return result;
-    };
+    xcb_connection_t* connection = Connection();
+    ASSERT_TRUE(connection);
     xcb_client_message_event_t event{};
     event.response_type = XCB_CLIENT_MESSAGE;
     event.format = 32;
     event.window = AId.toUInt();
-    event.type = atom("WM_PROTOCOLS");
-    event.data.data32[0] = atom("WM_DELETE_WINDOW");
+    event.type = Atom(connection, "WM_PROTOCOLS");
+    event.data.data32[0] = Atom(connection, "WM_DELETE_WINDOW");
     event.data.data32[1] = XCB_CURRENT_TIME;
     xcb_send_event(connection, 0, event.window, XCB_EVENT_MASK_NO_EVENT,
                    reinterpret_cast<const char*>(&event));
@@ -302,6 +322,8 @@ TEST_F(SmokeTest, AProjectBuiltWithKeysAloneIsSavedAsTyped) {
   windowManager.setProcessEnvironment(env_);
   windowManager.start(QStringLiteral("openbox"), {});
   ASSERT_TRUE(windowManager.waitForStarted());
+  // A window mapped while the manager takes the screen over may stay unmanaged and unseen.
+  ASSERT_TRUE(QTest::qWaitFor(WindowManagerRunning, 20000));
   QProcess brindle;
   Start(brindle);
   const QStringList windows = WaitForWindows(brindle.processId(), 1);
