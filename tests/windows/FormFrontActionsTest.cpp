@@ -238,13 +238,14 @@ TEST_F(FormFrontActionsTest, CancellingOpenKeepsTheProjectWithItsEdits) {
   EXPECT_EQ(Combinations(), QStringList{"*.* Internal/NoOp/"});
 }
 
-TEST_F(FormFrontActionsTest, TheLinguaMenuSwitchesTheActionsAndThePageOnShowAndBack) {
+TEST_F(FormFrontActionsTest, TheLinguaMenuSwitchesTheActionsAndThePagesAndBack) {
   struct TGerman {
     ~TGerman() { QDir(kqAppDirTrans + "de-de").removeRecursively(); }
   } cleanUp;
   ProgramFolder::WriteFileMakingFolders(
       kqAppDirTrans + "de-de/UTF8_program.ini",
       "[StrsGui____Controls__FrontMain_ProgramSetupGeneral]\nlblInputDir.Caption=Eingabe:\n"
+      "[StrsGui____Controls__FrontMain_ProjectSetupRoot]\nlblPK.Caption=Pfad:\n"
       "[StrsGui____Actions__FrontMain]\nALI_File_NewProject.Caption=Neues Projekt\n");
   ProgramFolder::WriteFileMakingFolders(kqAppDirTrans + "de-de/display.txt", "Deutsch");
   ShowActive();
@@ -264,6 +265,10 @@ TEST_F(FormFrontActionsTest, TheLinguaMenuSwitchesTheActionsAndThePageOnShowAndB
   const QString english = label->text();
   entry("de-de (Deutsch)")->trigger();
   EXPECT_EQ(label->text(), "Eingabe:");
+  // A page shown after the switch shows the new language too.
+  Pages().setCurrentWidget(Front().findChild<QWidget*>("tsMainProjectInfo"));
+  EXPECT_EQ(Front().findChild<QLabel*>("lblPK")->text(), "Pfad:");
+  Pages().setCurrentWidget(Front().findChild<QWidget*>("tsMainProjetSettings"));
   EXPECT_EQ(Action("ALI_File_NewProject")->text(), "Neues Projekt");
   ASSERT_TRUE(entry("de-de (Deutsch)"));
   EXPECT_TRUE(entry("de-de (Deutsch)")->isChecked());

@@ -821,5 +821,7 @@ void TFormFront::LanguageCulture_LoadCurrent_GUI() {
   TkqlgLanguageCompositeAll& language = LanguageComposite();
   language.Actions()->Load_Trans_ActionList(kqlgTransIDProgram, kSection, AllActionLists());
   language.Menus()->Load_Trans_Menu(kqlgTransIDProgram, kSection, menuBar(), false);
-  if (TFrameCommon* page = SelectedFrame()) page->LanguageCulture_LoadCurrent_GUI();
+  // Every page, not only the one on show: a page shown later keeps no texts of the language
+  // left behind.
+  for (const TPageTab& tab : FPageTabs) tab.Page->LanguageCulture_LoadCurrent_GUI();
 }
