@@ -28,13 +28,16 @@
 #include "batch/PluginProperties.h"
 #include "batch/PluginStoredLibInfo.h"
 #include "controls/Printing.h"
+#include "controls/RichEdit.h"
 #include "controls/StringGridView.h"
 #include "controls/model/StringGrid.h"
 #include "controls/model/StringGridTableModel.h"
 #include "foundation/AppGlobals.h"
 #include "framework/GenericShared.h"
 #include "framework/windows/ExternalBrowser.h"
+#include "framework/windows/FormAbout.h"
 #include "framework/windows/FrameworkWindows.h"
+#include "framework/windows/TranslationEditor.h"
 #include "rtl/Streams.h"
 #include "windows/FormFrontFixture.h"
 
@@ -420,6 +423,35 @@ TEST_F(FormFrontActionsTest, PrintPrintsTheOpenEditorsGrid) {
   answer.stop();
   printer.setOutputFileName(QString());
   EXPECT_TRUE(ReadBytes(pdf).startsWith("%PDF")) << pdf.toStdString();
+}
+
+// An unsaved translation in the about box keeps the program open when its question is
+// cancelled; answered No, both windows close.
+TEST_F(FormFrontActionsTest, ExitAsksTheAboutBoxForItsUnsavedTranslationFirst) {
+  ShowActive();
+  RegisterFrameworkWindows(windows_);
+  Action("ALI_Help_About")->trigger();
+  auto* about = qobject_cast<TkqFormAbout*>(windows_.FormAbout());
+  ASSERT_TRUE(about);
+  TkqTranslationEditor& editor = *about->TranslationEditor();
+  editor.TransNewLoadLanguage("de-de");
+  editor.NewEditor()->setPlainText("[MetaData]\nLingua_ID=de-de");
+  editor.NewEditor()->document()->setModified(true);
+  const QPointer<TFormFront> front(&Front());
+  messages_.Answers << mrCancel;
+  Action("ALI_File_Exit")->trigger();
+  ProcessMessages();
+  ASSERT_EQ(messages_.Messages.size(), 1);
+  EXPECT_TRUE(messages_.Messages[0].contains("de-de/UTF8_program.ini"));
+  EXPECT_FALSE(front.isNull());
+  EXPECT_TRUE(windows_.FormAbout());
+  messages_.Answers << mrNo;
+  Action("ALI_File_Exit")->trigger();
+  ProcessMessages();
+  EXPECT_TRUE(front.isNull());
+  // Not saved.
+  EXPECT_NE(ReadBytes(kqAppDirTrans + "de-de/UTF8_program.ini"),
+            "\xEF\xBB\xBF[MetaData]\r\nLingua_ID=de-de");
 }
 
 TEST_F(FormFrontActionsTest, ExitClosesTheWindow) {

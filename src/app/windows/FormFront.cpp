@@ -673,7 +673,8 @@ void TFormFront::closeEvent(QCloseEvent* AEvent) {
     return;
   }
   Module().ChangeBatchStatus({}, {bsUserShutDownApp});
-  if (!ExitProject(false)) {
+  // The other windows first: one that keeps unsaved work may ask, and stay.
+  if (!Windows().CloseSubForms() || !ExitProject(false)) {
     AEvent->ignore();
     return;
   }

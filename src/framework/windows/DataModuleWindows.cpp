@@ -167,6 +167,15 @@ void TkqDataModuleWindows::AllFormsUpdateVisuals() {
     if (*ref) (*ref)->UpdateVisuals();
 }
 
+bool TkqDataModuleWindows::CloseSubForms() {
+  for (PkqFormGenericStruct ref : GetFormPointerToRefs_All()) {
+    if (!*ref || *ref == FMainForm) continue;
+    if (!(*ref)->close()) return false;
+    ProcessMessages();
+  }
+  return true;
+}
+
 void TkqDataModuleWindows::CloseAllForms() {
   if (FMainForm) FMainForm->close();
   ProcessMessages();

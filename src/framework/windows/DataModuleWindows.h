@@ -106,6 +106,9 @@ class TkqDataModuleWindows : public QObject, public TkqWindowLayer {
   virtual void AllFormsUpdateVisuals();
   // Closes the main window (which closes the others) and frees what was closed.
   void CloseAllForms();
+  // Asks every open managed window but the main one to close; False when one stays open (the
+  // user kept it, answering its own question with Cancel).
+  bool CloseSubForms();
 
   // The framework windows opened from the menus (modal by ModalFormDefault).
   void CreateFormAbout_AfterAppRun();
