@@ -75,11 +75,11 @@ constexpr TkqlgNativeText LogBatchInterruptedByUser = {u"LogBatchInterruptedByUs
 constexpr TkqlgNativeText LogBatchInterruptedByPlugin = {u"LogBatchInterruptedByPlugin",
                                                          u"Interrupted by plugin"};
 constexpr TkqlgNativeText LogBatchInterrupted = {u"LogBatchInterrupted", u"Interrupted"};
-constexpr TkqlgNativeText SimpleTextCaptionEditCell = {u"SimpleTextCaptionEditCell", u"Edit cell"};
+constexpr TkqlgNativeText SimpleTextCaptionEditCell = {u"SimpleTextCaptionEditCell", u"Edit Cell"};
 constexpr TkqlgNativeText SimpleTextCaptionEditTextBox = {u"SimpleTextCaptionEditTextBox",
-                                                          u"Edit text box"};
-constexpr TkqlgNativeText SimpleTextCaptionOK = {u"SimpleTextCaptionOK", u"OK"};
-constexpr TkqlgNativeText SimpleTextCaptionCancel = {u"SimpleTextCaptionCancel", u"Cancel"};
+                                                          u"Edit Text Box"};
+constexpr TkqlgNativeText SimpleTextCaptionOK = {u"SimpleTextCaptionOK", u"&OK"};
+constexpr TkqlgNativeText SimpleTextCaptionCancel = {u"SimpleTextCaptionCancel", u"&Cancel"};
 constexpr TkqlgNativeText DialogFileTypeProjectFilesSL = {u"DialogFileTypeProjectFilesSL",
                                                           u"project files"};
 }  // namespace FrontMainText

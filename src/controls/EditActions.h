@@ -5,18 +5,10 @@
 // views (a QTreeWidget). Other controls are left alone; what an edit control allows now decides
 // which commands are enabled. Main thread only.
 
+#include "controls/model/EditState.h"
+
 class QWidget;
 
-// What the edit commands find on a control.
-struct TkqEditState {
-  bool IsEdit = false;  // a line edit, a plain-text or a rich text edit
-  bool IsMemo = false;  // a plain-text or rich text edit
-  bool HasText = false;
-  bool HasSel = false;
-  bool ReadOnly = false;
-  bool CanUndo = false;
-  bool Wraps = false;
-};
 TkqEditState EditStateOf(const QWidget* AControl);
 
 // Each acts on AControl, or on the focused widget when AControl is null.

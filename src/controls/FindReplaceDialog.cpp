@@ -24,12 +24,16 @@ TkqFindReplaceDialog::TkqFindReplaceDialog(bool AReplace, TkqTargetProvider ATar
   auto* fields = new QGridLayout;
   FFindEdit = new QLineEdit(this);
   FFindEdit->setObjectName(QStringLiteral("edtFind"));
-  fields->addWidget(new QLabel(QStringLiteral("Fi&nd what:"), this), 0, 0);
+  auto* findLabel = new QLabel(QStringLiteral("Fi&nd what:"), this);
+  findLabel->setBuddy(FFindEdit);
+  fields->addWidget(findLabel, 0, 0);
   fields->addWidget(FFindEdit, 0, 1);
   if (AReplace) {
     FReplaceEdit = new QLineEdit(this);
     FReplaceEdit->setObjectName(QStringLiteral("edtReplace"));
-    fields->addWidget(new QLabel(QStringLiteral("Re&place with:"), this), 1, 0);
+    auto* replaceLabel = new QLabel(QStringLiteral("Re&place with:"), this);
+    replaceLabel->setBuddy(FReplaceEdit);
+    fields->addWidget(replaceLabel, 1, 0);
     fields->addWidget(FReplaceEdit, 1, 1);
   }
   FMatchCase = new QCheckBox(QStringLiteral("Match &case"), this);

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QToolButton>
@@ -142,4 +143,31 @@ void TkqStringGridDelegate::setModelData(QWidget* AEditor, QAbstractItemModel* A
   else if (auto* button = dynamic_cast<TButtonEdit*>(AEditor))
     text = button->Line->text();
   AModel->setData(AIndex, text, Qt::EditRole);
+}
+
+bool TkqStringGridDelegate::eventFilter(QObject* AEditor, QEvent* AEvent) {
+  auto* plain = qobject_cast<QPlainTextEdit*>(AEditor);
+  if (!plain || AEvent->type() != QEvent::KeyPress)
+    return QStyledItemDelegate::eventFilter(AEditor, AEvent);
+  const auto* key = static_cast<const QKeyEvent*>(AEvent);
+  const bool shift = key->modifiers() & Qt::ShiftModifier;
+  switch (key->key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+      emit commitData(plain);
+      emit closeEditor(plain,
+                       key->key() == Qt::Key_Tab && !shift ? EditNextItem : EditPreviousItem);
+      return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      if (shift) {
+        plain->textCursor().insertText(QStringLiteral("\n"));
+      } else {
+        emit commitData(plain);
+        emit closeEditor(plain, NoHint);
+      }
+      return true;
+    default:
+      return QStyledItemDelegate::eventFilter(AEditor, AEvent);
+  }
 }

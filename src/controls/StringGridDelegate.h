@@ -3,8 +3,9 @@
 // TkqStringGridDelegate, the in-place editors of the string grid view, chosen per cell by its edit
 // style and column: a pick list, a True/False check, a plain-text editor for multi-line columns, a
 // masked line for password columns, a line with a "..." button for columns with a button event,
-// else a line. Editors of read-only columns show the text without changing it. Main thread only;
-// the grid is not owned.
+// else a line. Editors of read-only columns show the text without changing it. In a multi-line
+// editor too, Tab moves to the next cell and Enter ends the edit; Shift+Enter breaks the line.
+// Main thread only; the grid is not owned.
 
 #include <QStyledItemDelegate>
 
@@ -26,6 +27,9 @@ class TkqStringGridDelegate : public QStyledItemDelegate {
   void setEditorData(QWidget* AEditor, const QModelIndex& AIndex) const override;
   void setModelData(QWidget* AEditor, QAbstractItemModel* AModel,
                     const QModelIndex& AIndex) const override;
+
+ protected:
+  bool eventFilter(QObject* AEditor, QEvent* AEvent) override;
 
  private:
   const TkqStringGridTableModel& FModel;

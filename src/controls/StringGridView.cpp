@@ -2,6 +2,7 @@
 
 #include "controls/StringGridView.h"
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -101,6 +102,20 @@ QModelIndex TkqStringGridView::moveCursor(CursorAction AAction, Qt::KeyboardModi
   }
   const QModelIndex next = QTableView::moveCursor(AAction, AModifiers);
   return next.isValid() && !(FModel->flags(next) & Qt::ItemIsSelectable) ? current : next;
+}
+
+void TkqStringGridView::EndEdit() {
+  if (state() != EditingState) return;
+  QWidget* editor = QApplication::focusWidget();
+  while (editor && editor->parentWidget() != viewport()) editor = editor->parentWidget();
+  if (!editor) return;
+  commitData(editor);
+  closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
+bool TkqStringGridView::HasFocusWithin() const {
+  const QWidget* focus = QApplication::focusWidget();
+  return focus && (focus == this || isAncestorOf(focus));
 }
 
 void TkqStringGridView::ResizeCols() {

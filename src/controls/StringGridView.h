@@ -31,6 +31,11 @@ class TkqStringGridView : public QTableView {
   // printed clipped on a page of its own. False when the printer cannot start.
   bool PrintGridInDoc(QPagedPaintDevice& APrinter);
 
+  // Ends an open cell edit, keeping what was typed; the grid keeps the focus.
+  void EndEdit();
+  // The grid or its cell editor has the focus.
+  bool HasFocusWithin() const;
+
   // When set, the grid hands the focus to this control as it gets it.
   void SetAlwaysPassFocusTo(QWidget* AControl) { FAlwaysPassFocusTo = AControl; }
 

@@ -242,18 +242,29 @@ void TkqlgLanguageController::ResetCacheFull() {
   FTranslations.Clear();
 }
 
-void TkqlgLanguageController::FlushCacheFull() {
-  for (int i = 0; i < FTranslations.Count(); ++i) {
-    TMemIniFile* document = Document(i);
-    if (document->FileName().isEmpty()) continue;
-    if (!QDir().mkpath(QFileInfo(document->FileName()).absolutePath())) continue;
-    document->SetWriteBom(true);
-    try {
-      document->UpdateFile();
-    } catch (const Exception&) {
-      // A document that cannot be written stays in memory only.
-    }
+bool TkqlgLanguageController::WriteDocument(TMemIniFile& ADocument) {
+  if (ADocument.FileName().isEmpty()) return false;
+  if (!QDir().mkpath(QFileInfo(ADocument.FileName()).absolutePath())) return false;
+  ADocument.SetWriteBom(true);
+  try {
+    ADocument.UpdateFile();
+    return true;
+  } catch (const Exception&) {
+    // A document that cannot be written stays in memory only.
+    return false;
   }
+}
+
+void TkqlgLanguageController::FlushCacheFull() {
+  for (int i = 0; i < FTranslations.Count(); ++i) WriteDocument(*Document(i));
+}
+
+bool TkqlgLanguageController::FlushCacheNative() {
+  bool written = true;
+  for (int i = 0; i < FTranslations.Count(); ++i)
+    if (SameText(TransLanID(FTranslations[i]), FLanID_Native_CompiledConcept))
+      written = WriteDocument(*Document(i)) && written;
+  return written;
 }
 
 // --- Texts -----------------------------------------------------------------------------------

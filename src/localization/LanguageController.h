@@ -127,6 +127,9 @@ class TkqlgLanguageController : public TObject {
   void ResetCacheFull();
   // Writes every cached document to its file as UTF-8 with signature; failures are ignored.
   void FlushCacheFull();
+  // Writes the native language's documents, as FlushCacheFull does; False when one could not
+  // be written.
+  bool FlushCacheNative();
 
   // --- Texts ---
   // Registers the native resource text of a key, with the name of the placeholder syntax to
@@ -173,6 +176,9 @@ class TkqlgLanguageController : public TObject {
   QString ConfTemplateDef_Current() const;
   bool IsPrimaryNative() const;
   TMemIniFile* Document(int AIndex) const;
+  // Writes a document to its file as UTF-8 with signature, making its folder; False when it
+  // has no file or could not be written.
+  static bool WriteDocument(TMemIniFile& ADocument);
   TMemIniFile* NativeDocumentForSet(const QString& ATransID);
   // The first of the primary and the native document that holds AKey in ASection.
   TMemIniFile* FindSource(const QString& ATransID, const QString& ASection, const QString& AKey);

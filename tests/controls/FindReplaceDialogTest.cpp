@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 #include "controls/FindReplaceDialog.h"
 #include "controls/TextPorts.h"
@@ -91,6 +93,20 @@ TEST_F(FindReplaceDialog, ReplaceAndReplaceAll) {
   // One undo step takes the replace-all back.
   edit.undo();
   EXPECT_EQ(edit.toPlainText(), "dog category\ncat");
+}
+
+// The labels' access keys move to their fields (a label without a field shows the "&").
+TEST_F(FindReplaceDialog, TheLabelsAccessKeysReachTheirFields) {
+  TkqFindReplaceDialog dialog(true, Target());
+  dialog.show();
+  QApplication::setActiveWindow(&dialog);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+  auto* find = dialog.findChild<QLineEdit*>("edtFind");
+  auto* replace = dialog.findChild<QLineEdit*>("edtReplace");
+  QTest::keyClick(&dialog, Qt::Key_P, Qt::AltModifier);
+  EXPECT_EQ(QApplication::focusWidget(), replace);
+  QTest::keyClick(&dialog, Qt::Key_N, Qt::AltModifier);
+  EXPECT_EQ(QApplication::focusWidget(), find);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -110,6 +111,36 @@ TEST_F(StringGridViewTest, EachEditorWritesItsCell) {
   view_.viewport()->findChild<QLineEdit*>("edtCell")->setText("/home/");
   Leave();
   EXPECT_EQ(grid.Cells(5, 1), "/home/");
+}
+
+TEST_F(StringGridViewTest, InAMultiLineCellTabMovesOnAndEnterEndsTheEdit) {
+  TkqStringGrid& grid = view_.Grid();
+  grid.Column(4).ValuePasswordChar = QChar();
+  grid.Column(4).MultiLine = true;
+  view_.setFocus();
+  auto* editor = Edit<QPlainTextEdit>(3);
+  ASSERT_TRUE(editor);
+  QTest::keyClicks(editor, "foo");
+  const QPointer<QPlainTextEdit> closed(editor);
+  QTest::keyClick(editor, Qt::Key_Tab);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return closed.isNull(); }));
+  EXPECT_EQ(grid.Cells(3, 1), "foo");
+  EXPECT_EQ(view_.currentIndex(), Cell(4, 1));
+  // The next cell's edit is open; Shift+Enter breaks the line, Enter ends the edit.
+  auto* next = view_.viewport()->findChild<QPlainTextEdit*>();
+  ASSERT_TRUE(next);
+  QTest::keyClicks(next, "bar");
+  QTest::keyClick(next, Qt::Key_Return, Qt::ShiftModifier);
+  QTest::keyClicks(next, "x");
+  QTest::keyClick(next, Qt::Key_Return);
+  EXPECT_EQ(grid.Cells(4, 1), "bar\nx");
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !view_.viewport()->findChild<QPlainTextEdit*>(); }));
+  // Shift+Tab goes back.
+  editor = Edit<QPlainTextEdit>(4);
+  ASSERT_TRUE(editor);
+  QTest::keyClick(editor, Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_EQ(view_.currentIndex(), Cell(3, 1));
+  EXPECT_EQ(grid.Cells(4, 1), "bar\nx");
 }
 
 TEST_F(StringGridViewTest, ReadOnlyColumnsKeepTheirText) {

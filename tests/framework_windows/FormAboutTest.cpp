@@ -27,8 +27,9 @@ namespace {
 struct TPickerAnswers : TkqFilePickers {
   TPickerAnswers() { FilePickers_Register(this); }
   ~TPickerAnswers() override { FilePickers_Register(nullptr); }
-  QString SelectDirectory(QWidget*, const QString& ACaption, bool) override {
-    Asked << "folder:" + ACaption;
+  QString SelectDirectory(QWidget*, const QString& ACaption, bool,
+                          const QString& AInitialDir) override {
+    Asked << "folder:" + ACaption + (AInitialDir.isEmpty() ? QString() : " in " + AInitialDir);
     return Answer;
   }
   QString OpenFile(QWidget*, const QString&, const QString&, const QString&) override { return {}; }

@@ -6,8 +6,10 @@
 
 #include <QAction>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "TestAnswers.h"
@@ -15,6 +17,7 @@
 #include "controls/RichEdit.h"
 #include "controls/SearchReplace.h"
 #include "controls/Tabset.h"
+#include "framework/windows/FilePickers.h"
 #include "framework/windows/FormAbout.h"
 #include "framework/windows/FrameworkWindows.h"
 #include "framework/windows/TranslationEditor.h"
@@ -136,6 +139,80 @@ TEST_F(TranslationEditorTest, SwitchingTabsWithChangesAsksAndCancelKeepsTheText)
             "\xEF\xBB\xBF"
             "changed");
   EXPECT_EQ(editor_->NewEditor()->toPlainText(), "");
+}
+
+TEST_F(TranslationEditorTest, SyncWithoutANativeFileSaysSoAndChangesNothing) {
+  editor_->TransNewLoadLanguage("de-de");
+  editor_->NewTabs()->setCurrentIndex(2);  // no en-us/UTF8_general.ini
+  editor_->NewEditor()->setPlainText("[__General]\nk=Mein");
+  editor_->NewEditor()->document()->setModified(false);
+  Refresh();
+  TDialogAnswers answers(mrOk);
+  Action("ALI_Edit_Sync")->trigger();
+  ASSERT_EQ(answers.Messages.size(), 1);
+  EXPECT_TRUE(answers.Messages[0].contains(kqAppDirTrans + "en-us/UTF8_general.ini"))
+      << answers.Messages[0].toStdString();
+  EXPECT_EQ(editor_->NewEditor()->toPlainText(), "[__General]\nk=Mein");
+  EXPECT_FALSE(editor_->NewEditor()->document()->isModified());
+}
+
+// Folder pickers that answer with the test's folder and record where they started.
+struct TFolderAnswer : TkqFilePickers {
+  explicit TFolderAnswer(const QString& AAnswer) : Answer(AAnswer) { FilePickers_Register(this); }
+  ~TFolderAnswer() override { FilePickers_Register(nullptr); }
+  QString SelectDirectory(QWidget*, const QString&, bool, const QString& AInitialDir) override {
+    StartedIn << AInitialDir;
+    return Answer;
+  }
+  QString OpenFile(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
+  QString SaveFile(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
+  QString Answer;
+  QStringList StartedIn;
+};
+
+TEST_F(TranslationEditorTest, NewAndOpenStartInTheTranslationFolderAndSayWhereFilesGo) {
+  {
+    TFolderAnswer folder(kqAppDirTrans + "de-de");
+    TDialogAnswers answers(mrOk);
+    Action("ALI_File_Open")->trigger();
+    EXPECT_EQ(folder.StartedIn, QStringList{kqAppDirTrans});
+    EXPECT_TRUE(answers.Messages.isEmpty());
+    EXPECT_EQ(editor_->NewTabs()->tabText(0), "de-de/UTF8_program.ini");
+  }
+  // A folder elsewhere names the language; the message says where its files are.
+  QTemporaryDir elsewhere;
+  TFolderAnswer folder(elsewhere.filePath("fr-fr"));
+  TDialogAnswers answers(mrOk);
+  Action("ALI_File_New")->trigger();
+  EXPECT_EQ(folder.StartedIn, QStringList{kqAppDirTrans});
+  ASSERT_EQ(answers.Messages.size(), 1);
+  EXPECT_TRUE(answers.Messages[0].contains(kqAppDirTrans + "fr-fr/"))
+      << answers.Messages[0].toStdString();
+  EXPECT_EQ(editor_->NewTabs()->tabText(0), "fr-fr/UTF8_program.ini");
+}
+
+TEST_F(TranslationEditorTest, ClosingWithAnUnsavedTranslationAsksFirst) {
+  editor_->TransNewLoadLanguage("de-de");
+  editor_->NewEditor()->setPlainText("[__Front]\nbtnClose=Zu");
+  editor_->NewEditor()->document()->setModified(true);
+  const QPointer<TkqFormAbout> about(about_);
+  {
+    TDialogAnswers answers(mrCancel);
+    about_->close();
+    ProcessMessages();
+    ASSERT_EQ(answers.Messages.size(), 1);
+    EXPECT_TRUE(answers.Messages[0].contains("de-de/UTF8_program.ini"));
+  }
+  ASSERT_FALSE(about.isNull());
+  EXPECT_TRUE(about_->isVisible());
+  {
+    TDialogAnswers answers(mrYes);
+    about_->close();
+    ProcessMessages();
+  }
+  EXPECT_TRUE(about.isNull());
+  EXPECT_EQ(ReadBytes(kqAppDirTrans + "de-de/UTF8_program.ini"),
+            "\xEF\xBB\xBF[__Front]\r\nbtnClose=Zu");
 }
 
 TEST_F(TranslationEditorTest, BothSidesAreColouredAsIniTextOnceThePageShows) {

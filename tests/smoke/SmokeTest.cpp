@@ -1,14 +1,15 @@
 // The real program on a virtual X display (the test runs under xvfb-run): it starts with its
 // main window, which is saved as a picture and closed through its menu; the Help menu opens the
-// about box and the help window; the demo project's batch runs from its shortcut; a second copy
-// brings the first to the front. Fixture: a temporary home folder; xdotool finds windows and
-// types keys, xwininfo tells their stacking order, and the test's own X connection asks windows
-// to close.
+// about box and the help window; the demo project's batch runs from its shortcut; a project is
+// built with keys alone under a window manager (openbox) and saved; a second copy brings the
+// first to the front. Fixture: a temporary home folder; xdotool finds windows and types keys,
+// xwininfo tells their stacking order, and the test's own X connection asks windows to close.
 
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
@@ -17,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -118,24 +120,44 @@ class SmokeTest : public testing::Test {
     return picture.save(ScreenshotPath(APicture)) && painted;
   }
 
+  // The test's own X connection, and an atom of it.
+  static xcb_connection_t* Connection() {
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+  }
+  static xcb_atom_t Atom(xcb_connection_t* AConnection, const char* AName) {
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+        AConnection, xcb_intern_atom(AConnection, 0, uint16_t(strlen(AName)), AName), nullptr);
+    const xcb_atom_t result = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    free(reply);
+    return result;
+  }
+
+  // Whether a window manager has taken the screen over: it names itself on the root window.
+  static bool WindowManagerRunning() {
+    xcb_connection_t* connection = Connection();
+    if (!connection) return false;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        connection,
+        xcb_get_property(connection, 0, root, Atom(connection, "_NET_SUPPORTING_WM_CHECK"),
+                         XCB_ATOM_WINDOW, 0, 1),
+        nullptr);
+    const bool running = reply && xcb_get_property_value_length(reply) > 0;
+    free(reply);
+    return running;
+  }
+
   // Asks the window AId to close, as a window manager's close button does.
   static void RequestClose(const QString& AId) {
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    ASSERT_TRUE(x11);
-    xcb_connection_t* connection = x11->connection();
-    const auto atom = [connection](const char* AName) {
-      xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-          connection, xcb_intern_atom(connection, 0, uint16_t(strlen(AName)), AName), nullptr);
-      const xcb_atom_t result = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-      free(reply);
-      return result;
-    };
+    xcb_connection_t* connection = Connection();
+    ASSERT_TRUE(connection);
     xcb_client_message_event_t event{};
     event.response_type = XCB_CLIENT_MESSAGE;
     event.format = 32;
     event.window = AId.toUInt();
-    event.type = atom("WM_PROTOCOLS");
-    event.data.data32[0] = atom("WM_DELETE_WINDOW");
+    event.type = Atom(connection, "WM_PROTOCOLS");
+    event.data.data32[0] = Atom(connection, "WM_DELETE_WINDOW");
     event.data.data32[1] = XCB_CURRENT_TIME;
     xcb_send_event(connection, 0, event.window, XCB_EVENT_MASK_NO_EVENT,
                    reinterpret_cast<const char*>(&event));
@@ -275,6 +297,88 @@ TEST_F(SmokeTest, TheDemoProjectRunsFromItsShortcutAndTheProgramEndsThroughItsMe
       << log.toStdString();
 
   ExitThroughFileMenu(brindle, id);
+}
+
+// The typed texts of a project file's combination list, in the order the list holds them. The
+// list is hex text with its last byte first; each text is a counted UTF-8 string with signature.
+QStringList CombinationTexts(const QString& AProjectFile, const QStringList& AWanted) {
+  QByteArray hex;
+  for (const QByteArray& line : ReadBytes(AProjectFile).split('\n'))
+    if (line.startsWith("ModulesConf=")) hex = line.mid(12).trimmed();
+  QByteArray list = QByteArray::fromHex(hex);
+  std::reverse(list.begin(), list.end());
+  QList<std::pair<qsizetype, QString>> found;
+  for (const QString& text : AWanted)
+    if (const qsizetype at = list.indexOf(text.toUtf8()); at >= 0) found.append({at, text});
+  std::sort(found.begin(), found.end());
+  QStringList result;
+  for (const auto& entry : found) result << entry.second;
+  return result;
+}
+
+TEST_F(SmokeTest, AProjectBuiltWithKeysAloneIsSavedAsTyped) {
+  NoTips();
+  QProcess windowManager;
+  windowManager.setProcessEnvironment(env_);
+  windowManager.start(QStringLiteral("openbox"), {});
+  ASSERT_TRUE(windowManager.waitForStarted());
+  // A window mapped while the manager takes the screen over may stay unmanaged and unseen.
+  ASSERT_TRUE(QTest::qWaitFor(WindowManagerRunning, 20000));
+  QProcess brindle;
+  Start(brindle);
+  const QStringList windows = WaitForWindows(brindle.processId(), 1);
+  ASSERT_EQ(windows.size(), 1) << brindle.readAll().toStdString();
+  const QString id = windows.first();
+  XDoTool({"windowactivate", "--sync", id});
+  const auto keys = [](const QStringList& AKeys) {
+    for (const QString& key : AKeys) {
+      XDoTool({"key", key});
+      QTest::qWait(150);
+    }
+  };
+  const auto type = [](const QString& AText) {
+    XDoTool({"type", "--delay", "20", AText});
+    QTest::qWait(150);
+  };
+  // From the Start button to the tab bar, on to "Project modules", into its filter box.
+  keys({"Tab", "Right", "Right", "Tab"});
+  type(".txt");
+  keys({"Tab", "ctrl+a"});
+  type("Internal/TextReplacer/");
+  // The Add button, pressed; then past the list and the help to the property tabs: "Simple".
+  keys({"Tab", "space", "Tab", "Tab", "Tab", "Right", "Tab"});
+  // Three rows, each added after the one before; the middle one deleted, the last moved up.
+  const QStringList rows[] = {{"alpha", "one"}, {"beta", "two"}, {"gamma", "three"}};
+  for (const QStringList& row : rows) {
+    if (row != rows[0]) keys({"ctrl+alt+r", "Left"});
+    type(row[0]);
+    keys({"Tab"});
+    type(row[1]);
+    keys({"Return"});
+  }
+  keys({"Up", "ctrl+alt+e", "ctrl+alt+u"});
+  EXPECT_TRUE(SaveWhenPainted(id, "smoke-FormFront-BuiltProject"));
+
+  // Saved under a name typed into the save dialog.
+  const QString path = home_.path() + "/Built.tvx";
+  keys({"ctrl+s"});
+  ASSERT_FALSE(WaitForWindowNamed(brindle.processId(), "Save As").isEmpty());
+  type(path);
+  keys({"Return"});
+  EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(path); }, 20000));
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        return XDoTool({"getwindowname", id}) == "Tarvex 3.2.3 - Built.tvx";
+      },
+      20000));
+  EXPECT_EQ(CombinationTexts(path, {"*.txt", "kestrune_TextReplacer", "alpha", "one", "beta", "two",
+                                    "gamma", "three"}),
+            QStringList({"*.txt", "kestrune_TextReplacer", "gamma", "three", "alpha", "one"}))
+      << ReadBytes(path).toStdString();
+
+  ExitThroughFileMenu(brindle, id);
+  windowManager.terminate();
+  EXPECT_TRUE(windowManager.waitForFinished(20000));
 }
 
 TEST_F(SmokeTest, ASecondCopyBringsTheFirstToTheFront) {

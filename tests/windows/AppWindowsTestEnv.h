@@ -36,7 +36,7 @@ class TestFilePickers : public TkqFilePickers {
   QStringList Answers;
   QStringList Asked;  // "dir:<caption>", "open:<filter>" or "save:<filter>"
 
-  QString SelectDirectory(QWidget*, const QString& ACaption, bool) override {
+  QString SelectDirectory(QWidget*, const QString& ACaption, bool, const QString&) override {
     return Answer(QStringLiteral("dir:") + ACaption);
   }
   QString OpenFile(QWidget*, const QString& AFilter, const QString&, const QString&) override {
@@ -67,7 +67,8 @@ class TestMessagePresenter : public TkqlgMessagePresenter {
 };
 
 // Answers each string editor dialog that opens while it lives: the text replaced by Text, then
-// OK, or Cancel when Ok is false. Titles keeps the dialogs' titles.
+// OK, or Cancel when Ok is false. Titles keeps the dialogs' titles, Buttons their OK and Cancel
+// captions.
 class StrEditorAnswerer {
  public:
   StrEditorAnswerer(const QString& AText, bool AOk) {
@@ -75,6 +76,8 @@ class StrEditorAnswerer {
       auto* dialog = dynamic_cast<TkqStrEditorDialog*>(QApplication::activeModalWidget());
       if (!dialog) return;
       Titles << dialog->windowTitle();
+      Buttons << dialog->findChild<QPushButton*>(QStringLiteral("btnOK"))->text() + u'|' +
+                     dialog->findChild<QPushButton*>(QStringLiteral("btnCancel"))->text();
       dialog->findChild<QPlainTextEdit*>(QStringLiteral("memEditor"))->setPlainText(AText);
       if (AOk)
         dialog->findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
@@ -84,6 +87,7 @@ class StrEditorAnswerer {
     FTimer.start(5);
   }
   QStringList Titles;
+  QStringList Buttons;
 
  private:
   QTimer FTimer;

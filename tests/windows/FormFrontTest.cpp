@@ -49,82 +49,9 @@
 #include "framework/GenericShared.h"
 #include "rtl/IniFile.h"
 #include "testutil/Files.h"
-#include "windows/AppWindowsTestEnv.h"
+#include "windows/FormFrontFixture.h"
 
 namespace {
-
-// Fixture: no options file, so a new project opens.
-class FormFrontTest : public AppWindowsTest {
- protected:
-  FormFrontTest() : AppWindowsTest(QByteArray()) {}
-  // The tests' projects are not kept: closing asks nothing.
-  ~FormFrontTest() override {
-    if (windows_.FormFront()) module_.Project().SetHasProjectChanged(false);
-  }
-
-  TFormFront& Front() const { return *qobject_cast<TFormFront*>(windows_.FormFront()); }
-  QAction* Action(const char* AName) const {
-    return Front().findChild<QAction*>(QString::fromLatin1(AName));
-  }
-  // The main window shown and active, as a user sees it.
-  void ShowActive() const {
-    Front().show();
-    QApplication::setActiveWindow(&Front());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&Front()));
-  }
-  QTabWidget& Pages() const { return *Front().findChild<QTabWidget*>("pgMain"); }
-  QTreeWidget& List() const {
-    return *Front().findChild<QTreeWidget*>("lvRunOrderPatternInstances");
-  }
-  TProject& Project() { return module_.Project(); }
-
-  // Adds a combination through the modules page's boxes and the Table menu's Add.
-  void AddCombination(const QString& AFilter, const QString& APlugin) {
-    Pages().setCurrentIndex(2);
-    auto* filter = Front().findChild<QComboBox*>("cbAddPredefinedPattern");
-    auto* plugin = Front().findChild<QComboBox*>("cbAddPlugin");
-    plugin->setCurrentIndex(plugin->findText(APlugin, Qt::MatchContains));
-    filter->setEditText(AFilter);
-    filter->setFocus();
-    Front().OwnConfigActionsGUI(false);
-    ASSERT_TRUE(Action("ALI_Table_AddRow")->isEnabled());
-    Action("ALI_Table_AddRow")->trigger();
-  }
-
-  // The property editor of combination AIndex on the tab captioned ATab.
-  void OpenEditor(int AIndex, const QString& ATab) {
-    Pages().setCurrentIndex(2);
-    List().setCurrentItem(List().topLevelItem(AIndex));
-    auto* tabs = Front().findChild<QTabBar*>("tbPluginProps");
-    for (int i = 0; i < tabs->count(); ++i)
-      if (tabs->tabText(i) == ATab) tabs->setCurrentIndex(i);
-    ASSERT_EQ(tabs->tabText(tabs->currentIndex()), ATab);
-  }
-
-  // Files to work on in the project's input folder.
-  void WriteInputFiles(int ACount) {
-    for (int i = 0; i < ACount; ++i)
-      ProgramFolder::WriteFileMakingFolders(
-          Project().Settings().InputDir + QStringLiteral("f%1.txt").arg(i), "x");
-  }
-
-  // Starts the batch from its action; ADuring runs once while the batch runs.
-  void RunBatch(std::function<void()> ADuring = {}) {
-    QTimer during;
-    during.setSingleShot(true);
-    bool ran = false;
-    QObject::connect(&during, &QTimer::timeout, [&] {
-      ran = true;
-      ADuring();
-    });
-    if (ADuring) during.start(1);
-    Action("ALI_Project_StartBatch")->trigger();
-    EXPECT_EQ(ran, bool(ADuring));
-  }
-  QString BatchLog() const { return QString::fromUtf8(ReadBytes(module_.BatchLogFileName())); }
-
-  QTemporaryDir dir_;
-};
 
 TEST_F(FormFrontTest, BuildsSavesReopensAndRunsAProject) {
   ShowActive();
@@ -421,7 +348,8 @@ TEST_F(FormFrontTest, OpenTextEditorEditsTheCurrentCellOfTheOpenPropertyEditor) 
   ASSERT_TRUE(action->isEnabled());
   StrEditorAnswerer answer("found", true);
   action->trigger();
-  EXPECT_EQ(answer.Titles, QStringList{"Edit cell"});
+  EXPECT_EQ(answer.Titles, QStringList{"Edit Cell"});
+  EXPECT_EQ(answer.Buttons, QStringList{"&OK|&Cancel"});
   EXPECT_EQ(editor->Grid().Cells(1, 1), "found");
 }
 
@@ -449,36 +377,6 @@ TEST_F(FormFrontTest, ThePageRefusesAPluginThatCannotWorkOnTheFilter) {
   EXPECT_EQ(messages_.Messages.value(0),
             "The plugin chosen has marked itself as being non-compatible with the filter "
             "currently selected.");
-}
-
-TEST_F(FormFrontTest, TheLanguageMenuSwitchesTheCaptionsAndBack) {
-  // Two translations in the program folder for this test.
-  struct TTranslations {
-    ~TTranslations() {
-      for (const char* id : {"de", "en-us"}) QDir(kqAppDirTrans + id).removeRecursively();
-    }
-  } cleanUp;
-  ProgramFolder::WriteFileMakingFolders(
-      kqAppDirTrans + "de/UTF8_program.ini",
-      "[StrsGui____Actions__FrontMain]\nALI_File_NewProject.Caption=Neues Projekt\n");
-  ProgramFolder::WriteFileMakingFolders(kqAppDirTrans + "de/display.txt", "Deutsch");
-  QDir().mkpath(kqAppDirTrans + "en-us");
-  ShowActive();
-  auto* lingua = Front().findChild<QMenu*>("MI_Lingua");
-  // The menu was built when the window was made, before the folders were.
-  Front().FillLinguaMenu();
-  const auto entry = [lingua](const QString& AId) -> QAction* {
-    for (QAction* action : lingua->actions())
-      if (action->data().toString() == AId) return action;
-    return nullptr;
-  };
-  ASSERT_TRUE(entry("de")) << lingua->actions().size();
-  entry("de")->trigger();
-  EXPECT_EQ(Action("ALI_File_NewProject")->text(), "Neues Projekt");
-  ASSERT_TRUE(entry("de"));
-  EXPECT_TRUE(entry("de")->isChecked());
-  entry("en-us")->trigger();
-  EXPECT_EQ(Action("ALI_File_NewProject")->text(), "New Project");
 }
 
 TEST_F(FormFrontTest, SearchReplaceAndFindNextWorkOnTheFocusedBox) {
@@ -579,6 +477,7 @@ TEST_F(FormFrontTest, ASelectionDuringABatchLeavesTheRunningPluginItsPaths) {
   ShowActive();
   AddCombination("*.*", "Internal/ListPaths/");
   AddCombination("*.*", "ExampleNoop");
+  Front().FrameProgramSetupPlugins()->SelectIndex(0);
   WriteInputFiles(2000);
   const TPluginStoredLibInfo* example = FindPluginByStrID("brindle_example_noop");
   ASSERT_TRUE(example);

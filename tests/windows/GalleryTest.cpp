@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -20,6 +21,7 @@
 #include <QTreeWidget>
 
 #include "app/editors/FrameCommonPlugin.h"
+#include "app/editors/FramePluginsSetupOptionGrid.h"
 #include "app/editors/PluginPropFrameClass.h"
 #include "app/pages/FrameBatchSetupRoot.h"
 #include "app/pages/FrameLogsRoot.h"
@@ -27,6 +29,7 @@
 #include "app/pages/FrameProgramSetupGeneral.h"
 #include "app/pages/FrameProgramSetupPlugins.h"
 #include "app/pages/FrameProjectSetupRoot.h"
+#include "batch/PluginProperties.h"
 #include "batch/PluginStoredLibInfo.h"
 #include "controls/ComboBox.h"
 #include "controls/EdtLinked.h"
@@ -89,6 +92,16 @@ TEST_F(GalleryTest, MainWindowOnEachPage) {
   front->findChild<QTabBar*>("tbPluginProps")->setCurrentIndex(1);
   EXPECT_TRUE(front->FrameProgramSetupPlugins()->PluginFrame());
   EXPECT_TRUE(SaveScreenshot(*front, "FormFront-tsMainProjectModules-Editor"));
+
+  // The filter box dropped down: each pattern with its image and description.
+  auto* filter = front->findChild<TkqComboBox*>("cbAddPredefinedPattern");
+  ASSERT_TRUE(filter);
+  filter->showPopup();
+  QWidget* popup = filter->view()->window();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(popup));
+  EXPECT_GT(popup->width(), filter->width());
+  EXPECT_TRUE(SaveScreenshot(*popup, "FormFront-FilterBox"));
+  filter->hidePopup();
 }
 
 TEST_F(GalleryTest, OptionsWindowOnEachTab) {
@@ -142,6 +155,32 @@ TEST_F(GalleryTest, PropertyEditors) {
   }
 }
 
+// The text replacer's grid with three rows, the second selected.
+TEST_F(GalleryTest, GridEditorWithASelectedRow) {
+  TPluginStoredLibInfo* replacer = FindPluginByStrID("kestrune_TextReplacer");
+  ASSERT_TRUE(replacer);
+  QWidget host;
+  host.resize(520, 240);
+  host.show();
+  auto* editor = qobject_cast<TFramePluginsSetupOptionGrid*>(
+      OpenPluginPropFrame(*replacer, replacer->Properties()[0]->PropName(), nullptr, host));
+  ASSERT_TRUE(editor);
+  TkqStringGrid& grid = editor->Grid();
+  // Case sensitive, match, replace.
+  const QStringList rows[] = {
+      {"False", "colour", "color"}, {"True", "Centre", "Center"}, {"False", "grey", "gray"}};
+  grid.SetRowCount(4);
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) grid.SetCells(c, r + 1, rows[r][c]);
+  auto* view = editor->findChild<TkqStringGridView*>("sgValues");
+  view->setFocus();
+  grid.SetCurrent(1, 2);
+  view->selectionModel()->select(view->currentIndex(),
+                                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+  EXPECT_TRUE(SaveScreenshot(host, "Editor-Grid-SelectedRow"));
+}
+
 TEST_F(GalleryTest, TipOfTheDay) {
   RegisterFrameworkWindows(windows_);
   windows_.CreateFormTipOfDay_AfterAppRun();
@@ -189,14 +228,11 @@ TEST_F(GalleryTest, UpdateHistory) {
 }
 
 TEST_F(GalleryTest, AboutBox) {
-  // A native file and its German translation for the translation page.
-  ProgramFolder::WriteFileMakingFolders(
-      kqAppDirTrans + "en-us/UTF8_program.ini",
-      "; Texts of the program\r\n[MetaData]\r\nLingua_ID=en-us\r\nAuthor=Kestrune\r\n\r\n"
-      "[__Front]\r\nALI_File_Exit.Caption=Exit\r\nALI_Tools_Options.Caption=Options\r\n");
+  // A German translation beside the program's native files, for the translation page.
   ProgramFolder::WriteFileMakingFolders(
       kqAppDirTrans + "de-de/UTF8_program.ini",
-      "[MetaData]\r\nLingua_ID=de-de\r\n[__Front]\r\nALI_File_Exit.Caption=Beenden\r\n");
+      "[MetaData]\r\nLingua_ID=de-de\r\n[StrsGui____Actions__FrontMain]\r\n"
+      "ALI_File_Exit.Caption=Beenden\r\n");
   RegisterFrameworkWindows(windows_);
   windows_.CreateFormAbout_AfterAppRun();
   auto* about = static_cast<TkqFormAbout*>(windows_.FormAbout());

@@ -289,7 +289,7 @@ TEST_F(GridPropertyEditorTest, TheTextEditorEditsTheCurrentCellButNoSecretOrRead
   {
     StrEditorAnswerer answer("changed", false);
     EXPECT_FALSE(editor->ServiceRequest_OpenTextEditor());
-    EXPECT_EQ(answer.Titles, QStringList{"Edit cell"});
+    EXPECT_EQ(answer.Titles, QStringList{"Edit Cell"});
   }
   EXPECT_EQ(grid.Cells(0, 1), "plain");
   StrEditorAnswerer answer("changed\tcell", true);

@@ -184,7 +184,7 @@ TEST_F(PropertyEditorsTest, TheTextEditorEditsTheFocusedBox) {
   {
     StrEditorAnswerer answer("kept", false);
     EXPECT_FALSE(editor_->ServiceRequest_OpenTextEditor());
-    EXPECT_EQ(answer.Titles, QStringList{"Edit text box"});
+    EXPECT_EQ(answer.Titles, QStringList{"Edit Text Box"});
   }
   EXPECT_TRUE(note->text().isEmpty());
   StrEditorAnswerer answer("a\tb", true);

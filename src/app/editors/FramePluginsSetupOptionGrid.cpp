@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QPrinter>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/FrontMainTexts.h"
 #include "app/ProgramFolders.h"
@@ -202,6 +203,52 @@ void TFramePluginsSetupOptionGrid::DoExport() {
     ShowExportFailed(path);
 }
 
+void TFramePluginsSetupOptionGrid::AddRow() {
+  FsgValues->EndEdit();
+  TkqStringGrid& grid = Grid();
+  const int row = std::max(grid.Row() + 1, grid.FixedRows());
+  grid.InsertRow(row, false);
+  grid.SetCurrent(std::max(grid.Col(), 0), row);
+  emit Changed();
+}
+
+void TFramePluginsSetupOptionGrid::InsertRow() {
+  FsgValues->EndEdit();
+  TkqStringGrid& grid = Grid();
+  if (!grid.CanInsertRow(grid.Row(), true)) return;
+  grid.InsertRow(grid.Row(), false);
+  emit Changed();
+}
+
+void TFramePluginsSetupOptionGrid::DeleteRow() {
+  FsgValues->EndEdit();
+  TkqStringGrid& grid = Grid();
+  if (!grid.CanDeleteRow(grid.Row(), true, true)) return;
+  grid.DeleteRow(grid.Row());
+  emit Changed();
+}
+
+void TFramePluginsSetupOptionGrid::MoveRow(int ADelta) {
+  FsgValues->EndEdit();
+  TkqStringGrid& grid = Grid();
+  const int row = grid.Row();
+  if (!grid.CanMoveRow(row, row + ADelta, true)) return;
+  grid.MoveRow(row, row + ADelta);
+  grid.SetCurrent(grid.Col(), row + ADelta);
+  emit Changed();
+}
+
+TFrontGridChecks TFramePluginsSetupOptionGrid::RowChecks() const {
+  const TkqStringGrid& grid = Grid();
+  const int row = grid.Row();
+  return {grid.ReadOnlyCellsGUI(), grid.CanInsertRow(row, true), grid.CanDeleteRow(row, true, true),
+          grid.CanMoveRow(row, row - 1, true), grid.CanMoveRow(row, row + 1, true)};
+}
+
+bool TFramePluginsSetupOptionGrid::GridHasFocus() const {
+  return FsgValues->HasFocusWithin();
+}
+
 bool TFramePluginsSetupOptionGrid::HasCurrentDataCell() const {
   const TkqStringGrid& grid = Grid();
   return grid.Col() >= 0 && grid.Row() >= grid.FixedRows();
@@ -241,7 +288,7 @@ void TFramePluginsSetupOptionGrid::OwnButtonGridSelectDirFileClick() {
   const quint32 flags = grid.Column(grid.Col()).UserFlags;
   if (flags & gcfPickFolder) {
     const QString folder =
-        FilePickers().SelectDirectory(this, QString(), (flags & gcfPickFile) != 0);
+        FilePickers().SelectDirectory(this, QString(), (flags & gcfPickFile) != 0, QString());
     if (!folder.isEmpty()) grid.SetCells(grid.Col(), grid.Row(), folder);
   } else if (flags & gcfPickFile) {
     ServiceRequest_InsertFilePath();

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <functional>
 
+#include "app/FrontActionStates.h"
 #include "app/editors/FrameCommonPlugin.h"
 
 class TkqStringGrid;
@@ -46,6 +47,18 @@ class TFramePluginsSetupOptionGrid : public TFrameCommonPlugin {
   bool ServiceRequest_OpenTextEditor() override;
   bool Can_Frame_Print() override { return true; }
   bool Frame_Print() override;
+
+  // The row commands of the Table actions, on the current row; an open cell edit is ended
+  // first. Add puts the new row after the current one, Insert at it; the current cell moves
+  // with the row.
+  void AddRow();
+  void InsertRow();
+  void DeleteRow();
+  void MoveRow(int ADelta);
+  // What the grid allows at its current row.
+  TFrontGridChecks RowChecks() const;
+  // The grid or its cell editor has the focus.
+  bool GridHasFocus() const;
 
   // Some column shows its values as "*".
   bool HasPasswordColumn() const { return FHasPasswordColumn; }

@@ -101,3 +101,7 @@ void TFrameLogsRoot::tvLogsChange(QTreeWidgetItem* ANode) {
   FedtPath->setText(path);
   FmemLogs->setPlainText(FileLoadText(path));
 }
+
+bool TFrameLogsRoot::IsViewer(const QWidget* AControl) const {
+  return AControl && AControl == FmemLogs;
+}

@@ -21,6 +21,8 @@ class TFrameLogsRoot : public TFrameCommon {
 
   void SoonShowFrame() override;
   void JustShownFrame() override;
+  // AControl is the page's log viewer.
+  bool IsViewer(const QWidget* AControl) const;
 
  private:
   // A group node and its logs, found in the logs folder's ASubFolder.

@@ -152,7 +152,7 @@ void TFrameProgramSetupGeneral::btnSelectDirClick() {
   const QString caption = FrontMainMessageText(
       *FModule.LanguageComposite().Core(),
       input ? FrontMainText::DialogSelectInputDir : FrontMainText::DialogSelectWorkDir);
-  const QString folder = FilePickers().SelectDirectory(this, caption, false);
+  const QString folder = FilePickers().SelectDirectory(this, caption, false, QString());
   if (!folder.isEmpty()) (input ? FedtInputDir : FedtWorkDir)->setText(PathAddDelim(folder));
 }
 

@@ -7,12 +7,15 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeDatabase>
 #include <QPointer>
 #include <QResizeEvent>
 #include <QSplitter>
+#include <QStyle>
 #include <QTabBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -30,6 +33,7 @@
 #include "batch/PluginList.h"
 #include "batch/PluginProperties.h"
 #include "batch/PluginStoredLibInfo.h"
+#include "controls/ComboBox.h"
 #include "controls/ControlRoutines.h"
 #include "controls/Panel.h"
 #include "controls/RichEdit.h"
@@ -70,6 +74,10 @@ constexpr TkqlgNativeText kProjectStoreSensitiveData = {
 constexpr TkqlgNativeText kPageTexts[] = {kPickAddFilterModuleCombo, kPlugingMarkedFileKindComp};
 constexpr TkqlgNativeText kHelpTexts[] = {kBatchSetupModules};
 constexpr TkqlgNativeText kHelpTemplateTexts[] = {kProjectStoreSensitiveData};
+
+// The controls whose texts the page registers and translates.
+const QStringList kTranslatedControls = {QStringLiteral("gbRunOrderPatternInstances"),
+                                         QStringLiteral("lvRunOrderPatternInstances")};
 
 // The column separator of the filter box's two columns.
 const QString kColumnSeparator = QStringLiteral("<\b@\b>");
@@ -118,11 +126,11 @@ TFrameProgramSetupPlugins::TFrameProgramSetupPlugins(TModuleShared& AModule, QWi
     action->setObjectName(QString::fromLatin1(name));
     FActions.append(action);
   }
-  connect(ALI_AddItem(), &QAction::triggered, this, [this] { AddCombinationFromInput(false); });
-  connect(ALI_InsertItem(), &QAction::triggered, this, [this] { AddCombinationFromInput(true); });
-  connect(ALI_DeleteItem(), &QAction::triggered, this, [this] { DeleteSelected(); });
-  connect(ALI_SwapItemUp(), &QAction::triggered, this, [this] { MoveSelected(-1); });
-  connect(ALI_SwapItemDown(), &QAction::triggered, this, [this] { MoveSelected(+1); });
+  connect(ALI_AddItem(), &QAction::triggered, this, [this] { AddItem(false); });
+  connect(ALI_InsertItem(), &QAction::triggered, this, [this] { AddItem(true); });
+  connect(ALI_DeleteItem(), &QAction::triggered, this, [this] { DeleteItem(); });
+  connect(ALI_SwapItemUp(), &QAction::triggered, this, [this] { SwapItem(-1); });
+  connect(ALI_SwapItemDown(), &QAction::triggered, this, [this] { SwapItem(+1); });
 
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -157,17 +165,19 @@ void TFrameProgramSetupPlugins::BuildLeft(QWidget* APanel) {
   layout->addWidget(CaptionHeader(QStringLiteral("pnlRunOrderPatternInstancesHeader"),
                                   QStringLiteral("Run-order of filters and modules"), APanel));
 
-  FcbAddPredefinedPattern = new QComboBox(APanel);
+  FcbAddPredefinedPattern = new TkqComboBox(APanel);
   FcbAddPredefinedPattern->setObjectName(QStringLiteral("cbAddPredefinedPattern"));
-  FcbAddPredefinedPattern->setEditable(true);
-  FcbAddPredefinedPattern->setInsertPolicy(QComboBox::NoInsert);
   FcbAddPredefinedPattern->setToolTip(QStringLiteral("Select or write a file extension here"));
+  // The pattern, then its description, each item with its image.
+  FcbAddPredefinedPattern->Model().SetColumnSeparator(kColumnSeparator);
+  FcbAddPredefinedPattern->Model().Columns().Add();
+  FcbAddPredefinedPattern->Model().Columns().Add();
   FcbAddPlugin = new QComboBox(APanel);
   FcbAddPlugin->setObjectName(QStringLiteral("cbAddPlugin"));
   FcbAddPlugin->setEditable(true);
   FcbAddPlugin->setInsertPolicy(QComboBox::NoInsert);
   FcbAddPlugin->setToolTip(QStringLiteral("Select a plugin here"));
-  for (QComboBox* box : {FcbAddPredefinedPattern, FcbAddPlugin})
+  for (QComboBox* box : {static_cast<QComboBox*>(FcbAddPredefinedPattern), FcbAddPlugin})
     connect(box, &QComboBox::editTextChanged, this, [this] { ConfigActions(); });
 
   auto* toolBar = new QToolBar(APanel);
@@ -177,6 +187,8 @@ void TFrameProgramSetupPlugins::BuildLeft(QWidget* APanel) {
   FbtnAdd->setText(QStringLiteral("Add"));
   FbtnAdd->setPopupMode(QToolButton::MenuButtonPopup);
   FbtnAdd->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  // A click gives the button the focus, so that the list side has it when the Add runs.
+  FbtnAdd->setFocusPolicy(Qt::StrongFocus);
   FPopupAddActions = new QMenu(FbtnAdd);
   FPopupAddActions->setObjectName(QStringLiteral("PopupAddActions"));
   FbtnAdd->setMenu(FPopupAddActions);
@@ -251,11 +263,11 @@ void TFrameProgramSetupPlugins::BuildRight(QWidget* APanel) {
   FpnlPluginContent->setObjectName(QStringLiteral("pnlPluginContent"));
   auto* content = new QVBoxLayout(FpnlPluginContent);
   content->setContentsMargins(0, 0, 0, 0);
-  auto* hint = new QLabel(FpnlPluginContent);
-  hint->setObjectName(QStringLiteral("lblPluginContentHint"));
-  hint->setAlignment(Qt::AlignCenter);
-  hint->setWordWrap(true);
-  content->addWidget(hint);
+  FlblPluginContentHint = new QLabel(FpnlPluginContent);
+  FlblPluginContentHint->setObjectName(QStringLiteral("lblPluginContentHint"));
+  FlblPluginContentHint->setAlignment(Qt::AlignCenter);
+  FlblPluginContentHint->setWordWrap(true);
+  content->addWidget(FlblPluginContentHint);
   layout->addWidget(FpnlPluginContent, 1);
 }
 
@@ -271,16 +283,42 @@ void TFrameProgramSetupPlugins::SetPopupAddActions(const QList<QAction*>& AActio
 
 void TFrameProgramSetupPlugins::FillPatternChoices() {
   FcbAddPredefinedPattern->clear();
+  TkqCollectionComboBoxRecords& records = FcbAddPredefinedPattern->Model().ItemsEx();
+  records.Clear();
+  // The application patterns' images: folders, all files, files without an extension.
+  const QStyle& style = *FcbAddPredefinedPattern->style();
+  FcbAddPredefinedPattern->SetImages({style.standardIcon(QStyle::SP_DirIcon).pixmap(16),
+                                      style.standardIcon(QStyle::SP_FileIcon).pixmap(16),
+                                      style.standardIcon(QStyle::SP_FileLinkIcon).pixmap(16)});
   for (TPatternMeta* meta : FSetup.PatternChoices()) {
     if (meta->PatType == QStringLiteral("*.*"))
       FDefault_PredefinedPattern_ItemIndex = FcbAddPredefinedPattern->count();
+    records.AddRecordEx(meta->PatType + kColumnSeparator + meta->PatDescription,
+                        PatternImage(*meta), 0, true);
     FcbAddPredefinedPattern->addItem(meta->PatType);
-    const int index = FcbAddPredefinedPattern->count() - 1;
-    FcbAddPredefinedPattern->setItemData(
-        index, meta->PatType + kColumnSeparator + meta->PatDescription, Qt::UserRole);
-    FcbAddPredefinedPattern->setItemData(index, meta->PatDescription, Qt::ToolTipRole);
+    FcbAddPredefinedPattern->setItemData(FcbAddPredefinedPattern->count() - 1, meta->PatDescription,
+                                         Qt::ToolTipRole);
   }
   FcbAddPredefinedPattern->setCurrentIndex(FDefault_PredefinedPattern_ItemIndex);
+}
+
+int TFrameProgramSetupPlugins::PatternImage(const TPatternMeta& APattern) {
+  if (APattern.ImageIndex >= 0) return APattern.ImageIndex;
+  QList<QPixmap> images = FcbAddPredefinedPattern->Images();
+  images.append(PatternIcon(APattern).pixmap(16));
+  FcbAddPredefinedPattern->SetImages(images);
+  return int(images.size()) - 1;
+}
+
+QIcon TFrameProgramSetupPlugins::PatternIcon(const TPatternMeta& APattern) {
+  const QStyle& style = *FcbAddPredefinedPattern->style();
+  if (APattern.ImageIndex >= 0 && APattern.ImageIndex < FcbAddPredefinedPattern->Images().size())
+    return QIcon(FcbAddPredefinedPattern->Images()[APattern.ImageIndex]);
+  if (APattern.CanWorkCategory != kqPatCategoryFiles) return style.standardIcon(QStyle::SP_DirIcon);
+  const QIcon file = style.standardIcon(QStyle::SP_FileIcon);
+  const QMimeType type = QMimeDatabase().mimeTypeForFile(
+      QStringLiteral("x") + APattern.PatType.mid(1), QMimeDatabase::MatchExtension);
+  return QIcon::fromTheme(type.iconName(), QIcon::fromTheme(type.genericIconName(), file));
 }
 
 void TFrameProgramSetupPlugins::FillPluginChoices() {
@@ -302,6 +340,7 @@ void TFrameProgramSetupPlugins::ReleasePlugins() {
 void TFrameProgramSetupPlugins::AppendRow(const TPatternInstanceData& AItem, int AIndex) {
   auto* row = new QTreeWidgetItem;
   row->setText(0, AItem.PatternMetaRef->PatType);
+  row->setIcon(0, PatternIcon(*AItem.PatternMetaRef));
   row->setToolTip(0, AItem.PatternMetaRef->PatDescription);
   row->setText(1, FixPluginPN(AItem.PluginLibRef->PluginPathName(), true, false, true, true));
   FlvRunOrderPatternInstances->insertTopLevelItem(AIndex, row);
@@ -354,7 +393,7 @@ void TFrameProgramSetupPlugins::AddCombinationFromInput(bool AInsert) {
   FSelectionSuppressed = true;
   AppendRow(list.Item(index), index);
   FSelectionSuppressed = false;
-  ConfigActions();
+  SelectIndex(index);
 }
 
 void TFrameProgramSetupPlugins::DeleteSelected() {
@@ -394,15 +433,14 @@ void TFrameProgramSetupPlugins::OnSelectionChanged() {
 
 void TFrameProgramSetupPlugins::EditSelectedCombination() {
   const int index = SelectedIndex();
-  auto* hint = FpnlPluginContent->findChild<QLabel*>(QStringLiteral("lblPluginContentHint"));
   if (index < 0) {
-    hint->setText(FModule.LanguageComposite().Core()->Get_TransResStr(
+    FlblPluginContentHint->setText(FModule.LanguageComposite().Core()->Get_TransResStr(
         kqlgTransIDProgram, kSection, QString::fromUtf16(kPickAddFilterModuleCombo.Key),
         QString::fromUtf16(kPickAddFilterModuleCombo.Value), true));
-    hint->show();
+    FlblPluginContentHint->show();
     return;
   }
-  hint->hide();
+  FlblPluginContentHint->hide();
   const TPatternInstanceData& item = FModule.Project().Combinations().Item(index);
   FPSLI_Ref = item.PluginLibRef;
   FEditedIndex = index;
@@ -494,24 +532,74 @@ bool TFrameProgramSetupPlugins::ListSideHasFocus() const {
   return false;
 }
 
-void TFrameProgramSetupPlugins::ConfigActions() {
-  for (QAction* action : FActions) action->setEnabled(false);
-  if (ListSideHasFocus()) {
-    const bool add =
-        !FcbAddPredefinedPattern->currentText().isEmpty() && !FcbAddPlugin->currentText().isEmpty();
-    const int count = FlvRunOrderPatternInstances->topLevelItemCount();
-    const int selected = SelectedIndex();
-    ALI_AddItem()->setEnabled(add);
-    ALI_InsertItem()->setEnabled(add && count > 0);
-    ALI_DeleteItem()->setEnabled(selected >= 0);
-    ALI_SwapItemUp()->setEnabled(selected > 0);
-    ALI_SwapItemDown()->setEnabled(selected >= 0 && selected < count - 1);
+TFramePluginsSetupOptionGrid* TFrameProgramSetupPlugins::GridEditor() const {
+  return qobject_cast<TFramePluginsSetupOptionGrid*>(FPluginFrame);
+}
+
+TModulesPageInput TFrameProgramSetupPlugins::ActionInput() const {
+  TModulesPageInput input;
+  TFramePluginsSetupOptionGrid* grid = GridEditor();
+  if (ListSideHasFocus())
+    input.Focus = TFrontFocus::ListSide;
+  else if (grid && grid->GridHasFocus())
+    input.Focus = TFrontFocus::Grid;
+  input.HasFilterText = !FcbAddPredefinedPattern->currentText().isEmpty();
+  input.HasPluginText = !FcbAddPlugin->currentText().isEmpty();
+  input.CombinationCount = FlvRunOrderPatternInstances->topLevelItemCount();
+  input.SelectedIndex = SelectedIndex();
+  if (grid) {
+    input.Editor = TFrontEditor::Grid;
+    input.Grid = grid->RowChecks();
+  } else if (qobject_cast<TFramePluginSetupRoot*>(FPluginFrame)) {
+    input.Editor = TFrontEditor::Information;
+  } else if (FPluginFrame) {
+    input.Editor = TFrontEditor::Other;
   }
+  return input;
+}
+
+void TFrameProgramSetupPlugins::ConfigActions() {
+  const TModulesPageStates states = ModulesPageActionStates(ActionInput());
+  ALI_AddItem()->setEnabled(states.Add);
+  ALI_InsertItem()->setEnabled(states.Insert);
+  ALI_DeleteItem()->setEnabled(states.Delete);
+  ALI_SwapItemUp()->setEnabled(states.SwapUp);
+  ALI_SwapItemDown()->setEnabled(states.SwapDown);
   const QString help = HelpText();
   if (FHelpShown == help) return;
   FHelpShown = help;
   FmemDetails->setPlainText(help);
   CalcHelpHeight();
+}
+
+void TFrameProgramSetupPlugins::AddItem(bool AInsert) {
+  if (ListSideHasFocus())
+    AddCombinationFromInput(AInsert);
+  else if (TFramePluginsSetupOptionGrid* grid = GridEditor())
+    AInsert ? grid->InsertRow() : grid->AddRow();
+}
+
+void TFrameProgramSetupPlugins::DeleteItem() {
+  if (ListSideHasFocus())
+    DeleteSelected();
+  else if (TFramePluginsSetupOptionGrid* grid = GridEditor())
+    grid->DeleteRow();
+}
+
+void TFrameProgramSetupPlugins::SwapItem(int ADelta) {
+  if (ListSideHasFocus())
+    MoveSelected(ADelta);
+  else if (TFramePluginsSetupOptionGrid* grid = GridEditor())
+    grid->MoveRow(ADelta);
+}
+
+void TFrameProgramSetupPlugins::LanguageCulture_SetNativeOnce_GUI() {
+  SaveTransControls(kSection, kTranslatedControls);
+}
+
+void TFrameProgramSetupPlugins::LanguageCulture_LoadCurrent_GUI() {
+  LoadTransControls(kSection, kTranslatedControls);
+  if (FPluginFrame) FPluginFrame->LanguageCulture_LoadCurrent_GUI();
 }
 
 bool TFrameProgramSetupPlugins::CanImport() {
@@ -543,12 +631,6 @@ bool TFrameProgramSetupPlugins::Can_Frame_Print() {
 }
 bool TFrameProgramSetupPlugins::Frame_Print() {
   return FPluginFrame && FPluginFrame->Frame_Print();
-}
-
-QList<bool> TFrameProgramSetupPlugins::ActionStates() const {
-  QList<bool> result;
-  for (const QAction* action : FActions) result.append(action->isEnabled());
-  return result;
 }
 
 QString TFrameProgramSetupPlugins::HelpText() const {

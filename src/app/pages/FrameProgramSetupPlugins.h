@@ -7,11 +7,15 @@
 
 #include <QList>
 
+#include "app/FrontActionStates.h"
 #include "app/ModulesSetup.h"
 #include "app/pages/FrameCommon.h"
 
 class QAction;
 class QComboBox;
+class QIcon;
+class QLabel;
+class TkqComboBox;
 class QMenu;
 class QTabBar;
 class QToolButton;
@@ -21,6 +25,8 @@ class TModuleShared;
 class TPluginStoredLibInfo;
 struct TPatternInstanceData;
 class TFrameCommonPlugin;
+class TFramePluginsSetupOptionGrid;
+class TPatternMeta;
 class TkqRichEdit;
 
 class TFrameProgramSetupPlugins : public TFrameCommon {
@@ -36,8 +42,8 @@ class TFrameProgramSetupPlugins : public TFrameCommon {
   QAction* ALI_DeleteItem() const { return FActions[2]; }
   QAction* ALI_SwapItemUp() const { return FActions[3]; }
   QAction* ALI_SwapItemDown() const { return FActions[4]; }
-  // Their enabled states, in that order.
-  QList<bool> ActionStates() const;
+  // What the action-state table needs to know of the page.
+  TModulesPageInput ActionInput() const;
   // Shows the menu of the main window's table actions from the drop-down button.
   void SetPopupAddActions(const QList<QAction*>& AActions);
 
@@ -53,6 +59,9 @@ class TFrameProgramSetupPlugins : public TFrameCommon {
   void FillPluginChoices();
   // The actions' states and the help text, from the focus and the boxes.
   void ConfigActions() override;
+  void LanguageCulture_SetNativeOnce_GUI() override;
+  // The page's texts, then the open editor's.
+  void LanguageCulture_LoadCurrent_GUI() override;
   // Passed to the open editor; without one not supported.
   bool CanImport() override;
   bool CanExport() override;
@@ -87,6 +96,12 @@ class TFrameProgramSetupPlugins : public TFrameCommon {
   void AddCombinationFromInput(bool AInsert);
   void DeleteSelected();
   void MoveSelected(int ADelta);
+  // The Table commands: on the combinations from the list side, else on the open grid's rows.
+  void AddItem(bool AInsert);
+  void DeleteItem();
+  void SwapItem(int ADelta);
+  // The open editor when it is the grid editor; else nullptr.
+  TFramePluginsSetupOptionGrid* GridEditor() const;
   void AppendRow(const TPatternInstanceData& AItem, int AIndex);
   void OnSelectionChanged();
   void EditSelectedCombination();
@@ -103,7 +118,12 @@ class TFrameProgramSetupPlugins : public TFrameCommon {
   TModulesSetup FSetup;
   QList<TPluginChoice> FPluginChoices;
   QList<QAction*> FActions;
-  QComboBox* FcbAddPredefinedPattern = nullptr;
+  // The image of a pattern in the filter box: the application patterns' own, else the icon of
+  // its file type, added to the box's images (which FillPatternChoices starts afresh).
+  int PatternImage(const TPatternMeta& APattern);
+  QIcon PatternIcon(const TPatternMeta& APattern);
+
+  TkqComboBox* FcbAddPredefinedPattern = nullptr;
   QComboBox* FcbAddPlugin = nullptr;
   QToolButton* FbtnAdd = nullptr;
   QMenu* FPopupAddActions = nullptr;
@@ -116,6 +136,7 @@ class TFrameProgramSetupPlugins : public TFrameCommon {
   QString FHelpShown;  // what the help box was last given
   QTabBar* FtbPluginProps = nullptr;
   QWidget* FpnlPluginContent = nullptr;
+  QLabel* FlblPluginContentHint = nullptr;  // the hint while no combination is edited
   TFrameCommon* FPluginFrame = nullptr;
   TMemoryStream* FPropDataPerstCur_Ref = nullptr;  // the open property editor's stream
   int FDefault_PredefinedPattern_ItemIndex = 0;

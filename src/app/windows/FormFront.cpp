@@ -46,6 +46,7 @@
 #include "controls/TextPorts.h"
 #include "foundation/AppGlobals.h"
 #include "foundation/DesktopServices.h"
+#include "framework/windows/ExternalBrowser.h"
 #include "framework/windows/FilePickers.h"
 #include "framework/windows/LanguageAssistantActions.h"
 #include "framework/windows/LanguageAssistantMenus.h"
@@ -143,138 +144,166 @@ QAction* TFormFront::MakeAction(QList<QAction*>& AList, const TActionSpec& ASpec
   action->setShortcut(ASpec.Shortcut);
   if (ASpec.Icon != QStyle::SP_CustomBase) action->setIcon(style()->standardIcon(ASpec.Icon));
   AList.append(action);
+  addAction(action);
   return action;
+}
+
+QAction* TFormFront::AddAction(QList<QAction*>& AList, TFrontAction ASlot,
+                               const TActionSpec& ASpec) {
+  return FActions[std::size_t(ASlot)] = MakeAction(AList, ASpec);
+}
+
+QAction* TFormFront::AddHelpAction(THelp ASlot, const TActionSpec& ASpec) {
+  return FHelpActions[std::size_t(ASlot)] = MakeAction(FActionListHelp, ASpec);
 }
 
 void TFormFront::BuildActions() {
   using K = QKeySequence;
+  using A = TFrontAction;
   const auto on = [this](QAction* AAction, auto ASlot) {
     connect(AAction, &QAction::triggered, this, ASlot);
   };
-  on(MakeAction(FActionListFile,
-                {"ALI_File_NewProject", "New Project", nullptr, K::New, QStyle::SP_FileIcon}),
+  on(AddAction(FActionListFile, A::FileNewProject,
+               {"ALI_File_NewProject", "New Project", nullptr, K::New, QStyle::SP_FileIcon}),
      &TFormFront::ALI_File_NewProjectExecute);
-  on(MakeAction(FActionListFile, {"ALI_File_OpenProject", "Open Project..", nullptr, K::Open,
-                                  QStyle::SP_DialogOpenButton}),
+  on(AddAction(
+         FActionListFile, A::FileOpenProject,
+         {"ALI_File_OpenProject", "Open Project..", nullptr, K::Open, QStyle::SP_DialogOpenButton}),
      &TFormFront::ALI_File_OpenProjectExecute);
-  on(MakeAction(FActionListFile, {"ALI_File_SaveProject", "Save Project", nullptr, K::Save,
-                                  QStyle::SP_DialogSaveButton}),
+  on(AddAction(
+         FActionListFile, A::FileSaveProject,
+         {"ALI_File_SaveProject", "Save Project", nullptr, K::Save, QStyle::SP_DialogSaveButton}),
      &TFormFront::ALI_File_SaveProjectExecute);
-  on(MakeAction(FActionListFile, {"ALI_File_SaveProjectAs", "Save Project As.."}),
+  on(AddAction(FActionListFile, A::FileSaveProjectAs,
+               {"ALI_File_SaveProjectAs", "Save Project As.."}),
      &TFormFront::ALI_File_SaveProjectAsExecute);
-  on(MakeAction(FActionListFile, {"ALI_File_PrinterSetup", "Printer Setup..."}),
+  on(AddAction(FActionListFile, A::FilePrinterSetup, {"ALI_File_PrinterSetup", "Printer Setup..."}),
      &TFormFront::ALI_File_PrinterSetupExecute);
-  on(MakeAction(FActionListFile, {"ALI_File_Print",
-                                  "Print...",
-                                  "Print content in active frame",
-                                  {},
-                                  QStyle::SP_FileDialogDetailedView}),
+  on(AddAction(FActionListFile, A::FilePrint,
+               {"ALI_File_Print",
+                "Print...",
+                "Print content in active frame",
+                {},
+                QStyle::SP_FileDialogDetailedView}),
      &TFormFront::ALI_File_PrintExecute);
-  MakeAction(FActionListFile, {"ALI_File_ImportData",
-                               "Import",
-                               "Import data into selected control",
-                               {},
-                               QStyle::SP_ArrowDown});
-  MakeAction(FActionListFile, {"ALI_File_ExportData",
-                               "Export",
-                               "Export data from selected control",
-                               {},
-                               QStyle::SP_ArrowUp});
-  on(MakeAction(FActionListFile, {"ALI_File_Exit", "Exit"}), &QWidget::close);
+  on(AddAction(FActionListFile, A::FileImportData,
+               {"ALI_File_ImportData",
+                "Import",
+                "Import data into selected control",
+                {},
+                QStyle::SP_ArrowDown}),
+     [this] { PageAction(&TFrameCommon::DoImport); });
+  on(AddAction(FActionListFile, A::FileExportData,
+               {"ALI_File_ExportData",
+                "Export",
+                "Export data from selected control",
+                {},
+                QStyle::SP_ArrowUp}),
+     [this] { PageAction(&TFrameCommon::DoExport); });
+  on(AddAction(FActionListFile, A::FileExit, {"ALI_File_Exit", "Exit"}), &QWidget::close);
 
-  const auto edit = [&](const TActionSpec& ASpec, void (*AOperation)(QWidget*)) {
-    connect(MakeAction(FActionListEdit, ASpec), &QAction::triggered, this,
-            [this, AOperation] { EditAction(AOperation); });
+  const auto edit = [&](A ASlot, const TActionSpec& ASpec, void (*AOperation)(QWidget*)) {
+    on(AddAction(FActionListEdit, ASlot, ASpec), [this, AOperation] { EditAction(AOperation); });
   };
-  edit({"ALI_Edit_Cut", "Cut", "Cut selected text", K::Cut}, EditActionCut);
-  edit({"ALI_Edit_Copy", "Copy", "Copy selected text", K::Copy}, EditActionCopy);
-  edit({"ALI_Edit_Paste", "Paste", "Paste text from clipboard", K::Paste}, EditActionPaste);
-  edit({"ALI_Edit_Delete", "Delete", "Delete selected text", K(Qt::CTRL | Qt::Key_Delete)},
+  edit(A::EditCut, {"ALI_Edit_Cut", "Cut", "Cut selected text", K::Cut}, EditActionCut);
+  edit(A::EditCopy, {"ALI_Edit_Copy", "Copy", "Copy selected text", K::Copy}, EditActionCopy);
+  edit(A::EditPaste, {"ALI_Edit_Paste", "Paste", "Paste text from clipboard", K::Paste},
+       EditActionPaste);
+  edit(A::EditDelete,
+       {"ALI_Edit_Delete", "Delete", "Delete selected text", K(Qt::CTRL | Qt::Key_Delete)},
        EditActionDelete);
-  edit({"ALI_Edit_SelectAll", "Select All", "Select all text in active control", K::SelectAll},
+  edit(A::EditSelectAll,
+       {"ALI_Edit_SelectAll", "Select All", "Select all text in active control", K::SelectAll},
        EditActionSelectAll);
-  edit({"ALI_Edit_Undo", "Undo", "Undo last change", K::Undo}, EditActionUndo);
-  connect(
-      MakeAction(FActionListEdit, {"ALI_Edit_Search_FindOpen", "Search...", "Find text", K::Find}),
-      &QAction::triggered, this, [this] { FSearchReplace->FindOpen(); });
-  connect(MakeAction(FActionListEdit,
-                     {"ALI_Edit_Search_FindNext", "Find Next", nullptr, K(Qt::Key_F3)}),
-          &QAction::triggered, this, [this] { FSearchReplace->FindNext(); });
-  connect(MakeAction(FActionListEdit, {"ALI_Edit_Search_ReplaceOpen", "Replace...", "Replace text",
-                                       K(Qt::CTRL | Qt::Key_R)}),
-          &QAction::triggered, this, [this] { FSearchReplace->ReplaceOpen(); });
-  QAction* wrap = MakeAction(FActionListEdit, {"ALI_Edit_Document_WordWrap", "Toggle Word Wrap"});
+  edit(A::EditUndo, {"ALI_Edit_Undo", "Undo", "Undo last change", K::Undo}, EditActionUndo);
+  on(AddAction(FActionListEdit, A::EditFindOpen,
+               {"ALI_Edit_Search_FindOpen", "Search...", "Find text", K::Find}),
+     [this] { FSearchReplace->FindOpen(); });
+  on(AddAction(FActionListEdit, A::EditFindNext,
+               {"ALI_Edit_Search_FindNext", "Find Next", nullptr, K(Qt::Key_F3)}),
+     [this] { FSearchReplace->FindNext(); });
+  on(AddAction(
+         FActionListEdit, A::EditReplaceOpen,
+         {"ALI_Edit_Search_ReplaceOpen", "Replace...", "Replace text", K(Qt::CTRL | Qt::Key_R)}),
+     [this] { FSearchReplace->ReplaceOpen(); });
+  QAction* wrap = AddAction(FActionListEdit, A::EditWordWrap,
+                            {"ALI_Edit_Document_WordWrap", "Toggle Word Wrap"});
   wrap->setCheckable(true);
   on(wrap, &TFormFront::ALI_View_Document_WordWrapExecute);
 
-  const TActionSpec table[] = {
-      {"ALI_Table_AddRow", "Add New", "Add item", K(Qt::CTRL | Qt::ALT | Qt::Key_R),
-       QStyle::SP_FileDialogNewFolder},
-      {"ALI_Table_InsertRow", "Insert New", "Insert item", K(Qt::CTRL | Qt::ALT | Qt::Key_I),
-       QStyle::SP_FileDialogStart},
-      {"ALI_Table_DeleteRow", "Delete Selected", "Delete item", K(Qt::CTRL | Qt::ALT | Qt::Key_E),
-       QStyle::SP_TrashIcon},
-      {"ALI_Table_SwapRowUp", "Swap Selected Up", "Swap selected item with above",
-       K(Qt::CTRL | Qt::ALT | Qt::Key_U), QStyle::SP_ArrowUp},
-      {"ALI_Table_SwapRowDown", "Swap Selected Down", "Swap selected item with underneath",
-       K(Qt::CTRL | Qt::ALT | Qt::Key_D), QStyle::SP_ArrowDown},
-  };
-  for (const TActionSpec& spec : table) MakeAction(FActionListTable, spec);
+  AddAction(FActionListTable, A::TableAddRow,
+            {"ALI_Table_AddRow", "Add New", "Add item", K(Qt::CTRL | Qt::ALT | Qt::Key_R),
+             QStyle::SP_FileDialogNewFolder});
+  AddAction(FActionListTable, A::TableInsertRow,
+            {"ALI_Table_InsertRow", "Insert New", "Insert item", K(Qt::CTRL | Qt::ALT | Qt::Key_I),
+             QStyle::SP_FileDialogStart});
+  AddAction(FActionListTable, A::TableDeleteRow,
+            {"ALI_Table_DeleteRow", "Delete Selected", "Delete item",
+             K(Qt::CTRL | Qt::ALT | Qt::Key_E), QStyle::SP_TrashIcon});
+  AddAction(FActionListTable, A::TableSwapRowUp,
+            {"ALI_Table_SwapRowUp", "Swap Selected Up", "Swap selected item with above",
+             K(Qt::CTRL | Qt::ALT | Qt::Key_U), QStyle::SP_ArrowUp});
+  AddAction(FActionListTable, A::TableSwapRowDown,
+            {"ALI_Table_SwapRowDown", "Swap Selected Down", "Swap selected item with underneath",
+             K(Qt::CTRL | Qt::ALT | Qt::Key_D), QStyle::SP_ArrowDown});
 
-  on(MakeAction(FActionListProject,
-                {"ALI_Project_StartBatch", "Start",
-                 "Start batch - you will be unable to start new projects while it is processing",
-                 K(Qt::Key_F5), QStyle::SP_MediaPlay}),
+  on(AddAction(FActionListProject, A::ProjectStartBatch,
+               {"ALI_Project_StartBatch", "Start",
+                "Start batch - you will be unable to start new projects while it is processing",
+                K(Qt::Key_F5), QStyle::SP_MediaPlay}),
      &TFormFront::StartBatch);
-  on(MakeAction(FActionListProject,
-                {"ALI_Project_InterruptBatch", "Stop",
-                 "Stop further spawning of new threads and wait for the rest to stop",
-                 K(Qt::Key_F8), QStyle::SP_MediaStop}),
+  on(AddAction(FActionListProject, A::ProjectInterruptBatch,
+               {"ALI_Project_InterruptBatch", "Stop",
+                "Stop further spawning of new threads and wait for the rest to stop", K(Qt::Key_F8),
+                QStyle::SP_MediaStop}),
      &TFormFront::InterruptBatch);
 
-  on(MakeAction(FActionListTools, {"ALI_Tools_Options", "Options"}),
+  on(AddAction(FActionListTools, A::ToolsOptions, {"ALI_Tools_Options", "Options"}),
      &TFormFront::ALI_Tools_OptionsExecute);
-  on(MakeAction(FActionListTools, {"ALI_Tools_Services_OpenTextEditor", "Open Text Editor",
-                                   "Open a multiline text editor"}),
+  on(AddAction(
+         FActionListTools, A::ToolsOpenTextEditor,
+         {"ALI_Tools_Services_OpenTextEditor", "Open Text Editor", "Open a multiline text editor"}),
      [this] { PageAction(&TFrameCommon::ServiceRequest_OpenTextEditor); });
-  on(MakeAction(FActionListTools, {"ALI_Tools_Services_InsertFilePath", "Insert File Path",
-                                   "Select a file path and insert it into text field"}),
+  on(AddAction(FActionListTools, A::ToolsInsertFilePath,
+               {"ALI_Tools_Services_InsertFilePath", "Insert File Path",
+                "Select a file path and insert it into text field"}),
      [this] { PageAction(&TFrameCommon::ServiceRequest_InsertFilePath); });
-  on(MakeAction(FActionListTools, {"ALI_Tools_ReloadPlugins", "Reload Plugins"}),
+  on(AddAction(FActionListTools, A::ToolsReloadPlugins,
+               {"ALI_Tools_ReloadPlugins", "Reload Plugins"}),
      &TFormFront::ALI_Tools_ReloadPluginsExecute);
 
   QAction* readme =
-      MakeAction(FActionListHelp, {"ALI_Help_Readme", "Readme...", "View the readme file"});
+      AddHelpAction(THelp::Readme, {"ALI_Help_Readme", "Readme...", "View the readme file"});
   readme->setVisible(false);
-  connect(readme, &QAction::triggered, this,
-          [] { OpenWithShell(kqAppPath + QStringLiteral("readme.txt")); });
-  on(MakeAction(FActionListHelp, {"ALI_Help_Help", "Help...", "View the online help", K(Qt::Key_F1),
-                                  QStyle::SP_DialogHelpButton}),
+  on(readme, [] { OpenWithShell(kqAppPath + QStringLiteral("readme.txt")); });
+  on(AddHelpAction(THelp::Help, {"ALI_Help_Help", "Help...", "View the online help", K(Qt::Key_F1),
+                                 QStyle::SP_DialogHelpButton}),
      [this] { Windows().CreateFormCheckHelp_AfterAppRun(); });
-  on(MakeAction(FActionListHelp, {"ALI_Help_TipsTricks", "Tips...", "View tips"}),
+  on(AddHelpAction(THelp::TipsTricks, {"ALI_Help_TipsTricks", "Tips...", "View tips"}),
      [this] { Windows().CreateFormTipOfDay_AfterAppRun(); });
-  on(MakeAction(FActionListHelp, {"ALI_Help_CheckUpdates", "Updates...", "Check for updates"}),
+  on(AddHelpAction(THelp::CheckUpdates,
+                   {"ALI_Help_CheckUpdates", "Updates...", "Check for updates"}),
      [this] { Windows().CreateFormCheckUpdates_AfterAppRun(); });
-  on(MakeAction(FActionListHelp, {"ALI_Help_SDK", "Developer SDK"}),
+  on(AddHelpAction(THelp::SDK, {"ALI_Help_SDK", "Developer SDK"}),
      [this] { OpenWebPage(kWebPageSDK); });
-  on(MakeAction(FActionListHelp, {"ALI_Help_SendFeedback", "Send feedback"}),
-     [] { OpenWithShell(TkqDataModuleGenericStruct::GetFeedbackURL()); });
-  on(MakeAction(FActionListHelp,
-                {"ALI_Help_VisitWebsite", "Visit website", nullptr, {}, QStyle::SP_DriveNetIcon}),
+  on(AddHelpAction(THelp::SendFeedback, {"ALI_Help_SendFeedback", "Send feedback"}),
+     [] { OpenExternalAddress(TkqDataModuleGenericStruct::GetFeedbackURL()); });
+  on(AddHelpAction(
+         THelp::VisitWebsite,
+         {"ALI_Help_VisitWebsite", "Visit website", nullptr, {}, QStyle::SP_DriveNetIcon}),
      [this] { OpenWebPage(QString()); });
-  on(MakeAction(FActionListHelp,
-                {"ALI_Help_VisitSocial",
-                 "Like and share",
-                 "Like and share Tarvex on social websites such as Facebook, Google+ and Twitter",
-                 {},
-                 QStyle::SP_DialogYesButton}),
+  on(AddHelpAction(THelp::VisitSocial,
+                   {"ALI_Help_VisitSocial",
+                    "Like and share",
+                    "Like and share Tarvex on social websites such as Facebook, Google+ and "
+                    "Twitter",
+                    {},
+                    QStyle::SP_DialogYesButton}),
      [this] { OpenWebPage(kWebPageShare); });
-  on(MakeAction(FActionListHelp, {"ALI_Help_VisitForums", "Support forums"}),
+  on(AddHelpAction(THelp::VisitForums, {"ALI_Help_VisitForums", "Support forums"}),
      [this] { OpenWebPage(kWebPageForums); });
-  on(MakeAction(FActionListHelp, {"ALI_Help_About", "About..."}),
+  on(AddHelpAction(THelp::About, {"ALI_Help_About", "About..."}),
      [this] { Windows().CreateFormAbout_AfterAppRun(); });
-
-  for (QAction* action : AllActionLists()) addAction(action);
 }
 
 QList<QAction*> TFormFront::AllActionLists() const {
@@ -282,76 +311,81 @@ QList<QAction*> TFormFront::AllActionLists() const {
          FActionListTools + FActionListHelp;
 }
 
+namespace {
+
+// Adds AActions to AWidget (a menu or a tool bar) in order; nullptr stands for a separator.
+template <typename Widget>
+void AddActions(Widget* AWidget, std::initializer_list<QAction*> AActions) {
+  for (QAction* action : AActions)
+    if (action)
+      AWidget->addAction(action);
+    else
+      AWidget->addSeparator();
+}
+
+}  // namespace
+
 void TFormFront::BuildMenus() {
-  const auto find = [this](const char* AName) {
-    return findChild<QAction*>(QString::fromLatin1(AName));
-  };
+  using A = TFrontAction;
   const auto menu = [this](const char* AName, const char* ACaption) {
     QMenu* result = menuBar()->addMenu(QString::fromUtf8(ACaption));
     result->setObjectName(QString::fromLatin1(AName));
     result->menuAction()->setObjectName(QString::fromLatin1(AName));
     return result;
   };
-  const auto fill = [&find](QMenu* AMenu, std::initializer_list<const char*> ANames) {
-    for (const char* name : ANames)
-      if (name)
-        AMenu->addAction(find(name));
-      else
-        AMenu->addSeparator();
-  };
 
   QMenu* file = menu("MI_File", "&File");
-  fill(file, {"ALI_File_NewProject", "ALI_File_OpenProject"});
+  AddActions(file, {Action(A::FileNewProject), Action(A::FileOpenProject)});
   FMI_File_Reopen = file->addMenu(QStringLiteral("Reopen"));
   FMI_File_Reopen->setObjectName(QStringLiteral("MI_File_Reopen"));
   FMI_File_Reopen->menuAction()->setObjectName(QStringLiteral("MI_File_Reopen"));
-  fill(file, {nullptr, "ALI_File_SaveProject", "ALI_File_SaveProjectAs", nullptr,
-              "ALI_File_PrinterSetup", "ALI_File_Print", nullptr, "ALI_File_ImportData",
-              "ALI_File_ExportData", nullptr, "ALI_File_Exit"});
-  fill(
+  AddActions(file,
+             {nullptr, Action(A::FileSaveProject), Action(A::FileSaveProjectAs), nullptr,
+              Action(A::FilePrinterSetup), Action(A::FilePrint), nullptr, Action(A::FileImportData),
+              Action(A::FileExportData), nullptr, Action(A::FileExit)});
+  AddActions(
       menu("MI_Edit", "&Edit"),
-      {"ALI_Edit_Cut", "ALI_Edit_Copy", "ALI_Edit_Paste", "ALI_Edit_Delete", "ALI_Edit_SelectAll",
-       nullptr, "ALI_Edit_Undo", nullptr, "ALI_Edit_Search_FindOpen", "ALI_Edit_Search_ReplaceOpen",
-       "ALI_Edit_Search_FindNext", nullptr, "ALI_Edit_Document_WordWrap"});
-  fill(menu("MI_Table", "&Table"),
-       {"ALI_Table_AddRow", "ALI_Table_InsertRow", "ALI_Table_DeleteRow", nullptr,
-        "ALI_Table_SwapRowUp", "ALI_Table_SwapRowDown"});
-  fill(menu("MI_Tools", "T&ools"),
-       {"ALI_Tools_Options", nullptr, "ALI_Tools_Services_OpenTextEditor",
-        "ALI_Tools_Services_InsertFilePath", nullptr, "ALI_Tools_ReloadPlugins"});
+      {Action(A::EditCut), Action(A::EditCopy), Action(A::EditPaste), Action(A::EditDelete),
+       Action(A::EditSelectAll), nullptr, Action(A::EditUndo), nullptr, Action(A::EditFindOpen),
+       Action(A::EditReplaceOpen), Action(A::EditFindNext), nullptr, Action(A::EditWordWrap)});
+  AddActions(menu("MI_Table", "&Table"),
+             {Action(A::TableAddRow), Action(A::TableInsertRow), Action(A::TableDeleteRow), nullptr,
+              Action(A::TableSwapRowUp), Action(A::TableSwapRowDown)});
+  AddActions(menu("MI_Tools", "T&ools"),
+             {Action(A::ToolsOptions), nullptr, Action(A::ToolsOpenTextEditor),
+              Action(A::ToolsInsertFilePath), nullptr, Action(A::ToolsReloadPlugins)});
   FMI_Lingua = menu("MI_Lingua", "&Lingua");
-  fill(menu("MI_Help", "&Help"),
-       {"ALI_Help_Readme", "ALI_Help_Help", "ALI_Help_TipsTricks", "ALI_Help_CheckUpdates", nullptr,
-        "ALI_Help_SDK", nullptr, "ALI_Help_SendFeedback", "ALI_Help_VisitWebsite",
-        "ALI_Help_VisitSocial", "ALI_Help_VisitForums", "ALI_Help_About"});
+  AddActions(
+      menu("MI_Help", "&Help"),
+      {HelpAction(THelp::Readme), HelpAction(THelp::Help), HelpAction(THelp::TipsTricks),
+       HelpAction(THelp::CheckUpdates), nullptr, HelpAction(THelp::SDK), nullptr,
+       HelpAction(THelp::SendFeedback), HelpAction(THelp::VisitWebsite),
+       HelpAction(THelp::VisitSocial), HelpAction(THelp::VisitForums), HelpAction(THelp::About)});
 }
 
 void TFormFront::BuildToolBars() {
+  using A = TFrontAction;
   const auto bar = [this](const char* AName, const char* ACaption,
-                          std::initializer_list<const char*> ANames) {
+                          std::initializer_list<QAction*> AActions) {
     QToolBar* toolBar = addToolBar(QString::fromUtf8(ACaption));
     toolBar->setObjectName(QString::fromLatin1(AName));
     toolBar->setIconSize(QSize(16, 16));
-    for (const char* name : ANames)
-      if (name)
-        toolBar->addAction(findChild<QAction*>(QString::fromLatin1(name)));
-      else
-        toolBar->addSeparator();
+    AddActions(toolBar, AActions);
   };
   bar("tbFile", "File",
-      {"ALI_File_NewProject", "ALI_File_OpenProject", "ALI_File_SaveProject", nullptr,
-       "ALI_File_Print", nullptr, "ALI_File_ImportData", "ALI_File_ExportData"});
+      {Action(A::FileNewProject), Action(A::FileOpenProject), Action(A::FileSaveProject), nullptr,
+       Action(A::FilePrint), nullptr, Action(A::FileImportData), Action(A::FileExportData)});
   bar("tbEdit", "Edit",
-      {"ALI_Edit_Cut", "ALI_Edit_Copy", "ALI_Edit_Paste", nullptr, "ALI_Edit_Undo", nullptr,
-       "ALI_Edit_Search_FindOpen", "ALI_Edit_Search_ReplaceOpen"});
+      {Action(A::EditCut), Action(A::EditCopy), Action(A::EditPaste), nullptr, Action(A::EditUndo),
+       nullptr, Action(A::EditFindOpen), Action(A::EditReplaceOpen)});
   addToolBarBreak();
   bar("tbTable", "Table",
-      {"ALI_Table_AddRow", "ALI_Table_InsertRow", "ALI_Table_DeleteRow", nullptr,
-       "ALI_Table_SwapRowUp", "ALI_Table_SwapRowDown"});
-  bar("tbTools", "Tools",
-      {"ALI_Tools_Services_InsertFilePath", "ALI_Tools_Services_OpenTextEditor"});
+      {Action(A::TableAddRow), Action(A::TableInsertRow), Action(A::TableDeleteRow), nullptr,
+       Action(A::TableSwapRowUp), Action(A::TableSwapRowDown)});
+  bar("tbTools", "Tools", {Action(A::ToolsInsertFilePath), Action(A::ToolsOpenTextEditor)});
   bar("tbHelp", "Help",
-      {"ALI_Help_Help", nullptr, "ALI_Help_VisitWebsite", "ALI_Help_VisitSocial"});
+      {HelpAction(THelp::Help), nullptr, HelpAction(THelp::VisitWebsite),
+       HelpAction(THelp::VisitSocial)});
 }
 
 QWidget* TFormFront::BuildBatchButtons() {
@@ -359,19 +393,18 @@ QWidget* TFormFront::BuildBatchButtons() {
   panel->setObjectName(QStringLiteral("pnlBatchButtons"));
   auto* layout = new QHBoxLayout(panel);
   layout->setContentsMargins(0, 0, 0, 0);
-  const auto button = [this, panel, layout](const char* AName, const char* AAction) {
-    QAction* action = findChild<QAction*>(QString::fromLatin1(AAction));
-    auto* result = new QPushButton(action->icon(), action->text(), panel);
+  const auto button = [panel, layout](const char* AName, QAction* AAction) {
+    auto* result = new QPushButton(AAction->icon(), AAction->text(), panel);
     result->setObjectName(QString::fromLatin1(AName));
-    result->setToolTip(action->toolTip());
-    result->setStatusTip(action->statusTip());
-    connect(result, &QPushButton::clicked, action, &QAction::trigger);
+    result->setToolTip(AAction->toolTip());
+    result->setStatusTip(AAction->statusTip());
+    connect(result, &QPushButton::clicked, AAction, &QAction::trigger);
     layout->addWidget(result);
     return result;
   };
-  FbtnScanStart = button("btnScanStart", "ALI_Project_StartBatch");
+  FbtnScanStart = button("btnScanStart", Action(TFrontAction::ProjectStartBatch));
   FbtnScanStart->setDefault(true);
-  FbtnScanStop = button("btnScanStop", "ALI_Project_InterruptBatch");
+  FbtnScanStop = button("btnScanStop", Action(TFrontAction::ProjectInterruptBatch));
   layout->addStretch();
   return panel;
 }
@@ -381,6 +414,9 @@ QScrollArea* TFormFront::AddPageTab(const QString& AName, const QString& ACaptio
   scroll->setObjectName(AName);
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setWidgetResizable(true);
+  // The page's controls take the focus, never the box around them (a click on a control that
+  // takes none would leave it there, out of every page's reach).
+  scroll->setFocusPolicy(Qt::NoFocus);
   if (AFill) {
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -390,47 +426,53 @@ QScrollArea* TFormFront::AddPageTab(const QString& AName, const QString& ACaptio
 }
 
 void TFormFront::BuildPages() {
-  QScrollArea* info =
+  FtsMainProjectInfo =
       AddPageTab(QStringLiteral("tsMainProjectInfo"), QStringLiteral("Project info"));
-  QScrollArea* settings =
+  FtsMainProjetSettings =
       AddPageTab(QStringLiteral("tsMainProjetSettings"), QStringLiteral("Project settings"));
-  QScrollArea* modules =
+  FtsMainProjectModules =
       AddPageTab(QStringLiteral("tsMainProjectModules"), QStringLiteral("Project modules"), true);
-  QScrollArea* progress =
-      AddPageTab(QStringLiteral("tsMainProgress"), QStringLiteral("Batch progress"));
-  QScrollArea* logs = AddPageTab(QStringLiteral("tsMainLogs"), QStringLiteral("Batch logs"), true);
-  FPages = QList<TFrameCommon*>(FpgMain->count(), nullptr);
-  HostPage(progress, new TFrameBatchSetupRoot(Module()));
-  HostPage(logs, new TFrameLogsRoot(kqAppDirLogs));
-  HostPage(info, new TFrameProjectSetupRoot(Module().ProgramOptions()));
-  HostPage(settings, new TFrameProgramSetupGeneral(Module()));
+  FtsMainProgress = AddPageTab(QStringLiteral("tsMainProgress"), QStringLiteral("Batch progress"));
+  FtsMainLogs = AddPageTab(QStringLiteral("tsMainLogs"), QStringLiteral("Batch logs"), true);
+  FFrameBatchSetupRoot = new TFrameBatchSetupRoot(Module());
+  HostPage(FtsMainProgress, TFrontPage::Progress, FFrameBatchSetupRoot);
+  FFrameLogsRoot = new TFrameLogsRoot(kqAppDirLogs);
+  HostPage(FtsMainLogs, TFrontPage::Logs, FFrameLogsRoot);
+  FFrameProgramSetupRoot = new TFrameProjectSetupRoot(Module().ProgramOptions());
+  HostPage(FtsMainProjectInfo, TFrontPage::ProjectInfo, FFrameProgramSetupRoot);
+  FFrameProgramSetupGeneral = new TFrameProgramSetupGeneral(Module());
+  HostPage(FtsMainProjetSettings, TFrontPage::ProjectSettings, FFrameProgramSetupGeneral);
   FFrameProgramSetupPlugins = new TFrameProgramSetupPlugins(Module());
-  HostPage(modules, FFrameProgramSetupPlugins);
+  HostPage(FtsMainProjectModules, TFrontPage::ProjectModules, FFrameProgramSetupPlugins);
+  FShownTab = FpgMain->currentWidget();
   // Page changes wait while a batch runs, however they are asked for (mouse, keyboard); a page
   // shown again shows the project as it is now.
-  connect(FpgMain, &QTabWidget::currentChanged, this, [this](int AIndex) {
-    if (IsBatchActive() && AIndex != FPageIndex) {
+  connect(FpgMain, &QTabWidget::currentChanged, this, [this] {
+    if (IsBatchActive() && FpgMain->currentWidget() != FShownTab) {
       const QSignalBlocker blocker(FpgMain);
-      FpgMain->setCurrentIndex(FPageIndex);
+      FpgMain->setCurrentWidget(FShownTab);
       return;
     }
-    FPageIndex = AIndex;
+    FShownTab = FpgMain->currentWidget();
     if (TFrameCommon* page = SelectedFrame()) page->SoonShowFrame();
     OwnConfigActionsGUI(false);
   });
 
-  const QList<QAction*> pageActions = {
-      FFrameProgramSetupPlugins->ALI_AddItem(), FFrameProgramSetupPlugins->ALI_InsertItem(),
-      FFrameProgramSetupPlugins->ALI_DeleteItem(), FFrameProgramSetupPlugins->ALI_SwapItemUp(),
-      FFrameProgramSetupPlugins->ALI_SwapItemDown()};
-  for (int i = 0; i < FActionListTable.size(); ++i)
-    connect(FActionListTable[i], &QAction::triggered, this,
-            [this, action = pageActions[i]] { TableAction(action); });
+  using A = TFrontAction;
+  const std::pair<A, QAction*> pageActions[] = {
+      {A::TableAddRow, FFrameProgramSetupPlugins->ALI_AddItem()},
+      {A::TableInsertRow, FFrameProgramSetupPlugins->ALI_InsertItem()},
+      {A::TableDeleteRow, FFrameProgramSetupPlugins->ALI_DeleteItem()},
+      {A::TableSwapRowUp, FFrameProgramSetupPlugins->ALI_SwapItemUp()},
+      {A::TableSwapRowDown, FFrameProgramSetupPlugins->ALI_SwapItemDown()}};
+  for (const auto& [table, page] : pageActions)
+    connect(Action(table), &QAction::triggered, this,
+            [this, action = page] { TableAction(action); });
   FFrameProgramSetupPlugins->SetPopupAddActions(FActionListTable);
 }
 
-void TFormFront::HostPage(QScrollArea* ATab, TFrameCommon* APage) {
-  FPages[FpgMain->indexOf(ATab)] = APage;
+void TFormFront::HostPage(QScrollArea* ATab, TFrontPage AKind, TFrameCommon* APage) {
+  FPageTabs.append({ATab, AKind, APage});
   auto* panel = new QWidget;
   ATab->setWidget(panel);
   FrameStartUp(*APage, *panel);
@@ -438,16 +480,29 @@ void TFormFront::HostPage(QScrollArea* ATab, TFrameCommon* APage) {
           [this] { Module().Project().SetHasProjectChanged(true); });
 }
 
-TFrameCommon* TFormFront::SelectedFrame() const {
-  return FPages.value(FpgMain->currentIndex());
+const TFormFront::TPageTab* TFormFront::SelectedTab() const {
+  for (const TPageTab& tab : FPageTabs)
+    if (tab.Tab == FpgMain->currentWidget()) return &tab;
+  return nullptr;
 }
 
-void TFormFront::PageAction(bool (TFrameCommon::*AOperation)()) {
+TFrontPage TFormFront::SelectedPage() const {
+  const TPageTab* tab = SelectedTab();
+  return tab ? tab->Kind : TFrontPage::None;
+}
+
+TFrameCommon* TFormFront::SelectedFrame() const {
+  const TPageTab* tab = SelectedTab();
+  return tab ? tab->Page : nullptr;
+}
+
+template <typename Result>
+void TFormFront::PageAction(Result (TFrameCommon::*AOperation)()) {
   if (TFrameCommon* page = SelectedFrame()) (page->*AOperation)();
 }
 
 void TFormFront::TableAction(QAction* APageAction) {
-  if (FpgMain->currentWidget() == FpgMain->widget(2)) {
+  if (SelectedPage() == TFrontPage::ProjectModules) {
     FFrameProgramSetupPlugins->ConfigActions();
     APageAction->trigger();
   }
@@ -458,7 +513,7 @@ void TFormFront::FormCreate() {
   connect(&FIdleTimer, &QTimer::timeout, this, [this] { OwnConfigActionsGUI(true); });
   FIdleTimer.start(kIdleMilliSecs);
   qApp->installEventFilter(this);
-  FpgMain->setCurrentIndex(0);
+  FpgMain->setCurrentWidget(FtsMainProjectInfo);
   Module().Project().OnAskProjectPath = [this] { return AskProjectSavePath(); };
   Module().OnProjectLoaded = [this] { ShowProject(); };
   Module().SetFrontProjectCommands(this);
@@ -523,14 +578,11 @@ void TFormFront::ALI_File_NewProjectExecute() {
   if (ExitProject(false)) LoadProject(QString(), true);
 }
 
+// The file is chosen first: a cancelled dialog leaves the open project as it is, unsaved edits
+// included; the save question comes once there is a project to open instead.
 void TFormFront::ALI_File_OpenProjectExecute() {
-  const QString previous = Module().ProgramOptions().ProjectCurrentFilePath();
-  if (!ExitProject(false)) return;
   const QString chosen = PickProjectFile(false);
-  if (!chosen.isEmpty())
-    LoadProject(chosen, false);
-  else
-    LoadProject(previous, previous.isEmpty());
+  if (!chosen.isEmpty() && ExitProject(false)) LoadProject(chosen, false);
 }
 
 void TFormFront::MI_File_ReopenClick(int AIndex) {
@@ -595,7 +647,7 @@ bool TFormFront::IsBatchActive() const {
 bool TFormFront::StartBatch() {
   if (IsBatchActive()) return false;
   FFrameProgramSetupPlugins->StoreEditorData();
-  FpgMain->setCurrentWidget(findChild<QWidget*>(QStringLiteral("tsMainProgress")));
+  FpgMain->setCurrentWidget(FtsMainProgress);
   OwnConfigActionsGUI(false);
   const bool started = Module().BatchControl().ALI_Project_StartBatchExecute();
   FFrameProgramSetupPlugins->SetupEditedPluginAfterBatch();
@@ -621,7 +673,8 @@ void TFormFront::closeEvent(QCloseEvent* AEvent) {
     return;
   }
   Module().ChangeBatchStatus({}, {bsUserShutDownApp});
-  if (!ExitProject(false)) {
+  // The other windows first: one that keeps unsaved work may ask, and stay.
+  if (!Windows().CloseSubForms() || !ExitProject(false)) {
     AEvent->ignore();
     return;
   }
@@ -645,7 +698,7 @@ void TFormFront::ALI_Tools_ReloadPluginsExecute() {
 }
 
 void TFormFront::OpenWebPage(const QString& APath) {
-  OpenWithShell(TkqDataModuleGenericStruct::GetRootURL_Slashed() + APath);
+  OpenExternalAddress(TkqDataModuleGenericStruct::GetRootURL_Slashed() + APath);
 }
 
 // ---- Edit -----------------------------------------------------------------------------------
@@ -700,75 +753,49 @@ void TFormFront::UpdateCaretPanel(QWidget* AControl) {
   FstbInfo->SetPanelText(0, text);
 }
 
+TFrontInput TFormFront::ActionInput(QWidget* AControl) const {
+  TFrontInput input;
+  input.Page = SelectedPage();
+  if (TFrameCommon* page = SelectedFrame())
+    input.Offers = {page->Can_Frame_Print(), page->CanImport(), page->CanExport(),
+                    page->Can_ServiceRequest_InsertFilePath(),
+                    page->Can_ServiceRequest_OpenTextEditor()};
+  input.Modules = FFrameProgramSetupPlugins->ActionInput();
+  input.Edit = {EditStateOf(AControl), IsGridCellEditor(AControl),
+                FFrameLogsRoot->IsViewer(AControl)};
+  input.ClipboardHasText = !QApplication::clipboard()->text().isEmpty();
+  const TBatchStatusSet status = Module().BatchStatus();
+  input.BatchActive = status.Contains(bsWrapperActive);
+  input.BatchInterrupted = status.Contains(bsIsInterrupted);
+  input.ReopenOffersItems = FReopenOffersItems;
+  return input;
+}
+
+void TFormFront::ApplyActionStates(const TFrontActionStates& AStates) {
+  for (std::size_t i = 0; i < kqFrontActionCount; ++i)
+    if (FActions[i]) FActions[i]->setEnabled(AStates.Enabled[i]);
+  Action(TFrontAction::EditWordWrap)->setChecked(AStates.WordWrapChecked);
+  const bool reopen = AStates[TFrontAction::FileReopen];
+  FMI_File_Reopen->setEnabled(reopen);
+  FMI_File_Reopen->menuAction()->setEnabled(reopen);
+  FbtnScanStart->setEnabled(AStates[TFrontAction::ProjectStartBatch]);
+  FbtnScanStop->setEnabled(AStates[TFrontAction::ProjectInterruptBatch]);
+  if (AStates.WaitCursor != (QApplication::overrideCursor() != nullptr)) {
+    if (AStates.WaitCursor)
+      QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+      QApplication::restoreOverrideCursor();
+  }
+}
+
 void TFormFront::OwnConfigActionsGUI(bool AFromOnIdle) {
   if (FConfigActionsRunning) return;
   FConfigActionsRunning = true;
   QWidget* control = ActiveEditControl();
   if (control || isActiveWindow()) FLogicActiveControlRef = control;
   if (TFrameCommon* page = SelectedFrame()) page->ConfigActions();
-  const TkqEditState edit = EditStateOf(control);
-  if (AFromOnIdle) UpdateCaretPanel(edit.IsMemo ? control : nullptr);
-
-  const auto set = [this](const char* AName, bool AEnabled) {
-    if (QAction* action = findChild<QAction*>(QString::fromLatin1(AName)))
-      action->setEnabled(AEnabled);
-  };
-  for (const QList<QAction*>* list :
-       {&FActionListFile, &FActionListEdit, &FActionListProject, &FActionListTools})
-    for (QAction* action : *list) action->setEnabled(false);
-  for (const char* name :
-       {"ALI_File_NewProject", "ALI_File_OpenProject", "ALI_File_SaveProject",
-        "ALI_File_SaveProjectAs", "ALI_File_PrinterSetup", "ALI_File_Exit", "ALI_Tools_Options"})
-    set(name, true);
-
-  const TBatchStatusSet status = Module().BatchStatus();
-  const bool batchActive = status.Contains(bsWrapperActive);
-  const bool onModules = FpgMain->currentWidget() == FpgMain->widget(2);
-  if (!batchActive) {
-    set("ALI_Tools_ReloadPlugins", true);
-    if (TFrameCommon* page = SelectedFrame()) {
-      set("ALI_File_Print", page->Can_Frame_Print() || edit.IsMemo);
-      set("ALI_Tools_Services_InsertFilePath", page->Can_ServiceRequest_InsertFilePath());
-      set("ALI_Tools_Services_OpenTextEditor", page->Can_ServiceRequest_OpenTextEditor());
-      set("ALI_File_ImportData", page->CanImport());
-      set("ALI_File_ExportData", page->CanExport());
-    }
-    if (edit.IsEdit) {
-      const bool searchable = edit.HasText && !IsGridCellEditor(control);
-      for (const char* name :
-           {"ALI_Edit_SelectAll", "ALI_Edit_Search_FindOpen", "ALI_Edit_Search_FindNext"})
-        set(name, searchable);
-      set("ALI_Edit_Copy", edit.HasSel);
-      if (!edit.ReadOnly) {
-        set("ALI_Edit_Search_ReplaceOpen", searchable);
-        set("ALI_Edit_Cut", edit.HasSel);
-        set("ALI_Edit_Delete", edit.HasSel);
-        set("ALI_Edit_Paste", !QApplication::clipboard()->text().isEmpty());
-        set("ALI_Edit_Undo", edit.CanUndo);
-      }
-    }
-    const bool logsViewer = FpgMain->currentIndex() == 4 && control &&
-                            control->objectName() == QStringLiteral("memLogs");
-    if (edit.IsMemo && (!edit.ReadOnly || logsViewer)) {
-      set("ALI_Edit_Document_WordWrap", true);
-      findChild<QAction*>(QStringLiteral("ALI_Edit_Document_WordWrap"))->setChecked(edit.Wraps);
-    }
-  }
-  const QList<bool> tableStates = FFrameProgramSetupPlugins->ActionStates();
-  for (int i = 0; i < FActionListTable.size(); ++i)
-    FActionListTable[i]->setEnabled(!batchActive && onModules && tableStates.value(i));
-  set("ALI_Project_StartBatch", !batchActive);
-  set("ALI_Project_InterruptBatch", batchActive && !status.Contains(bsIsInterrupted));
-  FbtnScanStart->setEnabled(!batchActive);
-  FbtnScanStop->setEnabled(batchActive && !status.Contains(bsIsInterrupted));
-  FMI_File_Reopen->setEnabled(!batchActive && FReopenOffersItems);
-  FMI_File_Reopen->menuAction()->setEnabled(!batchActive && FReopenOffersItems);
-  if (status.Contains(bsIsInterrupted) != (QApplication::overrideCursor() != nullptr)) {
-    if (status.Contains(bsIsInterrupted))
-      QApplication::setOverrideCursor(Qt::WaitCursor);
-    else
-      QApplication::restoreOverrideCursor();
-  }
+  if (AFromOnIdle) UpdateCaretPanel(EditStateOf(control).IsMemo ? control : nullptr);
+  ApplyActionStates(FrontActionStates(ActionInput(control)));
   FConfigActionsRunning = false;
 }
 
@@ -795,4 +822,7 @@ void TFormFront::LanguageCulture_LoadCurrent_GUI() {
   TkqlgLanguageCompositeAll& language = LanguageComposite();
   language.Actions()->Load_Trans_ActionList(kqlgTransIDProgram, kSection, AllActionLists());
   language.Menus()->Load_Trans_Menu(kqlgTransIDProgram, kSection, menuBar(), false);
+  // Every page, not only the one on show: a page shown later keeps no texts of the language
+  // left behind.
+  for (const TPageTab& tab : FPageTabs) tab.Page->LanguageCulture_LoadCurrent_GUI();
 }

@@ -7,8 +7,10 @@
 #include <QList>
 #include <QPointer>
 #include <QTimer>
+#include <array>
 #include <memory>
 
+#include "app/FrontActionStates.h"
 #include "app/FrontProjectCommands.h"
 #include "framework/windows/FormFrontBase.h"
 
@@ -18,8 +20,12 @@ class QPushButton;
 class QScrollArea;
 class QTabWidget;
 class QToolBar;
+class TFrameBatchSetupRoot;
 class TFrameCommon;
+class TFrameLogsRoot;
+class TFrameProgramSetupGeneral;
 class TFrameProgramSetupPlugins;
+class TFrameProjectSetupRoot;
 class TModuleShared;
 class TkqSearchReplace;
 class TkqStatusBar;
@@ -27,10 +33,10 @@ class TkqTextPort;
 
 // The window keeps one project open at all times (the application module holds it). Its
 // actions are grouped in six lists (File, Edit, Table, Project, Tools, Help); their enabled
-// states follow the batch state, the selected page and the focused control from a 150 ms timer
-// and after each table action. A batch started here runs in the engine's threads while the
-// window keeps handling events; closing during a batch asks, interrupts and closes when the
-// batch has ended.
+// states come from the action-state table (FrontActionStates) over the batch state, the
+// selected page and the focused control, from a 150 ms timer, on focus changes and after each
+// table action. A batch started here runs in the engine's threads while the window keeps
+// handling events; closing during a batch asks, interrupts and closes when the batch has ended.
 class TFormFront : public TkqFormFrontBase, public TFrontProjectCommands {
   Q_OBJECT
 
@@ -59,6 +65,7 @@ class TFormFront : public TkqFormFrontBase, public TFrontProjectCommands {
   void FillLinguaMenu();
 
   TFrameProgramSetupPlugins* FrameProgramSetupPlugins() const { return FFrameProgramSetupPlugins; }
+  QAction* Action(TFrontAction AAction) const { return FActions[std::size_t(AAction)]; }
 
   // The caption: GenericCaption, " - " and the current project's file name, or "new project".
   void OwnCaptionUpdate() override;
@@ -74,7 +81,25 @@ class TFormFront : public TkqFormFrontBase, public TFrontProjectCommands {
 
  private:
   struct TActionSpec;
+  // The Help actions, which are always enabled.
+  enum class THelp {
+    Readme,
+    Help,
+    TipsTricks,
+    CheckUpdates,
+    SDK,
+    SendFeedback,
+    VisitWebsite,
+    VisitSocial,
+    VisitForums,
+    About,
+    Count
+  };
   QAction* MakeAction(QList<QAction*>& AList, const TActionSpec& ASpec);
+  // An action whose state the table decides, kept in its slot.
+  QAction* AddAction(QList<QAction*>& AList, TFrontAction ASlot, const TActionSpec& ASpec);
+  QAction* AddHelpAction(THelp ASlot, const TActionSpec& ASpec);
+  QAction* HelpAction(THelp AAction) const { return FHelpActions[std::size_t(AAction)]; }
   void BuildActions();
   void BuildMenus();
   void BuildToolBars();
@@ -83,10 +108,19 @@ class TFormFront : public TkqFormFrontBase, public TFrontProjectCommands {
   // A tab whose scroll box hosts a page; a page that fills it (AFill) never scrolls.
   QScrollArea* AddPageTab(const QString& AName, const QString& ACaption, bool AFill = false);
   // Hosts APage in the tab's scroll box and starts it up.
-  void HostPage(QScrollArea* ATab, TFrameCommon* APage);
-  // The page of the active tab; nullptr when that tab has none.
+  void HostPage(QScrollArea* ATab, TFrontPage AKind, TFrameCommon* APage);
+  // A tab, the kind of its page and the page.
+  struct TPageTab {
+    QScrollArea* Tab;
+    TFrontPage Kind;
+    TFrameCommon* Page;
+  };
+  // The active tab; nullptr when it hosts no page.
+  const TPageTab* SelectedTab() const;
+  TFrontPage SelectedPage() const;
   TFrameCommon* SelectedFrame() const;
-  void PageAction(bool (TFrameCommon::*AOperation)());
+  template <typename Result>
+  void PageAction(Result (TFrameCommon::*AOperation)());
   QList<QAction*> AllActionLists() const;
 
   // Actions.
@@ -105,6 +139,9 @@ class TFormFront : public TkqFormFrontBase, public TFrontProjectCommands {
   void MI_Lingua_Select_ChoiceClick(const QString& ALanguageId);
   void ALI_View_Document_WordWrapExecute();
   void TableAction(QAction* APageAction);
+  // What the action-state table looks at, as the window stands.
+  TFrontInput ActionInput(QWidget* AControl) const;
+  void ApplyActionStates(const TFrontActionStates& AStates);
   void OpenWebPage(const QString& APath);
 
   QString AskProjectSavePath();
@@ -121,6 +158,8 @@ class TFormFront : public TkqFormFrontBase, public TFrontProjectCommands {
   QList<QAction*> FActionListProject;
   QList<QAction*> FActionListTools;
   QList<QAction*> FActionListHelp;
+  std::array<QAction*, kqFrontActionCount> FActions{};
+  std::array<QAction*, std::size_t(THelp::Count)> FHelpActions{};
 
   QMenu* FMI_File_Reopen = nullptr;
   QMenu* FMI_Lingua = nullptr;
@@ -128,9 +167,20 @@ class TFormFront : public TkqFormFrontBase, public TFrontProjectCommands {
   TkqStatusBar* FstbInfo = nullptr;
   QPushButton* FbtnScanStart = nullptr;
   QPushButton* FbtnScanStop = nullptr;
+
+  // The tabs, in their order, and the pages they host.
+  QScrollArea* FtsMainProjectInfo = nullptr;
+  QScrollArea* FtsMainProjetSettings = nullptr;
+  QScrollArea* FtsMainProjectModules = nullptr;
+  QScrollArea* FtsMainProgress = nullptr;
+  QScrollArea* FtsMainLogs = nullptr;
+  TFrameProjectSetupRoot* FFrameProgramSetupRoot = nullptr;
+  TFrameProgramSetupGeneral* FFrameProgramSetupGeneral = nullptr;
   TFrameProgramSetupPlugins* FFrameProgramSetupPlugins = nullptr;
-  QList<TFrameCommon*> FPages;  // per tab, nullptr for a tab without a page
-  int FPageIndex = 0;           // the page shown; a batch keeps it
+  TFrameBatchSetupRoot* FFrameBatchSetupRoot = nullptr;
+  TFrameLogsRoot* FFrameLogsRoot = nullptr;
+  QList<TPageTab> FPageTabs;
+  QWidget* FShownTab = nullptr;  // the tab shown; a batch keeps it
 
   QTimer FIdleTimer;
   bool FConfigActionsRunning = false;

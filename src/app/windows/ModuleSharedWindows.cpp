@@ -3,6 +3,7 @@
 #include "app/windows/ModuleSharedWindows.h"
 
 #include "app/ModuleShared.h"
+#include "app/pages/FramePluginSetupRoot.h"
 #include "app/windows/FormFront.h"
 #include "app/windows/FormOptions.h"
 
@@ -20,4 +21,14 @@ void TModuleSharedWindows::CreateFormFront_BeforeAppRun() {
   FormAbout_InitData().DataGridStrSep = QStringLiteral(",");
   FormAbout_InitData().DataGridStrListRef = &FAboutRows;
   TkqDataModuleWindows::CreateFormFront_BeforeAppRun();
+  EnsureNativeTranslationFiles();
+}
+
+QList<TkqFormGenericStructClass> TModuleSharedWindows::NativeTextFormClasses_Extra() {
+  return {FormClass<TFormOptions>()};
+}
+
+void TModuleSharedWindows::LanguageCulture_SetNativeOnce_Extra() {
+  TFramePluginSetupRoot page;
+  page.LanguageCulture_SetNativeOnce_GUI();
 }

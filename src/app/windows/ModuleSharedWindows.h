@@ -23,8 +23,14 @@ class TModuleSharedWindows : public TkqDataModuleWindows {
   void CreateFormOptions();
   TkqFormGenericStruct* FormOptions() const { return FFormOptions; }
 
-  // The about box's rows from the module, then the main window.
+  // The about box's rows from the module, then the main window; then the native translation
+  // files when one is missing.
   void CreateFormFront_BeforeAppRun() override;
+
+ protected:
+  // The options window, and the plug-in information page that only a selection builds.
+  QList<TkqFormGenericStructClass> NativeTextFormClasses_Extra() override;
+  void LanguageCulture_SetNativeOnce_Extra() override;
 
  private:
   TModuleShared& FModuleShared;

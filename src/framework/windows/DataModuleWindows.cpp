@@ -3,11 +3,14 @@
 
 #include "framework/windows/DataModuleWindows.h"
 
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <memory>
 
 #include "controls/FormPlacement.h"
 #include "foundation/AppGlobals.h"
 #include "foundation/Errors.h"
+#include "foundation/Files.h"
 #include "framework/DataModuleGenericStruct.h"
 #include "framework/GenericShared.h"
 #include "framework/SharedProgramOptions.h"
@@ -164,6 +167,15 @@ void TkqDataModuleWindows::AllFormsUpdateVisuals() {
     if (*ref) (*ref)->UpdateVisuals();
 }
 
+bool TkqDataModuleWindows::CloseSubForms() {
+  for (PkqFormGenericStruct ref : GetFormPointerToRefs_All()) {
+    if (!*ref || *ref == FMainForm) continue;
+    if (!(*ref)->close()) return false;
+    ProcessMessages();
+  }
+  return true;
+}
+
 void TkqDataModuleWindows::CloseAllForms() {
   if (FMainForm) FMainForm->close();
   ProcessMessages();
@@ -210,6 +222,51 @@ void TkqDataModuleWindows::LanguageCulture_LoadCurrent_GUI() {
 }
 
 // ---- The data module's window steps ---------------------------------------------------------
+
+namespace {
+
+const QString kNativeDisplayName = QStringLiteral("English");
+
+// The native language's files below the translation folder.
+QStringList NativeTranslationFiles(const QString& ANativeID) {
+  QStringList files;
+  for (const QString& file :
+       {kqlgTransIDProgram, kqlgTransIDShared, kqlgTransIDGeneral, QStringLiteral("display.txt")})
+    files.append(kqAppDirTrans + ANativeID + u'/' + file);
+  return files;
+}
+
+}  // namespace
+
+bool TkqDataModuleWindows::WriteNativeTranslationFiles() {
+  QList<std::pair<TkqFormGenericStructClass, void*>> classes = {
+      {FFormAboutClass, &FFormAbout_InitData},
+      {FFormTipOfDayClass, nullptr},
+      {FFormCheckUpdatesClass, nullptr},
+      {FFormCheckHelpClass, nullptr}};
+  for (const TkqFormGenericStructClass& extra : NativeTextFormClasses_Extra())
+    classes.append({extra, nullptr});
+  // A window registers its texts as it is made; deleted unshown, it leaves its placement alone.
+  for (const auto& [formClass, initData] : classes)
+    if (formClass) std::unique_ptr<TkqFormGenericStruct>(MakeForm(formClass, initData, false));
+  LanguageCulture_SetNativeOnce_Extra();
+
+  TkqlgLanguageController& core = *LanguageComposite().Core();
+  const QString native = core.LanID_Native_CompiledConcept();
+  for (const QString& file : {kqlgTransIDProgram, kqlgTransIDShared, kqlgTransIDGeneral})
+    core.EnsureCacheTrans(native + u'|' + file, lgotSet);
+  const bool written = core.FlushCacheNative();
+  return FileSaveStrUtf8(NativeTranslationFiles(native).constLast(), kNativeDisplayName) && written;
+}
+
+void TkqDataModuleWindows::EnsureNativeTranslationFiles() {
+  const QString native = LanguageComposite().Core()->LanID_Native_CompiledConcept();
+  for (const QString& file : NativeTranslationFiles(native))
+    if (!QFileInfo::exists(file)) {
+      WriteNativeTranslationFiles();
+      return;
+    }
+}
 
 void TkqDataModuleWindows::CreateFormFront_BeforeAppRun() {
   if (FMainForm)

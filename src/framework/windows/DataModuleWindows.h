@@ -71,6 +71,10 @@ class TkqDataModuleWindows : public QObject, public TkqWindowLayer {
   TkqDynFormRefs GetFormPointerToRefs_All();
   // The program's own windows (none here).
   virtual TkqDynFormRefs GetFormPointerToRefs_Extra() { return {}; }
+  // The program's window classes whose texts belong in the native files, beside the
+  // framework's, and the texts of its parts that no window builds at start.
+  virtual QList<TkqFormGenericStructClass> NativeTextFormClasses_Extra() { return {}; }
+  virtual void LanguageCulture_SetNativeOnce_Extra() {}
 
   // The creation data of the window being created; nullptr otherwise.
   void* FormCreateInitData() const { return FFormCreateInitData; }
@@ -102,6 +106,9 @@ class TkqDataModuleWindows : public QObject, public TkqWindowLayer {
   virtual void AllFormsUpdateVisuals();
   // Closes the main window (which closes the others) and frees what was closed.
   void CloseAllForms();
+  // Asks every open managed window but the main one to close; False when one stays open (the
+  // user kept it, answering its own question with Cancel).
+  bool CloseSubForms();
 
   // The framework windows opened from the menus (modal by ModalFormDefault).
   void CreateFormAbout_AfterAppRun();
@@ -110,6 +117,15 @@ class TkqDataModuleWindows : public QObject, public TkqWindowLayer {
   void CreateFormCheckHelp_AfterAppRun();
 
   // --- Language ---
+
+  // Writes the native texts as the native language's translation files below the translation
+  // folder ("UTF8_program.ini", "UTF8_shared.ini", "UTF8_general.ini" and "display.txt"): each
+  // framework and program window is made once more, hidden, so that it registers its texts,
+  // then the translation store writes its native documents. False when a file could not be
+  // written.
+  bool WriteNativeTranslationFiles();
+  // WriteNativeTranslationFiles when one of those files is missing.
+  void EnsureNativeTranslationFiles();
 
   // Switches the program to another language: the store, the reading order, the options and
   // every open managed window (its texts and its screen rule).

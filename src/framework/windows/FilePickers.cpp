@@ -9,8 +9,9 @@ namespace {
 
 class TkqFilePickersDialogs : public TkqFilePickers {
  public:
-  QString SelectDirectory(QWidget* AParent, const QString& ACaption, bool AShowFiles) override {
-    QFileDialog dialog(AParent, ACaption);
+  QString SelectDirectory(QWidget* AParent, const QString& ACaption, bool AShowFiles,
+                          const QString& AInitialDir) override {
+    QFileDialog dialog(AParent, ACaption, AInitialDir);
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly, !AShowFiles);
     return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();

@@ -13,8 +13,10 @@ class TkqFilePickers {
  public:
   virtual ~TkqFilePickers() = default;
 
-  // A folder, without a trailing "/"; with AShowFiles the picker lists files too.
-  virtual QString SelectDirectory(QWidget* AParent, const QString& ACaption, bool AShowFiles) = 0;
+  // A folder, without a trailing "/"; with AShowFiles the picker lists files too. It starts in
+  // AInitialDir (empty: where the platform's dialog starts).
+  virtual QString SelectDirectory(QWidget* AParent, const QString& ACaption, bool AShowFiles,
+                                  const QString& AInitialDir) = 0;
   // An existing file to read.
   virtual QString OpenFile(QWidget* AParent, const QString& AFilter, const QString& ADefaultExt,
                            const QString& AInitialDir) = 0;

@@ -4,6 +4,7 @@
 #include "framework/windows/FormAbout.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -198,6 +199,14 @@ void TkqFormAbout::FormCreate() {
   FillDataGrid();
 }
 
+void TkqFormAbout::closeEvent(QCloseEvent* AEvent) {
+  if (!FTranslationEditor->AskSaveChanges()) {
+    AEvent->ignore();
+    return;
+  }
+  TkqFormGenericStructEx::closeEvent(AEvent);
+}
+
 void TkqFormAbout::FillDataGrid() {
   const auto* init = static_cast<const TkqFormAbout_InitData*>(FGenericInitData);
   FillAboutDataGrid(FsgData->Grid(), AboutDataRows(kqAppPath, kqAppDirData),
@@ -215,7 +224,7 @@ void TkqFormAbout::btnCollectDataClick() {
   const QString title = LanguageComposite().Core()->Get_TransResStr(
       kqlgTransIDShared, QStringLiteral("__MixedText__Module"), QStringLiteral("SelectOutputDir"),
       QStringLiteral("Select output directory"), true);
-  const QString folder = FilePickers().SelectDirectory(this, title, false);
+  const QString folder = FilePickers().SelectDirectory(this, title, false, QString());
   if (folder.isEmpty()) return;
   CollectData(folder.endsWith(u'/') ? folder : folder + u'/');
 }

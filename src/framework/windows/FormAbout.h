@@ -33,6 +33,8 @@ class TkqFormAbout : public TkqFormGenericStructEx {
  protected:
   void BuildForm() override;
   void FormCreate() override;
+  // An unsaved translation is saved, dropped or kept open, as the user answers.
+  void closeEvent(QCloseEvent* AEvent) override;
 
  private:
   QWidget* BuildDataPage();

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QStyle>
@@ -22,11 +23,23 @@
 #include "framework/TranslationFiles.h"
 #include "framework/windows/FilePickers.h"
 #include "localization/MessageDialogs.h"
+#include "localization/NativeTextTable.h"
 
 namespace {
 
 const QString kNative = QStringLiteral("en-us");
 constexpr int kUpdateIntervalMs = 150;
+
+const QString kSectionTexts = QStringLiteral("__MixedText__TranslationEditor");
+constexpr TkqlgNativeText kSyncNoNativeFile = {
+    u"SyncNoNativeFile",
+    u"The native file \"{dynDirFilePathName}\" does not exist, so there is nothing to sync "
+    u"with. The translation is left as it is."};
+constexpr TkqlgNativeText kFolderOutside = {
+    u"FolderOutside",
+    u"Translations are kept in the translation folder: the files of this language are read "
+    u"from and saved in \"{dynDirFilePathName}\"."};
+constexpr TkqlgNativeText kTexts[] = {kSyncNoNativeFile, kFolderOutside};
 
 bool IsEditable(const QString& ALanID) {
   return !ALanID.isEmpty() && ALanID.compare(kNative, Qt::CaseInsensitive) != 0;
@@ -192,6 +205,7 @@ void TkqTranslationEditor::Init(TkqlgLanguageController& AController, const QStr
                                 TkqChooseLanguage AChooseLanguage) {
   FController = &AController;
   FChooseLanguage = std::move(AChooseLanguage);
+  SetNative_Table(AController, kqlgTransIDShared, kSectionTexts, kTexts, QStringLiteral("__curly"));
   {
     const QSignalBlocker blocker(FtabsetTranslationNative);
     for (const QString& tab : TransLanguageTabs(kNative)) FtabsetTranslationNative->addTab(tab);
@@ -249,42 +263,63 @@ void TkqTranslationEditor::TransNewLoadLanguage(const QString& ALanID) {
   TransNewLoadFile(FtabsetTranslationNew->tabText(0));
 }
 
+QString TkqTranslationEditor::Text(const TkqlgNativeText& AText) const {
+  return FController ? FController->Get_TransResStr(kqlgTransIDShared, kSectionTexts,
+                                                    QString::fromUtf16(AText.Key),
+                                                    QString::fromUtf16(AText.Value), true)
+                     : QString::fromUtf16(AText.Value);
+}
+
 void TkqTranslationEditor::NewOpen(bool AOfferNewFolder) {
   const QAction* action = AOfferNewFolder ? FALI_File_New : FALI_File_Open;
-  QString folder = FilePickers().SelectDirectory(this, action->text(), false);
+  QString folder = FilePickers().SelectDirectory(this, action->text(), false, kqAppDirTrans);
   while (folder.endsWith(u'/') && folder.size() > 1) folder.chop(1);
   const QString lanID = folder.section(u'/', -1);
-  if (!lanID.isEmpty()) TransNewLoadLanguage(lanID);
+  if (lanID.isEmpty()) return;
+  // The files are always those below the translation folder; a folder chosen elsewhere only
+  // names the language.
+  if (QFileInfo(folder).absolutePath() + u'/' != QFileInfo(kqAppDirTrans).absoluteFilePath() &&
+      FController) {
+    FController->AddTemplateVar(QStringLiteral("dynDirFilePathName"), kqAppDirTrans + lanID + u'/',
+                                nullptr, true);
+    MessageDlgTranslated(Text(kFolderOutside), mtInformation, mbOK, 0);
+  }
+  TransNewLoadLanguage(lanID);
+}
+
+bool TkqTranslationEditor::AskSaveChanges() {
+  if (!FreTranslationNew->document()->isModified() || FNewTabIndex < 0 || !FController) return true;
+  FController->AddTemplateVar(QStringLiteral("dynDirFilePathName"),
+                              kqAppDirTrans + FtabsetTranslationNew->tabText(FNewTabIndex), nullptr,
+                              true);
+  const QString question = FController->Get_TransResStr(
+      kqlgTransIDGeneral, QStringLiteral("__MixedText__ManageFiles"),
+      QStringLiteral("SaveFileChanges"),
+      QStringLiteral("Save file \"{dynDirFilePathName}\" changes?"), true);
+  switch (MessageDlgTranslated(question, mtConfirmation, mbYes | mbNo | mbCancel, 0)) {
+    case mrCancel:
+      return false;
+    case mrYes: {
+      // The file the text belongs to.
+      const QSignalBlocker blocker(FtabsetTranslationNew);
+      const int shown = FtabsetTranslationNew->currentIndex();
+      FtabsetTranslationNew->setCurrentIndex(FNewTabIndex);
+      const bool saved = Save();
+      FtabsetTranslationNew->setCurrentIndex(shown);
+      return saved;
+    }
+    default:
+      FreTranslationNew->document()->setModified(false);
+      return true;
+  }
 }
 
 void TkqTranslationEditor::NewTabChanged(int AIndex) {
   if (AIndex < 0) return;
-  if (FreTranslationNew->document()->isModified() && FNewTabIndex >= 0 && FController) {
-    FController->AddTemplateVar(QStringLiteral("dynDirFilePathName"),
-                                kqAppDirTrans + FtabsetTranslationNew->tabText(FNewTabIndex),
-                                nullptr, true);
-    const QString question = FController->Get_TransResStr(
-        kqlgTransIDGeneral, QStringLiteral("__MixedText__ManageFiles"),
-        QStringLiteral("SaveFileChanges"),
-        QStringLiteral("Save file \"{dynDirFilePathName}\" changes?"), true);
-    const int answer = MessageDlgTranslated(question, mtConfirmation, mbYes | mbNo | mbCancel, 0);
-    if (answer == mrCancel) {
-      const QSignalBlocker blocker(FtabsetTranslationNew);
-      FtabsetTranslationNew->setCurrentIndex(FNewTabIndex);
-      return;
-    }
-    if (answer == mrYes) {
-      // Save the file the text belongs to, then move on.
-      const int target = AIndex;
-      {
-        const QSignalBlocker blocker(FtabsetTranslationNew);
-        FtabsetTranslationNew->setCurrentIndex(FNewTabIndex);
-      }
-      const bool saved = Save();
-      const QSignalBlocker blocker(FtabsetTranslationNew);
-      if (!saved) return;
-      FtabsetTranslationNew->setCurrentIndex(target);
-    }
+  if (!AskSaveChanges()) {
+    const QSignalBlocker blocker(FtabsetTranslationNew);
+    FtabsetTranslationNew->setCurrentIndex(FNewTabIndex);
+    return;
   }
   FNewTabIndex = AIndex;
   TransNewLoadFile(FtabsetTranslationNew->tabText(AIndex));
@@ -316,9 +351,16 @@ void TkqTranslationEditor::Sync() {
       index < FtabsetTranslationNative->count())
     FtabsetTranslationNative->setCurrentIndex(index);
   const QString newRel = FtabsetTranslationNew->tabText(index);
-  const QString fileName = newRel.section(u'/', -1);
-  const QString synced = TransSync(TransReadFile(kqAppDirTrans, kNative + u'/' + fileName),
-                                   TransReadFile(kqAppDirTrans, newRel));
+  const QString nativeRel = kNative + u'/' + newRel.section(u'/', -1);
+  const QString native = TransReadFile(kqAppDirTrans, nativeRel);
+  if (native.isEmpty()) {
+    if (FController)
+      FController->AddTemplateVar(QStringLiteral("dynDirFilePathName"),
+                                  TransUtf8FilePath(kqAppDirTrans, nativeRel), nullptr, true);
+    MessageDlgTranslated(Text(kSyncNoNativeFile), mtError, mbOK, 0);
+    return;
+  }
+  const QString synced = TransSync(native, TransReadFile(kqAppDirTrans, newRel));
   FreTranslationNew->setPlainText(synced);
   FreTranslationNew->document()->setModified(true);
   FreTranslationNew->setReadOnly(false);

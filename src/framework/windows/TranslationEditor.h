@@ -17,6 +17,7 @@ class QTimer;
 class TkqRichEdit;
 class TkqSearchReplace;
 class TkqTabset;
+struct TkqlgNativeText;
 
 class TkqTranslationEditor : public QWidget {
   Q_OBJECT
@@ -46,8 +47,12 @@ class TkqTranslationEditor : public QWidget {
   bool Save();
   // Save, then the program switches to the edited language.
   void Update();
-  // Rebuilds the right side on the structure of the native file of the same tab.
+  // Rebuilds the right side on the structure of the native file of the same tab; without that
+  // file it says so and changes nothing.
   void Sync();
+  // With unsaved changes on the right side: asks whether to save them. False when the user
+  // cancels (or the save fails); the caller then stays where it is.
+  bool AskSaveChanges();
 
   QString EditedLanguage() const { return FNewLinguaID; }
   TkqRichEdit* NativeEditor() const { return FreTranslationNative; }
@@ -65,6 +70,8 @@ class TkqTranslationEditor : public QWidget {
   void LoadInto(QLineEdit* AHeading, TkqRichEdit* AEditor, const QString& ARelPath);
   void NewOpen(bool AOfferNewFolder);
   void NewTabChanged(int AIndex);
+  // A translation text of the page, placeholders filled.
+  QString Text(const TkqlgNativeText& AText) const;
   // The window's focused widget, which keeps its focus while a dialog of the window is used.
   QWidget* ActiveControl() const;
   void EditAction(void (*AOperation)(QWidget*));
