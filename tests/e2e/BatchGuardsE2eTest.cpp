@@ -1,0 +1,78 @@
+// End-to-end tests of the guards around a batch: folder fields that are user text, the folders a
+// batch refuses, links in the input, the old work folder, the batch logs kept and the messages
+// said on standard error. Fixture: GuardsE2eTest, default input and work folders.
+
+#include <QElapsedTimer>
+
+#include "E2eSupport.h"
+
+namespace {
+
+class GuardsE2eTest : public E2eTest {
+ protected:
+  void SetUp() override {
+    E2eTest::SetUp();
+    ASSERT_TRUE(QDir().mkpath(Input()) && QDir().mkpath(Work()));
+  }
+
+  QString Input() const { return Data("temp/input/"); }
+  QString Work() const { return Data("temp/work/"); }
+
+  // A project with AFolders (default: the default folders) and the combinations.
+  QString Project(const QList<QByteArray>& ACombinations, const QByteArray& AFolders = {},
+                  bool ADelete = false) const {
+    const QByteArray folders = AFolders.isEmpty() ? "InputDirPath=?($AppDirData)?temp/input/\r\n"
+                                                    "WorkDirPath=?($AppDirData)?temp/work/\r\n"
+                                                  : AFolders;
+    return WriteProject("guards.tvx", folders + "OnlyCopyHandledPaths=0\r\nDeleteWorkDirFiles=" +
+                                          (ADelete ? "1" : "0") +
+                                          "\r\nInputDirIsWorkDir=0\r\nIncludeSubDirs=1\r\n"
+                                          "ModulesConf=" +
+                                          Hex(CombinationList(ACombinations)) + "\r\n");
+  }
+
+  // Runs AProject; a run that takes longer than AWaitMs is killed and fails the test.
+  RunResult RunWithin(const QString& AProject, int AWaitMs) const {
+    auto process = Start({":" + AProject, "-hide"});
+    RunResult result;
+    if (!process->waitForFinished(AWaitMs)) {
+      process->kill();
+      process->waitForFinished();
+      ADD_FAILURE() << "brindle did not end within " << AWaitMs << " ms";
+      return result;
+    }
+    result.Output = process->readAll();
+    result.ExitCode = process->exitStatus() == QProcess::NormalExit ? process->exitCode() : -1;
+    return result;
+  }
+
+  QString BatchLog() const {
+    const QStringList logs = BatchLogs();
+    return logs.isEmpty() ? QString()
+                          : QString::fromUtf8(ReadBytes(Data("logs/batches/") + logs.last()));
+  }
+
+  void SafeModeOff() const {
+    WriteTree(Data("config/"), "options.ini", "[ProgramOptions.Security]\r\nHumanSafeMode=0\r\n");
+  }
+};
+
+// A folder field is user text: its marks are never read as placeholders of the message that
+// names it, however many there are.
+TEST_F(GuardsE2eTest, PlaceholdersInAFolderFieldStayAsTyped) {
+  for (const QByteArray& key : {QByteArray("WorkDirPath"), QByteArray("InputDirPath")}) {
+    SCOPED_TRACE(key.constData());
+    const QByteArray field = "rel{dynCaption}" + QByteArray("{dynDirFilePathName}").repeated(2);
+    const QByteArray other = key == "WorkDirPath" ? "InputDirPath=?($AppDirData)?temp/input/"
+                                                  : "WorkDirPath=?($AppDirData)?temp/work/";
+    const RunResult result = RunWithin(
+        Project({Combination("*.*", "kestrune_NoOp")}, key + "=" + field + "\r\n" + other + "\r\n"),
+        20000);
+    EXPECT_EQ(result.ExitCode, 4) << result.Output.left(2000).data();
+    EXPECT_TRUE(result.Output.contains("\"" + field + "/\" has to be a full path"))
+        << result.Output.left(2000).data();
+  }
+  EXPECT_TRUE(BatchLogs().isEmpty());
+}
+
+}  // namespace
