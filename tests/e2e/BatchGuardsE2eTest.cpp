@@ -75,4 +75,25 @@ TEST_F(GuardsE2eTest, PlaceholdersInAFolderFieldStayAsTyped) {
   EXPECT_TRUE(BatchLogs().isEmpty());
 }
 
+// Pruning the batch logs never takes the log of the run that standard error points to.
+TEST_F(GuardsE2eTest, TheRunsOwnBatchLogIsKeptWhateverTheCount) {
+  WriteTree(Input(), "a.txt", "a");
+  WriteTree(Data("logs/batches/"), "20000101_000000000_old.log", "old");
+  for (const char* count : {"0", "-4"}) {
+    SCOPED_TRACE(count);
+    WriteTree(Data("config/"), "options.ini",
+              QByteArray("[ProgramOptions.Logging]\r\nBatchLogCount=") + count + "\r\n");
+    const RunResult result =
+        Run({":" + Project({Combination("*.txt", "brindle_test_hostile")}), "-hide"},
+            {{"BRINDLE_HOSTILE_MODE", "error"}}, QStringLiteral(BRINDLE_HOSTILE_EXE));
+    EXPECT_EQ(result.ExitCode, 6) << result.Output.data();
+    const QStringList logs = BatchLogs();
+    ASSERT_EQ(logs.size(), 1);
+    EXPECT_TRUE(logs[0].endsWith("_guards.log"));
+    EXPECT_TRUE(result.Output.contains(Data("logs/batches/" + logs[0]).toUtf8()))
+        << result.Output.data();
+    EXPECT_TRUE(BatchLog().contains("    * Error message: \"It went wrong\"."));
+  }
+}
+
 }  // namespace
