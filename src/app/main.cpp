@@ -10,6 +10,7 @@
 #include "batch/PluginInternal.h"
 #include "batch/PluginList.h"
 #include "foundation/InstanceLock.h"
+#include "foundation/Logging.h"
 #include "foundation/ProcessSignals.h"
 #include "foundation/StringHelpers.h"
 #include "foundation/StringPrimitives.h"
@@ -63,7 +64,8 @@ int RunModule() {
     reason = module.AppExitReason();
   }
   if (status != 0)
-    std::fprintf(stderr, "brindle: %s\n", StrEscapeControlChars(reason).toLocal8Bit().constData());
+    std::fprintf(stderr, "brindle: %s\n",
+                 StrEscapeControlChars(LogTextCapped(reason)).toLocal8Bit().constData());
   return status;
 }
 

@@ -45,16 +45,6 @@ QByteArray SavedForm(const QByteArray& file_bytes) {
 
 const QString kCutNote = QStringLiteral("\r\n[cut: the entry was longer than 64 KiB]");
 
-// AText, cut so that it and the cut note take at most kqLogBlockMaxBytes in UTF-8.
-QString CappedText(const QString& AText) {
-  if (AText.size() * 3 <= kqLogBlockMaxBytes) return AText;
-  const QByteArray bytes = AText.toUtf8();
-  if (bytes.size() <= kqLogBlockMaxBytes) return AText;
-  qsizetype end = kqLogBlockMaxBytes - kCutNote.toUtf8().size();
-  while (end > 0 && (quint8(bytes[end]) & 0xC0) == 0x80) --end;  // not inside a character
-  return QString::fromUtf8(bytes.first(end)) + kCutNote;
-}
-
 bool AppendBytes(const QString& file_name, const QByteArray& bytes) {
   QFile file(file_name);
   return file.open(QIODevice::Append) && file.write(bytes) == bytes.size() && file.flush();
@@ -67,6 +57,15 @@ bool ReplaceBytes(const QString& file_name, const QByteArray& bytes) {
 }
 
 }  // namespace
+
+QString LogTextCapped(const QString& AText) {
+  if (AText.size() * 3 <= kqLogBlockMaxBytes) return AText;
+  const QByteArray bytes = AText.toUtf8();
+  if (bytes.size() <= kqLogBlockMaxBytes) return AText;
+  qsizetype end = kqLogBlockMaxBytes - kCutNote.toUtf8().size();
+  while (end > 0 && (quint8(bytes[end]) & 0xC0) == 0x80) --end;  // not inside a character
+  return QString::fromUtf8(bytes.first(end)) + kCutNote;
+}
 
 TkqLogSender::TkqLogSender(const TObject* AObject)
     : FPresent(AObject != nullptr), FClassName(AObject ? AObject->ClassName() : QString()) {}
@@ -107,7 +106,7 @@ void TkqLogging::Log(TkqLogSender ASender, const Exception* AException, const QS
 // than kqLogBlockMaxBytes in UTF-8 is cut with a note.
 void TkqLogging::AddText(const QString& AText) {
   static const QRegularExpression line_end(QStringLiteral("\r\n|\r|\n"));
-  QStringList lines = CappedText(AText).split(line_end);
+  QStringList lines = LogTextCapped(AText).split(line_end);
   for (QString& line : lines) line = StrEscapeControlChars(line);
   FLogStrings.AddStrings(lines);
 }

@@ -96,4 +96,22 @@ TEST_F(GuardsE2eTest, TheRunsOwnBatchLogIsKeptWhateverTheCount) {
   }
 }
 
+// A very long text in a message is cut on standard error as in the program log.
+TEST_F(GuardsE2eTest, TheLineOnStandardErrorIsCutLikeTheProgramLog) {
+  const QByteArray field = "rel" + QByteArray(300 * 1024, 'x');
+  const RunResult result =
+      Run({":" + Project({Combination("*.*", "kestrune_NoOp")}, "InputDirPath=" + field + "\r\n"),
+           "-hide"});
+  EXPECT_EQ(result.ExitCode, 4);
+  const QList<QByteArray> lines = result.Output.split('\n');
+  const auto line = std::find_if(lines.begin(), lines.end(), [](const QByteArray& ALine) {
+    return ALine.startsWith("brindle: the project's folders failed the checks");
+  });
+  ASSERT_NE(line, lines.end()) << result.Output.left(300).data();
+  EXPECT_LT(line->size(), 70 * 1024);
+  EXPECT_TRUE(line->endsWith("\\r\\n[cut: the entry was longer than 64 KiB]"))
+      << line->right(80).data();
+  EXPECT_TRUE(ProgramLog().contains("[cut: the entry was longer than 64 KiB]"));
+}
+
 }  // namespace
