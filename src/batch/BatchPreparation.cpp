@@ -296,13 +296,12 @@ void TBatchEngine::PrepSetup() {
         new TBatchPluginProps(combination.Plugin, combination.PropData, FQuickWorkCall));
 }
 
-// Empties the work folder through the trash, unless it holds no plain file of its own.
+// Empties the work folder through the trash whenever it holds anything: old files below a
+// subfolder (as a stopped batch leaves them) would otherwise reach the plug-ins.
 void TBatchEngine::PrepDeleteWorkFiles() {
   const QString& work = FSettings.WorkDir;
-  int files = 0, folders = 0, deleted = 0;
-  FolderWalk(work, false, kqPatternAllFiles, nullptr, nullptr, false, false, false, false, false,
-             files, folders, deleted, true, BatchWalkCanContinue);
-  if (files == 0 || Terminated()) return;
+  QString first;
+  if (!FolderFindFirst(work, kqPatternAllFiles, first) || Terminated()) return;
   if (!ShellDeletePath(work + kqPatternAllFiles, true, true) && kqLoggingProgram)
     kqLoggingProgram->Log(
         this, nullptr, QStringLiteral("EkqOperationNotPossible"),

@@ -108,23 +108,24 @@ TEST_F(PreparationTest, WhenTheInputIsTheWorkFolderNothingIsDeletedOrCopied) {
   EXPECT_TRUE(Trashed().isEmpty());
 }
 
-TEST_F(PreparationTest, AWorkFolderWithFilesOfItsOwnGoesToTheTrashFirst) {
+// Whatever the old work folder holds goes to the trash first: also only folders, as a stopped
+// batch leaves them, or only hidden files.
+TEST_F(PreparationTest, AnythingInTheOldWorkFolderGoesToTheTrashFirst) {
+  const QStringList olds[] = {
+      {"old.txt", "oldsub/x.txt"}, {"onlysub/x.txt"}, {".keep"}, {"emptysub/"}, {}};
   MakeIn(Input, {"a.txt"});
-  MakeIn(Work, {"old.txt", "oldsub/x.txt"});
-  TBatchSettings settings = CopySettings({"*.txt"});
-  settings.DeleteWorkDirFiles = true;
-  Run(settings);
-  EXPECT_EQ(Tree(Work), QStringList{"a.txt"});
-  EXPECT_EQ(Trashed(), (QStringList{"old.txt", "oldsub/", "oldsub/x.txt"}));
-}
-
-TEST_F(PreparationTest, AWorkFolderHoldingOnlyFoldersAndHiddenFilesIsLeftAlone) {
-  MakeIn(Input, {"a.txt"});
-  MakeIn(Work, {".keep", "onlysub/x.txt"});
-  TBatchSettings settings = CopySettings({"*.txt"});
-  settings.DeleteWorkDirFiles = true;
-  Run(settings);
-  EXPECT_EQ(Tree(Work), (QStringList{".keep", "a.txt", "onlysub/", "onlysub/x.txt"}));
+  for (const QStringList& old : olds) {
+    SCOPED_TRACE(old.join(' ').toStdString());
+    ASSERT_TRUE(QDir(Dir.filePath("data/Trash")).removeRecursively());
+    MakeIn(Work, old);
+    const QStringList before = Tree(Work);
+    TBatchSettings settings = CopySettings({"*.txt"});
+    settings.DeleteWorkDirFiles = true;
+    Run(settings);
+    EXPECT_EQ(Tree(Work), QStringList{"a.txt"});
+    EXPECT_EQ(Trashed(), before);
+    ASSERT_TRUE(QFile::remove(Work + "a.txt"));
+  }
 }
 
 TEST_F(PreparationTest, AFileThatCannotBeCopiedIsLoggedAndTheCopyGoesOn) {

@@ -114,4 +114,14 @@ TEST_F(GuardsE2eTest, TheLineOnStandardErrorIsCutLikeTheProgramLog) {
   EXPECT_TRUE(ProgramLog().contains("[cut: the entry was longer than 64 KiB]"));
 }
 
+// What a stopped batch leaves (old files below subfolders only) is emptied with the rest.
+TEST_F(GuardsE2eTest, AnOldWorkFolderHoldingOnlySubfoldersIsEmptied) {
+  WriteTree(Input(), "dir000/a.txt", "a");
+  WriteTree(Work(), "dir000/STALE-nested.txt", "stale");
+  const RunResult result =
+      Run({":" + Project({Combination("*.*", "kestrune_NoOp")}, {}, true), "-hide"});
+  ASSERT_EQ(result.ExitCode, 0) << result.Output.data();
+  EXPECT_EQ(Tree(Work()), (QStringList{"dir000/", "dir000/a.txt"}));
+}
+
 }  // namespace
