@@ -170,7 +170,7 @@ class TBatchEngine : public TkqThread {
   void MakeWorkFolder(const QString& ARelFolder, TWorkFolderWriter& AWriter);
   void LogCopyError(const Exception& AError);
   static bool IsLink(TkqWalkEntry AKind);
-  bool SkipEntry(const QString& APath, TkqWalkEntry AKind);
+  bool SkipEntry(const QString& APath, TkqWalkEntry AKind, bool ACopy);
 
   // Worker slots.
   bool SlotFree() const;

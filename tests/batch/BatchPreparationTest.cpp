@@ -128,6 +128,28 @@ TEST_F(PreparationTest, AnythingInTheOldWorkFolderGoesToTheTrashFirst) {
   }
 }
 
+// Every link in the input is left out with a line, whether it leads to a file or a folder,
+// inside the input or outside it.
+TEST_F(PreparationTest, LinksInTheInputAreSkippedWithALineEach) {
+  const QString outside = Dir.filePath("outside") + u'/';
+  MakeIn(Input, {"a.txt", "sub/"});
+  MakeIn(outside, {"secret.txt", "dir/"});
+  const QString links[][2] = {{outside + "secret.txt", "out.txt"},
+                              {outside + "dir", "outdir"},
+                              {Input + "a.txt", "in.txt"},
+                              {Input + "sub", "insub"}};
+  for (const auto& [target, name] : links) ASSERT_TRUE(QFile::link(target, Input + name));
+  Run(CopySettings({"*.*", "/"}));
+
+  EXPECT_EQ(Tree(Work), (QStringList{"a.txt", "sub/"}));
+  EXPECT_EQ(Sorted(TScript::Get().Worked()), (QStringList{"a.txt", "sub/"}));
+  QStringList expected;
+  for (const char* name : {"in.txt", "insub/", "out.txt", "outdir/"})
+    expected << "  Skipped \"" + Input + name +
+                    "\": it is a symbolic link, which the copy never follows.\r\n";
+  EXPECT_EQ(Log(), expected);
+}
+
 TEST_F(PreparationTest, AFileThatCannotBeCopiedIsLoggedAndTheCopyGoesOn) {
   MakeIn(Input, {"a.txt", "b.txt"});
   ASSERT_TRUE(QDir().mkpath(Work + "a.txt"));  // a folder where the copy would go

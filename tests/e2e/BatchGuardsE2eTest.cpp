@@ -124,4 +124,23 @@ TEST_F(GuardsE2eTest, AnOldWorkFolderHoldingOnlySubfoldersIsEmptied) {
   EXPECT_EQ(Tree(Work()), (QStringList{"dir000/", "dir000/a.txt"}));
 }
 
+// Links in the input, to folders and to files, inside it or outside, are all left out with a
+// line each; none becomes a folder or a file in the work folder.
+TEST_F(GuardsE2eTest, EveryLinkInTheInputIsSkippedWithALine) {
+  const QString outside = HomePath() + "outside/";
+  WriteTree(outside, "dir/secret.txt", "keep");
+  WriteTree(Input(), "a.txt", "a");
+  ASSERT_TRUE(QFile::link(outside + "dir", Input() + "linkdir"));
+  ASSERT_TRUE(QFile::link(outside + "dir/secret.txt", Input() + "secret.txt"));
+  ASSERT_TRUE(QFile::link(Input() + "a.txt", Input() + "same.txt"));
+  const RunResult result =
+      Run({":" + Project({Combination("*.*", "kestrune_NoOp")}, {}, true), "-hide"});
+  ASSERT_EQ(result.ExitCode, 0) << result.Output.data();
+  EXPECT_EQ(Tree(Work()), QStringList{"a.txt"});
+  for (const char* name : {"linkdir/", "secret.txt", "same.txt"})
+    EXPECT_TRUE(BatchLog().contains("  Skipped \"" + Input() + name +
+                                    "\": it is a symbolic link, which the copy never follows."))
+        << name << BatchLog().toStdString();
+}
+
 }  // namespace
