@@ -143,4 +143,27 @@ TEST_F(GuardsE2eTest, EveryLinkInTheInputIsSkippedWithALine) {
         << name << BatchLog().toStdString();
 }
 
+// "*.*" also matches folders with a "." in their name: a plug-in that works on files only never
+// gets them, one that works on folders too still does.
+TEST_F(GuardsE2eTest, APluginGetsOnlyTheKindsOfPathItWorksOn) {
+  WriteTree(Input(), "a.b/x.txt", "x");
+  WriteTree(Input(), "f.txt", "f");
+  ASSERT_TRUE(QDir().mkpath(Input() + "cache.tmp"));
+  const QString list = HomePath() + "paths.txt";
+  const QByteArray options = Int32(3) + S8("CLEAR_OUTPUT_FILE_CONTENT") +
+                             S8("WRITE_PATHS_RELATIVE") + S8("WRITE_PATHS_SORTED");
+  const QByteArray edits = Int32(2) + S8("OUTPUT_FILE_PATH") + U8(list) + S8("SEP_STR") + U8("|");
+  const RunResult result =
+      Run({":" + Project({Combination("*.*", "kestrune_DeleteFiles"),
+                          Combination("*.*", "kestrune_ListPaths",
+                                      {{"SelectOptions", options}, {"EditOptions", edits}})}),
+           "-hide"});
+  EXPECT_EQ(result.ExitCode, 0) << result.Output.data() << BatchLog().toStdString();
+  EXPECT_EQ(Tree(Work()), (QStringList{"a.b/", "cache.tmp/"}));
+  const QByteArray bytes = ReadBytes(list);
+  EXPECT_EQ(
+      QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()), bytes.size() / 2),
+      "a.b/|cache.tmp/");
+}
+
 }  // namespace
