@@ -166,4 +166,23 @@ TEST_F(GuardsE2eTest, APluginGetsOnlyTheKindsOfPathItWorksOn) {
       "a.b/|cache.tmp/");
 }
 
+// Safe mode off, the data folder or a folder above it is no work folder: a batch would empty
+// the options, logs and projects with it.
+TEST_F(GuardsE2eTest, TheDataFolderIsNoWorkFolder) {
+  SafeModeOff();
+  WriteTree(HomePath() + "in/", "a.txt", "a");
+  for (const QString& work : {DataRoot(), HomePath() + "Documents/"}) {
+    SCOPED_TRACE(work.toStdString());
+    const RunResult result = Run({":" + Project({Combination("*.*", "kestrune_NoOp")},
+                                                "InputDirPath=" + HomePath().toUtf8() +
+                                                    "in/\r\nWorkDirPath=" + work.toUtf8() + "\r\n",
+                                                true),
+                                  "-hide"});
+    EXPECT_EQ(result.ExitCode, 4) << result.Output.data();
+    EXPECT_TRUE(result.Output.contains("a batch empties its work folder")) << result.Output.data();
+    EXPECT_TRUE(QFileInfo(Data("config/options.ini")).isFile());
+  }
+  EXPECT_TRUE(BatchLogs().isEmpty());
+}
+
 }  // namespace
