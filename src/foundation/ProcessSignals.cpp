@@ -1,9 +1,11 @@
-// The signal handlers and what they may touch: fixed slots of prepared bytes, atomics and a pipe.
-// Inside a handler only atomics, write, lseek, sigaction, raise and _exit are used.
+// The signal handlers and what they may touch: fixed slots of prepared bytes and of child groups,
+// atomics and a pipe. Inside a handler only atomics, write, lseek, kill, sigaction, raise and
+// _exit are used.
 
 #include "foundation/ProcessSignals.h"
 
 #include <fcntl.h>
+#include <sys/types.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -22,6 +24,7 @@ struct TNoteSlot {
 };
 
 TNoteSlot NoteSlots[kqSignalNoteSlots];
+std::atomic<pid_t> ChildGroups[kqChildGroupSlots];
 TNoteSlot StopNote;
 std::atomic<int> NotesFile{-1};
 
@@ -84,9 +87,16 @@ const char* StaticSignalName(int ASignal) {
   }
 }
 
+// Signal-safe: sends ASignal to every registered child group.
+void SignalChildGroups(int ASignal) {
+  for (const std::atomic<pid_t>& group : ChildGroups)
+    if (const pid_t id = group.load(); id > 0) ::kill(-id, ASignal);
+}
+
 void OnFatalSignal(int ASignal) {
   for (const TNoteSlot& slot : NoteSlots)
     if (slot.Taken.load()) WriteSlot(slot);
+  SignalChildGroups(SIGKILL);
   const size_t index =
       size_t(std::find(std::begin(kFatalSignals), std::end(kFatalSignals), ASignal) -
              std::begin(kFatalSignals));
@@ -97,10 +107,12 @@ void OnFatalSignal(int ASignal) {
 void OnStopSignal(int ASignal) {
   if (StopSignals.fetch_add(1) == 0) {
     FirstStopSignal.store(ASignal);
+    SignalChildGroups(ASignal);
     const char byte = 1;
     [[maybe_unused]] const ssize_t written = ::write(StopPipe[1], &byte, 1);
     return;
   }
+  SignalChildGroups(SIGKILL);
   WriteSlot(StopNote);
   const char* name = StaticSignalName(ASignal);
   static const char head[] = "brindle: a second stop signal (";
@@ -146,6 +158,20 @@ TkqSignalNote::~TkqSignalNote() {
   if (FSlot < 0) return;
   NoteSlots[FSlot].Size.store(0);
   NoteSlots[FSlot].Taken.store(false);
+}
+
+TkqChildGroup::TkqChildGroup(qint64 AGroup) {
+  if (AGroup <= 0) return;
+  for (int i = 0; i < kqChildGroupSlots; ++i) {
+    pid_t free = 0;
+    if (!ChildGroups[i].compare_exchange_strong(free, pid_t(AGroup))) continue;
+    FSlot = i;
+    return;
+  }
+}
+
+TkqChildGroup::~TkqChildGroup() {
+  if (FSlot >= 0) ChildGroups[FSlot].store(0);
 }
 
 void InstallFatalSignalNotes() {

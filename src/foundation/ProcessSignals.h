@@ -30,15 +30,33 @@ inline constexpr int kqSignalNoteSlots = 128;
 inline constexpr int kqSignalNoteBytes = 8192;
 
 // Installs the handler of SIGSEGV, SIGBUS, SIGFPE, SIGILL and SIGABRT: it writes the notes
-// that exist, then lets the signal take its course (the handler found before is put back and
-// the signal raised again). Once, at start-up.
+// that exist and kills the child groups, then lets the signal take its course (the handler
+// found before is put back and the signal raised again). Once, at start-up.
 void InstallFatalSignalNotes();
+
+// The process group of a program this one started and waits for, while the object lives: the
+// first stop signal is passed on to the group, and a second stop signal or a fatal signal kills
+// it (SIGKILL) as the program ends. AGroup 0 registers nothing; when every one of
+// kqChildGroupSlots slots is taken the group is not registered. Any thread.
+class TkqChildGroup {
+ public:
+  explicit TkqChildGroup(qint64 AGroup);
+  ~TkqChildGroup();
+  TkqChildGroup(const TkqChildGroup&) = delete;
+  TkqChildGroup& operator=(const TkqChildGroup&) = delete;
+
+ private:
+  int FSlot = -1;
+};
+
+inline constexpr int kqChildGroupSlots = 128;
 
 // Installs the handler of SIGTERM, SIGINT and SIGHUP, and ignores SIGPIPE and SIGXFSZ (a write
 // then fails with its error instead of ending the process). The first stop signal is handed to
-// the stop handler in the main thread's event loop; a second one writes the stop note to the
-// notes file and a line to standard error and ends the process at once with status 128 + the
-// signal. Once, in the main thread, after the application object exists.
+// the stop handler in the main thread's event loop and passed on to the child groups; a second
+// one writes the stop note to the notes file and a line to standard error, kills the child
+// groups and ends the process at once with status 128 + the signal. Once, in the main thread,
+// after the application object exists.
 void InstallStopSignals();
 // The main thread's stop handler (empty: the signal is only remembered). Main thread.
 void SetStopSignalHandler(std::function<void(int ASignal)> AHandler);

@@ -3,6 +3,9 @@
 // said on standard error. Fixture: GuardsE2eTest, default input and work folders.
 
 #include <QElapsedTimer>
+#include <QThread>
+#include <csignal>
+#include <functional>
 
 #include "E2eSupport.h"
 
@@ -183,6 +186,58 @@ TEST_F(GuardsE2eTest, TheDataFolderIsNoWorkFolder) {
     EXPECT_TRUE(QFileInfo(Data("config/options.ini")).isFile());
   }
   EXPECT_TRUE(BatchLogs().isEmpty());
+}
+
+// Whether process APid still runs (a zombie does not).
+bool ProcessRuns(qint64 APid) {
+  const QByteArray stat = ReadBytes(QStringLiteral("/proc/%1/stat").arg(APid));
+  const qsizetype end = stat.lastIndexOf(')');
+  return end > 0 && stat.size() > end + 2 && stat[end + 2] != 'Z';
+}
+
+// Waits up to ten seconds for AHolds.
+bool WaitUntil(const std::function<bool()>& AHolds) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!AHolds()) {
+    if (timer.elapsed() > 10000) return false;
+    QThread::msleep(20);
+  }
+  return true;
+}
+
+// A program the runner started runs in a process group of its own: the first stop signal is
+// passed on to it, and one that ignores it is killed by the second, which ends the program.
+TEST_F(GuardsE2eTest, TheRunnersProgramsEndWithTheProgram) {
+  if (ProgramCannotStartOthers()) GTEST_SKIP() << "the emulated program cannot start others";
+  WriteTree(Input(), "a.txt", "a");
+  const QString pidFile = HomePath() + "child.pid";
+  const struct {
+    QString Script;
+    int Signals;
+  } cases[] = {{"echo $$ > " + pidFile + "; exec sleep 300", 1},
+               {"trap '' TERM; echo $$ > " + pidFile + "; exec sleep 300", 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Script.toStdString());
+    QFile::remove(pidFile);
+    const QByteArray run = GridPersisted({"APP_RUN_PATH", "PARAMETERS"},
+                                         {{"/bin/sh", "-c \"" + c.Script + "\" ?FP?"}});
+    auto process =
+        Start({":" + Project({Combination("*.txt", "kestrune_RunOther", {{"RunOtherList", run}})}),
+               "-hide"});
+    ASSERT_TRUE(WaitUntil([&] { return ReadBytes(pidFile).trimmed().toLongLong() > 0; }));
+    const qint64 child = ReadBytes(pidFile).trimmed().toLongLong();
+    ASSERT_TRUE(ProcessRuns(child));
+    ::kill(pid_t(process->processId()), SIGTERM);
+    if (c.Signals == 2) {
+      ASSERT_TRUE(WaitUntil([&] { return BatchLog().contains("SIGTERM received"); }));
+      ::kill(pid_t(process->processId()), SIGTERM);
+    }
+    const RunResult result = Finish(*process);
+    EXPECT_EQ(result.ExitCode, 128 + SIGTERM) << result.Output.data();
+    EXPECT_TRUE(WaitUntil([&] { return !ProcessRuns(child); }));
+    if (ProcessRuns(child)) ::kill(pid_t(child), SIGKILL);
+  }
 }
 
 }  // namespace
