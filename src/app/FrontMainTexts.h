@@ -42,6 +42,10 @@ constexpr TkqlgNativeText CheckSettingsWorkDirRefused = {
 constexpr TkqlgNativeText CheckSettingsDirPartWrong = {
     u"CheckSettingsDirPartWrong",
     u"You can not specify \"{dynCaption1}\" path as being a part of \"{dynCaption2}\" path!"};
+constexpr TkqlgNativeText WorkDirInUse = {
+    u"WorkDirInUse",
+    u"Another batch is working in \"{dynDirFilePathName}\" or in a folder above or below it. "
+    u"Start this batch when that one has ended."};
 constexpr TkqlgNativeText ValidateSettingsFailed = {
     u"ValidateSettingsFailed",
     u"Errors were detected in setup. Make sure everything is as wanted and try again."};

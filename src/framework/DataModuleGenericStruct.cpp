@@ -74,7 +74,6 @@ void TkqDataModuleGenericStruct::ModuleCreate_Init() {
 
   OSDisableWindowsGhosting();
   CreateInstallMutex(kqAppIdentifier);
-  ModuleCreate_InstanceControl();
   FModuleWindow = std::make_unique<QObject>();
   FAppParam_HideAppGUI = false;
   FAppParam_ExitAppWhenDone = false;
@@ -84,6 +83,9 @@ void TkqDataModuleGenericStruct::ModuleCreate_Init() {
   SetTextConst(kqAppTextConsts, QStringLiteral("?($AppDirData)?"), kqAppDirData);
   SetTextConst(kqAppTextConsts, QStringLiteral("?($AppPath)?"), kqAppPath);
   SetTextConst(kqAppTextConsts, QStringLiteral("?TVX?"), kqAppPath);
+  // The data folder is known now: one copy per data folder, whatever runtime folder each has.
+  FDataFolderHeldElsewhere = !CreateFolderInstallMutex(kqAppDirData, kqAppIdentifier);
+  ModuleCreate_InstanceControl();
 }
 
 void TkqDataModuleGenericStruct::ModuleCreate_InstanceControl() {
@@ -96,7 +98,12 @@ void TkqDataModuleGenericStruct::ModuleCreate_InstanceControl() {
     if (!FAppParam_HideAppGUI && FAppRestoreHandler) FAppRestoreHandler();
   };
   FWinFormInstanceControl =
-      std::make_unique<TkqWinFormInstanceControl>(this, kqAppIdentifier, true, std::move(app));
+      std::make_unique<TkqWinFormInstanceControl>(this, kqAppIdentifier, false, std::move(app));
+  FWinFormInstanceControl->OnIsAllowedInstance = [this](TkqWinFormInstanceControl*,
+                                                        bool& AAllowed) {
+    AAllowed = AAllowed && !FDataFolderHeldElsewhere;
+  };
+  FWinFormInstanceControl->StartSearch();
 }
 
 bool TkqDataModuleGenericStruct::IsAllowedInstance() const {

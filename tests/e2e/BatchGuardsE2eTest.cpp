@@ -240,4 +240,85 @@ TEST_F(GuardsE2eTest, TheRunnersProgramsEndWithTheProgram) {
   }
 }
 
+// A slow batch of the hostile plug-in over the default folders, and a second home with its own
+// data and runtime folders for the copies that meet it.
+class OneDataFolderE2eTest : public GuardsE2eTest {
+ protected:
+  void SetUp() override {
+    GuardsE2eTest::SetUp();
+    ASSERT_TRUE(Other.isValid());
+    for (int i = 0; i < 20; ++i) WriteTree(Input(), QString("f%1.txt").arg(i), "x");
+  }
+
+  QString Marker() const { return HomePath() + "working"; }
+
+  std::unique_ptr<QProcess> StartSlow() const {
+    return Start({":" + Project({Combination("*.txt", "brindle_test_hostile")}, {}, true), "-hide"},
+                 {{"BRINDLE_HOSTILE_MODE", "slow"}, {"BRINDLE_HOSTILE_PATH", Marker()}},
+                 QStringLiteral(BRINDLE_HOSTILE_EXE));
+  }
+
+  // A private runtime folder of its own.
+  QString OtherRuntime() const {
+    const QString folder = Other.path() + "/runtime";
+    QDir().mkpath(folder);
+    QFile::setPermissions(folder,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return folder;
+  }
+
+  // The second home's environment: its own data folder and runtime folder.
+  QList<QPair<QString, QString>> OtherHome() const {
+    const QString home = Other.path() + u'/';
+    return {{"HOME", Other.path()},
+            {"XDG_CONFIG_HOME", home + ".config"},
+            {"XDG_DATA_HOME", home + ".local/share"},
+            {"XDG_CACHE_HOME", home + ".cache"},
+            {"XDG_RUNTIME_DIR", OtherRuntime()}};
+  }
+
+  QTemporaryDir Other;
+};
+
+// A copy that finds no other over its runtime folder (as cron beside a desktop session) still
+// defers to the copy that holds its data folder.
+TEST_F(OneDataFolderE2eTest, ASecondCopyOfOneDataFolderEndsWithStatus7) {
+  auto first = StartSlow();
+  ASSERT_TRUE(WaitUntil([&] { return QFileInfo::exists(Marker()); }));
+  const QStringList work = Tree(Work());
+  const RunResult second =
+      Run({":" + Project({Combination("*.*", "kestrune_DeleteFiles")}, {}, true), "-hide"},
+          {{"XDG_RUNTIME_DIR", OtherRuntime()}});
+  EXPECT_EQ(second.ExitCode, 7) << second.Output.data();
+  EXPECT_TRUE(second.Output.contains("brindle: another copy of the program is running"));
+  EXPECT_EQ(Tree(Work()), work);
+  EXPECT_EQ(BatchLogs().size(), 1);
+  ::kill(pid_t(first->processId()), SIGTERM);
+  EXPECT_EQ(Finish(*first).ExitCode, 128 + SIGTERM);
+}
+
+// Copies of two data folders run side by side, but not two batches in one work folder.
+TEST_F(OneDataFolderE2eTest, ASecondBatchInTheSameWorkFolderEndsWithStatus7) {
+  auto first = StartSlow();
+  ASSERT_TRUE(WaitUntil([&] { return QFileInfo::exists(Marker()); }));
+  const QStringList work = Tree(Work());
+  const QString otherData = Other.path() + "/Documents/Kestrune/Tarvex 3/";
+  WriteTree(otherData + "config/", "options.ini",
+            "[ProgramOptions.Security]\r\nHumanSafeMode=0\r\n");
+  WriteTree(Other.path() + "/in/", "a.txt", "a");
+  const QString project = Project(
+      {Combination("*.*", "kestrune_DeleteFiles")},
+      "InputDirPath=" + Other.path().toUtf8() + "/in/\r\nWorkDirPath=" + Work().toUtf8() + "\r\n",
+      true);
+  const RunResult second = Run({":" + project, "-hide"}, OtherHome());
+  EXPECT_EQ(second.ExitCode, 7) << second.Output.data();
+  EXPECT_TRUE(second.Output.contains("brindle: another batch works in the project's folder"))
+      << second.Output.data();
+  EXPECT_EQ(Tree(Work()), work);
+  EXPECT_FALSE(QFileInfo::exists(otherData + "logs/batches") &&
+               !QDir(otherData + "logs/batches").isEmpty());
+  ::kill(pid_t(first->processId()), SIGTERM);
+  EXPECT_EQ(Finish(*first).ExitCode, 128 + SIGTERM);
+}
+
 }  // namespace
