@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include "FakeHost.h"
 #include "PluginTestSupport.h"
 #include "foundation/IniHelpers.h"
 #include "plugins/WebPageOptimizer.h"
@@ -181,9 +182,13 @@ TEST_F(WebPageOptimizerTest, APageItsEncodingDoesNotHoldIsReportedAndStaysAsItWa
                                                  "encoding was not recognised.")});
 }
 
+// The engine never hands it a folder: handed one all the same, it cannot read it.
 TEST_F(WebPageOptimizerTest, WhatCannotBeReadIsReported) {
   Make({"sub/"});
-  RunOptimizer("/");
+  {
+    TFakeHost host(*Optimizer, {});
+    host.Work(Root + "sub/");
+  }
   const QStringList log = Log();
   ASSERT_EQ(log.size(), 1);
   EXPECT_TRUE(
