@@ -55,7 +55,9 @@
 // Errors: no host callback unwinds into the plug-in. A callback called outside the phase in
 // which it is open, or naming a property that was not declared, has no effect; the host keeps
 // the error and fails the entry point that made the call once it returns (in discovery the
-// plug-in is then dropped).
+// plug-in is then dropped). A plug-in that crashes the process ends it in any phase: the
+// host names the plug-in's file and the entry point (or, in PluginWorkPath, the plug-in and
+// the path) on standard error, in the program log and in the batch log when one is open.
 //
 // Binary layout: every record is packed (no padding; alignment 1), so its size and offsets are
 // the ones asserted at the end of this header, for 8-byte and 4-byte pointers alike. Integers

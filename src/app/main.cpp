@@ -6,6 +6,7 @@
 
 #include "app/ModuleShared.h"
 #include "app/ProjectsList.h"
+#include "batch/BatchLogSink.h"
 #include "batch/PluginBatchDataConversion.h"
 #include "batch/PluginInternal.h"
 #include "batch/PluginList.h"
@@ -75,6 +76,7 @@ int main(int argc, char* argv[]) {
   AppPlatformPrepareForHide(ParamsOf(argc, argv));
   TkqProgramApplication application(argc, argv);
   InstallFatalSignalNotes();
+  SetSignalNoteFrameMaker(FatalSignalNoteFrames);
   InstallStopSignals();
 
   UkqSysStrXPAL_Initialize();

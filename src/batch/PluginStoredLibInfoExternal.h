@@ -4,6 +4,7 @@
 // its exports by name, guarded. Used as its base class says; owns the loaded library.
 
 #include "batch/PluginStoredLibInfo.h"
+#include "foundation/ProcessSignals.h"
 
 // A plug-in in a shared object.
 class TPluginStoredLibInfoExternal : public TPluginStoredLibInfo {
@@ -44,7 +45,12 @@ class TPluginStoredLibInfoExternal : public TPluginStoredLibInfo {
   void DoPluginSetupWorkEnd() override;
 
  private:
-  // Looks the entry point up and calls it with AArgs, guarded (PluginBoundary.h).
+  // Looks the entry point up and calls it with AArgs, guarded (PluginBoundary.h), with a
+  // fatal-signal note naming the plug-in's file and the call meanwhile.
   template <typename Proc, typename... Args>
   auto CallExport(const char* AExportName, Args... AArgs);
+  // CallExport without the note, for a caller that sets its own.
+  template <typename Proc, typename... Args>
+  auto CallExportUnnoted(const char* AExportName, Args... AArgs);
+  TkqSignalNote CallNote(const QString& AWhat) const;
 };

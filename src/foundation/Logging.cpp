@@ -78,9 +78,21 @@ TkqLogSender::TkqLogSender(const QObject* AComponent)
 
 TkqLogging::TkqLogging(QObject* AOwner) : QObject(AOwner) {}
 
-void TkqLogging::Log(TkqLogSender ASender, const Exception* AException, const QString& ACustomID,
-                     const QString& ACustomMessage) {
-  std::lock_guard locked(FCS_ThreadSafeLog);
+namespace {
+
+// A text with line breaks becomes several lines, as the file will show it; other control
+// characters are written out (a NUL would end the text for many readers), and a text longer
+// than kqLogBlockMaxBytes in UTF-8 is cut with a note.
+QStringList TextLines(const QString& AText) {
+  static const QRegularExpression line_end(QStringLiteral("\r\n|\r|\n"));
+  QStringList lines = LogTextCapped(AText).split(line_end);
+  for (QString& line : lines) line = StrEscapeControlChars(line);
+  return lines;
+}
+
+// The lines of one block written now, its empty last line included.
+QStringList BlockLines(const TkqLogSender& ASender, const Exception* AException,
+                       const QString& ACustomID, const QString& ACustomMessage) {
   const TDateTime now = Now();
   const bool has_message = !ACustomMessage.isEmpty();
   QString block = BlockHeader(AException != nullptr, has_message);
@@ -96,19 +108,23 @@ void TkqLogging::Log(TkqLogSender ASender, const Exception* AException, const QS
     add(QStringLiteral("Exception Class Name: ") + AException->ClassName());
     add(QStringLiteral("Exception Message: ") + AException->Message());
   }
-  AddText(block);
-  FLogStrings.Add(QString());
+  return TextLines(block) << QString();
+}
+
+}  // namespace
+
+void TkqLogging::Log(TkqLogSender ASender, const Exception* AException, const QString& ACustomID,
+                     const QString& ACustomMessage) {
+  std::lock_guard locked(FCS_ThreadSafeLog);
+  FLogStrings.AddStrings(BlockLines(ASender, AException, ACustomID, ACustomMessage));
   if (FAutoSaveLog && !FLogFileName.isEmpty()) SavePending();
 }
 
-// A text with line breaks becomes several lines, as the file will show it; other control
-// characters are written out (a NUL would end the text for many readers), and a text longer
-// than kqLogBlockMaxBytes in UTF-8 is cut with a note.
-void TkqLogging::AddText(const QString& AText) {
-  static const QRegularExpression line_end(QStringLiteral("\r\n|\r|\n"));
-  QStringList lines = LogTextCapped(AText).split(line_end);
-  for (QString& line : lines) line = StrEscapeControlChars(line);
-  FLogStrings.AddStrings(lines);
+QByteArray LogBlockBytes(TkqLogSender ASender, const Exception* AException,
+                         const QString& ACustomID, const QString& ACustomMessage) {
+  return (BlockLines(ASender, AException, ACustomID, ACustomMessage).join(QStringLiteral("\r\n")) +
+          QStringLiteral("\r\n"))
+      .toUtf8();
 }
 
 void TkqLogging::SaveToFile() {

@@ -75,7 +75,6 @@ class TkqLogging : public QObject {
   void SetLogStrings(const TStringList& AValue) { FLogStrings.Assign(&AValue); }
 
  private:
-  void AddText(const QString& AText);
   void SavePending();
   void AppendOrRewrite(const QByteArray& APending);
 
@@ -87,6 +86,11 @@ class TkqLogging : public QObject {
   // The file that new lines are simply appended to, since this log wrote it.
   QString FAppendableFile;
 };
+
+// The bytes that TkqLogging::Log, called now, adds to a log file that is in its saved form.
+// Any thread.
+QByteArray LogBlockBytes(TkqLogSender ASender, const Exception* AException,
+                         const QString& ACustomID, const QString& ACustomMessage);
 
 // A component that carries a fixed list of texts.
 class TkqStrListInIDE : public QObject {

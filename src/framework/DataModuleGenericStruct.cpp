@@ -17,6 +17,7 @@
 #include "foundation/IniHelpers.h"
 #include "foundation/InstanceLock.h"
 #include "foundation/PathMacros.h"
+#include "foundation/ProcessSignals.h"
 #include "foundation/StringPrimitives.h"
 #include "foundation/SystemInfo.h"
 #include "foundation/Thread.h"
@@ -61,6 +62,7 @@ TkqDataModuleGenericStruct::TkqDataModuleGenericStruct(const QString& AExePathNa
 }
 
 TkqDataModuleGenericStruct::~TkqDataModuleGenericStruct() {
+  SetSignalProgramLog(QString());
   kqLoggingProgram = nullptr;
   if (kqGenericShared.DataModule == this) kqGenericShared.DataModule = nullptr;
 }
@@ -80,6 +82,7 @@ void TkqDataModuleGenericStruct::ModuleCreate_Init() {
 
   AppFoldersInit(FExePathName.isEmpty() ? QCoreApplication::applicationFilePath() : FExePathName);
   FLoggingProgram->SetLogFile(kqAppDirLogs + QStringLiteral("misc/program.log"));
+  SetSignalProgramLog(FLoggingProgram->LogFile());
   SetTextConst(kqAppTextConsts, QStringLiteral("?($AppDirData)?"), kqAppDirData);
   SetTextConst(kqAppTextConsts, QStringLiteral("?($AppPath)?"), kqAppPath);
   SetTextConst(kqAppTextConsts, QStringLiteral("?TVX?"), kqAppPath);

@@ -321,4 +321,43 @@ TEST_F(OneDataFolderE2eTest, ASecondBatchInTheSameWorkFolderEndsWithStatus7) {
   EXPECT_EQ(Finish(*first).ExitCode, 128 + SIGTERM);
 }
 
+// A plug-in that crashes the process in any call is named, with the call, on standard error, in
+// the program log and, while a batch runs, in its batch log.
+TEST_F(GuardsE2eTest, APluginCrashingInAnyCallIsNamedEverywhere) {
+  WriteTree(Input(), "a.txt", "a");
+  const QString plugin = QFileInfo(QStringLiteral(BRINDLE_HOSTILE_EXE)).path() +
+                         "/modules/External/Hostile/Hostile.so";
+  const struct {
+    const char* Mode;
+    QString While;
+    bool InBatch;
+  } cases[] = {
+      {"crash-info", "plugin file \"" + plugin + "\" was in its call PluginReturnInfo", false},
+      {"crash-work-start", "plugin file \"" + plugin + "\" was in its call PluginSetupWorkStart",
+       true},
+      {"crash",
+       "plugin \"Hostile\" (brindle_test_hostile) was working on path \"" + Work() + "a.txt\"",
+       true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Mode);
+    ASSERT_TRUE(QDir(Data("logs/")).removeRecursively());
+    const RunResult result =
+        Run({":" + Project({Combination("*.txt", "brindle_test_hostile")}), "-hide"},
+            {{"BRINDLE_HOSTILE_MODE", c.Mode}}, QStringLiteral(BRINDLE_HOSTILE_EXE));
+    // Under the address sanitizer its own report ends the process with SIGABRT.
+    EXPECT_TRUE(result.Signal == SIGSEGV || result.Signal == SIGABRT) << result.Output.data();
+    const QString note = "The program ended on a fatal signal while " + c.While + ".";
+    EXPECT_TRUE(result.Output.contains(("brindle: " + note + "\n").toUtf8()))
+        << result.Output.data();
+    EXPECT_TRUE(ProgramLog().contains("ID: FatalSignal\r\nMessage: " + note + "\r\n\r\n"))
+        << ProgramLog().toStdString();
+    if (c.InBatch)
+      EXPECT_TRUE(BatchLog().contains("Message: \r\n  " + note + "\r\n\r\n\r\n"))
+          << BatchLog().toStdString();
+    else
+      EXPECT_TRUE(BatchLogs().isEmpty());
+  }
+}
+
 }  // namespace
