@@ -1,6 +1,8 @@
 // End-to-end tests of the guards around a batch: folder fields that are user text, the folders a
-// batch refuses, links in the input, the old work folder, the batch logs kept and the messages
-// said on standard error. Fixture: GuardsE2eTest, default input and work folders.
+// batch refuses, links in the input, the old work folder, the batch logs kept, the line on
+// standard error, the kinds of path a plug-in gets, the programs the runner starts, crash notes,
+// one copy per data folder and one batch per work folder. Fixtures: GuardsE2eTest, default input
+// and work folders; OneDataFolderE2eTest, a slow batch there and a second home.
 
 #include <QElapsedTimer>
 #include <QThread>
@@ -10,6 +12,24 @@
 #include "E2eSupport.h"
 
 namespace {
+
+// Whether process APid still runs (a zombie does not).
+bool ProcessRuns(qint64 APid) {
+  const QByteArray stat = ReadBytes(QStringLiteral("/proc/%1/stat").arg(APid));
+  const qsizetype end = stat.lastIndexOf(')');
+  return end > 0 && stat.size() > end + 2 && stat[end + 2] != 'Z';
+}
+
+// Waits up to ten seconds for AHolds.
+bool WaitUntil(const std::function<bool()>& AHolds) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!AHolds()) {
+    if (timer.elapsed() > 10000) return false;
+    QThread::msleep(20);
+  }
+  return true;
+}
 
 class GuardsE2eTest : public E2eTest {
  protected:
@@ -21,17 +41,9 @@ class GuardsE2eTest : public E2eTest {
   QString Input() const { return Data("temp/input/"); }
   QString Work() const { return Data("temp/work/"); }
 
-  // A project with AFolders (default: the default folders) and the combinations.
   QString Project(const QList<QByteArray>& ACombinations, const QByteArray& AFolders = {},
                   bool ADelete = false) const {
-    const QByteArray folders = AFolders.isEmpty() ? "InputDirPath=?($AppDirData)?temp/input/\r\n"
-                                                    "WorkDirPath=?($AppDirData)?temp/work/\r\n"
-                                                  : AFolders;
-    return WriteProject("guards.tvx", folders + "OnlyCopyHandledPaths=0\r\nDeleteWorkDirFiles=" +
-                                          (ADelete ? "1" : "0") +
-                                          "\r\nInputDirIsWorkDir=0\r\nIncludeSubDirs=1\r\n"
-                                          "ModulesConf=" +
-                                          Hex(CombinationList(ACombinations)) + "\r\n");
+    return WriteFoldersProject("guards.tvx", ACombinations, AFolders, ADelete);
   }
 
   // Runs AProject; a run that takes longer than AWaitMs is killed and fails the test.
@@ -47,16 +59,6 @@ class GuardsE2eTest : public E2eTest {
     result.Output = process->readAll();
     result.ExitCode = process->exitStatus() == QProcess::NormalExit ? process->exitCode() : -1;
     return result;
-  }
-
-  QString BatchLog() const {
-    const QStringList logs = BatchLogs();
-    return logs.isEmpty() ? QString()
-                          : QString::fromUtf8(ReadBytes(Data("logs/batches/") + logs.last()));
-  }
-
-  void SafeModeOff() const {
-    WriteTree(Data("config/"), "options.ini", "[ProgramOptions.Security]\r\nHumanSafeMode=0\r\n");
   }
 };
 
@@ -186,24 +188,6 @@ TEST_F(GuardsE2eTest, TheDataFolderIsNoWorkFolder) {
     EXPECT_TRUE(QFileInfo(Data("config/options.ini")).isFile());
   }
   EXPECT_TRUE(BatchLogs().isEmpty());
-}
-
-// Whether process APid still runs (a zombie does not).
-bool ProcessRuns(qint64 APid) {
-  const QByteArray stat = ReadBytes(QStringLiteral("/proc/%1/stat").arg(APid));
-  const qsizetype end = stat.lastIndexOf(')');
-  return end > 0 && stat.size() > end + 2 && stat[end + 2] != 'Z';
-}
-
-// Waits up to ten seconds for AHolds.
-bool WaitUntil(const std::function<bool()>& AHolds) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!AHolds()) {
-    if (timer.elapsed() > 10000) return false;
-    QThread::msleep(20);
-  }
-  return true;
 }
 
 // A program the runner started runs in a process group of its own: the first stop signal is
