@@ -6,7 +6,6 @@
 
 #include "batch/PluginBoundary.h"
 #include "batch/PluginHostCallbacks.h"
-#include "foundation/StringHelpers.h"
 #include "rtl/CodePage.h"
 
 namespace {
@@ -28,13 +27,6 @@ TPluginStoredLibInfoExternal::TPluginStoredLibInfoExternal() {
 
 TPluginStoredLibInfoExternal::~TPluginStoredLibInfoExternal() {
   ForceUnloadPlugin();
-}
-
-// Names the plug-in's file and what it is doing should the process die meanwhile.
-TkqSignalNote TPluginStoredLibInfoExternal::CallNote(const QString& AWhat) const {
-  return TkqSignalNote(
-      FatalSignalNoteText(QStringLiteral("plugin file \"%1\" was %2")
-                              .arg(StrEscapeControlChars(PluginPathName()), AWhat)));
 }
 
 template <typename Proc, typename... Args>

@@ -4,7 +4,6 @@
 // its exports by name, guarded. Used as its base class says; owns the loaded library.
 
 #include "batch/PluginStoredLibInfo.h"
-#include "foundation/ProcessSignals.h"
 
 // A plug-in in a shared object.
 class TPluginStoredLibInfoExternal : public TPluginStoredLibInfo {
@@ -52,5 +51,4 @@ class TPluginStoredLibInfoExternal : public TPluginStoredLibInfo {
   // CallExport without the note, for a caller that sets its own.
   template <typename Proc, typename... Args>
   auto CallExportUnnoted(const char* AExportName, Args... AArgs);
-  TkqSignalNote CallNote(const QString& AWhat) const;
 };

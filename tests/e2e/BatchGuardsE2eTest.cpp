@@ -316,9 +316,8 @@ TEST_F(GuardsE2eTest, APluginCrashingInAnyCallIsNamedEverywhere) {
     QString While;
     bool InBatch;
   } cases[] = {
-      {"crash-info", "plugin file \"" + plugin + "\" was in its call PluginReturnInfo", false},
-      {"crash-work-start", "plugin file \"" + plugin + "\" was in its call PluginSetupWorkStart",
-       true},
+      {"crash-info", "plugin \"" + plugin + "\" was in its call PluginReturnInfo", false},
+      {"crash-work-start", "plugin \"" + plugin + "\" was in its call PluginSetupWorkStart", true},
       {"crash",
        "plugin \"Hostile\" (brindle_test_hostile) was working on path \"" + Work() + "a.txt\"",
        true},
