@@ -32,7 +32,6 @@
 
 #include <brindle/plugin.h>
 
-#include <QFileInfo>
 #include <chrono>
 
 #include "batch/BatchLogSink.h"
@@ -265,14 +264,12 @@ bool TBatchEngine::DispatchPath(int AIndex, const QString& APattern, TBatchPlugi
 }
 
 // A filter's mask also matches folders whose names hold a "." ("*.*" matches "a.b/"): the
-// plug-in's own kinds decide. A path without a trailing "/" (one a plug-in asked for) is
-// looked up only when the plug-in takes files or folders but not both.
+// plug-in's own kinds decide. Every folder of the run ends with "/", as the walk lists it and
+// as a requested folder is added.
 bool TBatchEngine::PluginTakesPath(const TBatchPluginProps& AProps, const QString& APath) const {
   const quint32 kinds = AProps.LibInfo_Ref->PluginInfoCopy().CanWorkCategory;
   if (APath == FSelectedActiveRootBatchPath) return kinds & cwcRootFolder;
-  if (APath.endsWith(kqPathDelim)) return kinds & cwcFolders;
-  if ((kinds & cwcFiles) && (kinds & cwcFolders)) return true;
-  return kinds & (QFileInfo(APath).isDir() ? cwcFolders : cwcFiles);
+  return kinds & (APath.endsWith(kqPathDelim) ? cwcFolders : cwcFiles);
 }
 
 void TBatchEngine::AppendRequestedPaths() {
