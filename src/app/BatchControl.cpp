@@ -1,6 +1,7 @@
-// TBatchControl: the folder checks, one batch run waiting in a local event loop, the engine's
-// handlers and the batch state shown and logged. Main thread, except the engine handlers, which
-// use only the locked batch state, atomics, the program log and queued calls.
+// TBatchControl: the folder checks and the lock on the batch's folder, one batch run waiting in a
+// local event loop, the engine's handlers and the batch state shown and logged. Main thread, except
+// the engine handlers, which use only the locked batch state, atomics, the program log and queued
+// calls.
 
 #include "app/BatchControl.h"
 
@@ -12,9 +13,12 @@
 #include "app/ModuleShared.h"
 #include "app/ProgramFolders.h"
 #include "app/Project.h"
+#include "app/ProjectSettings.h"
 #include "batch/BatchEngine.h"
 #include "batch/BatchSettings.h"
 #include "foundation/DateTimeText.h"
+#include "foundation/InstanceLock.h"
+#include "foundation/StringHelpers.h"
 #include "localization/LanguageController.h"
 #include "localization/MessageDialogs.h"
 #include "rtl/Exception.h"
@@ -45,7 +49,20 @@ TkqlgLanguageController& TBatchControl::Language() const {
 // ---- Checks ---------------------------------------------------------------------------------
 
 bool TBatchControl::ALI_Project_StartBatchExecute() {
+  FFolderInUse = false;
   if (!ValidateBeforeBatch()) return false;
+  // Held for the whole run: no other batch works in this folder, above or below it meanwhile.
+  const TProjectSettings& settings = FModule.Project().Settings();
+  const QString root = settings.InputDirIsWorkDir ? settings.InputDir : settings.WorkDir;
+  const TkqFolderLock lock(root);
+  if (lock.InUse()) {
+    FFolderInUse = true;
+    FrontMainTemplateVar(Language(), QStringLiteral("dynDirFilePathName"),
+                         StrEscapeControlChars(root));
+    FValidationFailure = FrontMainMessageText(Language(), FrontMainText::WorkDirInUse);
+    MessageDlgTranslated(FValidationFailure, mtError, mbOK, 0);
+    return false;
+  }
   RunBatch();
   return true;
 }

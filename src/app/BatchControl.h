@@ -43,8 +43,10 @@ class TBatchControl : public QObject {
   explicit TBatchControl(TModuleShared& AModule);
   ~TBatchControl() override;
 
-  // The Start action: the folder checks, then the whole batch. False when the checks failed.
-  // Main thread, while no batch runs.
+  // The Start action: the folder checks, then the whole batch while holding a lock on its
+  // folder (the work folder, or the input folder when that is the work folder). False when the
+  // checks failed or another batch holds a lock on the folder, above or below it (said in a
+  // message box). Main thread, while no batch runs.
   bool ALI_Project_StartBatchExecute();
   // The Stop action.
   void ALI_Project_InterruptBatchExecute() { InterruptBatch(); }
@@ -77,6 +79,9 @@ class TBatchControl : public QObject {
   quint32 PathsFailed() const { return FPathsFailed; }
   // The last problem the folder checks said; empty after checks that passed.
   const QString& ValidationFailure() const { return FValidationFailure; }
+  // Whether the last Start found another batch working in its folder (ValidationFailure says
+  // so).
+  bool FolderInUse() const { return FFolderInUse; }
 
  private:
   void UpdateBatchStatus(bool ALogStatus);
@@ -91,5 +96,6 @@ class TBatchControl : public QObject {
   std::atomic<bool> FEngineFailed = false;
   std::atomic<quint32> FPathsFailed = 0;
   QString FValidationFailure;
+  bool FFolderInUse = false;
   std::atomic<QObject*> FWaitLoop = nullptr;  // the local event loop while a batch runs
 };

@@ -74,8 +74,12 @@ void TBatchLog::FinitOuterCommonBatch(int ABatchLogCount) {
   int files = 0, folders = 0, deleted = 0;
   FolderWalk(FBatchLogDir, false, QStringLiteral("*.log"), nullptr, &logs, false, false, false,
              false, false, files, folders, deleted, true);
+  // This batch's log is kept whatever the count: standard error and the window point to it.
+  const int own = logs.IndexOf(FBatchLogFileName);
+  if (own >= 0) logs.Delete(own);
   logs.Sort();
-  for (int i = 0; i < logs.Count() - qMax(0, ABatchLogCount); ++i) QFile::remove(logs[i]);
+  const int kept = qMax(0, ABatchLogCount - (own >= 0 ? 1 : 0));
+  for (int i = 0; i < logs.Count() - kept; ++i) QFile::remove(logs[i]);
 }
 
 QString TBatchLog::BatchLogFileName() const {

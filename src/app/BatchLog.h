@@ -35,7 +35,7 @@ class TBatchLog {
   // cannot be written.
   void WriteInBatchLog(const QString& ABatchStr);
   // Closes the log, then deletes the oldest "*.log" files of the folder (by name) so that
-  // ABatchLogCount remain; 0 deletes them all, this batch's included.
+  // ABatchLogCount remain; this batch's log always remains, also for a count of 0 or less.
   void FinitOuterCommonBatch(int ABatchLogCount);
 
   // The current or last batch log's full path; empty until the first batch.

@@ -8,6 +8,7 @@
 
 #include "app/FrontMainTexts.h"
 #include "app/ProjectSettings.h"
+#include "foundation/AppGlobals.h"
 #include "foundation/Paths.h"
 #include "foundation/ResolvedPaths.h"
 #include "foundation/StringHelpers.h"
@@ -33,21 +34,40 @@ QString CommonFolder(const QString& A, const QString& B) {
   return A.first(end);
 }
 
-// Top-level folders of the system that a batch must never empty ("lib" also stands for every
-// "lib…" folder).
-const QStringList kSystemFolders = {"bin",  "boot", "dev",  "etc", "lib", "opt", "proc",
-                                    "root", "run",  "sbin", "srv", "sys", "usr", "var"};
+// The folders a batch must never empty, in one place. AFolder is an absolute path in its
+// normalised or resolved form; each of the rules below refuses it.
 
-bool IsSystemFolder(const QString& AFolder) {
-  const QStringList segments = AFolder.split(kqPathDelim, Qt::SkipEmptyParts);
-  if (segments.size() != 1) return false;
-  return kSystemFolders.contains(segments[0]) || segments[0].startsWith(QStringLiteral("lib"));
+// The system's own folders: every folder at any depth below them is the system's ("lib" also
+// stands for every "lib…" folder).
+const QStringList kSystemFolders = {"bin", "boot", "dev", "etc", "lib", "proc",
+                                    "run", "sbin", "sys", "usr", "var"};
+
+bool IsSystemFolderName(const QString& AName) {
+  return kSystemFolders.contains(AName) || AName.startsWith(QStringLiteral("lib"));
 }
 
-// AFolder is the root, the home folder or one of its parents.
-bool HoldsHome(const QString& AFolder) {
-  const QString home = PathAddDelim(PathResolved(QDir::homePath()));
-  return home.startsWith(PathAddDelim(AFolder));
+// Where people keep their own files below the system's folders: below "/usr/local/<name>/",
+// "/var/tmp/" and "/var/www/" (those folders themselves are still the system's).
+bool IsOwnFolderInSystem(const QStringList& ASegments) {
+  const QString top = ASegments[0];
+  if (top == QStringLiteral("usr"))
+    return ASegments.size() >= 4 && ASegments[1] == QStringLiteral("local");
+  if (top == QStringLiteral("var"))
+    return ASegments.size() >= 3 &&
+           (ASegments[1] == QStringLiteral("tmp") || ASegments[1] == QStringLiteral("www"));
+  return false;
+}
+
+// The root, a top-level folder, or a folder of the system.
+bool IsSystemPlace(const QString& AFolder) {
+  const QStringList segments = AFolder.split(kqPathDelim, Qt::SkipEmptyParts);
+  if (segments.size() <= 1) return true;
+  return IsSystemFolderName(segments[0]) && !IsOwnFolderInSystem(segments);
+}
+
+// AFolder is AHeld or one of its parents (AHeld empty: never).
+bool Holds(const QString& AFolder, const QString& AHeld) {
+  return !AHeld.isEmpty() && PathAddDelim(AHeld).startsWith(PathAddDelim(AFolder));
 }
 
 }  // namespace
@@ -60,10 +80,15 @@ TFolderValidation::TFolderValidation(TkqlgLanguageController& ALanguage,
       FSafeBase(CommonFolder(PathAddDelim(PathNormalised(ASafeInputDir)),
                              PathAddDelim(PathNormalised(ASafeWorkDir)))) {}
 
-bool TFolderValidation::IsRefusedWorkFolder(const QString& AFolder) {
-  const QString resolved = PathResolved(AFolder);
-  for (const QString& folder : {PathNormalised(AFolder), resolved})
-    if (folder == QStringLiteral("/") || IsSystemFolder(folder) || HoldsHome(folder)) return true;
+bool TFolderValidation::IsRefusedWorkFolder(const QString& AFolder, const QString& AProgramDir,
+                                            const QString& ADataDir) {
+  const QStringList held = {PathResolved(QDir::homePath()), PathResolved(AProgramDir),
+                            PathResolved(ADataDir)};
+  for (const QString& folder : {PathNormalised(AFolder), PathResolved(AFolder)}) {
+    if (!folder.startsWith(kqPathDelim) || IsSystemPlace(folder)) return true;
+    for (const QString& place : held)
+      if (Holds(folder, place)) return true;
+  }
   return false;
 }
 
@@ -81,9 +106,11 @@ bool TFolderValidation::Validate(TProjectSettings& ASettings, bool AHumanSafeMod
     if (checkWork) result = CheckSafeFolder(ASettings.WorkDir, FSafeWorkDir, workLabel) && result;
     if (!result) return false;
   }
-  if (checkWork && (!CheckWorkFolderAllowed(ASettings.WorkDir, workLabel) ||
-                    !CheckFoldersApart(ASettings.InputDir, ASettings.WorkDir)))
+  // The batch root is the work folder, or the input folder when that is the work folder.
+  if (!(checkWork ? CheckWorkFolderAllowed(ASettings.WorkDir, workLabel)
+                  : CheckWorkFolderAllowed(ASettings.InputDir, inputLabel)))
     return false;
+  if (checkWork && !CheckFoldersApart(ASettings.InputDir, ASettings.WorkDir)) return false;
   return CheckFolderExists(ASettings.InputDir, inputLabel) &&
          (!checkWork || CheckFolderExists(ASettings.WorkDir, workLabel));
 }
@@ -112,7 +139,7 @@ bool TFolderValidation::CheckSafeFolder(QString& AField, const QString& ASafeFol
 }
 
 bool TFolderValidation::CheckWorkFolderAllowed(const QString& AWorkDir, const QString& ALabel) {
-  if (!IsRefusedWorkFolder(AWorkDir)) return true;
+  if (!IsRefusedWorkFolder(AWorkDir, kqAppPath, kqAppDirData)) return true;
   ShowError(FrontMainText::CheckSettingsWorkDirRefused, ALabel, AWorkDir);
   return false;
 }
@@ -137,7 +164,8 @@ bool TFolderValidation::CheckFoldersApart(const QString& AInputDir, const QStrin
 bool TFolderValidation::CheckFolderExists(const QString& AFolder, const QString& ALabel) {
   if (QFileInfo(AFolder).isDir()) return true;
   FrontMainTemplateVar(FLanguage, kCaption, ALabel);
-  const QString question = FrontMainMessageText(FLanguage, FrontMainText::CheckSettingsDirHasToExist);
+  const QString question =
+      FrontMainMessageText(FLanguage, FrontMainText::CheckSettingsDirHasToExist);
   if (MessageDlgTranslated(question, mtConfirmation, mbOK | mbCancel, 0) != mrOk) {
     FFailureText = question;
     return false;

@@ -18,8 +18,8 @@ class TkqlgLanguageController;
 //   - In human safe mode the input folder has to lie in ASafeInputDir and the work folder in
 //     ASafeWorkDir (as text, ".." taken as written); a field that does not is set to that
 //     folder. Neither may pass a symbolic link from the two safe folders' common parent on.
-//   - The work folder may not be the root, the home folder or a folder above it, or a
-//     top-level system folder (a batch empties it).
+//   - The batch root (the work folder, or the input folder when that is the work folder) may
+//     not be a folder IsRefusedWorkFolder names (a batch empties it), in either mode.
 //   - Neither folder may lie in the other, nor may they be the same, once links are resolved.
 //   - A missing folder may be created (the work folder is not checked when the input folder is
 //     the work folder).
@@ -33,9 +33,13 @@ class TFolderValidation {
   // The last problem said; empty when none was.
   const QString& FailureText() const { return FFailureText; }
 
-  // Whether a batch must not use AFolder as its work folder: the root, the home folder or a
-  // folder above it, or a top-level system folder, also once resolved.
-  static bool IsRefusedWorkFolder(const QString& AFolder);
+  // Whether a batch must not use AFolder as its work folder, as written or once resolved: the
+  // root and every top-level folder; every folder at any depth below /bin, /boot, /dev, /etc,
+  // /lib*, /proc, /run, /sbin, /sys, /usr and /var, except those below /usr/local/<name>/,
+  // /var/tmp/ and /var/www/; the home folder, AProgramDir, ADataDir and every folder above
+  // them. The one list of the folders a batch refuses.
+  static bool IsRefusedWorkFolder(const QString& AFolder, const QString& AProgramDir,
+                                  const QString& ADataDir);
 
  private:
   bool CheckFieldUsable(const QString& AField, const QString& ALabel);

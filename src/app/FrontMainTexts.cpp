@@ -29,6 +29,7 @@ constexpr TkqlgNativeText kMessageTextsTemplated[] = {
     FrontMainText::CheckSettingsWorkDirRefused,
     FrontMainText::ExportFileFailed,
     FrontMainText::ImportFileFailed,
+    FrontMainText::WorkDirInUse,
 };
 
 constexpr TkqlgNativeText kMixedTexts[] = {

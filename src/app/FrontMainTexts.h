@@ -37,10 +37,15 @@ constexpr TkqlgNativeText CheckSettingsDirHumanSafeModeLink = {
 constexpr TkqlgNativeText CheckSettingsWorkDirRefused = {
     u"CheckSettingsWorkDirRefused",
     u"\"{dynDirFilePathName}\" can not be the \"{dynCaption}\": a batch empties its work "
-    u"folder, and this is the root, a system folder, your home folder or a folder above it."};
+    u"folder, and this is the root, a top-level or system folder, or your home folder, the "
+    u"program's folder, its data folder or a folder above one of them."};
 constexpr TkqlgNativeText CheckSettingsDirPartWrong = {
     u"CheckSettingsDirPartWrong",
     u"You can not specify \"{dynCaption1}\" path as being a part of \"{dynCaption2}\" path!"};
+constexpr TkqlgNativeText WorkDirInUse = {
+    u"WorkDirInUse",
+    u"Another batch is working in \"{dynDirFilePathName}\" or in a folder above or below it. "
+    u"Start this batch when that one has ended."};
 constexpr TkqlgNativeText ValidateSettingsFailed = {
     u"ValidateSettingsFailed",
     u"Errors were detected in setup. Make sure everything is as wanted and try again."};

@@ -216,6 +216,11 @@ void TModuleShared::RunCommandLineProject() {
 void TModuleShared::RunCommandLineBatch() {
   const bool started = FFrontCommands ? FFrontCommands->StartBatch()
                                       : FBatchControl->ALI_Project_StartBatchExecute();
+  if (!started && FBatchControl->FolderInUse())
+    return SetExitFailure(kqExitOtherCopyRunning,
+                          QStringLiteral("another batch works in the project's folder; this one "
+                                         "ran nothing: ") +
+                              FBatchControl->ValidationFailure());
   if (!started)
     return SetExitFailure(kqExitValidationFailed,
                           QStringLiteral("the project's folders failed the checks: ") +

@@ -6,10 +6,12 @@
 
 #include "app/ModuleShared.h"
 #include "app/ProjectsList.h"
+#include "batch/BatchLogSink.h"
 #include "batch/PluginBatchDataConversion.h"
 #include "batch/PluginInternal.h"
 #include "batch/PluginList.h"
 #include "foundation/InstanceLock.h"
+#include "foundation/Logging.h"
 #include "foundation/ProcessSignals.h"
 #include "foundation/StringHelpers.h"
 #include "foundation/StringPrimitives.h"
@@ -63,7 +65,8 @@ int RunModule() {
     reason = module.AppExitReason();
   }
   if (status != 0)
-    std::fprintf(stderr, "brindle: %s\n", StrEscapeControlChars(reason).toLocal8Bit().constData());
+    std::fprintf(stderr, "brindle: %s\n",
+                 StrEscapeControlChars(LogTextCapped(reason)).toLocal8Bit().constData());
   return status;
 }
 
@@ -73,6 +76,7 @@ int main(int argc, char* argv[]) {
   AppPlatformPrepareForHide(ParamsOf(argc, argv));
   TkqProgramApplication application(argc, argv);
   InstallFatalSignalNotes();
+  SetSignalNoteFrameMaker(FatalSignalNoteFrames);
   InstallStopSignals();
 
   UkqSysStrXPAL_Initialize();

@@ -30,6 +30,8 @@
 
 #include "batch/BatchEngine.h"
 
+#include <brindle/plugin.h>
+
 #include <chrono>
 
 #include "batch/BatchLogSink.h"
@@ -235,14 +237,16 @@ void TBatchEngine::DispatchPaths(const QString& APattern, TBatchPluginProps& APr
 }
 
 // Waits for a free slot, then starts a worker for entry AIndex when the entry is still in the
-// run and matches APattern: in the engine's thread while the plug-in's calls are quick, else in
-// the pool. False when the engine was terminated meanwhile.
+// run, matches APattern and is of a kind the plug-in works on (else it is passed over without a
+// word): in the engine's thread while the plug-in's calls are quick, else in the pool. False
+// when the engine was terminated meanwhile.
 bool TBatchEngine::DispatchPath(int AIndex, const QString& APattern, TBatchPluginProps& AProps,
                                 TBatchWorkerPool& APool) {
   for (;;) {
     if (!WaitForFreeSlot()) return false;
     const QString path = WorkPathAt(AIndex);
-    if (path.isEmpty() || !PathMatchesFilter(false, FSelectedActiveRootBatchPath, path, APattern))
+    if (path.isEmpty() || !PathMatchesFilter(false, FSelectedActiveRootBatchPath, path, APattern) ||
+        !PluginTakesPath(AProps, path))
       return true;
     const bool folder = path.endsWith(u'/');
     if (const int running = TryTakeSlot(folder)) {
@@ -257,6 +261,15 @@ bool TBatchEngine::DispatchPath(int AIndex, const QString& APattern, TBatchPlugi
     }
     // The limit was lowered between the wait and now: wait again.
   }
+}
+
+// A filter's mask also matches folders whose names hold a "." ("*.*" matches "a.b/"): the
+// plug-in's own kinds decide. Every folder of the run ends with "/", as the walk lists it and
+// as a requested folder is added.
+bool TBatchEngine::PluginTakesPath(const TBatchPluginProps& AProps, const QString& APath) const {
+  const quint32 kinds = AProps.LibInfo_Ref->PluginInfoCopy().CanWorkCategory;
+  if (APath == FSelectedActiveRootBatchPath) return kinds & cwcRootFolder;
+  return kinds & (APath.endsWith(kqPathDelim) ? cwcFolders : cwcFiles);
 }
 
 void TBatchEngine::AppendRequestedPaths() {

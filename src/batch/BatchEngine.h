@@ -156,6 +156,8 @@ class TBatchEngine : public TkqThread {
   void DispatchPaths(const QString& APattern, TBatchPluginProps& AProps, TBatchWorkerPool& APool);
   bool DispatchPath(int AIndex, const QString& APattern, TBatchPluginProps& AProps,
                     TBatchWorkerPool& APool);
+  // Whether AProps' plug-in declares that it works on APath's kind (file, folder, root).
+  bool PluginTakesPath(const TBatchPluginProps& AProps, const QString& APath) const;
   void AppendRequestedPaths();
   void LogBatchError(std::exception_ptr AError);
   void DoProgress(bool ADone);
@@ -170,7 +172,7 @@ class TBatchEngine : public TkqThread {
   void MakeWorkFolder(const QString& ARelFolder, TWorkFolderWriter& AWriter);
   void LogCopyError(const Exception& AError);
   static bool IsLink(TkqWalkEntry AKind);
-  bool SkipEntry(const QString& APath, TkqWalkEntry AKind);
+  bool SkipEntry(const QString& APath, TkqWalkEntry AKind, bool ACopy);
 
   // Worker slots.
   bool SlotFree() const;

@@ -57,3 +57,18 @@ QByteArray BatchLogEntry(const QString& ABatchStr, const QDateTime& ANow) {
       .arg(EntryTimeText(ANow), ABatchStr)
       .toUtf8();
 }
+
+TkqSignalNoteFrames FatalSignalNoteFrames(const QDateTime& ANow) {
+  const QString note = QStringLiteral("{note}");
+  const auto split = [&note](const QByteArray& AFramed, QByteArray& AHead, QByteArray& ATail) {
+    const qsizetype at = AFramed.lastIndexOf(note.toUtf8());
+    AHead = AFramed.first(at);
+    ATail = AFramed.sliced(at + note.size());
+  };
+  TkqSignalNoteFrames frames{"brindle: ", "\n", {}, {}, {}, {}};
+  split(BatchLogEntry(QStringLiteral("  ") + note + QStringLiteral("\r\n"), ANow), frames.NotesHead,
+        frames.NotesTail);
+  split(LogBlockBytes(nullptr, nullptr, QStringLiteral("FatalSignal"), note), frames.LogHead,
+        frames.LogTail);
+  return frames;
+}

@@ -123,19 +123,21 @@ void CopyBytes(int AInput, int AOutput, const QString& ASource, const QString& A
   }
 }
 
-// An input file opened for the copy: only a regular file, checked before it is opened and again
-// on the open file, opened without blocking (a pipe put there meanwhile cannot hang the copy).
-// Invalid when the path is gone or is no regular file.
+// An input file opened for the copy: only a regular file, not through a link at its end,
+// checked before it is opened and again on the open file, opened without blocking (a pipe put
+// there meanwhile cannot hang the copy). Invalid when the path is gone or is no regular file.
 TFileHandle OpenRegularInput(const QString& APath) {
   const QByteArray native = QFile::encodeName(APath);
   struct stat info {};
-  if (::stat(native.constData(), &info) != 0) {
+  if (::lstat(native.constData(), &info) != 0) {
     if (errno == ENOENT || errno == ENOTDIR) return TFileHandle();
     throw EFOpenError(
         QStringLiteral("Cannot open file \"%1\". %2").arg(Shown(APath), SystemError(errno)));
   }
   if (!S_ISREG(info.st_mode)) return TFileHandle();
-  TFileHandle input(::open(native.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  TFileHandle input(
+      ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC));
+  if (input.Handle() < 0 && errno == ELOOP) return TFileHandle();  // a link now
   if (input.Handle() < 0)
     throw EFOpenError(
         QStringLiteral("Cannot open file \"%1\". %2").arg(Shown(APath), SystemError(errno)));
@@ -143,8 +145,10 @@ TFileHandle OpenRegularInput(const QString& APath) {
   return input;
 }
 
-// Why the walks of a run leave an entry out, as the batch log says it.
-QString SkipReason(TkqWalkEntry AKind) {
+// Why the walks of a run leave an entry out, as the batch log says it; links by the walk that
+// leaves them out: the copy of the input leaves every link out, the walk of the root those that
+// lead outside it.
+QString SkipReason(TkqWalkEntry AKind, bool ACopy) {
   switch (AKind) {
     case TkqWalkEntry::DanglingLink:
       return QStringLiteral("it is a symbolic link whose target does not exist");
@@ -160,6 +164,7 @@ QString SkipReason(TkqWalkEntry AKind) {
     case TkqWalkEntry::LinkToFolder:
       break;
   }
+  if (ACopy) return QStringLiteral("it is a symbolic link, which the copy never follows");
   return QStringLiteral("it is a symbolic link to a place outside the batch root");
 }
 
@@ -296,13 +301,12 @@ void TBatchEngine::PrepSetup() {
         new TBatchPluginProps(combination.Plugin, combination.PropData, FQuickWorkCall));
 }
 
-// Empties the work folder through the trash, unless it holds no plain file of its own.
+// Empties the work folder through the trash whenever it holds anything: old files below a
+// subfolder (as a stopped batch leaves them) would otherwise reach the plug-ins.
 void TBatchEngine::PrepDeleteWorkFiles() {
   const QString& work = FSettings.WorkDir;
-  int files = 0, folders = 0, deleted = 0;
-  FolderWalk(work, false, kqPatternAllFiles, nullptr, nullptr, false, false, false, false, false,
-             files, folders, deleted, true, BatchWalkCanContinue);
-  if (files == 0 || Terminated()) return;
+  QString first;
+  if (!FolderFindFirst(work, kqPatternAllFiles, first) || Terminated()) return;
   if (!ShellDeletePath(work + kqPatternAllFiles, true, true) && kqLoggingProgram)
     kqLoggingProgram->Log(
         this, nullptr, QStringLiteral("EkqOperationNotPossible"),
@@ -312,11 +316,10 @@ void TBatchEngine::PrepDeleteWorkFiles() {
 void TBatchEngine::PrepMoveInputWorkFiles() {
   TStringList paths;
   int files = 0, folders = 0, deleted = 0;
-  FolderWalk(FSettings.InputDir, FIncludeSubDirs, kqPatternAllFiles, &paths, &paths, false, false,
-             false, false, false, files, folders, deleted, true, BatchWalkCanContinue,
-             [this](const QString& APath, TkqWalkEntry AKind) {
-               return IsLink(AKind) || SkipEntry(APath, AKind);
-             });
+  FolderWalk(
+      FSettings.InputDir, FIncludeSubDirs, kqPatternAllFiles, &paths, &paths, false, false, false,
+      false, false, files, folders, deleted, true, BatchWalkCanContinue,
+      [this](const QString& APath, TkqWalkEntry AKind) { return SkipEntry(APath, AKind, true); });
   std::unique_ptr<TWorkFolderWriter> writer;
   try {
     writer = std::make_unique<TWorkFolderWriter>(FSettings.WorkDir);
@@ -345,7 +348,8 @@ void TBatchEngine::CopyInputPath(const QString& APath, const QString& ATarget,
     return;
   const QString relative = ATarget.mid(FSettings.WorkDir.size());
   if (APath.endsWith(kqPathDelim)) {
-    if (QFileInfo(APath).isDir()) MakeWorkFolder(relative, AWriter);
+    const QFileInfo folder(APath);
+    if (folder.isDir() && !folder.isSymLink()) MakeWorkFolder(relative, AWriter);
     return;
   }
   const TFileHandle input = OpenRegularInput(APath);
@@ -367,11 +371,11 @@ bool TBatchEngine::IsLink(TkqWalkEntry AKind) {
   return AKind == TkqWalkEntry::LinkToFile || AKind == TkqWalkEntry::LinkToFolder;
 }
 
-// Writes why APath is left out of the run; False.
-bool TBatchEngine::SkipEntry(const QString& APath, TkqWalkEntry AKind) {
+// Writes why APath is left out of the run (by the copy when ACopy); False.
+bool TBatchEngine::SkipEntry(const QString& APath, TkqWalkEntry AKind, bool ACopy) {
   if (SkipFails(AKind)) NotePathFailed(APath);
   TryWriteBatchLog(
-      QStringLiteral("  Skipped \"%1\": %2.\r\n").arg(Shown(APath), SkipReason(AKind)));
+      QStringLiteral("  Skipped \"%1\": %2.\r\n").arg(Shown(APath), SkipReason(AKind, ACopy)));
   return false;
 }
 
@@ -391,7 +395,7 @@ void TBatchEngine::PrepCountInputWorkFiles() {
              false, files, folders, deleted, true, BatchWalkCanContinue,
              [this, &root](const QString& APath, TkqWalkEntry AKind) {
                if (IsLink(AKind) && PathIsWithinFolder(APath, root)) return true;
-               return SkipEntry(APath, AKind);
+               return SkipEntry(APath, AKind, false);
              });
   FRootWalk.Clear();
   FRootWalk.Add(root);

@@ -11,10 +11,10 @@
 
 #include "batch/BatchEngine.h"
 #include "batch/BatchLogSink.h"
+#include "batch/PluginBoundary.h"
 #include "batch/PluginHostCallbacks.h"
 #include "batch/PluginStoredLibInfo.h"
 #include "batch/ThreadStringList.h"
-#include "foundation/DateTimeText.h"
 #include "foundation/ProcessSignals.h"
 #include "foundation/ResolvedPaths.h"
 #include "foundation/StringBuilder.h"
@@ -128,12 +128,10 @@ bool TBatchWorkPath::CallPlugin(bool& AAdvisePathBatchStop) {
   return true;
 }
 
-QByteArray TBatchWorkPath::FatalSignalNote() const {
+QString TBatchWorkPath::FatalSignalNote() const {
   const TPluginInfoCopy& info = FBatchPluginProps->LibInfo_Ref->PluginInfoCopy();
-  return BatchLogEntry(QStringLiteral("  The program ended on a fatal signal while plugin \"%1\" "
-                                      "(%2) was working on path \"%3\".\r\n")
-                           .arg(info.PluginName, info.StrID, StrEscapeControlChars(FInPath)),
-                       CurrentLocalDateTime());
+  return FatalSignalNoteText(QStringLiteral("plugin \"%1\" (%2) was working on path \"%3\"")
+                                 .arg(info.PluginName, info.StrID, StrEscapeControlChars(FInPath)));
 }
 
 QString TBatchWorkPath::EventHead() const {

@@ -66,8 +66,8 @@ class TBatchWorkPath : public TObject {
   bool CallPlugin(bool& AAdvisePathBatchStop);
   // True, with a batch-log entry, when the output path or an advice takes the path out.
   bool CheckWorkPathOutput(bool AAdvisePathBatchStop);
-  // The batch-log entry a fatal signal writes while the plug-in works on the path.
-  QByteArray FatalSignalNote() const;
+  // The note a fatal signal writes while the plug-in works on the path.
+  QString FatalSignalNote() const;
   // The batch-log entry's head: the halt line, the input path and the plug-in.
   QString EventHead() const;
 

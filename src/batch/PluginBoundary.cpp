@@ -38,3 +38,7 @@ void RunPluginExport(const std::function<void()>& ACall) {
     throw Exception(QStringLiteral("The plug-in raised an unknown error"));
   }
 }
+
+QString FatalSignalNoteText(const QString& AWhile) {
+  return QStringLiteral("The program ended on a fatal signal while %1.").arg(AWhile);
+}

@@ -5,6 +5,7 @@
 // entry point is guarded too, so what escapes a plug-in written in C++ is raised by the host. Safe
 // from any thread: each thread keeps its own error.
 
+#include <QString>
 #include <exception>
 #include <functional>
 #include <type_traits>
@@ -28,3 +29,7 @@ auto GuardPluginExport(Call&& ACall) -> decltype(ACall()) {
     return result;
   }
 }
+
+// The note a fatal signal leaves while a call into a plug-in runs: "The program ended on a fatal
+// signal while " + AWhile + "." (AWhile names the plug-in and the call, its paths written out).
+QString FatalSignalNoteText(const QString& AWhile);

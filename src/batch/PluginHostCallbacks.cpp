@@ -6,6 +6,7 @@
 
 #include <cxxabi.h>
 
+#include <QFileInfo>
 #include <array>
 #include <atomic>
 #include <mutex>
@@ -18,6 +19,7 @@
 #include "batch/ThreadStringList.h"
 #include "foundation/Errors.h"
 #include "foundation/Files.h"
+#include "foundation/Paths.h"
 #include "foundation/ResolvedPaths.h"
 #include "foundation/SealedFolder.h"
 #include "foundation/StreamValues.h"
@@ -346,8 +348,10 @@ void AddRequestedPath(const QString& APath) {
                               StrEscapeControlChars(APath), StrEscapeControlChars(root)));
     return;
   }
+  // A folder joins the run as the walk lists folders, with its "/".
+  const bool folder = !path.endsWith(kqPathDelim) && QFileInfo(path).isDir();
   std::lock_guard guard(*RequestedBatchPathsCS);
-  RequestedBatchPaths->Add(path);
+  RequestedBatchPaths->Add(folder ? path + kqPathDelim : path);
 }
 
 // ---- The C entry points of the callback table ----------------------------------------------

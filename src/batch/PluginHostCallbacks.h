@@ -139,6 +139,7 @@ void ExeRequestAddPathToBatch(const QString& Path);
 [[noreturn]] void RaiseExeHandlerUnassigned(const QString& ACallbackName);
 // The batch-log entry of ExeHandleWorkPathErrorMsg.
 void LogWorkPathError(const QString& AErrorMsg, const QString& AAdviceMsg);
-// Appends APath, normalised, to RequestedBatchPaths under its lock; a path outside the batch
-// root is not added: an error entry goes to the batch log and the path counts as failed.
+// Appends APath, normalised (a folder with its trailing "/"), to RequestedBatchPaths under its
+// lock; a path outside the batch root is not added: an error entry goes to the batch log and
+// the path counts as failed.
 void AddRequestedPath(const QString& APath);

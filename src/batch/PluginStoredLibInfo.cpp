@@ -4,11 +4,13 @@
 
 #include "batch/PluginStoredLibInfo.h"
 
+#include "batch/PluginBoundary.h"
 #include "batch/PluginHostCallbacks.h"
 #include "batch/PluginProperties.h"
 #include "foundation/AppGlobals.h"
 #include "foundation/Errors.h"
 #include "foundation/Logging.h"
+#include "foundation/StringHelpers.h"
 #include "rtl/SysUtils.h"
 
 // ---- TPluginStoredLibInfo ------------------------------------------------------------------
@@ -57,6 +59,11 @@ void TPluginStoredLibInfo::UnloadPlugin() {
 void TPluginStoredLibInfo::ForceUnloadPlugin() {
   std::lock_guard guard(FLoadLock);
   if (IsPluginLoaded()) UnloadNow();
+}
+
+TkqSignalNote TPluginStoredLibInfo::CallNote(const QString& AWhat) const {
+  return TkqSignalNote(FatalSignalNoteText(
+      QStringLiteral("plugin \"%1\" was %2").arg(StrEscapeControlChars(FPluginPathName), AWhat)));
 }
 
 void TPluginStoredLibInfo::SetExeInfoPaths() const {

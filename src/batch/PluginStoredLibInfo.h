@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "batch/SharedLibrary.h"
+#include "foundation/ProcessSignals.h"
 #include "rtl/Classes.h"
 
 class TMemoryStream;
@@ -188,6 +189,10 @@ class TPluginStoredLibInfo : public TObject {
   virtual void DoPluginSetupWorkStart() = 0;
   virtual void DoPluginSetupWorkStartDone() = 0;
   virtual void DoPluginSetupWorkEnd() = 0;
+
+  // The fatal-signal note of a call: names the plug-in by PluginPathName and says what it was
+  // doing ("being loaded", "in its call PluginSetupInit") should the process die meanwhile.
+  TkqSignalNote CallNote(const QString& AWhat) const;
 
   // Kind constructors set these.
   TPluginAttributesSet FPluginAttributesSet;

@@ -1,5 +1,6 @@
 // TPluginStoredLibInfoExternal: each entry point of the shared object looked up by name and called
-// guarded, texts passed as the plug-in's 8-bit or UTF-16 strings. Threads as in the base record.
+// guarded, with a fatal-signal note naming the file and the call, texts passed as the plug-in's
+// 8-bit or UTF-16 strings. Threads as in the base record.
 
 #include "batch/PluginStoredLibInfoExternal.h"
 
@@ -29,17 +30,26 @@ TPluginStoredLibInfoExternal::~TPluginStoredLibInfoExternal() {
 }
 
 template <typename Proc, typename... Args>
-auto TPluginStoredLibInfoExternal::CallExport(const char* AExportName, Args... AArgs) {
+auto TPluginStoredLibInfoExternal::CallExportUnnoted(const char* AExportName, Args... AArgs) {
   auto* proc = reinterpret_cast<Proc*>(ResolvePluginExport(
       ActiveLoadedPluginHandle(), QString::fromLatin1(AExportName), PluginPathName()));
   return GuardPluginExport([&] { return proc(AArgs...); });
 }
 
+template <typename Proc, typename... Args>
+auto TPluginStoredLibInfoExternal::CallExport(const char* AExportName, Args... AArgs) {
+  const TkqSignalNote note =
+      CallNote(QStringLiteral("in its call %1").arg(QString::fromLatin1(AExportName)));
+  return CallExportUnnoted<Proc>(AExportName, AArgs...);
+}
+
 TkqLibHandle TPluginStoredLibInfoExternal::DoPluginLoad() {
+  const TkqSignalNote note = CallNote(QStringLiteral("being loaded"));
   return LibLoad(PluginPathName());
 }
 
 void TPluginStoredLibInfoExternal::DoPluginUnload() {
+  const TkqSignalNote note = CallNote(QStringLiteral("being unloaded"));
   LibFree(ActiveLoadedPluginHandle());
 }
 
@@ -120,8 +130,9 @@ void TPluginStoredLibInfoExternal::DoPluginSetupWorkEnd() {
 void TPluginStoredLibInfoExternal::NP_WorkPath(
     const TPluginPassedReadInProps* APluginPassedReadInProps,
     TPluginPassedWriteOutProps* APluginPassedWriteOutProps) {
-  CallExport<TProcPluginWorkPath>("PluginWorkPath", APluginPassedReadInProps,
-                                  APluginPassedWriteOutProps);
+  // The worker's own note names the path.
+  CallExportUnnoted<TProcPluginWorkPath>("PluginWorkPath", APluginPassedReadInProps,
+                                         APluginPassedWriteOutProps);
 }
 
 void TPluginStoredLibInfoExternal::NP_VerifyPropTextBoxValue(

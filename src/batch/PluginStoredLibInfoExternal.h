@@ -44,7 +44,11 @@ class TPluginStoredLibInfoExternal : public TPluginStoredLibInfo {
   void DoPluginSetupWorkEnd() override;
 
  private:
-  // Looks the entry point up and calls it with AArgs, guarded (PluginBoundary.h).
+  // Looks the entry point up and calls it with AArgs, guarded (PluginBoundary.h), with a
+  // fatal-signal note naming the plug-in's file and the call meanwhile.
   template <typename Proc, typename... Args>
   auto CallExport(const char* AExportName, Args... AArgs);
+  // CallExport without the note, for a caller that sets its own.
+  template <typename Proc, typename... Args>
+  auto CallExportUnnoted(const char* AExportName, Args... AArgs);
 };

@@ -29,7 +29,13 @@ void TPluginStoredLibInfoInternal::DoPluginUnload() {
   FPluginInternalRef.reset();
 }
 
-TPluginInternal& TPluginStoredLibInfoInternal::Plugin(const char* AFunctionName) const {
+TPluginStoredLibInfoInternal::TCall::TCall(const TPluginStoredLibInfoInternal& ALib,
+                                           const char* AFunctionName)
+    : FNote(
+          ALib.CallNote(QStringLiteral("in its call %1").arg(QString::fromLatin1(AFunctionName)))),
+      FPlugin(ALib.Loaded(AFunctionName)) {}
+
+TPluginInternal& TPluginStoredLibInfoInternal::Loaded(const char* AFunctionName) const {
   if (!FPluginInternalRef)
     RaisePluginHandlerUnassigned(0, QString::fromLatin1(AFunctionName), PluginPathName());
   return *FPluginInternalRef;
@@ -37,94 +43,95 @@ TPluginInternal& TPluginStoredLibInfoInternal::Plugin(const char* AFunctionName)
 
 void TPluginStoredLibInfoInternal::DoPluginSetPropChoiceValueCount(const QString& APropName,
                                                                    int ACount) {
-  Plugin("PluginSetPropChoiceValueCount").PluginSetPropChoiceValueCount(APropName, ACount);
+  Plugin("PluginSetPropChoiceValueCount")->PluginSetPropChoiceValueCount(APropName, ACount);
 }
 
 void TPluginStoredLibInfoInternal::DoPluginSetPropChoiceValue(const QString& APropName,
                                                               const QString& AChoiceID) {
-  Plugin("PluginSetPropChoiceValue").PluginSetPropChoiceValue(APropName, AChoiceID);
+  Plugin("PluginSetPropChoiceValue")->PluginSetPropChoiceValue(APropName, AChoiceID);
 }
 
 void TPluginStoredLibInfoInternal::DoPluginSetPropTextBoxValue(const QString& APropName,
                                                                const QString& ATextBoxID,
                                                                const QString& AValue) {
-  Plugin("PluginSetPropTextBoxValue").PluginSetPropTextBoxValue(APropName, ATextBoxID, AValue);
+  Plugin("PluginSetPropTextBoxValue")->PluginSetPropTextBoxValue(APropName, ATextBoxID, AValue);
 }
 
 void TPluginStoredLibInfoInternal::DoPluginSetPropGridValueCount(const QString& APropName,
                                                                  int ACount) {
-  Plugin("PluginSetPropGridValueCount").PluginSetPropGridValueCount(APropName, ACount);
+  Plugin("PluginSetPropGridValueCount")->PluginSetPropGridValueCount(APropName, ACount);
 }
 
 void TPluginStoredLibInfoInternal::DoPluginSetPropGridValue(const QString& APropName,
                                                             const QString& AColID, int ARowIdx,
                                                             const QString& AValue) {
-  Plugin("PluginSetPropGridValue").PluginSetPropGridValue(APropName, AColID, ARowIdx, AValue);
+  Plugin("PluginSetPropGridValue")->PluginSetPropGridValue(APropName, AColID, ARowIdx, AValue);
 }
 
 void TPluginStoredLibInfoInternal::DoPluginSetPropFileValue(const QString& APropName,
                                                             const QString& APath) {
-  Plugin("PluginSetPropFileValue").PluginSetPropFileValue(APropName, APath);
+  Plugin("PluginSetPropFileValue")->PluginSetPropFileValue(APropName, APath);
 }
 
 const TPluginInfo* TPluginStoredLibInfoInternal::DoPluginReturnInfo() {
-  return Plugin("PluginReturnInfo").PluginReturnInfo();
+  return Plugin("PluginReturnInfo")->PluginReturnInfo();
 }
 
 void TPluginStoredLibInfoInternal::DoPluginSetupInit() {
-  Plugin("PluginSetupInit").PluginSetupInit();
+  Plugin("PluginSetupInit")->PluginSetupInit();
 }
 
 void TPluginStoredLibInfoInternal::DoPluginSetupPreEdit() {
-  Plugin("PluginSetupPreEdit").PluginSetupPreEdit();
+  Plugin("PluginSetupPreEdit")->PluginSetupPreEdit();
 }
 
 void TPluginStoredLibInfoInternal::DoPluginSetupEdit() {
-  Plugin("PluginSetupEdit").PluginSetupEdit();
+  Plugin("PluginSetupEdit")->PluginSetupEdit();
 }
 
 void TPluginStoredLibInfoInternal::DoPluginSetupWorkStart() {
-  Plugin("PluginSetupWorkStart").PluginSetupWorkStart();
+  Plugin("PluginSetupWorkStart")->PluginSetupWorkStart();
 }
 
 void TPluginStoredLibInfoInternal::DoPluginSetupWorkStartDone() {
-  Plugin("PluginSetupWorkStartDone").PluginSetupWorkStartDone();
+  Plugin("PluginSetupWorkStartDone")->PluginSetupWorkStartDone();
 }
 
 void TPluginStoredLibInfoInternal::DoPluginSetupWorkEnd() {
-  Plugin("PluginSetupWorkEnd").PluginSetupWorkEnd();
+  Plugin("PluginSetupWorkEnd")->PluginSetupWorkEnd();
 }
 
 void TPluginStoredLibInfoInternal::NP_WorkPath(
     const TPluginPassedReadInProps* APluginPassedReadInProps,
     TPluginPassedWriteOutProps* APluginPassedWriteOutProps) {
-  Plugin("PluginWorkPath").PluginWorkPath(APluginPassedReadInProps, APluginPassedWriteOutProps);
+  // The worker's own note names the path.
+  Loaded("PluginWorkPath").PluginWorkPath(APluginPassedReadInProps, APluginPassedWriteOutProps);
 }
 
 void TPluginStoredLibInfoInternal::NP_VerifyPropTextBoxValue(
     const QString& APropName, const QString& ATextBoxID, const QString& APropValue,
     TProcExeHandleEditPropTextBoxErrorMsg* AExeCallBack) {
   Plugin("PluginVerifyPropTextBoxValue")
-      .PluginVerifyPropTextBoxValue(APropName, ATextBoxID, APropValue, AExeCallBack);
+      ->PluginVerifyPropTextBoxValue(APropName, ATextBoxID, APropValue, AExeCallBack);
 }
 
 void TPluginStoredLibInfoInternal::NP_PrepareVerifyGridRow(const QString& APropName) {
-  Plugin("PluginPrepareVerifyGridRow").PluginPrepareVerifyGridRow(APropName);
+  Plugin("PluginPrepareVerifyGridRow")->PluginPrepareVerifyGridRow(APropName);
 }
 
 void TPluginStoredLibInfoInternal::NP_AddVerifyPropGridValue(const QString& APropName,
                                                              const QString& APropValue) {
-  Plugin("PluginAddVerifyPropGridValue").PluginAddVerifyPropGridValue(APropName, APropValue);
+  Plugin("PluginAddVerifyPropGridValue")->PluginAddVerifyPropGridValue(APropName, APropValue);
 }
 
 void TPluginStoredLibInfoInternal::NP_EndVerifyGridRow(
     const QString& APropName, TProcExeHandleEditPropGridErrorMsg* AExeCallBack) {
-  Plugin("PluginEndVerifyGridRow").PluginEndVerifyGridRow(APropName, AExeCallBack);
+  Plugin("PluginEndVerifyGridRow")->PluginEndVerifyGridRow(APropName, AExeCallBack);
 }
 
 void TPluginStoredLibInfoInternal::NP_VerifyPropFileValue(
     const QString& APropName, const QString& AFullFilePathName,
     TProcExeHandleEditPropFileErrorMsg* AExeCallBack) {
   Plugin("PluginVerifyPropFileValue")
-      .PluginVerifyPropFileValue(APropName, AFullFilePathName, AExeCallBack);
+      ->PluginVerifyPropFileValue(APropName, AFullFilePathName, AExeCallBack);
 }

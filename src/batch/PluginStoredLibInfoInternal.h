@@ -46,9 +46,22 @@ class TPluginStoredLibInfoInternal : public TPluginStoredLibInfo {
   void DoPluginSetupWorkEnd() override;
 
  private:
+  // One call into the loaded object, "Plugin(name)->Operation(...)": the call's fatal-signal
+  // note lives as long as the expression.
+  class TCall {
+   public:
+    TCall(const TPluginStoredLibInfoInternal& ALib, const char* AFunctionName);
+    TPluginInternal* operator->() const { return &FPlugin; }
+
+   private:
+    const TkqSignalNote FNote;
+    TPluginInternal& FPlugin;
+  };
+
   // The loaded object; raises the "tryed to call function" error for AFunctionName when the
   // plug-in is not loaded.
-  TPluginInternal& Plugin(const char* AFunctionName) const;
+  TPluginInternal& Loaded(const char* AFunctionName) const;
+  TCall Plugin(const char* AFunctionName) const { return TCall(*this, AFunctionName); }
 
   std::unique_ptr<TPluginInternal> FPluginInternalRef;
 };

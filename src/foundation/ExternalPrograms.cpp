@@ -3,10 +3,14 @@
 
 #include "foundation/ExternalPrograms.h"
 
+#include <unistd.h>
+
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QUrl>
+
+#include "foundation/ProcessSignals.h"
 
 namespace {
 
@@ -156,8 +160,11 @@ TProgramRunResult ProgramRunAndWait(const QString& AFile, const QStringList& AAr
   if (AInput.isEmpty()) process.setStandardInputFile(QProcess::nullDevice());
   process.setStandardOutputFile(QProcess::nullDevice());
   process.setStandardErrorFile(QProcess::nullDevice());
+  // A group of its own, which the program's stop signals reach and its end kills.
+  process.setChildProcessModifier([] { ::setpgid(0, 0); });
   process.start();
   if (!process.waitForStarted(-1)) return {};
+  const TkqChildGroup group(process.processId());
   if (!AInput.isEmpty()) {
     process.write(AInput);
     process.closeWriteChannel();

@@ -1,5 +1,6 @@
-// The single-instance lock files and the private runtime folder. The owned descriptors live in
-// one list under a mutex; closing them at shut-down releases the locks.
+// The single-instance lock files, the private runtime folder and the folder locks of batches.
+// The owned install descriptors live in one list under a mutex; closing them at shut-down
+// releases the locks.
 
 #include "foundation/InstanceLock.h"
 
@@ -17,6 +18,8 @@
 #include <vector>
 
 #include "foundation/Errors.h"
+#include "foundation/Paths.h"
+#include "foundation/ResolvedPaths.h"
 
 namespace {
 
@@ -37,6 +40,14 @@ class UniqueFd {
 
 std::mutex OwnedLocksMutex;
 std::vector<UniqueFd> OwnedLocks;
+// The folders whose install lock this process owns, by file identity and name.
+struct TOwnedFolder {
+  dev_t Device;
+  ino_t Inode;
+  QString Name;
+  bool operator==(const TOwnedFolder&) const = default;
+};
+std::vector<TOwnedFolder> OwnedFolders;
 
 bool IsValidName(const QString& AName) {
   if (AName.isEmpty() || AName.size() > 200 || AName.startsWith(u'.')) return false;
@@ -70,24 +81,86 @@ QString PrivateRuntimeFolder() {
   return OpenPrivateFolder(fallback).Valid() ? QFile::decodeName(fallback) : QString();
 }
 
-bool CreateInstallMutex(const QString& AName) {
-  if (!IsValidName(AName)) {
+namespace {
+
+void RequireValidName(const QString& AName) {
+  if (!IsValidName(AName))
     throw EkqParamOutOfValidRangeError(QStringLiteral("Invalid mutex name: %1").arg(AName));
-  }
+}
+
+enum class TLockTaken { Owned, HeldElsewhere, Unavailable };
+
+// Takes the exclusive flock on "<AName>.lock" in AFolder and keeps it until shut-down.
+TLockTaken TakeInstallLock(int AFolder, const QString& AName) {
+  const QByteArray fileName = AName.toLatin1() + ".lock";
+  UniqueFd lock(
+      ::openat(AFolder, fileName.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
+  if (!lock.Valid()) return TLockTaken::Unavailable;
+  if (::flock(lock.Get(), LOCK_EX | LOCK_NB) != 0)
+    return errno == EWOULDBLOCK ? TLockTaken::HeldElsewhere : TLockTaken::Unavailable;
+  const std::lock_guard guard(OwnedLocksMutex);
+  OwnedLocks.push_back(std::move(lock));
+  return TLockTaken::Owned;
+}
+
+}  // namespace
+
+bool CreateInstallMutex(const QString& AName) {
+  RequireValidName(AName);
   const QString folderPath = PrivateRuntimeFolder();
   if (folderPath.isEmpty()) return false;
   const UniqueFd folder = OpenPrivateFolder(QFile::encodeName(folderPath));
-  if (!folder.Valid()) return false;
-  const QByteArray fileName = AName.toLatin1() + ".lock";
-  UniqueFd lock(::openat(folder.Get(), fileName.constData(),
-                         O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
-  if (!lock.Valid() || ::flock(lock.Get(), LOCK_EX | LOCK_NB) != 0) return false;
-  const std::lock_guard guard(OwnedLocksMutex);
-  OwnedLocks.push_back(std::move(lock));
-  return true;
+  return folder.Valid() && TakeInstallLock(folder.Get(), AName) == TLockTaken::Owned;
+}
+
+bool CreateFolderInstallMutex(const QString& AFolder, const QString& AName) {
+  RequireValidName(AName);
+  const UniqueFd folder(
+      ::open(QFile::encodeName(AFolder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  struct stat info {};
+  if (!folder.Valid() || ::fstat(folder.Get(), &info) != 0) return true;
+  const TOwnedFolder key{info.st_dev, info.st_ino, AName};
+  {
+    const std::lock_guard guard(OwnedLocksMutex);
+    if (std::find(OwnedFolders.begin(), OwnedFolders.end(), key) != OwnedFolders.end()) return true;
+  }
+  const TLockTaken taken = TakeInstallLock(folder.Get(), AName);
+  if (taken == TLockTaken::Owned) {
+    const std::lock_guard guard(OwnedLocksMutex);
+    OwnedFolders.push_back(key);
+  }
+  return taken != TLockTaken::HeldElsewhere;
 }
 
 void UKkqWinAppInstallMutex_Finalize() {
   const std::lock_guard guard(OwnedLocksMutex);
   OwnedLocks.clear();  // closing the last descriptor releases the lock
+  OwnedFolders.clear();
+}
+
+// ---- Folder locks -----------------------------------------------------------------------------
+
+TkqFolderLock::TkqFolderLock(const QString& AFolder) {
+  const QString resolved = PathResolved(PathAddDelim(AFolder));
+  if (resolved.isEmpty()) return;
+  // The folders from the root down to AFolder: shared locks above it, then the exclusive one.
+  QStringList folders{QStringLiteral("/")};
+  for (const QString& name : resolved.split(u'/', Qt::SkipEmptyParts))
+    folders.append(folders.last() + name + u'/');
+  for (qsizetype i = 0; i < folders.size(); ++i) {
+    // A folder that this user cannot open, or that takes no lock, gets none of its own.
+    const int fd =
+        ::open(QFile::encodeName(folders[i]).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) continue;
+    FHandles.push_back(fd);
+    const bool own = i == folders.size() - 1;
+    if (::flock(fd, (own ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+      FInUse = true;
+      return;
+    }
+  }
+}
+
+TkqFolderLock::~TkqFolderLock() {
+  for (const int fd : FHandles) ::close(fd);  // closing releases each lock
 }

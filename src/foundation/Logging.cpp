@@ -45,16 +45,6 @@ QByteArray SavedForm(const QByteArray& file_bytes) {
 
 const QString kCutNote = QStringLiteral("\r\n[cut: the entry was longer than 64 KiB]");
 
-// AText, cut so that it and the cut note take at most kqLogBlockMaxBytes in UTF-8.
-QString CappedText(const QString& AText) {
-  if (AText.size() * 3 <= kqLogBlockMaxBytes) return AText;
-  const QByteArray bytes = AText.toUtf8();
-  if (bytes.size() <= kqLogBlockMaxBytes) return AText;
-  qsizetype end = kqLogBlockMaxBytes - kCutNote.toUtf8().size();
-  while (end > 0 && (quint8(bytes[end]) & 0xC0) == 0x80) --end;  // not inside a character
-  return QString::fromUtf8(bytes.first(end)) + kCutNote;
-}
-
 bool AppendBytes(const QString& file_name, const QByteArray& bytes) {
   QFile file(file_name);
   return file.open(QIODevice::Append) && file.write(bytes) == bytes.size() && file.flush();
@@ -68,6 +58,15 @@ bool ReplaceBytes(const QString& file_name, const QByteArray& bytes) {
 
 }  // namespace
 
+QString LogTextCapped(const QString& AText) {
+  if (AText.size() * 3 <= kqLogBlockMaxBytes) return AText;
+  const QByteArray bytes = AText.toUtf8();
+  if (bytes.size() <= kqLogBlockMaxBytes) return AText;
+  qsizetype end = kqLogBlockMaxBytes - kCutNote.toUtf8().size();
+  while (end > 0 && (quint8(bytes[end]) & 0xC0) == 0x80) --end;  // not inside a character
+  return QString::fromUtf8(bytes.first(end)) + kCutNote;
+}
+
 TkqLogSender::TkqLogSender(const TObject* AObject)
     : FPresent(AObject != nullptr), FClassName(AObject ? AObject->ClassName() : QString()) {}
 
@@ -79,9 +78,21 @@ TkqLogSender::TkqLogSender(const QObject* AComponent)
 
 TkqLogging::TkqLogging(QObject* AOwner) : QObject(AOwner) {}
 
-void TkqLogging::Log(TkqLogSender ASender, const Exception* AException, const QString& ACustomID,
-                     const QString& ACustomMessage) {
-  std::lock_guard locked(FCS_ThreadSafeLog);
+namespace {
+
+// A text with line breaks becomes several lines, as the file will show it; other control
+// characters are written out (a NUL would end the text for many readers), and a text longer
+// than kqLogBlockMaxBytes in UTF-8 is cut with a note.
+QStringList TextLines(const QString& AText) {
+  static const QRegularExpression line_end(QStringLiteral("\r\n|\r|\n"));
+  QStringList lines = LogTextCapped(AText).split(line_end);
+  for (QString& line : lines) line = StrEscapeControlChars(line);
+  return lines;
+}
+
+// The lines of one block written now, its empty last line included.
+QStringList BlockLines(const TkqLogSender& ASender, const Exception* AException,
+                       const QString& ACustomID, const QString& ACustomMessage) {
   const TDateTime now = Now();
   const bool has_message = !ACustomMessage.isEmpty();
   QString block = BlockHeader(AException != nullptr, has_message);
@@ -97,19 +108,23 @@ void TkqLogging::Log(TkqLogSender ASender, const Exception* AException, const QS
     add(QStringLiteral("Exception Class Name: ") + AException->ClassName());
     add(QStringLiteral("Exception Message: ") + AException->Message());
   }
-  AddText(block);
-  FLogStrings.Add(QString());
+  return TextLines(block) << QString();
+}
+
+}  // namespace
+
+void TkqLogging::Log(TkqLogSender ASender, const Exception* AException, const QString& ACustomID,
+                     const QString& ACustomMessage) {
+  std::lock_guard locked(FCS_ThreadSafeLog);
+  FLogStrings.AddStrings(BlockLines(ASender, AException, ACustomID, ACustomMessage));
   if (FAutoSaveLog && !FLogFileName.isEmpty()) SavePending();
 }
 
-// A text with line breaks becomes several lines, as the file will show it; other control
-// characters are written out (a NUL would end the text for many readers), and a text longer
-// than kqLogBlockMaxBytes in UTF-8 is cut with a note.
-void TkqLogging::AddText(const QString& AText) {
-  static const QRegularExpression line_end(QStringLiteral("\r\n|\r|\n"));
-  QStringList lines = CappedText(AText).split(line_end);
-  for (QString& line : lines) line = StrEscapeControlChars(line);
-  FLogStrings.AddStrings(lines);
+QByteArray LogBlockBytes(TkqLogSender ASender, const Exception* AException,
+                         const QString& ACustomID, const QString& ACustomMessage) {
+  return (BlockLines(ASender, AException, ACustomID, ACustomMessage).join(QStringLiteral("\r\n")) +
+          QStringLiteral("\r\n"))
+      .toUtf8();
 }
 
 void TkqLogging::SaveToFile() {

@@ -38,6 +38,11 @@ class TkqLogSender {
 // The most one block of the program log takes in UTF-8; a longer one is cut.
 inline constexpr qsizetype kqLogBlockMaxBytes = 64 * 1024;
 
+// AText cut as the program log cuts an entry: so that it and a note on a line of its own
+// take at most kqLogBlockMaxBytes in UTF-8. Also for other places a long text goes to, such as
+// the line on standard error. Any thread.
+QString LogTextCapped(const QString& AText);
+
 // The program log: every Log call adds one block of labelled lines ending with an empty line
 // and, by default, appends it at once to LogFile as UTF-8 with CR LF line ends. Log may be
 // called from any thread; the whole call runs under the log's own lock. File errors are
@@ -70,7 +75,6 @@ class TkqLogging : public QObject {
   void SetLogStrings(const TStringList& AValue) { FLogStrings.Assign(&AValue); }
 
  private:
-  void AddText(const QString& AText);
   void SavePending();
   void AppendOrRewrite(const QByteArray& APending);
 
@@ -82,6 +86,11 @@ class TkqLogging : public QObject {
   // The file that new lines are simply appended to, since this log wrote it.
   QString FAppendableFile;
 };
+
+// The bytes that TkqLogging::Log, called now, adds to a log file that is in its saved form.
+// Any thread.
+QByteArray LogBlockBytes(TkqLogSender ASender, const Exception* AException,
+                         const QString& ACustomID, const QString& ACustomMessage);
 
 // A component that carries a fixed list of texts.
 class TkqStrListInIDE : public QObject {

@@ -17,6 +17,7 @@
 #include "foundation/IniHelpers.h"
 #include "foundation/InstanceLock.h"
 #include "foundation/PathMacros.h"
+#include "foundation/ProcessSignals.h"
 #include "foundation/StringPrimitives.h"
 #include "foundation/SystemInfo.h"
 #include "foundation/Thread.h"
@@ -61,6 +62,7 @@ TkqDataModuleGenericStruct::TkqDataModuleGenericStruct(const QString& AExePathNa
 }
 
 TkqDataModuleGenericStruct::~TkqDataModuleGenericStruct() {
+  SetSignalProgramLog(QString());
   kqLoggingProgram = nullptr;
   if (kqGenericShared.DataModule == this) kqGenericShared.DataModule = nullptr;
 }
@@ -74,16 +76,19 @@ void TkqDataModuleGenericStruct::ModuleCreate_Init() {
 
   OSDisableWindowsGhosting();
   CreateInstallMutex(kqAppIdentifier);
-  ModuleCreate_InstanceControl();
   FModuleWindow = std::make_unique<QObject>();
   FAppParam_HideAppGUI = false;
   FAppParam_ExitAppWhenDone = false;
 
   AppFoldersInit(FExePathName.isEmpty() ? QCoreApplication::applicationFilePath() : FExePathName);
   FLoggingProgram->SetLogFile(kqAppDirLogs + QStringLiteral("misc/program.log"));
+  SetSignalProgramLog(FLoggingProgram->LogFile());
   SetTextConst(kqAppTextConsts, QStringLiteral("?($AppDirData)?"), kqAppDirData);
   SetTextConst(kqAppTextConsts, QStringLiteral("?($AppPath)?"), kqAppPath);
   SetTextConst(kqAppTextConsts, QStringLiteral("?TVX?"), kqAppPath);
+  // The data folder is known now: one copy per data folder, whatever runtime folder each has.
+  FDataFolderHeldElsewhere = !CreateFolderInstallMutex(kqAppDirData, kqAppIdentifier);
+  ModuleCreate_InstanceControl();
 }
 
 void TkqDataModuleGenericStruct::ModuleCreate_InstanceControl() {
@@ -96,7 +101,12 @@ void TkqDataModuleGenericStruct::ModuleCreate_InstanceControl() {
     if (!FAppParam_HideAppGUI && FAppRestoreHandler) FAppRestoreHandler();
   };
   FWinFormInstanceControl =
-      std::make_unique<TkqWinFormInstanceControl>(this, kqAppIdentifier, true, std::move(app));
+      std::make_unique<TkqWinFormInstanceControl>(this, kqAppIdentifier, false, std::move(app));
+  FWinFormInstanceControl->OnIsAllowedInstance = [this](TkqWinFormInstanceControl*,
+                                                        bool& AAllowed) {
+    AAllowed = AAllowed && !FDataFolderHeldElsewhere;
+  };
+  FWinFormInstanceControl->StartSearch();
 }
 
 bool TkqDataModuleGenericStruct::IsAllowedInstance() const {

@@ -45,9 +45,9 @@ class TkqDataModuleGenericStruct : public QObject {
 
   // --- Creation and destruction ---
 
-  // Version, running-program lock, instance control, module window, folders, program log
-  // file and path macros. Raises EkqValueOutOfValidRangeError for a version that gives no
-  // number.
+  // Version, running-program lock, module window, folders, program log file, path macros,
+  // then the data folder's lock and the instance control. Raises EkqValueOutOfValidRangeError for a
+  // version that gives no number.
   virtual void ModuleCreate_Init();
   // Unless the program is to end: language set-up and native texts, the command line, and
   // the front window.
@@ -148,7 +148,9 @@ class TkqDataModuleGenericStruct : public QObject {
   void SetWindowLayer(TkqWindowLayer* AWindowLayer) { FWindowLayer = AWindowLayer; }
 
  protected:
-  // The single-instance control, searching at once: a refused copy calls AppTerminate.
+  // The single-instance control, searching at once once the data folder is known: a copy is
+  // refused when another copy holds the data folder's lock or the control refuses it, and a
+  // refused copy calls AppTerminate.
   virtual void ModuleCreate_InstanceControl();
 
   // --- Window hooks: nothing without windows ---
@@ -177,6 +179,7 @@ class TkqDataModuleGenericStruct : public QObject {
   TkqWindowLayer* FWindowLayer = nullptr;
   std::unique_ptr<TkqLogging> FLoggingProgram;
   std::unique_ptr<TkqWinFormInstanceControl> FWinFormInstanceControl;
+  bool FDataFolderHeldElsewhere = false;  // another process holds the data folder's lock
   std::function<void()> FAppRestoreHandler;
   std::unique_ptr<QObject> FModuleWindow;
   bool FAppTerminated = false;

@@ -6,9 +6,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <algorithm>
 
-#include "foundation/Csv.h"
 #include "foundation/Files.h"
 #include "foundation/IniHelpers.h"
 #include "foundation/Paths.h"
@@ -362,17 +362,29 @@ QString TkqlgLanguageController::UseTemplateOnStr(const QString& ASysName,
   int index;
   if (ASysName.isEmpty() || !FTemplateSystems.Find(ASysName, index)) return AStr;
   const auto* system = static_cast<const TkqlgTemplateSystem*>(FTemplateSystems.Objects(index));
-  QString result = AStr;
-  // Values are searched again in later passes; the bound ends values that refer to themselves
-  // or to each other, leaving the text as it stands.
-  for (int pass = 0; pass < kqlgTemplateMaxPasses; ++pass) {
-    QString name, after;
-    if (!StrExtractTagged(system->MatchStart, QString(), system->MatchEnd, QString(), result, false,
-                          name, after))
-      break;
-    result = XpalReplace(result, system->MatchStart + name + system->MatchEnd, TemplateValue(name),
-                         rfReplaceAll | rfIgnoreCase);
+  const QString& open = system->MatchStart;
+  const QString& close = system->MatchEnd;
+  if (open.isEmpty() || close.isEmpty()) return AStr;
+  // One pass over AStr: a value is put in as it is and never searched for names itself, so
+  // user text in a value (a folder path holding "{dynCaption}") stays as typed. A name's first
+  // spelling gives the value of all its spellings.
+  QHash<QString, QString> values;
+  QString result;
+  qsizetype from = 0;
+  for (;;) {
+    const qsizetype start = AStr.indexOf(open, from);
+    if (start < 0) break;
+    const qsizetype nameStart = start + open.size();
+    const qsizetype end = AStr.indexOf(close, nameStart);
+    if (end < 0) break;
+    result += QStringView(AStr).sliced(from, start - from);
+    const QString name = AStr.sliced(nameStart, end - nameStart);
+    auto value = values.find(name.toCaseFolded());
+    if (value == values.end()) value = values.insert(name.toCaseFolded(), TemplateValue(name));
+    result += *value;
+    from = end + close.size();
   }
+  result += QStringView(AStr).sliced(from);
   return result;
 }
 

@@ -148,8 +148,10 @@ class TkqlgLanguageController : public TObject {
   // The GUI text of a key: primary document, native document, else ADef. No templates.
   QString Get_TransGuiStr(const QString& ATransID, const QString& ASection, const QString& AKey,
                           const QString& ADef);
-  // Replaces the marked variables of a syntax in AStr, pass after pass (values are searched
-  // again), for at most kqlgTemplateMaxPasses passes.
+  // Replaces the marked variables of a syntax in AStr in one pass from its start: each first
+  // open mark and the first close mark after it enclose a name, replaced by its value (a name
+  // without a value by itself, all its spellings by the first one's value); values are never
+  // searched again.
   QString UseTemplateOnStr(const QString& ASysName, const QString& AStr) const;
 
   void Set_TransMetaData_Native(const QString& ATransID, const TkqlgTransMetaData& AMetaData);
@@ -158,8 +160,6 @@ class TkqlgLanguageController : public TObject {
 
   // Only the ASCII letters and digits of AKey, in order ("N&o to All" gives "NotoAll").
   static QString MakeKeySafe(const QString& AKey);
-
-  static constexpr int kqlgTemplateMaxPasses = 32;
 
  protected:
   QString FLanID_Native_CompiledConcept;

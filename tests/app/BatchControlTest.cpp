@@ -15,6 +15,7 @@
 #include "app/Project.h"
 #include "app/ProjectsList.h"
 #include "batch/PluginStoredLibInfo.h"
+#include "foundation/InstanceLock.h"
 #include "framework/FrameworkTestEnv.h"
 #include "localization/MessageDialogs.h"
 
@@ -187,6 +188,25 @@ TEST_F(BatchControlTest, FailedChecksStartNoBatch) {
   EXPECT_FALSE(Control().ALI_Project_StartBatchExecute());
   EXPECT_TRUE(Module->BatchLogFileName().isEmpty());
   EXPECT_EQ(Control().PageView().Status, "N/A");
+}
+
+// Another batch's lock on the work folder, on a folder above it or below it starts no batch;
+// once it is gone the batch runs.
+TEST_F(BatchControlTest, AnotherBatchWorkingInTheFolderStartsNoBatch) {
+  const QString work = Module->Project().Settings().WorkDir;
+  ASSERT_TRUE(QDir().mkpath(work + "sub/"));
+  for (const QString& held : {work, QFileInfo(work.chopped(1)).path(), work + "sub/"}) {
+    SCOPED_TRACE(held.toStdString());
+    const TkqFolderLock other(held);
+    ASSERT_FALSE(other.InUse());
+    EXPECT_FALSE(Control().ALI_Project_StartBatchExecute());
+    EXPECT_TRUE(Control().FolderInUse());
+    EXPECT_TRUE(Control().ValidationFailure().startsWith("Another batch is working in \"" + work));
+    EXPECT_TRUE(Module->BatchLogFileName().isEmpty());
+  }
+  EXPECT_TRUE(Control().ALI_Project_StartBatchExecute());
+  EXPECT_FALSE(Control().FolderInUse());
+  EXPECT_FALSE(Module->BatchLogFileName().isEmpty());
 }
 
 }  // namespace

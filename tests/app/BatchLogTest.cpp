@@ -136,7 +136,7 @@ TEST_F(BatchLogTest, ALogThatCannotBeCreatedRaises) {
 struct PruneCase {
   int Existing;  // logs before the batch
   int Count;     // BatchLogCount
-  int Left;
+  int Left;      // this batch's log is always among them
 };
 
 class BatchLogPruneTest : public BatchLogTest, public testing::WithParamInterface<PruneCase> {};
@@ -161,6 +161,7 @@ TEST_P(BatchLogPruneTest, KeepsTheNewestLogs) {
 
 INSTANTIATE_TEST_SUITE_P(Counts, BatchLogPruneTest,
                          testing::Values(PruneCase{44, 40, 40}, PruneCase{3, 40, 4},
-                                         PruneCase{5, 0, 0}, PruneCase{2, 1, 1}));
+                                         PruneCase{2, 1, 1}, PruneCase{5, 0, 1},
+                                         PruneCase{5, -3, 1}));
 
 }  // namespace

@@ -115,19 +115,79 @@ TEST_F(FolderValidationTest, NeitherFolderMayHoldTheOtherOnceResolved) {
   EXPECT_TRUE(Validate(false));
 }
 
-// A batch empties its work folder: without safe mode it may still not be any of these.
-TEST_F(FolderValidationTest, WorkFoldersABatchMustNotEmptyAreRefused) {
+// The one list of folders a batch refuses to empty, with a program and a data folder that
+// exist nowhere (their text is their resolved form).
+TEST(RefusedWorkFolders, AreTheRootTopLevelAndSystemFoldersHomeProgramAndData) {
+  const QString program = "/opt/tarvex/";
+  const QString data = "/srv/users/Tarvex 3/";
   const QString home = QDir::homePath();
-  for (const QString& work :
-       {QString("/"), QString("/etc/"), QString("/usr"), QString("/lib64/"), QString("/var/"),
-        QString("/usr/../root/"), home, home + "/..", QString("/tmp/../")}) {
+  const struct {
+    QString Folder;
+    bool Refused;
+  } cases[] = {
+      {"/", true},
+      {"/tmp/", true},
+      {"/media/", true},
+      {"/mnt", true},
+      {"/home/", true},
+      {"/etc/", true},
+      {"/etc/ssl/", true},
+      {"/etc/ssl/private/deep/", true},
+      {"/usr", true},
+      {"/usr/share/doc/", true},
+      {"/usr/local/", true},
+      {"/usr/local/bin/", true},
+      {"/usr/local/share/mine/", false},
+      {"/lib64/", true},
+      {"/libexec/x/", true},
+      {"/var/", true},
+      {"/var/lib/", true},
+      {"/var/lib/app/data/", true},
+      {"/var/tmp/", true},
+      {"/var/tmp/w/", false},
+      {"/var/www/", true},
+      {"/var/www/site/", false},
+      {"/run/user/1000/", true},
+      {"/proc/1/", true},
+      {"/boot/grub/", true},
+      {"/usr/../root/", true},
+      {"/tmp/../", true},
+      {"/tmp/brindle-work-test/", false},
+      {"/media/usb/", false},
+      {"/srv/other/", false},
+      {"/opt/other/", false},
+      {program, true},
+      {program + "modules/", false},
+      {data, true},
+      {"/srv/users/", true},
+      {data + "temp/work/", false},
+      {home, true},
+      {home + "/..", true},
+      {home + "/work/", false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(TFolderValidation::IsRefusedWorkFolder(c.Folder, program, data), c.Refused)
+        << c.Folder.toStdString();
+}
+
+// Safe mode off, the batch root may still not be one of them: as written, through a link, or
+// as the input folder that is the work folder.
+TEST_F(FolderValidationTest, RefusedFoldersFailInEveryMode) {
+  ASSERT_TRUE(QFile::link("/etc/ssl", DataPath("ssl")));
+  for (const QString& work : {QString("/etc/ssl/"), QString("/usr/local/"), QString("/var/lib/"),
+                              QString("/media/"), DataPath("ssl/"), kqAppDirData, kqAppPath}) {
     Settings.WorkDir = work;
     EXPECT_FALSE(Validate(false)) << work.toStdString();
-    EXPECT_TRUE(ProgramLogText().contains("a batch empties its work folder")) << work.toStdString();
+    EXPECT_TRUE(ProgramLogText().contains("\"" + work +
+                                          "\" can not be the \"Work Directory\": "
+                                          "a batch empties its work folder"))
+        << work.toStdString();
   }
-  for (const QString& work : {QString("/tmp/brindle-work-test/"), DataPath("w/")}) {
-    EXPECT_FALSE(TFolderValidation::IsRefusedWorkFolder(work)) << work.toStdString();
-  }
+  Settings = TProjectSettings::Defaults();
+  Settings.InputDirIsWorkDir = true;
+  Settings.InputDir = "/etc/ssl/";
+  EXPECT_FALSE(Validate(false));
+  EXPECT_TRUE(ProgramLogText().contains("\"/etc/ssl/\" can not be the \"Input Directory\""));
 }
 
 // Nothing is created for folders that fail a check, and relative folders fail.

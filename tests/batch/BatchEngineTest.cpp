@@ -7,6 +7,7 @@
 
 #include "EngineTestSupport.h"
 #include "batch/PluginStoredLibInfoExternal.h"
+#include "batch/PluginStoredLibInfoInternal.h"
 #include "foundation/Errors.h"
 
 namespace {
@@ -206,13 +207,17 @@ TEST_F(EngineScenarioTest, QuickCallsRunInTheEngineThreadUntilASlowOne) {
 TEST_F(EngineScenarioTest, WorkersInTheEngineThreadSeeAFolderWorkersChange) {
   QuickWorkCall = std::chrono::hours(1);
   const QStringList warmUp = Numbered("0w/", kqQuickCallsInARow, ".txt");
-  Make(QStringList(warmUp) << "a.d/x.txt" << "e.d/y.txt" << "z.txt");
+  Make(QStringList(warmUp) << "a.d/x.txt"
+                           << "e.d/y.txt"
+                           << "z.txt");
   TScript::Get().On("a.d/", RenameTo("b.d"));
   TScript::Get().On("e.d/", DeleteIt());
   Run(Settings({"*.*"}, 1));  // folder names with a "." match "*.*"
 
-  EXPECT_EQ(TScript::Get().Worked(),
-            QStringList(warmUp) << "a.d/" << "b.d/x.txt" << "e.d/" << "z.txt");
+  EXPECT_EQ(TScript::Get().Worked(), QStringList(warmUp) << "a.d/"
+                                                         << "b.d/x.txt"
+                                                         << "e.d/"
+                                                         << "z.txt");
   for (const TScript::TEntry& entry : TScript::Get().Entries())
     EXPECT_EQ(entry.Thread == EngineThread, !entry.Path.startsWith("0w/"))
         << entry.Path.toStdString();
@@ -289,6 +294,38 @@ TEST_F(EngineScenarioTest, LinksInsideTheRootAreCountedAsTheirTargets) {
     EXPECT_EQ(TScript::Get().Worked(), worked);
     EXPECT_EQ(engine->InputWorkPathesCount(), 2u);
   }
+}
+
+// The scripted plug-in declaring that it works on files only.
+class TPluginInternal_ScriptFiles : public TPluginInternal_Script {
+ public:
+  const TPluginInfo* PluginReturnInfo() override {
+    static const TPluginInfo info =
+        TestPluginInfo(u"test_ScriptFiles", u"ScriptFiles", cwcFiles, u"", u"Works on files only.");
+    return &info;
+  }
+};
+
+// A filter that matches a folder ("*.*" and "a.d/") never hands it to a plug-in that works on
+// files only, also when a plug-in asked for the folder without its trailing "/".
+TEST_F(EngineScenarioTest, APluginGetsOnlyTheKindsOfPathItDeclares) {
+  InternalPluginTypes->AddOwn(PluginInternalClass<TPluginInternal_ScriptFiles>,
+                              QStringLiteral("ScriptFiles"));
+  auto record = std::make_unique<TPluginStoredLibInfoInternal>();
+  record->SetPluginShownName(QStringLiteral("ScriptFiles"));
+  record->SetPluginPathName(kqAppDirModules + "Internal/ScriptFiles/");
+  ASSERT_TRUE(record->SP_SetupInit());
+  record->SP_SetupPreEdit();
+  Make({"a.d/x.txt", "b.txt", "c.d/"});
+  TScript::Get().On("b.txt", [&](const QString&, TPluginPassedWriteOutProps&) {
+    ExeRequestAddPathToBatch(Root + "c.d");
+    ExeRequestAddPathToBatch(Root + "a.d/x.txt");
+  });
+  TBatchSettings settings = Settings({"b.txt"}, 1);
+  settings.Combinations.append({"*.*", record.get(), {}});
+  Run(settings);
+  EXPECT_EQ(TScript::Get().Worked(), (QStringList{"b.txt", "a.d/x.txt", "b.txt", "a.d/x.txt"}));
+  EXPECT_TRUE(Log().isEmpty()) << Log().join("").toStdString();
 }
 
 // Paths inside the root are taken back without their "." and ".." segments.

@@ -108,23 +108,46 @@ TEST_F(PreparationTest, WhenTheInputIsTheWorkFolderNothingIsDeletedOrCopied) {
   EXPECT_TRUE(Trashed().isEmpty());
 }
 
-TEST_F(PreparationTest, AWorkFolderWithFilesOfItsOwnGoesToTheTrashFirst) {
+// Whatever the old work folder holds goes to the trash first: also only folders, as a stopped
+// batch leaves them, or only hidden files.
+TEST_F(PreparationTest, AnythingInTheOldWorkFolderGoesToTheTrashFirst) {
+  const QStringList olds[] = {
+      {"old.txt", "oldsub/x.txt"}, {"onlysub/x.txt"}, {".keep"}, {"emptysub/"}, {}};
   MakeIn(Input, {"a.txt"});
-  MakeIn(Work, {"old.txt", "oldsub/x.txt"});
-  TBatchSettings settings = CopySettings({"*.txt"});
-  settings.DeleteWorkDirFiles = true;
-  Run(settings);
-  EXPECT_EQ(Tree(Work), QStringList{"a.txt"});
-  EXPECT_EQ(Trashed(), (QStringList{"old.txt", "oldsub/", "oldsub/x.txt"}));
+  for (const QStringList& old : olds) {
+    SCOPED_TRACE(old.join(' ').toStdString());
+    ASSERT_TRUE(QDir(Dir.filePath("data/Trash")).removeRecursively());
+    MakeIn(Work, old);
+    const QStringList before = Tree(Work);
+    TBatchSettings settings = CopySettings({"*.txt"});
+    settings.DeleteWorkDirFiles = true;
+    Run(settings);
+    EXPECT_EQ(Tree(Work), QStringList{"a.txt"});
+    EXPECT_EQ(Trashed(), before);
+    ASSERT_TRUE(QFile::remove(Work + "a.txt"));
+  }
 }
 
-TEST_F(PreparationTest, AWorkFolderHoldingOnlyFoldersAndHiddenFilesIsLeftAlone) {
-  MakeIn(Input, {"a.txt"});
-  MakeIn(Work, {".keep", "onlysub/x.txt"});
-  TBatchSettings settings = CopySettings({"*.txt"});
-  settings.DeleteWorkDirFiles = true;
-  Run(settings);
-  EXPECT_EQ(Tree(Work), (QStringList{".keep", "a.txt", "onlysub/", "onlysub/x.txt"}));
+// Every link in the input is left out with a line, whether it leads to a file or a folder,
+// inside the input or outside it.
+TEST_F(PreparationTest, LinksInTheInputAreSkippedWithALineEach) {
+  const QString outside = Dir.filePath("outside") + u'/';
+  MakeIn(Input, {"a.txt", "sub/"});
+  MakeIn(outside, {"secret.txt", "dir/"});
+  const QString links[][2] = {{outside + "secret.txt", "out.txt"},
+                              {outside + "dir", "outdir"},
+                              {Input + "a.txt", "in.txt"},
+                              {Input + "sub", "insub"}};
+  for (const auto& [target, name] : links) ASSERT_TRUE(QFile::link(target, Input + name));
+  Run(CopySettings({"*.*", "/"}));
+
+  EXPECT_EQ(Tree(Work), (QStringList{"a.txt", "sub/"}));
+  EXPECT_EQ(Sorted(TScript::Get().Worked()), (QStringList{"a.txt", "sub/"}));
+  QStringList expected;
+  for (const char* name : {"in.txt", "insub/", "out.txt", "outdir/"})
+    expected << "  Skipped \"" + Input + name +
+                    "\": it is a symbolic link, which the copy never follows.\r\n";
+  EXPECT_EQ(Log(), expected);
 }
 
 TEST_F(PreparationTest, AFileThatCannotBeCopiedIsLoggedAndTheCopyGoesOn) {

@@ -30,14 +30,7 @@ class SafetyE2eTest : public E2eTest {
   // emptied first unless ADelete.
   QString Project(const QList<QByteArray>& ACombinations, const QByteArray& AFolders = {},
                   bool ADelete = false) const {
-    const QByteArray folders = AFolders.isEmpty() ? "InputDirPath=?($AppDirData)?temp/input/\r\n"
-                                                    "WorkDirPath=?($AppDirData)?temp/work/\r\n"
-                                                  : AFolders;
-    return WriteProject("safety.tvx", folders + "OnlyCopyHandledPaths=0\r\nDeleteWorkDirFiles=" +
-                                          (ADelete ? "1" : "0") +
-                                          "\r\nInputDirIsWorkDir=0\r\nIncludeSubDirs=1\r\n"
-                                          "ModulesConf=" +
-                                          Hex(CombinationList(ACombinations)) + "\r\n");
+    return WriteFoldersProject("safety.tvx", ACombinations, AFolders, ADelete);
   }
 
   // Runs AProject in the program folder that holds the hostile plug-in, in AMode on APath.
@@ -46,16 +39,6 @@ class SafetyE2eTest : public E2eTest {
     return Run({":" + AProject, "-hide"},
                {{"BRINDLE_HOSTILE_MODE", AMode}, {"BRINDLE_HOSTILE_PATH", APath}},
                QStringLiteral(BRINDLE_HOSTILE_EXE));
-  }
-
-  QString BatchLog() const {
-    const QStringList logs = BatchLogs();
-    return logs.isEmpty() ? QString()
-                          : QString::fromUtf8(ReadBytes(Data("logs/batches/") + logs.last()));
-  }
-
-  void SafeModeOff() const {
-    WriteTree(Data("config/"), "options.ini", "[ProgramOptions.Security]\r\nHumanSafeMode=0\r\n");
   }
 };
 

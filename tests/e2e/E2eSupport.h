@@ -143,11 +143,35 @@ class E2eTest : public testing::Test {
     WriteBytes(AFolder + ARelPath, ABytes);
   }
 
+  // A project over AFolders (project lines; empty: the data folder's default input and work
+  // folders) with the given combinations, the work folder emptied first when ADelete.
+  QString WriteFoldersProject(const QString& AName, const QList<QByteArray>& ACombinations,
+                              const QByteArray& AFolders = {}, bool ADelete = false) const {
+    const QByteArray folders = AFolders.isEmpty() ? "InputDirPath=?($AppDirData)?temp/input/\r\n"
+                                                    "WorkDirPath=?($AppDirData)?temp/work/\r\n"
+                                                  : AFolders;
+    return WriteProject(
+        AName, folders + "OnlyCopyHandledPaths=0\r\nDeleteWorkDirFiles=" + (ADelete ? "1" : "0") +
+                   "\r\nInputDirIsWorkDir=0\r\nIncludeSubDirs=1\r\nModulesConf=" +
+                   Hex(CombinationList(ACombinations)) + "\r\n");
+  }
+
+  // Human safe mode off in the options.
+  void SafeModeOff() const {
+    WriteTree(Data("config/"), "options.ini", "[ProgramOptions.Security]\r\nHumanSafeMode=0\r\n");
+  }
+
   QString ProgramLog() const { return QString::fromUtf8(ReadBytes(Data("logs/misc/program.log"))); }
 
   // The batch logs, sorted by name.
   QStringList BatchLogs() const {
     return QDir(Data("logs/batches/")).entryList({"*.log"}, QDir::Files, QDir::Name);
+  }
+  // The newest batch log's text; empty without one.
+  QString BatchLog() const {
+    const QStringList logs = BatchLogs();
+    return logs.isEmpty() ? QString()
+                          : QString::fromUtf8(ReadBytes(Data("logs/batches/") + logs.last()));
   }
 
   QTemporaryDir Home;

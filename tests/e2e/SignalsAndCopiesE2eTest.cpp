@@ -54,12 +54,6 @@ class RunningE2eTest : public E2eTest {
     return true;
   }
 
-  QString BatchLog() const {
-    const QStringList logs = BatchLogs();
-    return logs.isEmpty() ? QString()
-                          : QString::fromUtf8(ReadBytes(Data("logs/batches/") + logs.last()));
-  }
-
   // A socket file of the program's name in the runtime folder, listening when AListen (and
   // never answering), else left behind as by a copy that is gone. Returns its descriptor.
   int FakeCopy(bool AListen) const {

@@ -1,4 +1,4 @@
-// Tests of the install mutex: a forked second process owns nothing, and unsafe lock folders and
+// Tests of the install mutexes: a forked second process owns nothing, and unsafe lock folders and
 // names are refused. Fixture: XDG_RUNTIME_DIR and TMPDIR pointed at folders of the test's own.
 
 #include <gtest/gtest.h>
@@ -123,6 +123,29 @@ TEST_F(InstallMutexTest, NamesThatCouldLeaveTheFolderRaise) {
   for (const char* name : {"", "../x", "a/b", ".hidden", "a b", "\xC3\xA9"}) {
     EXPECT_THROW(CreateInstallMutex(QString::fromUtf8(name)), EkqParamOutOfValidRangeError) << name;
   }
+}
+
+// The data folder's mark: a second process is refused while the first holds it; the owner may
+// ask again, and a folder without room for the file refuses nobody.
+TEST_F(InstallMutexTest, AFolderMarkRefusesOnlyAnotherProcess) {
+  QTemporaryDir data;
+  const auto otherProcessIsRefused = [&] {
+    const pid_t child = fork();
+    if (child == 0) {
+      UKkqWinAppInstallMutex_Finalize();  // what it inherited is the parent's
+      _exit(CreateFolderInstallMutex(data.path(), kName) ? 0 : 1);
+    }
+    int status = 0;
+    return waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 1;
+  };
+  EXPECT_FALSE(otherProcessIsRefused());
+  ASSERT_TRUE(CreateFolderInstallMutex(data.path(), kName));
+  EXPECT_TRUE(LockFileExists(data.path()));
+  EXPECT_TRUE(CreateFolderInstallMutex(data.path(), kName));
+  EXPECT_TRUE(otherProcessIsRefused());
+  UKkqWinAppInstallMutex_Finalize();
+  EXPECT_FALSE(otherProcessIsRefused());
+  EXPECT_TRUE(CreateFolderInstallMutex(data.path() + "/missing", kName));
 }
 
 }  // namespace

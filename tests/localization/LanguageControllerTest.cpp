@@ -282,7 +282,6 @@ TEST(TkqlgLanguageController, UseTemplateOnStrWithEachSyntaxVariablesAndEvents) 
   lc.AddTemplateVar(QStringLiteral("pong"), S("{ping}"), nullptr, false);
   lc.AddTemplateSys(QStringLiteral("__curly"), QStringLiteral("<"), QStringLiteral(">"));
 
-  const QString loops = QString(32, u'x') + S("{self}") + QString(32, u'y');
   struct Case {
     const char* sys;
     const char* text;
@@ -294,7 +293,7 @@ TEST(TkqlgLanguageController, UseTemplateOnStrWithEachSyntaxVariablesAndEvents) 
       {"__curly", "[{blank}]", S("[blank]")},
       {"__curly", "{Evt}", S("<Evt>")},
       {"__curly", "{fixedwins}", S("fixed")},
-      {"__curly", "{outer}", S("[in]")},
+      {"__curly", "{outer}", S("[{inner}]")},
       {"__curly", "{}", S("")},
       {"__curly", "{a", S("{a")},
       {"__curly", "a}{who}", S("a}you")},
@@ -303,9 +302,11 @@ TEST(TkqlgLanguageController, UseTemplateOnStrWithEachSyntaxVariablesAndEvents) 
       {"__CURLY", "{who}", S("you")},
       {"", "{who}", S("{who}")},
       {"__none", "{who}", S("{who}")},
-      // Values that refer to themselves or to each other stop after the bound of passes.
-      {"__curly", "{self}", loops},
-      {"__curly", "{ping}", S("{ping}")},
+      {"__curly", "{{who}}", S("{who}")},
+      {"__curly", "{a {who}", S("a {who")},
+      // Values go in as they are: names in them are never expanded again.
+      {"__curly", "{self}", S("x{self}y")},
+      {"__curly", "{ping}{pong}", S("{pong}{ping}")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.sys) + " " + c.text);

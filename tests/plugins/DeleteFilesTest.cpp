@@ -1,5 +1,6 @@
 // Tests of the DeleteFiles and NoOp built-ins in real batches. Fixture: BuiltinTest.
 
+#include "FakeHost.h"
 #include "PluginTestSupport.h"
 
 namespace {
@@ -25,23 +26,24 @@ TEST_F(DeleteAndNoOpTest, TheDeleterRemovesEachFileAndTakesItsPathOut) {
                                   "DeleteFiles", "kestrune_DeleteFiles")});
 }
 
+// The engine never hands it a folder (a folder is no file): handed one all the same, it
+// reports it and hands the path on.
 TEST_F(DeleteAndNoOpTest, WhatTheDeleterCannotDeleteIsReportedAndKeepsItsPath) {
   TPluginStoredLibInfo* deleter = Builtin("DeleteFiles");
   Make({"sub/x.txt"});
-  TBatchSettings settings = Settings({}, 1);
-  settings.Combinations.append({QStringLiteral("/"), deleter, {}});  // a folder is no file
-  Run(settings);
+  {
+    TFakeHost host(*deleter, {});
+    EXPECT_EQ(host.Work(Root + "sub/"), Root + "sub/");
+  }
 
   EXPECT_TRUE(QFileInfo(Root + "sub").isDir());
   const QStringList log = Log();
-  ASSERT_EQ(log.size(), 2);
+  ASSERT_EQ(log.size(), 1);
   const QString head =
       ReportedError(deleter, Root + "sub/", "Cannot delete \"" + Root + "sub/\". ");
   const QString tail = QStringLiteral("\".\r\n    * Advice message: \"\".");
   EXPECT_TRUE(log[0].startsWith(head.chopped(tail.size()))) << log[0].toStdString();
   EXPECT_TRUE(log[0].endsWith(tail));
-  EXPECT_EQ(log[1], PathEvent("sub/", "    * \"AdvisePathBatchStop\".\r\n", "DeleteFiles",
-                              "kestrune_DeleteFiles"));
 }
 
 // A folder swapped for a link to an outside folder after the walk listed its files: the deleter

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include "FakeHost.h"
+#include "PluginTestSupport.h"
 #include "foundation/IniHelpers.h"
 #include "plugins/WebPageOptimizer.h"
 #include "rtl/IniFile.h"
@@ -224,6 +225,20 @@ TEST_F(WebPageOptimizerTest, ALinkIsReportedAndNeverWrittenThrough) {
                                              "Cannot open \"" + Root +
                                                  "link.html\": it is or passes a symbolic link, "
                                                  "which is never followed there.")});
+}
+
+// The engine never hands it a folder: handed one all the same, it cannot read it.
+TEST_F(WebPageOptimizerTest, WhatCannotBeReadIsReported) {
+  Make({"sub/"});
+  {
+    TFakeHost host(*Optimizer, {});
+    host.Work(Root + "sub/");
+  }
+  const QStringList log = Log();
+  ASSERT_EQ(log.size(), 1);
+  EXPECT_TRUE(log[0].contains("    * Error message: \"Cannot open \"" + Root +
+                              "sub/\": it is not a regular file"))
+      << log[0].toStdString();
 }
 
 }  // namespace

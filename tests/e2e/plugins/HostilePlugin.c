@@ -6,6 +6,8 @@
 //   request   asks the host to add BRINDLE_HOSTILE_PATH to the batch
 //   error     reports an error for the path
 //   slow      creates the file BRINDLE_HOSTILE_PATH on its first call, then takes 200 ms a path
+//   crash-info        writes through a null pointer when the host reads its information
+//   crash-work-start  writes through a null pointer when its work phase starts
 // Any other mode leaves every path as it is.
 
 #include <stdio.h>
@@ -37,8 +39,13 @@ static void PathArg(char16_t* AOut, size_t ASize) {
   AOut[n] = 0;
 }
 
+static void CrashIn(const char* Mode) {
+  if (InMode(Mode)) *(volatile int*)(getenv("BRINDLE_HOSTILE_NO_SUCH_VARIABLE")) = 1;
+}
+
 const TPluginInfo* PluginReturnInfo(const TPluginExeInfo* ExeInfo) {
   (void)ExeInfo;
+  CrashIn("crash-info");
   Info = TestPluginInfo(u"brindle_test_hostile", u"Hostile", cwcFiles | cwcFolders, u"",
                         u"Misbehaves for the end-to-end tests.");
   return &Info;
@@ -60,6 +67,7 @@ void PluginSetupWorkStart(const TPluginExeInfo* ExeInfo, const char16_t* const* 
   (void)ExeInfo;
   (void)RootBatchPath;
   Batch = CallBacks;
+  CrashIn("crash-work-start");
 }
 
 void PluginSetupWorkStartDone(void) {}
@@ -71,9 +79,8 @@ void PluginSetupWorkEnd(const TPluginExeInfo* ExeInfo) {
 void PluginWorkPath(const TPluginPassedReadInProps* ReadIn, TPluginPassedWriteOutProps* WriteOut) {
   (void)ReadIn;
   char16_t path[kqSafePathLength];
-  if (InMode("crash")) {
-    *(volatile int*)(getenv("BRINDLE_HOSTILE_NO_SUCH_VARIABLE")) = 1;
-  } else if (InMode("abort")) {
+  CrashIn("crash");
+  if (InMode("abort")) {
     abort();
   } else if (InMode("output")) {
     PathArg(*WriteOut->WorkPathNameOut, kqSafePathLength);
