@@ -171,8 +171,7 @@ class TBatchEngine : public TkqThread {
   void CopyInputPath(const QString& APath, const QString& ATarget, TWorkFolderWriter& AWriter);
   void MakeWorkFolder(const QString& ARelFolder, TWorkFolderWriter& AWriter);
   void LogCopyError(const Exception& AError);
-  static bool IsLink(TkqWalkEntry AKind);
-  bool SkipEntry(const QString& APath, TkqWalkEntry AKind, bool ACopy);
+  bool SkipEntry(const QString& APath, TkqWalkEntry AKind);
 
   // Worker slots.
   bool SlotFree() const;

@@ -148,7 +148,7 @@ TFileHandle OpenRegularInput(const QString& APath) {
 // Why the walks of a run leave an entry out, as the batch log says it; links by the walk that
 // leaves them out: the copy of the input leaves every link out, the walk of the root those that
 // lead outside it.
-QString SkipReason(TkqWalkEntry AKind, bool ACopy) {
+QString SkipReason(TkqWalkEntry AKind) {
   switch (AKind) {
     case TkqWalkEntry::DanglingLink:
       return QStringLiteral("it is a symbolic link whose target does not exist");
@@ -164,8 +164,7 @@ QString SkipReason(TkqWalkEntry AKind, bool ACopy) {
     case TkqWalkEntry::LinkToFolder:
       break;
   }
-  if (ACopy) return QStringLiteral("it is a symbolic link, which the copy never follows");
-  return QStringLiteral("it is a symbolic link to a place outside the batch root");
+  return QStringLiteral("it is a symbolic link, which the batch never follows");
 }
 
 // Entries that hold data the batch could not take: the path counts as failed.
@@ -316,10 +315,9 @@ void TBatchEngine::PrepDeleteWorkFiles() {
 void TBatchEngine::PrepMoveInputWorkFiles() {
   TStringList paths;
   int files = 0, folders = 0, deleted = 0;
-  FolderWalk(
-      FSettings.InputDir, FIncludeSubDirs, kqPatternAllFiles, &paths, &paths, false, false, false,
-      false, false, files, folders, deleted, true, BatchWalkCanContinue,
-      [this](const QString& APath, TkqWalkEntry AKind) { return SkipEntry(APath, AKind, true); });
+  FolderWalk(FSettings.InputDir, FIncludeSubDirs, kqPatternAllFiles, &paths, &paths, false, false,
+             false, false, false, files, folders, deleted, true, BatchWalkCanContinue,
+             [this](const QString& APath, TkqWalkEntry AKind) { return SkipEntry(APath, AKind); });
   std::unique_ptr<TWorkFolderWriter> writer;
   try {
     writer = std::make_unique<TWorkFolderWriter>(FSettings.WorkDir);
@@ -367,15 +365,11 @@ void TBatchEngine::MakeWorkFolder(const QString& ARelFolder, TWorkFolderWriter& 
   }
 }
 
-bool TBatchEngine::IsLink(TkqWalkEntry AKind) {
-  return AKind == TkqWalkEntry::LinkToFile || AKind == TkqWalkEntry::LinkToFolder;
-}
-
-// Writes why APath is left out of the run (by the copy when ACopy); False.
-bool TBatchEngine::SkipEntry(const QString& APath, TkqWalkEntry AKind, bool ACopy) {
+// Writes why APath is left out of the run; False.
+bool TBatchEngine::SkipEntry(const QString& APath, TkqWalkEntry AKind) {
   if (SkipFails(AKind)) NotePathFailed(APath);
   TryWriteBatchLog(
-      QStringLiteral("  Skipped \"%1\": %2.\r\n").arg(Shown(APath), SkipReason(AKind, ACopy)));
+      QStringLiteral("  Skipped \"%1\": %2.\r\n").arg(Shown(APath), SkipReason(AKind)));
   return false;
 }
 
@@ -393,10 +387,7 @@ void TBatchEngine::PrepCountInputWorkFiles() {
   int files = 0, folders = 0, deleted = 0;
   FolderWalk(root, FIncludeSubDirs, kqPatternAllFiles, &walk, &walk, false, false, false, false,
              false, files, folders, deleted, true, BatchWalkCanContinue,
-             [this, &root](const QString& APath, TkqWalkEntry AKind) {
-               if (IsLink(AKind) && PathIsWithinFolder(APath, root)) return true;
-               return SkipEntry(APath, AKind, false);
-             });
+             [this](const QString& APath, TkqWalkEntry AKind) { return SkipEntry(APath, AKind); });
   FRootWalk.Clear();
   FRootWalk.Add(root);
   for (int i = 0; i < walk.Count(); ++i) {

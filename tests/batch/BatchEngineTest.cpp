@@ -265,8 +265,8 @@ TEST_F(EngineScenarioTest, PathsOutsideTheRootAreNeitherTakenBackNorAdded) {
     QStringList log = Log();
     ASSERT_EQ(log.size(), 4);
     EXPECT_EQ(log.takeFirst(), "  Skipped \"" + Root +
-                                   "link/\": it is a symbolic link to a place outside the batch "
-                                   "root.\r\n");
+                                   "link/\": it is a symbolic link, which the batch never "
+                                   "follows.\r\n");
     EXPECT_TRUE(
         log[0].contains("    * Root-changed \"WorkPathNameOut\", the not allowed output "
                         "path was \"" +
@@ -280,19 +280,22 @@ TEST_F(EngineScenarioTest, PathsOutsideTheRootAreNeitherTakenBackNorAdded) {
   EXPECT_EQ(ReadBytes(outside + "secret.txt"), "keep");
 }
 
-// A link inside the root counts as the kind it points to.
-TEST_F(EngineScenarioTest, LinksInsideTheRootAreCountedAsTheirTargets) {
+// A link in the root, even to a file or folder inside it, is left out with a line, as the copy
+// leaves out links in the input: no plug-in is handed a link.
+TEST_F(EngineScenarioTest, LinksInTheRootAreLeftOutWithALine) {
   Make({"a.txt", "sub/"});
   ASSERT_TRUE(QFile::link(Root + "a.txt", Root + "la.txt"));
   ASSERT_TRUE(QFile::link(Root + "sub", Root + "lsub"));
-  const std::pair<const char*, QStringList> cases[] = {{"/", {"lsub/", "sub/"}},
-                                                       {"*.*", {"a.txt", "la.txt"}}};
+  const std::pair<const char*, QStringList> cases[] = {{"/", {"sub/"}}, {"*.*", {"a.txt"}}};
   for (const auto& [pattern, worked] : cases) {
     SCOPED_TRACE(pattern);
     TScript::Get().Reset();
+    const qsizetype linesBefore = Log().join("").count("which the batch never follows");
     const auto engine = Run(Settings({pattern}, 1));
     EXPECT_EQ(TScript::Get().Worked(), worked);
-    EXPECT_EQ(engine->InputWorkPathesCount(), 2u);
+    EXPECT_EQ(engine->InputWorkPathesCount(), 1u);
+    EXPECT_EQ(engine->PathsFailed(), 0u);
+    EXPECT_EQ(Log().join("").count("which the batch never follows") - linesBefore, 2);
   }
 }
 

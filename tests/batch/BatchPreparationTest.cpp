@@ -146,7 +146,7 @@ TEST_F(PreparationTest, LinksInTheInputAreSkippedWithALineEach) {
   QStringList expected;
   for (const char* name : {"in.txt", "insub/", "out.txt", "outdir/"})
     expected << "  Skipped \"" + Input + name +
-                    "\": it is a symbolic link, which the copy never follows.\r\n";
+                    "\": it is a symbolic link, which the batch never follows.\r\n";
   EXPECT_EQ(Log(), expected);
 }
 

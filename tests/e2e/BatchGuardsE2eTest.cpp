@@ -144,7 +144,7 @@ TEST_F(GuardsE2eTest, EveryLinkInTheInputIsSkippedWithALine) {
   EXPECT_EQ(Tree(Work()), QStringList{"a.txt"});
   for (const char* name : {"linkdir/", "secret.txt", "same.txt"})
     EXPECT_TRUE(BatchLog().contains("  Skipped \"" + Input() + name +
-                                    "\": it is a symbolic link, which the copy never follows."))
+                                    "\": it is a symbolic link, which the batch never follows."))
         << name << BatchLog().toStdString();
 }
 

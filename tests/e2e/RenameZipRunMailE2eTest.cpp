@@ -79,7 +79,7 @@ TEST_F(RenameZipRunMailE2eTest, RenamesZipsRunsAndMailsAndLogsTheMailItCannotSho
   const QStringList logs = BatchLogs();
   ASSERT_EQ(logs.size(), 1);
   const QString log = QString::fromUtf8(ReadBytes(Data("logs/batches/") + logs[0]));
-  const QString program = QFileInfo(QStringLiteral(BRINDLE_EXE)).path();
+  const QString program = QFileInfo(BrindleExe()).path();
   for (const QString& archive : {Work() + "docs/a b.txt.zip", Work() + "summary.txt.zip"})
     EXPECT_TRUE(log.contains(
         "  Plugin path: \"" + program + "/modules/Internal/SendEmail/\".\r\n  Work path: \"" +
