@@ -44,6 +44,7 @@
 #include "batch/ThreadStringList.h"
 #include "foundation/Errors.h"
 #include "foundation/Files.h"
+#include "foundation/FolderAnchor.h"
 #include "foundation/Paths.h"
 
 std::atomic<TBatchEngine*> ActiveBatchEngine{nullptr};
@@ -179,6 +180,7 @@ void TBatchEngine::RunCombinations() {
     std::lock_guard guard(FCsWorkPathesList);
     FWorkPathesList.Assign(&FRootWalk);
   }
+  FRootAnchor = std::make_unique<TkqFolderAnchor>(FSelectedActiveRootBatchPath);
   TBatchWorkerPool pool([this](TBatchWorkPath& AWorker) { OnWorkerTerminated(AWorker); });
   for (int i = 0; i < FBatchPatternsSetupList.Count(); ++i)
     RunCombination(FBatchPatternsSetupList[i],
@@ -245,13 +247,14 @@ bool TBatchEngine::DispatchPath(int AIndex, const QString& APattern, TBatchPlugi
   for (;;) {
     if (!WaitForFreeSlot()) return false;
     const QString path = WorkPathAt(AIndex);
-    if (path.isEmpty() || !PathMatchesFilter(false, FSelectedActiveRootBatchPath, path, APattern) ||
+    if (path.isEmpty() ||
+        !PathMatchesFilter(false, FSelectedActiveRootBatchPath, path, APattern, *FRootAnchor) ||
         !PluginTakesPath(AProps, path))
       return true;
     const bool folder = path.endsWith(u'/');
     if (const int running = TryTakeSlot(folder)) {
       auto worker = std::make_unique<TBatchWorkPath>(
-          path, AIndex, FSelectedActiveRootBatchPath, &AProps,
+          path, AIndex, FSelectedActiveRootBatchPath, FRootAnchor.get(), &AProps,
           BatchedFilesAndPluginsUniqueInstanceIdentifierList.get());
       if (AProps.WorkCallsAreQuick())
         APool.RunHere(std::move(worker));

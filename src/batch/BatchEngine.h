@@ -25,6 +25,7 @@ class TPluginStoredLibInfo;
 class TBatchWorkPath;
 class TBatchWorkerPool;
 class TWorkFolderWriter;
+class TkqFolderAnchor;
 enum class TkqWalkEntry : quint8;
 
 // ---- Combinations --------------------------------------------------------------------------
@@ -193,8 +194,9 @@ class TBatchEngine : public TkqThread {
   std::chrono::nanoseconds FQuickWorkCall = kqQuickWorkCall;
   TStringList FBatchPatternsSetupList{true};  // pattern to owned TBatchPluginProps
   TStringList FRootWalk;                      // the root and its walk, listed by the count thread
-  QSet<QString> FFailedCopies;                // work-folder files the copy could not make
-  QStringList FTempPropFiles;                 // the property files this run wrote
+  std::unique_ptr<TkqFolderAnchor> FRootAnchor;  // the root held open while the combinations run
+  QSet<QString> FFailedCopies;                   // work-folder files the copy could not make
+  QStringList FTempPropFiles;                    // the property files this run wrote
 
   // The path list of the run, and the worker ends that rewrite it.
   std::mutex FCsWorkPathesList;

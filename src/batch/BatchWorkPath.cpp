@@ -5,7 +5,6 @@
 
 #include <brindle/plugin.h>
 
-#include <QFileInfo>
 #include <algorithm>
 #include <chrono>
 
@@ -15,6 +14,7 @@
 #include "batch/PluginHostCallbacks.h"
 #include "batch/PluginStoredLibInfo.h"
 #include "batch/ThreadStringList.h"
+#include "foundation/Paths.h"
 #include "foundation/ProcessSignals.h"
 #include "foundation/ResolvedPaths.h"
 #include "foundation/StringBuilder.h"
@@ -66,10 +66,11 @@ QString ExceptionMessage(std::exception_ptr AError) {
 
 TBatchWorkPath::TBatchWorkPath(
     const QString& APath, int AUpdatePathAtIndex, const QString& AOrgBatchRootPath,
-    TBatchPluginProps* ABatchPluginProps,
+    const TkqFolderAnchor* ARootAnchor, TBatchPluginProps* ABatchPluginProps,
     TkqThreadStringList* ABatchedFilesAndPluginsUniqueInstanceIdentifierList)
     : UpdatePathAtIndex(AUpdatePathAtIndex),
       FOrgBatchRootPath(AOrgBatchRootPath),
+      FRootAnchor(ARootAnchor),
       FInPath(APath),
       FBatchPluginProps(ABatchPluginProps),
       FBatchedFilesAndPluginsUniqueInstanceIdentifierList(
@@ -145,7 +146,7 @@ QString TBatchWorkPath::EventHead() const {
 
 bool TBatchWorkPath::CheckWorkPathOutput(bool AAdvisePathBatchStop) {
   const QString out = PathNormalised(FOutPath);
-  FWrongPathOutput_NonExisting = out.isEmpty() || !QFileInfo::exists(out);
+  FWrongPathOutput_NonExisting = out.isEmpty() || !PathExists(out, *FRootAnchor);
   FWrongPathOutput_NonExisting_BecauseDeleted = FWrongPathOutput_NonExisting && out.isEmpty();
   // The input path is inside the root; any other output is checked once links are followed.
   FWrongPathOutput_RootChanged = !FWrongPathOutput_NonExisting && out != FInPath &&

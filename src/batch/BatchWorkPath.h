@@ -2,7 +2,8 @@
 
 // TBatchWorkPath: the work of one plug-in on one path, in a pool thread or the engine's; the end
 // handler reads its results in the same thread once Execute has returned. It owns nothing it
-// points to: the combination and the registration list belong to the batch. The worker
+// points to: the combination, the root's anchor and the registration list belong to the
+// batch. The worker
 // registration around a plug-in call lives in the calling thread.
 
 #include <QString>
@@ -11,6 +12,7 @@
 #include "rtl/Classes.h"
 
 class TBatchPluginProps;
+class TkqFolderAnchor;
 class TkqThreadStringList;
 class TPluginStoredLibInfo;
 
@@ -42,8 +44,9 @@ class TBatchWorkerRegistration {
 // to the batch log. The engine's end handler then takes UpdatedOutPath and the stop advices.
 class TBatchWorkPath : public TObject {
  public:
+  // ARootAnchor holds AOrgBatchRootPath open for the output check.
   TBatchWorkPath(const QString& APath, int AUpdatePathAtIndex, const QString& AOrgBatchRootPath,
-                 TBatchPluginProps* ABatchPluginProps,
+                 const TkqFolderAnchor* ARootAnchor, TBatchPluginProps* ABatchPluginProps,
                  TkqThreadStringList* ABatchedFilesAndPluginsUniqueInstanceIdentifierList);
   QString ClassName() const override { return QStringLiteral("TBatchWorkPath"); }
 
@@ -72,6 +75,7 @@ class TBatchWorkPath : public TObject {
   QString EventHead() const;
 
   QString FOrgBatchRootPath;
+  const TkqFolderAnchor* FRootAnchor;
   bool FWrongPathOutput_NonExisting = false;
   bool FWrongPathOutput_NonExisting_BecauseDeleted = false;
   bool FWrongPathOutput_RootChanged = false;

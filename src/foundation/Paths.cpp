@@ -4,6 +4,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -19,6 +20,7 @@
 
 #include "foundation/Errors.h"
 #include "foundation/Files.h"
+#include "foundation/FolderAnchor.h"
 #include "foundation/StringHelpers.h"
 #include "foundation/StringPrimitives.h"
 #include "rtl/Masks.h"
@@ -71,6 +73,11 @@ bool FileSyntaxOk(QStringView path) {
 
 enum class TPathKind { Missing, File, Folder };
 
+TPathKind KindOfStat(int AResult, const struct stat& AInfo) {
+  if (AResult != 0) return TPathKind::Missing;
+  return S_ISDIR(AInfo.st_mode) ? TPathKind::Folder : TPathKind::File;
+}
+
 // One stat of the path as given; the name is encoded on the stack unless it is very long.
 TPathKind PathKindOf(QStringView path) {
   if (path.isEmpty() || path.contains(QChar(0))) return TPathKind::Missing;
@@ -85,8 +92,16 @@ TPathKind PathKindOf(QStringView path) {
     native = longName.constData();
   }
   struct stat info;
-  if (::stat(native, &info) != 0) return TPathKind::Missing;
-  return S_ISDIR(info.st_mode) ? TPathKind::Folder : TPathKind::File;
+  return KindOfStat(::stat(native, &info), info);
+}
+
+// One stat of the path, from AAnchor where the path lies below it.
+TPathKind PathKindOf(const QString& path, const TkqFolderAnchor& anchor) {
+  if (path.isEmpty() || path.contains(QChar(0))) return TPathKind::Missing;
+  TkqFolderAnchor::TNativePath native;
+  const int from = anchor.LookUpFrom(path, native);
+  struct stat info;
+  return KindOfStat(::fstatat(from, native.constData(), &info, 0), info);
 }
 
 // "*" + ext, or "*." for an empty extension.
@@ -198,9 +213,10 @@ QString PathToFilterPattern(const QString& APath) {
   return ext.isEmpty() ? kqPatternUntypedFile : u'*' + ext.toString();
 }
 
-bool PathMatchesFilter(bool ACaseSensitive, const QString& ARoot, const QString& APath,
-                       const QString& APattern) {
-  const TPathKind kind = PathKindOf(APath);
+namespace {
+
+bool PathOfKindMatchesFilter(TPathKind kind, bool ACaseSensitive, const QString& ARoot,
+                             const QString& APath, const QString& APattern) {
   if (kind == TPathKind::File && FileSyntaxOk(APath)) {
     const QStringView ext = ExtOfName(QStringView(APath).sliced(NameStart(APath)));
     if (APattern == kqPatternAllFiles ||
@@ -213,6 +229,26 @@ bool PathMatchesFilter(bool ACaseSensitive, const QString& ARoot, const QString&
     return true;
   }
   return APath != ARoot && LastNameMatchesMask(APath, APattern);
+}
+
+}  // namespace
+
+bool PathMatchesFilter(bool ACaseSensitive, const QString& ARoot, const QString& APath,
+                       const QString& APattern) {
+  return PathOfKindMatchesFilter(PathKindOf(APath), ACaseSensitive, ARoot, APath, APattern);
+}
+
+bool PathMatchesFilter(bool ACaseSensitive, const QString& ARoot, const QString& APath,
+                       const QString& APattern, const TkqFolderAnchor& AAnchor) {
+  return PathOfKindMatchesFilter(PathKindOf(APath, AAnchor), ACaseSensitive, ARoot, APath,
+                                 APattern);
+}
+
+bool PathExists(const QString& APath, const TkqFolderAnchor& AAnchor) {
+  if (APath.isEmpty() || APath.contains(QChar(0))) return false;
+  TkqFolderAnchor::TNativePath native;
+  const int from = AAnchor.LookUpFrom(APath, native);
+  return ::faccessat(from, native.constData(), F_OK, 0) == 0;
 }
 
 // ---- Path checks ----------------------------------------------------------------------------

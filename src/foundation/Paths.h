@@ -9,6 +9,7 @@
 #include <functional>
 
 class TStringList;
+class TkqFolderAnchor;
 
 // Paths use "/" as their one delimiter; a path that stands for a folder ends with it. "\" and
 // ":" are ordinary name characters. Nothing here raises for a missing or malformed path.
@@ -30,6 +31,13 @@ QString PathToFilterPattern(const QString& APath);
 // when ACaseSensitive (masks always match without regard to case).
 bool PathMatchesFilter(bool ACaseSensitive, const QString& ARoot, const QString& APath,
                        const QString& APattern);
+// The same, asking the file system from AAnchor (a folder held open, mostly the root) for paths
+// below it.
+bool PathMatchesFilter(bool ACaseSensitive, const QString& ARoot, const QString& APath,
+                       const QString& APattern, const TkqFolderAnchor& AAnchor);
+// Whether a file or folder of the name APath exists, links followed; looked up from AAnchor where
+// APath lies below it.
+bool PathExists(const QString& APath, const TkqFolderAnchor& AAnchor);
 
 // ---- Path checks ----------------------------------------------------------------------------
 

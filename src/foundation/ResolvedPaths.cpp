@@ -35,23 +35,26 @@ QString WithDelim(const QString& APath) {
   return APath.endsWith(kDelim) ? APath : APath + kDelim;
 }
 
-// No segment of APath is empty, "." or "..": PathNormalised would give it back unchanged.
-bool IsNormalised(QStringView APath) {
+}  // namespace
+
+// One pass over the characters: the engine asks this of every path a plug-in hands back.
+bool PathIsNormalised(QStringView APath) {
+  const qsizetype size = APath.size();
   qsizetype start = APath.startsWith(kDelim) ? 1 : 0;
-  while (start < APath.size()) {
-    qsizetype end = APath.indexOf(kDelim, start);
-    if (end < 0) end = APath.size();
-    const QStringView segment = APath.sliced(start, end - start);
-    if (segment.isEmpty() || segment == u"." || segment == u"..") return false;
-    start = end + 1;
+  for (qsizetype i = start; i <= size; ++i) {
+    if (i < size && APath[i] != kDelim) continue;
+    if (i == size && i == start) break;  // the path ends with its delimiter
+    const qsizetype length = i - start;
+    if (length == 0 ||
+        (APath[start] == u'.' && (length == 1 || (length == 2 && APath[start + 1] == u'.'))))
+      return false;
+    start = i + 1;
   }
   return true;
 }
 
-}  // namespace
-
 QString PathNormalised(const QString& APath) {
-  if (IsNormalised(APath)) return APath;  // the common case, without splitting
+  if (PathIsNormalised(APath)) return APath;  // the common case, without splitting
   const bool absolute = APath.startsWith(kDelim);
   QStringList segments;
   for (const QString& segment : APath.split(kDelim, Qt::SkipEmptyParts)) {

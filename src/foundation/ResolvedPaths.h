@@ -8,6 +8,9 @@
 // APath without "." and ".." segments and repeated "/" (each ".." drops the segment before
 // it, as text); a trailing "/" stays. A relative path stays relative.
 QString PathNormalised(const QString& APath);
+// No segment of APath is empty, "." or ".." (a leading and a trailing "/" aside): PathNormalised
+// gives it back unchanged.
+bool PathIsNormalised(QStringView APath);
 
 // The absolute path APath stands for, its symbolic links followed segment by segment: the
 // longest part that exists is resolved, the rest is added as text (normalised). A trailing "/"

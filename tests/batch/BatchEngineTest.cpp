@@ -331,6 +331,20 @@ TEST_F(EngineScenarioTest, APluginGetsOnlyTheKindsOfPathItDeclares) {
   EXPECT_TRUE(Log().isEmpty()) << Log().join("").toStdString();
 }
 
+// The hand-out asks the disk again for each path: one that vanished or changed its kind since the
+// walk no longer meets a filter that asks for a kind. The control paths still do.
+TEST_F(EngineScenarioTest, APathThatVanishedOrChangedItsKindAfterTheWalkIsPassedOver) {
+  Make({"a.txt", "gone", "kept", "was-folder/", "folder/"});
+  TScript::Get().On("a.txt", [&](const QString&, TPluginPassedWriteOutProps&) {
+    ASSERT_TRUE(QFile::remove(Root + "gone"));
+    ASSERT_TRUE(QDir(Root + "was-folder").removeRecursively());
+    WriteBytes(Root + "was-folder", "now a file");
+  });
+  Run(Settings({"a.txt", "*.", "/"}, 1));
+  EXPECT_EQ(TScript::Get().Worked(), (QStringList{"a.txt", "kept", "folder/"}));
+  EXPECT_TRUE(Log().isEmpty()) << Log().join("|").toStdString();
+}
+
 // Paths inside the root are taken back without their "." and ".." segments.
 TEST_F(EngineScenarioTest, PathsInsideTheRootAreTakenNormalised) {
   Make({"a.txt", "sub/b.txt"});

@@ -16,6 +16,7 @@
 
 #include "foundation/Errors.h"
 #include "foundation/Files.h"
+#include "foundation/FolderAnchor.h"
 #include "foundation/Paths.h"
 #include "rtl/StringList.h"
 #include "testutil/Files.h"
@@ -69,6 +70,9 @@ TEST_F(TempTree, PathMatchesFilterTable) {
   File(QStringLiteral(".profile"));
   Folder(QStringLiteral("img"));
   Folder(QStringLiteral("ver.2"));
+  Link(QStringLiteral("img-link"), Root() + "img");
+  Link(QStringLiteral("readme-link"), Root() + "README");
+  Link(QStringLiteral("dangling"), Root() + "nowhere");
 
   struct Case {
     const char* path;  // relative to the root; "" is the root itself
@@ -95,17 +99,55 @@ TEST_F(TempTree, PathMatchesFilterTable) {
       {"gone/", "/", false}, {"gone/", "/go*", true},
       // Existence is asked with the path as given: the file system tells case.
       {"IMG/", "/", false}, {"PAGE", "*.", false},
+      // Links are followed, on the way and at the end.
+      {"img-link/", "/", true}, {"readme-link", "*.", true}, {"img-link/../README", "*.", true},
+      {"dangling", "*.", false}, {"dangling/", "/", false},
+      // Segments the anchor leaves to the whole path, which the kernel resolves.
+      {"./README", "*.", true}, {"img/../img/", "/", true}, {"gone/../img/", "/", false},
   };
   // clang-format on
-  for (const Case& c : cases)
-    EXPECT_EQ(PathMatchesFilter(false, Root(), Root() + QString::fromUtf8(c.path),
-                                QString::fromUtf8(c.pattern)),
-              c.matches)
+  // The anchor held on the root, or on a folder that was never there, gives the same answers.
+  const TkqFolderAnchor rootAnchor(Root()), missingAnchor(Root() + "gone/");
+  for (const Case& c : cases) {
+    const QString path = Root() + QString::fromUtf8(c.path), pattern = QString::fromUtf8(c.pattern);
+    EXPECT_EQ(PathMatchesFilter(false, Root(), path, pattern), c.matches)
         << c.path << " against " << c.pattern;
+    EXPECT_EQ(PathMatchesFilter(false, Root(), path, pattern, rootAnchor), c.matches)
+        << c.path << " against " << c.pattern << " from the root's anchor";
+    EXPECT_EQ(PathMatchesFilter(false, Root(), path, pattern, missingAnchor), c.matches)
+        << c.path << " against " << c.pattern << " from a missing folder's anchor";
+  }
 
   // A root given without its delimiter is still only the root.
   EXPECT_TRUE(PathMatchesFilter(false, PathRemoveDelim(Root()), PathRemoveDelim(Root()),
                                 QStringLiteral(":")));
+}
+
+// Whether the output path of a plug-in names something, links followed, from the root's anchor
+// and beside it.
+TEST_F(TempTree, PathExistsFollowsLinksFromTheAnchorAndBesideIt) {
+  File(QStringLiteral("a.txt"));
+  Folder(QStringLiteral("sub"));
+  Link(QStringLiteral("link.txt"), Root() + "a.txt");
+  Link(QStringLiteral("dangling"), Root() + "nowhere");
+  const QString beside = dir_.path() + QStringLiteral("/beside.txt");
+  WriteBytes(beside, "x");
+  const TkqFolderAnchor anchor(Root());
+  const std::pair<QString, bool> cases[] = {
+      {Root(), true},
+      {Root() + "a.txt", true},
+      {Root() + "sub/", true},
+      {Root() + "sub", true},
+      {Root() + "link.txt", true},
+      {Root() + "dangling", false},
+      {Root() + "gone", false},
+      {Root() + "a.txt/", false},
+      {beside, true},
+      {Root() + "../beside.txt", true},
+      {QString(), false},
+  };
+  for (const auto& [path, exists] : cases)
+    EXPECT_EQ(PathExists(path, anchor), exists) << path.toStdString();
 }
 
 TEST(Paths, PatternAndMaskConversions) {
