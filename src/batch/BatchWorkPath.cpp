@@ -5,6 +5,7 @@
 
 #include <brindle/plugin.h>
 
+#include <QStringBuilder>
 #include <algorithm>
 #include <chrono>
 
@@ -131,8 +132,8 @@ bool TBatchWorkPath::CallPlugin(bool& AAdvisePathBatchStop) {
 
 QString TBatchWorkPath::FatalSignalNote() const {
   const TPluginInfoCopy& info = FBatchPluginProps->LibInfo_Ref->PluginInfoCopy();
-  return FatalSignalNoteText(QStringLiteral("plugin \"%1\" (%2) was working on path \"%3\"")
-                                 .arg(info.PluginName, info.StrID, StrEscapeControlChars(FInPath)));
+  return FatalSignalNoteText(u"plugin \"" % info.PluginName % u"\" (" % info.StrID %
+                             u") was working on path \"" % StrEscapeControlChars(FInPath) % u'"');
 }
 
 QString TBatchWorkPath::EventHead() const {

@@ -5,6 +5,8 @@
 
 #include <cxxabi.h>
 
+#include <QStringBuilder>
+
 #include "rtl/Exception.h"
 
 namespace {
@@ -39,6 +41,7 @@ void RunPluginExport(const std::function<void()>& ACall) {
   }
 }
 
+// Joined, not formatted: the engine makes a note for every path it hands to a plug-in.
 QString FatalSignalNoteText(const QString& AWhile) {
-  return QStringLiteral("The program ended on a fatal signal while %1.").arg(AWhile);
+  return QStringLiteral("The program ended on a fatal signal while ") % AWhile % u'.';
 }

@@ -18,6 +18,8 @@
 #include <limits>
 #include <mutex>
 
+#include "foundation/Thread.h"
+
 namespace {
 
 struct TNoteSlot {
@@ -255,7 +257,7 @@ TkqSignalNote::TkqSignalNote(const QString& AText) {
   const QByteArray text = AText.toUtf8();
   for (int i = 0; i < kqSignalNoteSlots; ++i) {
     if (NoteSlots[i].Taken.exchange(true)) continue;
-    NoteSlots[i].Thread.store(::gettid());
+    NoteSlots[i].Thread.store(pid_t(ThreadCurrentId()));
     Fill(NoteSlots[i], text);
     FSlot = i;
     return;

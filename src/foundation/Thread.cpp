@@ -16,8 +16,11 @@
 #include "foundation/IntMath.h"
 #include "foundation/StringHelpers.h"
 
+// glibc asks the kernel on every call; a thread's id never changes (no code runs in a forked
+// child but exec).
 quint32 ThreadCurrentId() {
-  return quint32(gettid());
+  thread_local const quint32 id = quint32(gettid());
+  return id;
 }
 
 // On Linux the main thread's id is the process id.
