@@ -318,7 +318,9 @@ void TModuleShared::InitInnerOuterCommonBatch() {
 }
 
 TBatchEngine& TModuleShared::CreateBatchEngine(const TBatchSettings& ASettings) {
-  auto engine = std::make_unique<TBatchEngine>(ASettings);
+  TBatchSettings settings = ASettings;
+  if (AppParam_HideAppGUI()) settings.ThreadPriority = tpNormal;  // no window to keep responsive
+  auto engine = std::make_unique<TBatchEngine>(settings);
   const std::lock_guard lock(FBatchStatusSetCS);
   FBatchEngine = std::move(engine);
   return *FBatchEngine;

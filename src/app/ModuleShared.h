@@ -100,7 +100,8 @@ class TModuleShared : public TkqDataModuleGenericStruct {
 
   // Names and creates the batch log of the open project.
   void InitInnerOuterCommonBatch();
-  // The running engine, created suspended from ASettings; owned until FinitInnerCommonBatch.
+  // The running engine, created suspended from ASettings; owned until FinitInnerCommonBatch. A
+  // hidden run's engine runs at the caller's priority, not below it.
   TBatchEngine& CreateBatchEngine(const TBatchSettings& ASettings);
   TBatchEngine* BatchEngine() const { return FBatchEngine.get(); }
   // Gives the engine's final counters (the estimated paths to do and the items done), frees

@@ -125,7 +125,7 @@ TBatchEngine::TBatchEngine(const TBatchSettings& ASettings)
   RequestedBatchPaths = std::make_unique<TStringList>();
   RequestedBatchPathsCS = std::make_unique<TkqCriticalSection>();
   FWorkPathesList.SetCaseSensitive(true);
-  SetPriority(tpLower);
+  SetPriority(FSettings.ThreadPriority);
 }
 
 TBatchEngine::~TBatchEngine() {
@@ -181,7 +181,8 @@ void TBatchEngine::RunCombinations() {
     FWorkPathesList.Assign(&FRootWalk);
   }
   FRootAnchor = std::make_unique<TkqFolderAnchor>(FSelectedActiveRootBatchPath);
-  TBatchWorkerPool pool([this](TBatchWorkPath& AWorker) { OnWorkerTerminated(AWorker); });
+  TBatchWorkerPool pool([this](TBatchWorkPath& AWorker) { OnWorkerTerminated(AWorker); },
+                        FSettings.ThreadPriority);
   for (int i = 0; i < FBatchPatternsSetupList.Count(); ++i)
     RunCombination(FBatchPatternsSetupList[i],
                    *static_cast<TBatchPluginProps*>(FBatchPatternsSetupList.Objects(i)), pool);

@@ -284,7 +284,7 @@ void TBatchEngine::RunPreparationThreads(std::initializer_list<void (TBatchEngin
   std::vector<std::unique_ptr<TkqThread>> threads;
   for (void (TBatchEngine::*body)() : ABodies) {
     auto thread = std::make_unique<TkqThread>();
-    thread->SetPriority(tpLower);
+    thread->SetPriority(FSettings.ThreadPriority);
     thread->SetOnException(OnException());
     thread->SetOnExecute([this, body](TkqThread*) { (this->*body)(); });
     threads.push_back(std::move(thread));

@@ -8,6 +8,8 @@
 #include <QPair>
 #include <QString>
 
+#include "foundation/Thread.h"
+
 class TPluginStoredLibInfo;
 
 // The range of the worker limit.
@@ -33,4 +35,7 @@ struct TBatchSettings {
   bool OnlyCopyHandledPaths = false;
   int MaxWorkerThreads = kqMaxWorkerThreadsMin;   // the worker limit
   QList<TBatchCombinationSettings> Combinations;  // in list order
+  // The priority of the run's threads: tpLower keeps the windows responsive; a run without
+  // windows takes tpNormal, the caller's.
+  TThreadPriority ThreadPriority = tpLower;
 };

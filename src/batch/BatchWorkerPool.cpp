@@ -12,8 +12,8 @@ constexpr std::chrono::milliseconds kIdleRecheck{200};
 
 }  // namespace
 
-TBatchWorkerPool::TBatchWorkerPool(TWorkerEnd AOnWorkerEnd)
-    : FOnWorkerEnd(std::move(AOnWorkerEnd)) {}
+TBatchWorkerPool::TBatchWorkerPool(TWorkerEnd AOnWorkerEnd, TThreadPriority APriority)
+    : FOnWorkerEnd(std::move(AOnWorkerEnd)), FPriority(APriority) {}
 
 TBatchWorkerPool::~TBatchWorkerPool() {
   {
@@ -32,7 +32,7 @@ void TBatchWorkerPool::Post(std::unique_ptr<TBatchWorkPath> AWorker, int ARunnin
     FQueue.push_back(std::move(AWorker));
     if (int(FThreads.size()) < ARunningWorkers) {
       auto thread = std::make_unique<TkqThread>();
-      thread->SetPriority(tpLower);
+      thread->SetPriority(FPriority);
       thread->SetOnExecute([this](TkqThread*) { ThreadBody(); });
       thread->Resume();
       FThreads.push_back(std::move(thread));

@@ -19,14 +19,14 @@ class TBatchWorkPath;
 // The worker threads of a batch. A posted worker runs in the first thread free to take it,
 // then its end handler runs in the same thread and the worker is freed. The pool grows lazily:
 // a thread is added only when fewer threads exist than workers are running, so it never holds
-// more threads than the highest worker limit the batch used. Threads run at tpLower. An idle
+// more threads than the highest worker limit the batch used, at the batch's priority. An idle
 // thread sleeps on a condition variable until Post wakes it (bench/README.md says why it does
 // not spin first).
 class TBatchWorkerPool {
  public:
   using TWorkerEnd = std::function<void(TBatchWorkPath& AWorker)>;
 
-  explicit TBatchWorkerPool(TWorkerEnd AOnWorkerEnd);
+  TBatchWorkerPool(TWorkerEnd AOnWorkerEnd, TThreadPriority APriority);
   // Ends the threads once the posted workers have run.
   ~TBatchWorkerPool();
   TBatchWorkerPool(const TBatchWorkerPool&) = delete;
@@ -43,6 +43,7 @@ class TBatchWorkerPool {
   std::unique_ptr<TBatchWorkPath> TakeWorker();
 
   const TWorkerEnd FOnWorkerEnd;
+  const TThreadPriority FPriority;
   std::mutex FLock;
   std::condition_variable FWorkerQueued;
   std::deque<std::unique_ptr<TBatchWorkPath>> FQueue;  // under FLock

@@ -6,6 +6,7 @@
 
 #include "app/ModuleShared.h"
 #include "app/ProjectsList.h"
+#include "batch/BatchEngine.h"
 #include "batch/PluginHostCallbacks.h"
 #include "batch/PluginInternal.h"
 #include "batch/PluginList.h"
@@ -33,6 +34,17 @@ TEST(SharedModule, NoColonParameterNoProject) {
   module.AppParams_Read();
   EXPECT_TRUE(module.AppParam_BeginProjectPath().isEmpty());
   EXPECT_TRUE(module.AppParam_ExitAppWhenDone());
+}
+
+// The batch's threads stay below the windows only when there are windows.
+TEST(SharedModule, AHiddenRunsEngineRunsAtTheCallersPriority) {
+  for (const bool hide : {false, true}) {
+    TestApp app(hide ? QStringList{"-hide"} : QStringList{});
+    TModuleShared module;
+    module.AppParams_Read();
+    const TBatchEngine& engine = module.CreateBatchEngine(TBatchSettings());
+    EXPECT_EQ(engine.Priority(), hide ? tpNormal : tpLower) << "hide " << hide;
+  }
 }
 
 TEST(SharedModule, StartUpFillsTheAboutDataWithTheHostInformation) {

@@ -2,6 +2,8 @@
 // stop advices, interruptions, errors and property files. Fixture: EngineTest with the scripted
 // built-in; some tests load the probe and the example shared objects.
 
+#include <sys/resource.h>
+
 #include <stdexcept>
 #include <thread>
 
@@ -343,6 +345,30 @@ TEST_F(EngineScenarioTest, APathThatVanishedOrChangedItsKindAfterTheWalkIsPassed
   Run(Settings({"a.txt", "*.", "/"}, 1));
   EXPECT_EQ(TScript::Get().Worked(), (QStringList{"a.txt", "kept", "folder/"}));
   EXPECT_TRUE(Log().isEmpty()) << Log().join("|").toStdString();
+}
+
+// A run with windows keeps its threads two steps below the main thread; a run without them, at
+// the main thread's priority.
+TEST_F(EngineScenarioTest, TheRunsThreadsTakeTheSettingsPriority) {
+  Make({"a.txt", "b.txt"});
+  QuickWorkCall = std::chrono::nanoseconds(0);  // every worker in a pool thread
+  const int main = getpriority(PRIO_PROCESS, id_t(MainThreadID()));
+  for (const auto& [priority, offset] : {std::pair{tpLower, 2}, std::pair{tpNormal, 0}}) {
+    std::mutex lock;
+    std::vector<int> seen;
+    const TScriptAction note = [&](const QString&, TPluginPassedWriteOutProps&) {
+      std::lock_guard guard(lock);
+      seen.push_back(getpriority(PRIO_PROCESS, id_t(ThreadCurrentId())));
+    };
+    TScript::Get().On("a.txt", note);
+    TScript::Get().On("b.txt", note);
+    TBatchSettings settings = Settings({"*.txt"});
+    settings.ThreadPriority = priority;
+    const auto engine = Run(settings);
+    EXPECT_EQ(engine->Priority(), priority);
+    EXPECT_EQ(seen, (std::vector<int>{std::min(main + offset, 19), std::min(main + offset, 19)}))
+        << "priority " << priority;
+  }
 }
 
 // Paths inside the root are taken back without their "." and ".." segments.
