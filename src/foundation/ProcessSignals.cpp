@@ -22,15 +22,17 @@
 
 namespace {
 
+// Every table here is zeros until used: constinit keeps it in .bss, so that none of its pages is
+// touched before a note needs it.
 struct TNoteSlot {
   std::atomic<bool> Taken{false};
   std::atomic<int> Size{0};
   std::atomic<pid_t> Thread{0};
-  char Bytes[kqSignalNoteBytes];
+  char Bytes[kqSignalNoteBytes]{};
 };
 
-TNoteSlot NoteSlots[kqSignalNoteSlots];
-TNoteSlot StopNote;
+constinit TNoteSlot NoteSlots[kqSignalNoteSlots];
+constinit TNoteSlot StopNote;
 std::atomic<int> NotesFile{-1};
 std::atomic<pid_t> ChildGroups[kqChildGroupSlots];
 
@@ -44,12 +46,12 @@ constexpr int kFramePartBytes = 4096;
 enum TFramePart { fpStdErrHead, fpStdErrTail, fpNotesHead, fpNotesTail, fpLogHead, fpLogTail };
 struct TFramePartBytes {
   int Size = 0;
-  char Bytes[kFramePartBytes];
+  char Bytes[kFramePartBytes]{};
 };
 struct TFrameSet {
   TFramePartBytes Parts[6];
 };
-TFrameSet FrameSets[2];
+constinit TFrameSet FrameSets[2];
 std::atomic<int> PublishedFrames{-1};
 std::atomic<qint64> FramesSecond{std::numeric_limits<qint64>::min()};
 std::mutex FramesLock;  // the maker and the publishing of a new set
