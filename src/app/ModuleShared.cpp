@@ -137,6 +137,14 @@ void TModuleShared::CreateFormFront_BeforeAppRun() {
   TkqDataModuleGenericStruct::CreateFormFront_BeforeAppRun();
 }
 
+void TModuleShared::CreateFormCheckUpdates_BeforeAppRun() {
+  if (!FAppParam_HideAppGUI) TkqDataModuleGenericStruct::CreateFormCheckUpdates_BeforeAppRun();
+}
+
+void TModuleShared::CreateFormTipOfDay_BeforeAppRun() {
+  if (!FAppParam_HideAppGUI) TkqDataModuleGenericStruct::CreateFormTipOfDay_BeforeAppRun();
+}
+
 void TModuleShared::OpenFirstProject() {
   SetPluginExeInfoHost(kqAppVersion);
   FillAboutDataLines();

@@ -126,6 +126,9 @@ class TModuleShared : public TkqDataModuleGenericStruct {
 
  protected:
   void CreateFormFront_BeforeAppRun() override;
+  // A hidden run shows no window: it makes neither the update history nor the tip of the day.
+  void CreateFormCheckUpdates_BeforeAppRun() override;
+  void CreateFormTipOfDay_BeforeAppRun() override;
 
  private:
   void CreateProgramOptionsAndPaths();

@@ -11,6 +11,7 @@
 #include "batch/PluginInternal.h"
 #include "batch/PluginList.h"
 #include "framework/FrameworkTestEnv.h"
+#include "framework/WindowLayer.h"
 #include "localization/MessageDialogs.h"
 
 namespace {
@@ -66,6 +67,49 @@ TEST(SharedModule, StartUpFillsTheAboutDataWithTheHostInformation) {
   ProjectsList_Finalize();
   PluginList_Finalize();
   LUkqSLC_pluginInternal_Finalize();
+}
+
+// Windows that record what the module asks of them.
+class TRecordingWindows : public TkqWindowLayer {
+ public:
+  void LanguageCulture_SetNativeOnce_GUI() override {}
+  void LanguageCulture_LoadCurrent_GUI() override {}
+  void CreateFormFront_BeforeAppRun() override { Calls << QStringLiteral("Front"); }
+  void AfterAppRun_FrontForm() override {}
+  bool FormFrontIsFrontBase() const override { return true; }
+  void CreateFormCheckUpdates_BeforeAppRun() override { Calls << QStringLiteral("CheckUpdates"); }
+  void CreateFormTipOfDay_BeforeAppRun() override { Calls << QStringLiteral("TipOfDay"); }
+  QStringList Calls;
+};
+
+// An unattended run that ends after start-up ("-exit") still opens the tip of the day and the
+// update history when they are due; a hidden one makes neither (nor reads the tips).
+TEST(SharedModule, AHiddenRunMakesNoTipOrUpdateWindow) {
+  for (const bool hide : {false, true}) {
+    TempHome home;
+    ProgramFolder program;
+    ProgramFolder::WriteFileMakingFolders(
+        home.DocumentsRoot() + "config/options.ini",
+        "[ProgramOptions.Miscellaneous]\r\nCheckUpdatesInterval=0\r\n");
+    TestApp app({hide ? "-hide" : "-exit"});
+    LUkqSLC_pluginInternal_Initialize();
+    PluginList_Initialize();
+    {
+      TRecordingWindows windows;
+      TModuleShared module(program.ExePathName());
+      module.SetWindowLayer(&windows);
+      module.ModuleCreate();
+      EXPECT_EQ(module.AppRun(), 0);
+      module.ModuleDestroy();
+      const QStringList expected =
+          hide ? QStringList{"Front"} : QStringList{"Front", "CheckUpdates", "TipOfDay"};
+      EXPECT_EQ(windows.Calls, expected) << "hide " << hide;
+    }
+    UkqSysLan_TransCore_Dialogs_Vcl_Finalize();
+    ProjectsList_Finalize();
+    PluginList_Finalize();
+    LUkqSLC_pluginInternal_Finalize();
+  }
 }
 
 TEST(SharedModule, WithoutWindowsOnlyAnUnattendedRunStarts) {
