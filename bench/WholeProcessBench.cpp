@@ -450,18 +450,17 @@ int main(int argc, char** argv) {
       TContender& who = contenders[(k + size_t(round)) % contenders.size()];
       const QString input = gHome + QStringLiteral("/run-%1/").arg(who.Name);
       const QString output = gHome + QStringLiteral("/out-%1/").arg(who.Name);
+      // The input of a run lies on the disk, not only in the page cache, as a user's files do:
+      // replacing a file then frees blocks on the disk.
       Shell("rm -rf \"$0\" \"$1\"", {input, output});
+      if (bench.InPlace) Shell("cp -a \"$0\" \"$1\"", {original, input});
       Shell("sync");
       TRun run;
       if (who.Exe.isEmpty()) {
-        if (bench.InPlace) Shell("cp -a \"$0\" \"$1\"", {original, input});
         run = RunShell(bench.Peer, {bench.InPlace ? input : original, output});
         theirs = input;
       } else {
-        if (bench.InPlace)
-          Shell("cp -a \"$0\" \"$1\"", {original, input});
-        else
-          QDir().mkpath(output);
+        if (!bench.InPlace) QDir().mkpath(output);
         WriteFile(project,
                   Project(bench.InPlace ? input : original, bench.InPlace ? QString() : output,
                           bench.Workers, bench.Combinations));

@@ -356,8 +356,11 @@ void TkqSealedFolder::RemoveFile(const QString& APath) const {
 
 TkqSealedFolder::TReplacement TkqSealedFolder::CreateReplacement(const QString& APath) const {
   auto [folder, name] = OpenParent(FFolder.Handle(), FPath, APath);
+  // The entry that will be replaced, held until the rename is done (see Commit).
+  TkqFileHandle replaced(
+      ::openat(folder.Handle(), name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
   struct stat old {};
-  const bool existed = ::fstatat(folder.Handle(), name.constData(), &old, AT_SYMLINK_NOFOLLOW) == 0;
+  const bool existed = replaced.Valid() && ::fstat(replaced.Handle(), &old) == 0;
   if (existed && S_ISDIR(old.st_mode)) Refuse(APath, TkqSealedRefusal::NotRegular);
   const QByteArray temporary =
       ".tvx-save-" + QByteArray::number(::getpid()) + '-' + QByteArray::number(++TemporaryCount);
@@ -371,7 +374,8 @@ TkqSealedFolder::TReplacement TkqSealedFolder::CreateReplacement(const QString& 
     const bool owned = ::fchown(file.Handle(), old.st_uid, old.st_gid) == 0;
     ::fchmod(file.Handle(), old.st_mode & (owned ? 07777 : 01777));
   }
-  return TReplacement(std::move(folder), std::move(file), temporary, name, APath);
+  return TReplacement(std::move(folder), std::move(file), std::move(replaced), temporary, name,
+                      APath);
 }
 
 void TkqSealedFolder::UseKernelResolution(bool AUse) {
@@ -381,9 +385,11 @@ void TkqSealedFolder::UseKernelResolution(bool AUse) {
 // ---- TReplacement ------------------------------------------------------------------------------
 
 TkqSealedFolder::TReplacement::TReplacement(TkqFileHandle AFolder, TkqFileHandle AFile,
-                                            QByteArray ATemporary, QByteArray AName, QString AShown)
+                                            TkqFileHandle AReplaced, QByteArray ATemporary,
+                                            QByteArray AName, QString AShown)
     : FFolder(std::move(AFolder)),
       FFile(std::move(AFile)),
+      FReplaced(std::move(AReplaced)),
       FTemporary(std::move(ATemporary)),
       FName(std::move(AName)),
       FShown(std::move(AShown)) {}
@@ -391,6 +397,7 @@ TkqSealedFolder::TReplacement::TReplacement(TkqFileHandle AFolder, TkqFileHandle
 TkqSealedFolder::TReplacement::TReplacement(TReplacement&& AOther) noexcept
     : FFolder(std::move(AOther.FFolder)),
       FFile(std::move(AOther.FFile)),
+      FReplaced(std::move(AOther.FReplaced)),
       FTemporary(std::exchange(AOther.FTemporary, QByteArray())),
       FName(std::move(AOther.FName)),
       FShown(std::move(AOther.FShown)) {}
@@ -403,9 +410,16 @@ void TkqSealedFolder::TReplacement::Commit(bool ADurable) {
   if (ADurable && ::fdatasync(FFile.Handle()) != 0)
     throw EWriteError(
         QStringLiteral("Cannot write file \"%1\". %2").arg(Shown(FShown), qt_error_string(errno)));
+  // ext4 starts writing the new bytes when a rename replaces a file, while it holds the folder's
+  // lock; started here, that work no longer keeps other writers of the folder waiting.
+  if (!ADurable) ::sync_file_range(FFile.Handle(), 0, 0, SYNC_FILE_RANGE_WRITE);
   if (::renameat(FFolder.Handle(), FTemporary.constData(), FFolder.Handle(), FName.constData()) !=
       0)
     throw EFCreateError(
         QStringLiteral("Cannot create file \"%1\". %2").arg(Shown(FShown), qt_error_string(errno)));
   FTemporary.clear();
+  // The replaced file is freed when its last handle closes. Had the rename dropped the last one,
+  // it would free it (and wait for the disk to discard its blocks, where the file system is
+  // mounted so) while holding the folder's lock.
+  FReplaced = TkqFileHandle();
 }

@@ -125,10 +125,11 @@ class TkqSealedFolder {
 
    private:
     friend class TkqSealedFolder;
-    TReplacement(TkqFileHandle AFolder, TkqFileHandle AFile, QByteArray ATemporary,
-                 QByteArray AName, QString AShown);
+    TReplacement(TkqFileHandle AFolder, TkqFileHandle AFile, TkqFileHandle AReplaced,
+                 QByteArray ATemporary, QByteArray AName, QString AShown);
     TkqFileHandle FFolder;
     TkqFileHandle FFile;
+    TkqFileHandle FReplaced;  // the entry being replaced (O_PATH), held until the rename
     QByteArray FTemporary;
     QByteArray FName;
     QString FShown;

@@ -132,6 +132,24 @@ TEST_P(SealedFolderTest, ReplacingSaveKeepsPermissionsAndDropsAnUncommittedFile)
   EXPECT_THROW(folder_->WriteReplacing(root_ + "sub", "x", false), EkqSealedPathError);
 }
 
+// The new file takes the name; the old one stays whole for its other names and open readers,
+// whatever is done to free it, and it is freed once they are gone.
+TEST_P(SealedFolderTest, ReplacingSaveLeavesTheOldFileToItsOtherNamesAndReaders) {
+  const QString path = root_ + "sub/file.txt";
+  ASSERT_EQ(::link(QFile::encodeName(path).constData(),
+                   QFile::encodeName(root_ + "sub/other-name.txt").constData()),
+            0);
+  QFile reader(path);
+  ASSERT_TRUE(reader.open(QIODevice::ReadOnly));
+  folder_->WriteReplacing(path, "new", false);
+  EXPECT_EQ(Read(path), "new");
+  EXPECT_EQ(Read(root_ + "sub/other-name.txt"), "inside");
+  EXPECT_EQ(reader.readAll(), "inside");
+  struct stat info {};
+  ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0);
+  EXPECT_EQ(info.st_nlink, 1u);
+}
+
 TEST_P(SealedFolderTest, AppendsOnlyToRegularFiles) {
   folder_->Append(root_ + "list.txt", "a");
   folder_->Append(root_ + "list.txt", "b");
