@@ -117,6 +117,9 @@ bool DecodeDetected(const QByteArray& bytes, QString& text, TkqTextEncoding& enc
   } else if (bom == kBomUtf16Be) {
     encoding = teUtf16BeBom;
     text = Utf16ToStr(QByteArrayView(bytes).sliced(2), true);
+  } else if (!bytes.contains('\0') && DecodeStrictUtf8(bytes, text)) {
+    // The UTF-16 test cannot pass: without a zero byte no unit has a zero high byte, and the
+    // bytes are UTF-8. Most files take this path, which spares them that test's full scan.
   } else if (LooksLikeUtf16Le(bytes)) {
     encoding = teUtf16Le;
     text = Utf16ToStr(bytes, false);

@@ -111,14 +111,20 @@ int OpenBeneath(int AFolder, const QByteArray& ARelative, int AFlags, mode_t AMo
   return OpenByWalk(AFolder, ARelative, AFlags, AMode);
 }
 
-// Raises NotRegular unless AFile is a regular file; then takes O_NONBLOCK off it.
-void RequireRegular(const TkqFileHandle& AFile, const QString& APath) {
-  struct stat info {};
-  if (::fstat(AFile.Handle(), &info) != 0) Refuse(APath, TkqSealedRefusal::System, errno);
-  if (!S_ISREG(info.st_mode)) Refuse(APath, TkqSealedRefusal::NotRegular);
-  const int flags = ::fcntl(AFile.Handle(), F_GETFL);
-  if (flags < 0 || ::fcntl(AFile.Handle(), F_SETFL, flags & ~O_NONBLOCK) != 0)
+// Raises NotRegular unless AFile, opened with AFlags, is a regular file; then takes O_NONBLOCK
+// off it (F_SETFL keeps the other flags it can change as they were opened). Its facts in AInfo.
+void RequireRegular(const TkqFileHandle& AFile, int AFlags, const QString& APath,
+                    struct stat& AInfo) {
+  if (::fstat(AFile.Handle(), &AInfo) != 0) Refuse(APath, TkqSealedRefusal::System, errno);
+  if (!S_ISREG(AInfo.st_mode)) Refuse(APath, TkqSealedRefusal::NotRegular);
+  if (::fcntl(AFile.Handle(), F_SETFL, AFlags & ~O_NONBLOCK) != 0)
     Refuse(APath, TkqSealedRefusal::System, errno);
+}
+
+// The process's id in the names of new files; asked once (glibc asks the kernel every time).
+const QByteArray& ProcessIdText() {
+  static const QByteArray text = QByteArray::number(::getpid());
+  return text;
 }
 
 TkqSealedEntry EntryOf(const struct stat& AInfo) {
@@ -221,29 +227,29 @@ bool TkqSealedFolder::Holds(const QString& APath) const {
 }
 
 TkqFileHandle TkqSealedFolder::OpenRead(const QString& APath) const {
-  TkqFileHandle file(
-      OpenBeneath(FFolder.Handle(), RelativePath(FPath, APath), O_RDONLY | O_NONBLOCK));
-  if (!file.Valid()) Refuse(APath, RefusalOfErrno(errno), errno);
-  RequireRegular(file, APath);
-  return file;
+  struct stat info {};
+  return OpenRegular(APath, O_RDONLY | O_NONBLOCK, 0, info);
 }
 
+// Read straight into the result, sized from the open file; a file that grows meanwhile is read
+// to its end all the same.
 QByteArray TkqSealedFolder::ReadAll(const QString& APath) const {
-  const TkqFileHandle file = OpenRead(APath);
   struct stat info {};
-  QByteArray bytes;
-  if (::fstat(file.Handle(), &info) == 0 && info.st_size > 0)
-    bytes.reserve(qsizetype(info.st_size));
-  char buffer[65536];
+  const TkqFileHandle file = OpenRegular(APath, O_RDONLY | O_NONBLOCK, 0, info);
+  QByteArray bytes(qMax<qsizetype>(qsizetype(info.st_size), 0) + 1, Qt::Uninitialized);
+  qsizetype size = 0;
   for (;;) {
-    const ssize_t got = ::read(file.Handle(), buffer, sizeof buffer);
+    if (size == bytes.size()) bytes.resize(2 * size);
+    const ssize_t got = ::read(file.Handle(), bytes.data() + size, size_t(bytes.size() - size));
     if (got < 0 && errno == EINTR) continue;
     if (got < 0)
       throw EReadError(
           QStringLiteral("Cannot read file \"%1\". %2").arg(Shown(APath), qt_error_string(errno)));
-    if (got == 0) return bytes;
-    bytes.append(buffer, got);
+    if (got == 0) break;
+    size += got;
   }
+  bytes.truncate(size);
+  return bytes;
 }
 
 TkqFileHandle TkqSealedFolder::OpenFolder(const QString& APath) const {
@@ -294,10 +300,15 @@ void TkqSealedFolder::Append(const QString& APath, const QByteArray& ABytes) con
 }
 
 TkqFileHandle TkqSealedFolder::OpenAppend(const QString& APath) const {
-  TkqFileHandle file(OpenBeneath(FFolder.Handle(), RelativePath(FPath, APath),
-                                 O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK, 0666));
+  struct stat info {};
+  return OpenRegular(APath, O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK, 0666, info);
+}
+
+TkqFileHandle TkqSealedFolder::OpenRegular(const QString& APath, int AFlags, mode_t AMode,
+                                           struct stat& AInfo) const {
+  TkqFileHandle file(OpenBeneath(FFolder.Handle(), RelativePath(FPath, APath), AFlags, AMode));
   if (!file.Valid()) Refuse(APath, RefusalOfErrno(errno), errno);
-  RequireRegular(file, APath);
+  RequireRegular(file, AFlags, APath, AInfo);
   return file;
 }
 
@@ -363,7 +374,7 @@ TkqSealedFolder::TReplacement TkqSealedFolder::CreateReplacement(const QString& 
   const bool existed = replaced.Valid() && ::fstat(replaced.Handle(), &old) == 0;
   if (existed && S_ISDIR(old.st_mode)) Refuse(APath, TkqSealedRefusal::NotRegular);
   const QByteArray temporary =
-      ".tvx-save-" + QByteArray::number(::getpid()) + '-' + QByteArray::number(++TemporaryCount);
+      ".tvx-save-" + ProcessIdText() + '-' + QByteArray::number(++TemporaryCount);
   TkqFileHandle file(::openat(folder.Handle(), temporary.constData(),
                               O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
   if (!file.Valid())

@@ -5,11 +5,15 @@
 // are read, and a file is replaced by a new one renamed over it. Any thread; an object is
 // immutable once made, so one may serve every worker of a batch.
 
+#include <sys/types.h>
+
 #include <QByteArray>
 #include <QString>
 
 #include "rtl/DateUtils.h"
 #include "rtl/Exception.h"
+
+struct stat;
 
 // A file descriptor, closed with the object.
 class TkqFileHandle {
@@ -142,6 +146,11 @@ class TkqSealedFolder {
   static void UseKernelResolution(bool AUse);
 
  private:
+  // APath opened with AFlags (O_NONBLOCK among them), refused unless a regular file; its facts
+  // in AInfo.
+  TkqFileHandle OpenRegular(const QString& APath, int AFlags, mode_t AMode,
+                            struct stat& AInfo) const;
+
   QString FPath;
   TkqFileHandle FFolder;
 };

@@ -86,6 +86,7 @@ TEST_F(Files, FileLoadTextDetectsTheEncoding) {
       {"utf-16be signature", "\xFE\xFF" + Utf16Be(QStringLiteral("Ok 中")), QStringLiteral("Ok 中"),
        teUtf16BeBom},
       {"empty", QByteArray(), QString(), teUtf8},
+      {"utf-8 with a nul", QByteArray("a\0b\xC3\xA9", 5), QString::fromUtf8("a\0bé", 5), teUtf8},
   };
   for (const Case& c : cases) {
     const QString path = Path(QStringLiteral("t.txt"));

@@ -150,6 +150,16 @@ TEST_P(SealedFolderTest, ReplacingSaveLeavesTheOldFileToItsOtherNamesAndReaders)
   EXPECT_EQ(info.st_nlink, 1u);
 }
 
+// Files of every size up to and past the read's first guess come back whole.
+TEST_P(SealedFolderTest, ReadsWholeFilesOfAnySize) {
+  for (const qsizetype size : {0, 1, 4095, 4096, 65537, 300000}) {
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (qsizetype i = 0; i < size; ++i) bytes[i] = char(i * 7 % 251);
+    Write(root_ + "sized.bin", bytes);
+    EXPECT_EQ(folder_->ReadAll(root_ + "sized.bin"), bytes) << size;
+  }
+}
+
 TEST_P(SealedFolderTest, AppendsOnlyToRegularFiles) {
   folder_->Append(root_ + "list.txt", "a");
   folder_->Append(root_ + "list.txt", "b");
