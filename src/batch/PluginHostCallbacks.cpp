@@ -318,16 +318,26 @@ bool FindWorkerRegistration(QString& APluginPathName, QString& AWorkPath) {
 }  // namespace
 
 void LogWorkPathError(const QString& AErrorMsg, const QString& AAdviceMsg) {
-  QString pluginPathName;
-  QString workPath;
-  if (!FindWorkerRegistration(pluginPathName, workPath)) throw EkqValueOutOfValidRangeError();
-  NoteBatchPathFailed(workPath);
+  LogWorkPathErrorOf(CurrentWorkPathOrigin(), AErrorMsg, AAdviceMsg);
+}
+
+TWorkPathOrigin CurrentWorkPathOrigin() {
+  TWorkPathOrigin origin;
+  if (!FindWorkerRegistration(origin.PluginPathName, origin.WorkPath))
+    throw EkqValueOutOfValidRangeError();
+  return origin;
+}
+
+void LogWorkPathErrorOf(const TWorkPathOrigin& AOrigin, const QString& AErrorMsg,
+                        const QString& AAdviceMsg) {
+  NoteBatchPathFailed(AOrigin.WorkPath);
   WriteBatchLog(QStringLiteral("  Plugin path: \"%1\".\r\n"
                                "  Work path: \"%2\".\r\n"
                                "  Reported following:\r\n"
                                "    * Error message: \"%3\".\r\n"
                                "    * Advice message: \"%4\".")
-                    .arg(pluginPathName, StrEscapeControlChars(workPath), AErrorMsg, AAdviceMsg));
+                    .arg(AOrigin.PluginPathName, StrEscapeControlChars(AOrigin.WorkPath), AErrorMsg,
+                         AAdviceMsg));
 }
 
 void AddRequestedPath(const QString& APath) {

@@ -139,6 +139,18 @@ void ExeRequestAddPathToBatch(const QString& Path);
 [[noreturn]] void RaiseExeHandlerUnassigned(const QString& ACallbackName);
 // The batch-log entry of ExeHandleWorkPathErrorMsg.
 void LogWorkPathError(const QString& AErrorMsg, const QString& AAdviceMsg);
+// The calling worker's plug-in (its path name) and input path, kept for an error found after the
+// plug-in's call has returned (a save finished in the background). Raises
+// EkqValueOutOfValidRangeError outside a batch worker.
+struct TWorkPathOrigin {
+  QString PluginPathName;
+  QString WorkPath;
+};
+TWorkPathOrigin CurrentWorkPathOrigin();
+// The entry LogWorkPathError writes, for AOrigin's path, from any thread while the batch runs;
+// the path counts as failed.
+void LogWorkPathErrorOf(const TWorkPathOrigin& AOrigin, const QString& AErrorMsg,
+                        const QString& AAdviceMsg);
 // Appends APath, normalised (a folder with its trailing "/"), to RequestedBatchPaths under its
 // lock; a path outside the batch root is not added: an error entry goes to the batch log and
 // the path counts as failed.

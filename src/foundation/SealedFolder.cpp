@@ -290,9 +290,14 @@ TkqSealedEntry TkqSealedFolder::Describe(const TkqFileHandle& AFile) {
 
 void TkqSealedFolder::WriteReplacing(const QString& APath, const QByteArray& ABytes,
                                      bool ADurable) const {
+  WriteReplacement(APath, ABytes).Commit(ADurable);
+}
+
+TkqSealedFolder::TReplacement TkqSealedFolder::WriteReplacement(const QString& APath,
+                                                                const QByteArray& ABytes) const {
   TReplacement replacement = CreateReplacement(APath);
   WriteAll(replacement.Handle(), ABytes, APath);
-  replacement.Commit(ADurable);
+  return replacement;
 }
 
 void TkqSealedFolder::Append(const QString& APath, const QByteArray& ABytes) const {

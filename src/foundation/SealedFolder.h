@@ -140,6 +140,9 @@ class TkqSealedFolder {
   };
   // Starts a replacement of APath. Raises EkqSealedPathError or EFCreateError.
   TReplacement CreateReplacement(const QString& APath) const;
+  // A replacement of APath that holds ABytes, left to the caller to commit. Raises as
+  // CreateReplacement does, or EWriteError (the new file is then dropped).
+  TReplacement WriteReplacement(const QString& APath, const QByteArray& ABytes) const;
 
   // Tests switch between the kernel's beneath-resolution and the component walk that stands in
   // for it where the kernel lacks it; the kernel's is used when it answers.

@@ -84,14 +84,17 @@ TkqFileText ReadWorkText(const QString& APath) {
   return file;
 }
 
-void WriteWorkText(const QString& APath, const TkqFileText& ARead, const QString& AText,
-                   bool ADurable) {
+QByteArray WorkTextBytes(const QString& APath, const TkqFileText& ARead, const QString& AText) {
   const auto refuse = [&](const char* AWhy) {
     throw EkqOperationNotPossible(QStringLiteral("Could not write \"%1\": %2.")
                                       .arg(StrEscapeControlChars(APath), QLatin1String(AWhy)));
   };
   if (!ARead.RoundTrips()) refuse("its encoding was not recognised");
   if (!EncodingHolds(AText, ARead.Encoding)) refuse("its encoding cannot hold the new text");
-  PluginExeRootBatchFolder()->WriteReplacing(APath, TextInEncoding(AText, ARead.Encoding),
-                                             ADurable);
+  return TextInEncoding(AText, ARead.Encoding);
+}
+
+void WriteWorkText(const QString& APath, const TkqFileText& ARead, const QString& AText,
+                   bool ADurable) {
+  PluginExeRootBatchFolder()->WriteReplacing(APath, WorkTextBytes(APath, ARead, AText), ADurable);
 }

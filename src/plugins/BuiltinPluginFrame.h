@@ -118,10 +118,12 @@ void ReportGridError(TProcExeHandleEditPropGridErrorMsg* ACallBack, int AColumn,
 // encoding they were decoded in and their text. Raises EkqSealedPathError for a path the root
 // refuses (a link, a pipe, a folder, a missing file) and EReadError when reading fails.
 TkqFileText ReadWorkText(const QString& APath);
-// Replaces the file APath, read as ARead, by AText in ARead's encoding, through the sealed root;
-// with ADurable the bytes reach the disk before the new file takes the old one's place. Raises
+// AText in the encoding APath was read in (ARead), to replace APath's bytes. Raises
 // EkqOperationNotPossible when that encoding could not give back the bytes read or cannot hold
-// AText (a Windows-1252 file and a character beyond it), and the errors of
-// TkqSealedFolder::WriteReplacing; the file then stays as it was.
+// AText (a Windows-1252 file and a character beyond it).
+QByteArray WorkTextBytes(const QString& APath, const TkqFileText& ARead, const QString& AText);
+// Replaces the file APath, read as ARead, by WorkTextBytes through the sealed root; with ADurable
+// the bytes reach the disk before the new file takes the old one's place. Raises as
+// WorkTextBytes and TkqSealedFolder::WriteReplacing do; the file then stays as it was.
 void WriteWorkText(const QString& APath, const TkqFileText& ARead, const QString& AText,
                    bool ADurable);

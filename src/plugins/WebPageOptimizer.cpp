@@ -1,8 +1,12 @@
 // The WebPageOptimizer built-in: its information record, its "Setup" property and settings, the
-// choice of the engine's mode and the work on one file.
+// choice of the engine's mode, the work on one file and the background commits of a run's pages.
 
 #include "plugins/WebPageOptimizer.h"
 
+#include <memory>
+
+#include "batch/PluginHostCallbacks.h"
+#include "foundation/DurableCommits.h"
 #include "foundation/IniHelpers.h"
 #include "foundation/StringHelpers.h"
 #include "plugins/BuiltinPluginFrame.h"
@@ -34,6 +38,11 @@ const QString kSetupHelp = QStringLiteral(
 // Pushed by the host before a run; only read during the work.
 TWebPageOptimizerSettings Settings;
 
+// The pages of a run wait for the disk here, in threads of their own, while the workers go on;
+// made at the work's start, drained and freed at its end (engine thread).
+constexpr int kCommitThreads = 8;
+std::unique_ptr<TkqDurableCommits> Commits;
+
 // The list under AKey, split at ASeparator, its entries trimmed; ADefault when the key is absent.
 TkqDynStringArray ExtensionList(const TMemIniFile& AIni, const QString& AKey,
                                 const QString& ASeparator, const TkqDynStringArray& ADefault) {
@@ -49,7 +58,21 @@ bool ExtensionIn(const QString& AExtension, const TkqDynStringArray& AList) {
   return StrSearchFirstOfArr(AExtension, 1, AList, 1, true).WasSuccess;
 }
 
-// Optimizes the file, reporting a page the engine cannot read. The page is saved durably.
+// Replaces the page by AOptimized, durably: its bytes reach the disk before it takes the page's
+// name, in the background while a run goes on. A commit that fails is reported for the page.
+void SavePage(const QString& APath, const TkqFileText& AFile, const QString& AOptimized) {
+  TkqSealedFolder::TReplacement page =
+      PluginExeRootBatchFolder()->WriteReplacement(APath, WorkTextBytes(APath, AFile, AOptimized));
+  if (!Commits) {
+    page.Commit(true);
+    return;
+  }
+  Commits->Post(std::move(page), [origin = CurrentWorkPathOrigin()](const QString& AError) {
+    LogWorkPathErrorOf(origin, AError, QString());
+  });
+}
+
+// Optimizes the file, reporting a page the engine cannot read.
 void OptimizeFile(const QString& APath) {
   const TkqFileText file = ReadWorkText(APath);
   TkqWebPageOptimizer engine;
@@ -66,7 +89,7 @@ void OptimizeFile(const QString& APath) {
         QString());
     return;
   }
-  if (optimized != file.Text) WriteWorkText(APath, file, optimized, true);
+  if (optimized != file.Text) SavePage(APath, file, optimized);
 }
 
 }  // namespace
@@ -125,6 +148,14 @@ void TPluginInternal_WebPageOptimizer::PluginSetupPreEdit() {
   ExeSetPropDefaultFileValue(kSetup, QStringLiteral("dao.ini"), pffIni);
 }
 
+void TPluginInternal_WebPageOptimizer::PluginSetupWorkStart() {
+  Commits = std::make_unique<TkqDurableCommits>(kCommitThreads);
+}
+
+void TPluginInternal_WebPageOptimizer::PluginSetupWorkEnd() {
+  Commits.reset();
+}
+
 void TPluginInternal_WebPageOptimizer::PluginSetPropFileValue(const QString& PropName,
                                                               const QString& FullFilePathName) {
   if (PropName == kSetup) Settings = WebPageOptimizerSettings(TMemIniFile(FullFilePathName));
@@ -141,5 +172,6 @@ void PluginCore_WebPageOptimizer_Initialize() {
 }
 
 void PluginCore_WebPageOptimizer_Finalize() {
+  Commits.reset();
   Settings = TWebPageOptimizerSettings();
 }

@@ -41,6 +41,10 @@ class TPluginInternal_WebPageOptimizer : public TPluginInternal {
   const TPluginInfo* PluginReturnInfo() override;
   void PluginSetupInit() override;
   void PluginSetupPreEdit() override;
+  // Starts the run's background commits of the pages.
+  void PluginSetupWorkStart() override;
+  // Waits for every page's commit.
+  void PluginSetupWorkEnd() override;
   void PluginWorkPath(const TPluginPassedReadInProps* PluginPassedReadInProps,
                       TPluginPassedWriteOutProps* PluginPassedWriteOutProps) override;
   void PluginSetPropFileValue(const QString& PropName, const QString& FullFilePathName) override;

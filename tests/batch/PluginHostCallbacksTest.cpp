@@ -281,6 +281,22 @@ TEST_F(BatchCallbackTest, AWorkersReportGoesToTheBatchLogWithEveryCharacter) {
   }
 }
 
+// A save finished in the background reports for the path it was made for: the origin taken in
+// the worker's call gives the entry a report from that call gives, written from another thread
+// after the call has ended.
+TEST_F(BatchCallbackTest, AReportForAPathCanComeAfterItsCallFromAnotherThread) {
+  TPluginStoredLibInfo& lib = LoadTestBuiltin();
+  Register(lib, QStringLiteral("/batch/page.html"));
+  ExeHandleWorkPathErrorMsg(QStringLiteral("disk full"), QString());
+  const TWorkPathOrigin origin = CurrentWorkPathOrigin();
+  Unregister();
+  std::thread([&] { LogWorkPathErrorOf(origin, QStringLiteral("disk full"), QString()); }).join();
+  ASSERT_EQ(BatchLog.size(), 2);
+  EXPECT_EQ(BatchLog[1], BatchLog[0]);
+  EXPECT_EQ(MessageOf([] { CurrentWorkPathOrigin(); }),
+            QStringLiteral("EkqValueOutOfValidRangeError:"));
+}
+
 TEST_F(BatchCallbackTest, AReportOutsideAWorkerOrWhileClosedIsRefused) {
   EXPECT_EQ(MessageOf([] { ExeHandleWorkPathErrorMsg("unregistered", ""); }),
             QStringLiteral("EkqValueOutOfValidRangeError:"));

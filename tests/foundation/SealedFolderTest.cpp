@@ -128,6 +128,13 @@ TEST_P(SealedFolderTest, ReplacingSaveKeepsPermissionsAndDropsAnUncommittedFile)
     ASSERT_EQ(::write(abandoned.Handle(), "half", 4), 4);
   }
   EXPECT_EQ(Read(path), "new");
+  {
+    TkqSealedFolder::TReplacement later = folder_->WriteReplacement(path, "later");
+    EXPECT_EQ(Read(path), "new");  // until its commit
+    later.Commit(false);
+  }
+  EXPECT_EQ(Read(path), "later");
+  EXPECT_THROW(folder_->WriteReplacement(root_ + "sub", "x"), EkqSealedPathError);
   EXPECT_EQ(QDir(root_ + "sub").entryList(QDir::Hidden | QDir::Files), QStringList{"file.txt"});
   EXPECT_THROW(folder_->WriteReplacing(root_ + "sub", "x", false), EkqSealedPathError);
 }

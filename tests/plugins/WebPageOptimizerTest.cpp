@@ -127,6 +127,19 @@ TEST_F(WebPageOptimizerTest, ByDefaultEveryFileIsAnHtmlMix) {
   EXPECT_TRUE(Log().isEmpty()) << Log().join("\n").toStdString();
 }
 
+// The pages wait for the disk in the background; by the run's end every one has its new bytes
+// under its name, and no new file is left beside it.
+TEST_F(WebPageOptimizerTest, EveryPageIsReplacedByTheRunsEnd) {
+  for (int i = 0; i < 40; ++i) Page(QStringLiteral("p%1.html").arg(i), "<p>  a</p>  <p>b</p>");
+  TBatchSettings settings = Settings({}, 4);
+  settings.Combinations.append({"*.html", Optimizer, {}});
+  Run(settings);
+  for (int i = 0; i < 40; ++i)
+    EXPECT_EQ(ReadBytes(Root + QStringLiteral("p%1.html").arg(i)), "<p> a</p>\r\n<p>b</p>") << i;
+  EXPECT_EQ(QDir(Root).entryList(QDir::Files | QDir::Hidden).size(), 40);
+  EXPECT_TRUE(Log().isEmpty()) << Log().join("\n").toStdString();
+}
+
 TEST_F(WebPageOptimizerTest, TheSwitchesChooseTheModesAndTheLineBreaks) {
   Page("p.php3", "<?php echo \"<p>  x</p>\"; // c\n?>");
   Page("a.asp", "<% Response.Write(\"<p>  x</p>\") ' c\r\n%>");

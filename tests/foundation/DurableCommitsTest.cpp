@@ -1,0 +1,79 @@
+// Tests of TkqDurableCommits: commits posted from several threads all end by Drain, each file
+// whole and under its name; a commit that fails is reported and leaves the old entry.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "foundation/DurableCommits.h"
+#include "testutil/Files.h"
+
+namespace {
+
+class DurableCommitsTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    root_ = dir_.path() + "/";
+    folder_ = std::make_unique<TkqSealedFolder>(root_);
+  }
+  QStringList Entries() const {
+    return QDir(root_).entryList(QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot,
+                                 QDir::Name);
+  }
+
+  QTemporaryDir dir_;
+  QString root_;
+  std::unique_ptr<TkqSealedFolder> folder_;
+};
+
+// More posts than threads and queue places, from several threads: Post waits for a place,
+// and after Drain every file holds its new bytes and no new file is left beside it.
+TEST_F(DurableCommitsTest, EveryPostedCommitHasEndedAfterDrain) {
+  constexpr int kFiles = 40;
+  for (int i = 0; i < kFiles; ++i) WriteBytes(root_ + QString::number(i), "old");
+  TkqDurableCommits commits(2);
+  std::vector<std::thread> posters;
+  for (int t = 0; t < 4; ++t)
+    posters.emplace_back([&, t] {
+      for (int i = t; i < kFiles; i += 4) {
+        const QString path = root_ + QString::number(i);
+        commits.Post(folder_->WriteReplacement(path, "new " + QByteArray::number(i)),
+                     [](const QString& AError) { ADD_FAILURE() << AError.toStdString(); });
+      }
+    });
+  for (std::thread& poster : posters) poster.join();
+  commits.Drain();
+  for (int i = 0; i < kFiles; ++i)
+    EXPECT_EQ(ReadBytes(root_ + QString::number(i)), "new " + QByteArray::number(i)) << i;
+  EXPECT_EQ(Entries().size(), kFiles);
+}
+
+// The name became a folder before the commit: the rename fails, the handler hears why, the new
+// file goes and the folder stays. Destroying the object drains it.
+TEST_F(DurableCommitsTest, AFailedCommitIsReportedAndLeavesTheEntry) {
+  WriteBytes(root_ + "page.html", "old");
+  std::mutex lock;
+  QStringList errors;
+  {
+    TkqDurableCommits commits(1);
+    TkqSealedFolder::TReplacement page = folder_->WriteReplacement(root_ + "page.html", "new");
+    ASSERT_TRUE(QFile::remove(root_ + "page.html"));
+    ASSERT_TRUE(QDir().mkdir(root_ + "page.html"));
+    commits.Post(std::move(page), [&](const QString& AError) {
+      std::lock_guard guard(lock);
+      errors << AError;
+    });
+  }
+  ASSERT_EQ(errors.size(), 1);
+  EXPECT_TRUE(errors[0].contains("page.html")) << errors[0].toStdString();
+  EXPECT_TRUE(QFileInfo(root_ + "page.html").isDir());
+  EXPECT_EQ(Entries(), QStringList{"page.html"});
+}
+
+}  // namespace
