@@ -1,14 +1,16 @@
 // FtpClient on libcurl: each call is one request on the client's easy handle, whose connection
-// cache keeps the control connection (and the login) from one request to the next.
+// cache keeps the control connection (and the login) from one request to the next. libcurl is
+// loaded at the first request (CurlLibrary).
 
 #include "plugins/FtpClient.h"
 
-#include <curl/curl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <QStringList>
 #include <QUrl>
+
+#include "plugins/CurlLibrary.h"
 
 namespace {
 
@@ -38,9 +40,10 @@ size_t ReadUpload(char* ABuffer, size_t ASize, size_t ACount, void* AUpload) {
 
 // A curl string list, freed with the object.
 struct TCurlStrings {
+  const TCurlLibrary& Curl;
   curl_slist* List = nullptr;
-  ~TCurlStrings() { curl_slist_free_all(List); }
-  void Append(const QByteArray& AText) { List = curl_slist_append(List, AText.constData()); }
+  ~TCurlStrings() { Curl.slist_free_all(List); }
+  void Append(const QByteArray& AText) { List = Curl.slist_append(List, AText.constData()); }
 };
 
 // Failures that the other connection mode cannot mend: nothing reached the data connection.
@@ -79,16 +82,14 @@ struct FtpClient::TRequest {
   qint64 Size = 0;            // the space to ask for before the upload
 };
 
-void FtpClient::GlobalInit() {
-  curl_global_init(CURL_GLOBAL_DEFAULT);
-}
+void FtpClient::GlobalInit() {}
 
 void FtpClient::GlobalCleanup() {
-  curl_global_cleanup();
+  CurlLibraryRelease();
 }
 
 void FtpClient::THandleDeleter::operator()(void* AHandle) const {
-  curl_easy_cleanup(Curl(AHandle));
+  Library->easy_cleanup(Curl(AHandle));
 }
 
 FtpClient::FtpClient(TFtpClientSettings ASettings, TFtpTimeouts ATimeouts)
@@ -100,7 +101,8 @@ bool FtpClient::Connect() {
   TRequest request{.RemotePath = QString(), .Passive = FSettings.Passive};
   if (Perform(request) != CURLE_OK) return false;
   const char* entryPath = nullptr;
-  curl_easy_getinfo(Curl(FHandle.get()), CURLINFO_FTP_ENTRY_PATH, &entryPath);
+  FHandle.get_deleter().Library->easy_getinfo(Curl(FHandle.get()), CURLINFO_FTP_ENTRY_PATH,
+                                              &entryPath);
   FCurrentDir = entryPath ? QString::fromUtf8(entryPath) : QStringLiteral("/");
   return true;
 }
@@ -109,7 +111,7 @@ TDateTime FtpClient::FileDate(const QString& ARemotePath) {
   TRequest request{.RemotePath = ARemotePath, .Passive = FSettings.Passive, .FileTime = true};
   if (Perform(request) != CURLE_OK) return 0;
   curl_off_t time = -1;
-  curl_easy_getinfo(Curl(FHandle.get()), CURLINFO_FILETIME_T, &time);
+  FHandle.get_deleter().Library->easy_getinfo(Curl(FHandle.get()), CURLINFO_FILETIME_T, &time);
   return time < 0 ? 0 : UnixToDateTime(time);
 }
 
@@ -130,68 +132,71 @@ void FtpClient::Disconnect() {
   FCurrentDir.clear();
 }
 
-QByteArray FtpClient::Url(const QString& ARemotePath) const {
-  CURLU* url = curl_url();
+QByteArray FtpClient::Url(const TCurlLibrary& ACurl, const QString& ARemotePath) const {
+  CURLU* url = ACurl.url();
   const QString host =
       FSettings.Host.contains(u':') ? u'[' + FSettings.Host + u']' : FSettings.Host;
   char* text = nullptr;
   const bool built =
-      curl_url_set(url, CURLUPART_SCHEME, "ftp", 0) == CURLUE_OK &&
-      curl_url_set(url, CURLUPART_HOST, host.toUtf8().constData(), 0) == CURLUE_OK &&
-      curl_url_set(url, CURLUPART_PORT, QByteArray::number(FSettings.Port).constData(), 0) ==
+      ACurl.url_set(url, CURLUPART_SCHEME, "ftp", 0) == CURLUE_OK &&
+      ACurl.url_set(url, CURLUPART_HOST, host.toUtf8().constData(), 0) == CURLUE_OK &&
+      ACurl.url_set(url, CURLUPART_PORT, QByteArray::number(FSettings.Port).constData(), 0) ==
           CURLUE_OK &&
-      curl_url_set(url, CURLUPART_PATH, UrlPath(ARemotePath).constData(), 0) == CURLUE_OK &&
-      curl_url_get(url, CURLUPART_URL, &text, 0) == CURLUE_OK;
+      ACurl.url_set(url, CURLUPART_PATH, UrlPath(ARemotePath).constData(), 0) == CURLUE_OK &&
+      ACurl.url_get(url, CURLUPART_URL, &text, 0) == CURLUE_OK;
   const QByteArray result = built ? QByteArray(text) : QByteArray();
-  curl_free(text);
-  curl_url_cleanup(url);
+  ACurl.free(text);
+  ACurl.url_cleanup(url);
   return result;
 }
 
 int FtpClient::Perform(TRequest& ARequest) {
-  const QByteArray url = Url(ARequest.RemotePath);
+  const TCurlLibrary* library = CurlLibrary();
+  if (!library) return CURLE_FAILED_INIT;
+  const TCurlLibrary& lib = *library;
+  const QByteArray url = Url(lib, ARequest.RemotePath);
   if (url.isEmpty() || FtpTextBreaksCommand(FSettings.Host) ||
       FtpTextBreaksCommand(FSettings.Username) || FtpTextBreaksCommand(FSettings.Password) ||
       FtpTextBreaksCommand(ARequest.RemotePath))
     return CURLE_URL_MALFORMAT;
-  if (!FHandle) FHandle.reset(curl_easy_init());
+  if (!FHandle) FHandle = {lib.easy_init(), THandleDeleter{&lib}};
   CURL* curl = Curl(FHandle.get());
   if (!curl) return CURLE_FAILED_INIT;
-  curl_easy_reset(curl);  // the live connection stays
+  lib.easy_reset(curl);  // the live connection stays
   const QByteArray username = FSettings.Username.toUtf8();
   const QByteArray password = FSettings.Password.toUtf8();
-  curl_easy_setopt(curl, CURLOPT_URL, url.constData());
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp");
-  curl_easy_setopt(curl, CURLOPT_USERNAME, username.constData());
-  curl_easy_setopt(curl, CURLOPT_PASSWORD, password.constData());
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Discard);  // what a file query reports
-  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, long(FTimeouts.Connect.count()));
-  curl_easy_setopt(curl, CURLOPT_ACCEPTTIMEOUT_MS, long(FTimeouts.Connect.count()));
+  lib.easy_setopt(curl, CURLOPT_URL, url.constData());
+  lib.easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp");
+  lib.easy_setopt(curl, CURLOPT_USERNAME, username.constData());
+  lib.easy_setopt(curl, CURLOPT_PASSWORD, password.constData());
+  lib.easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  lib.easy_setopt(curl, CURLOPT_WRITEFUNCTION, Discard);  // what a file query reports
+  lib.easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, long(FTimeouts.Connect.count()));
+  lib.easy_setopt(curl, CURLOPT_ACCEPTTIMEOUT_MS, long(FTimeouts.Connect.count()));
   const long replySeconds = std::max(1L, long((FTimeouts.Connect.count() + 999) / 1000));
-  curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, replySeconds);
-  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, long(FTimeouts.LowSpeed.count()));
-  curl_easy_setopt(curl, CURLOPT_FTPPORT, ARequest.Passive ? nullptr : "-");
+  lib.easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, replySeconds);
+  lib.easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  lib.easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, long(FTimeouts.LowSpeed.count()));
+  lib.easy_setopt(curl, CURLOPT_FTPPORT, ARequest.Passive ? nullptr : "-");
   // Servers may refuse the size query of a file date in ASCII mode.
   const bool ascii = ARequest.Upload && FTransferType == TFtpTransferType::Ascii;
-  curl_easy_setopt(curl, CURLOPT_TRANSFERTEXT, ascii ? 1L : 0L);
-  curl_easy_setopt(curl, CURLOPT_FILETIME, ARequest.FileTime ? 1L : 0L);
-  TCurlStrings allocate;
+  lib.easy_setopt(curl, CURLOPT_TRANSFERTEXT, ascii ? 1L : 0L);
+  lib.easy_setopt(curl, CURLOPT_FILETIME, ARequest.FileTime ? 1L : 0L);
+  TCurlStrings allocate{lib};
   if (ARequest.Upload) {
     struct stat file {};
     if (::fstat(ARequest.Upload->Handle, &file) != 0) return CURLE_READ_ERROR;
     allocate.Append("*ALLO " + QByteArray::number(ARequest.Size));  // "*": a refusal is no failure
-    curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
-    curl_easy_setopt(curl, CURLOPT_READFUNCTION, ReadUpload);
-    curl_easy_setopt(curl, CURLOPT_READDATA, ARequest.Upload);
-    curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, curl_off_t(file.st_size));
-    curl_easy_setopt(curl, CURLOPT_FTP_CREATE_MISSING_DIRS, long(CURLFTP_CREATE_DIR_RETRY));
-    curl_easy_setopt(curl, CURLOPT_PREQUOTE, allocate.List);
+    lib.easy_setopt(curl, CURLOPT_UPLOAD, 1L);
+    lib.easy_setopt(curl, CURLOPT_READFUNCTION, ReadUpload);
+    lib.easy_setopt(curl, CURLOPT_READDATA, ARequest.Upload);
+    lib.easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, curl_off_t(file.st_size));
+    lib.easy_setopt(curl, CURLOPT_FTP_CREATE_MISSING_DIRS, long(CURLFTP_CREATE_DIR_RETRY));
+    lib.easy_setopt(curl, CURLOPT_PREQUOTE, allocate.List);
   } else {
-    curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
+    lib.easy_setopt(curl, CURLOPT_NOBODY, 1L);
   }
-  return curl_easy_perform(curl);
+  return lib.easy_perform(curl);
 }
 
 bool FtpTextBreaksCommand(const QString& AText) {

@@ -10,6 +10,8 @@
 #include "foundation/SealedFolder.h"
 #include "rtl/DateUtils.h"
 
+struct TCurlLibrary;
+
 enum class TFtpTransferType { Ascii, Binary };
 
 // How long a dead or stalled server may hold a call.
@@ -33,7 +35,8 @@ struct TFtpClientSettings {
 // in again when the kept connection is gone; no call raises.
 class FtpClient {
  public:
-  // Sets libcurl up once for the program, before any thread uses a client (main thread).
+  // libcurl is loaded and set up at the first request of any client; GlobalInit asks for
+  // nothing more. GlobalCleanup undoes the set-up once no client is left (main thread).
   static void GlobalInit();
   static void GlobalCleanup();
 
@@ -66,13 +69,14 @@ class FtpClient {
  private:
   struct TRequest;
   int Perform(TRequest& ARequest);
-  QByteArray Url(const QString& ARemotePath) const;
+  QByteArray Url(const TCurlLibrary& ACurl, const QString& ARemotePath) const;
 
   TFtpClientSettings FSettings;
   TFtpTimeouts FTimeouts;
   TFtpTransferType FTransferType = TFtpTransferType::Binary;
   QString FCurrentDir;
   struct THandleDeleter {
+    const TCurlLibrary* Library;  // the library the handle comes from
     void operator()(void* AHandle) const;
   };
   std::unique_ptr<void, THandleDeleter> FHandle;  // a CURL easy handle while connected
