@@ -175,9 +175,10 @@ bool SkipFails(TkqWalkEntry AKind) {
 }  // namespace
 
 // The work folder as the copy writes it: folders are made below it one level at a time and never
-// entered through a symbolic link (a link in the way is replaced by a folder), and files are
-// written under a temporary name in their folder and renamed over the entry, so a link there is
-// replaced, never written through. The last folder used stays open.
+// entered through a symbolic link (a link in the way is replaced by a folder), and a file is made
+// under its name only where that name is free; else it is written under a temporary name in its
+// folder and renamed over the entry, so a link there is replaced, never written through. The last
+// folder used stays open.
 class TWorkFolderWriter {
  public:
   explicit TWorkFolderWriter(const QString& AWorkDir) : FWorkDir(AWorkDir) {
@@ -205,31 +206,53 @@ class TWorkFolderWriter {
   }
 
   // Writes AInput's bytes as ARelPath below the work folder. Raises on failure, leaving no
-  // partial file behind.
+  // partial file behind. A name that nothing holds yet, as in an emptied work folder, gets the
+  // file made under it at once; a name in use gets the new file written beside it and renamed
+  // over it.
   void WriteFile(int AInput, const QString& ASource, const QString& ARelPath) {
     const qsizetype slash = ARelPath.lastIndexOf(kqPathDelim) + 1;
     const int folder = Folder(ARelPath.first(slash));
     const QString target = FWorkDir + ARelPath;
     const QByteArray name = QFile::encodeName(ARelPath.sliced(slash));
+    TFileHandle fresh(::openat(folder, name.constData(),
+                               O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+    if (fresh.Handle() >= 0) {
+      CopyInto(fresh, folder, name, AInput, ASource, target);
+      return;
+    }
+    if (errno != EEXIST) RaiseCreateError(target);
     const QByteArray temporary =
         ".tvx-copy-" + QByteArray::number(::getpid()) + '-' + QByteArray::number(++FTemporaryCount);
     TFileHandle output(::openat(folder, temporary.constData(),
                                 O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
-    if (output.Handle() < 0)
-      throw EFCreateError(
-          QStringLiteral("Cannot create file \"%1\". %2").arg(Shown(target), SystemError(errno)));
-    try {
-      CopyBytes(AInput, output.Handle(), ASource, target);
-      if (::renameat(folder, temporary.constData(), folder, name.constData()) != 0)
-        throw EFCreateError(
-            QStringLiteral("Cannot create file \"%1\". %2").arg(Shown(target), SystemError(errno)));
-    } catch (...) {
+    if (output.Handle() < 0) RaiseCreateError(target);
+    CopyInto(output, folder, temporary, AInput, ASource, target);
+    if (::renameat(folder, temporary.constData(), folder, name.constData()) != 0) {
+      const int error = errno;
       ::unlinkat(folder, temporary.constData(), 0);
-      throw;
+      errno = error;
+      RaiseCreateError(target);
     }
   }
 
  private:
+  [[noreturn]] static void RaiseCreateError(const QString& ATarget) {
+    throw EFCreateError(
+        QStringLiteral("Cannot create file \"%1\". %2").arg(Shown(ATarget), SystemError(errno)));
+  }
+
+  // Copies AInput into AOutput, the new file AName of AFolder; a copy that fails takes the file
+  // away again.
+  static void CopyInto(const TFileHandle& AOutput, int AFolder, const QByteArray& AName, int AInput,
+                       const QString& ASource, const QString& ATarget) {
+    try {
+      CopyBytes(AInput, AOutput.Handle(), ASource, ATarget);
+    } catch (...) {
+      ::unlinkat(AFolder, AName.constData(), 0);
+      throw;
+    }
+  }
+
   [[noreturn]] static void RaiseFolderError(const QString& AFolder) {
     throw EFCreateError(
         QStringLiteral("Cannot create folder \"%1\". %2").arg(Shown(AFolder), SystemError(errno)));

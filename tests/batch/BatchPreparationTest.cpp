@@ -150,6 +150,24 @@ TEST_F(PreparationTest, LinksInTheInputAreSkippedWithALineEach) {
   EXPECT_EQ(Log(), expected);
 }
 
+// Where the work folder was not emptied, an old file and a link in the place of a copy are
+// replaced; a free name gets its copy at once. No temporary file is left either way.
+TEST_F(PreparationTest, ACopyReplacesAnOldFileOrALinkInItsPlace) {
+  const QString outside = Dir.filePath("outside") + u'/';
+  MakeIn(Input, {"a.txt", "b.txt", "sub/c.txt"});
+  MakeIn(outside, {"secret.txt"});
+  WriteBytes(Work + "a.txt", "old");
+  ASSERT_TRUE(QFile::link(outside + "secret.txt", Work + "b.txt"));
+  Run(CopySettings({"*.txt"}));
+
+  for (const char* name : {"a.txt", "b.txt", "sub/c.txt"})
+    EXPECT_EQ(ReadBytes(Work + name), ReadBytes(Input + name)) << name;
+  EXPECT_FALSE(QFileInfo(Work + "b.txt").isSymLink());
+  EXPECT_EQ(ReadBytes(outside + "secret.txt"), "bytes of secret.txt");
+  EXPECT_EQ(Tree(Work), (QStringList{"a.txt", "b.txt", "sub/", "sub/c.txt"}));
+  EXPECT_TRUE(Log().isEmpty()) << Log().join("").toStdString();
+}
+
 TEST_F(PreparationTest, AFileThatCannotBeCopiedIsLoggedAndTheCopyGoesOn) {
   MakeIn(Input, {"a.txt", "b.txt"});
   ASSERT_TRUE(QDir().mkpath(Work + "a.txt"));  // a folder where the copy would go
