@@ -2,8 +2,9 @@
 // main window, which is saved as a picture and closed through its menu; the Help menu opens the
 // about box and the help window; the demo project's batch runs from its shortcut; under a window
 // manager (openbox) a first start's windows are placed whole on the screen and Esc closes them,
-// and a project is built with keys alone and saved; a second copy brings the first to the front. Fixture: a temporary home folder; xdotool finds windows and types keys,
-// xwininfo tells their stacking order, and the test's own X connection asks windows to close.
+// and a project is built with keys alone and saved; a second copy brings the first to the front.
+// Fixture: a temporary home folder; xdotool finds windows and types keys, xwininfo tells their
+// stacking order, and the test's own X connection asks windows to close.
 
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
@@ -133,28 +134,36 @@ class SmokeTest : public testing::Test {
     return result;
   }
 
-  // Whether a window manager has taken the screen over: it names itself on the root window.
-  static bool WindowManagerRunning() {
+  // The window a window manager names itself by on the root window; 0 when none does.
+  static xcb_window_t WindowManagerCheck() {
     xcb_connection_t* connection = Connection();
-    if (!connection) return false;
+    if (!connection) return 0;
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
     xcb_get_property_reply_t* reply = xcb_get_property_reply(
         connection,
         xcb_get_property(connection, 0, root, Atom(connection, "_NET_SUPPORTING_WM_CHECK"),
                          XCB_ATOM_WINDOW, 0, 1),
         nullptr);
-    const bool running = reply && xcb_get_property_value_length(reply) > 0;
+    xcb_window_t check = 0;
+    if (reply && xcb_get_property_value_length(reply) == 4)
+      check = *static_cast<const xcb_window_t*>(xcb_get_property_value(reply));
     free(reply);
-    return running;
+    return check;
   }
 
   // Starts openbox and waits until it has taken the screen over (a window mapped meanwhile may
-  // stay unmanaged and unseen).
+  // stay unmanaged and unseen): it names itself on the root window, where the name a manager
+  // that ran before left behind is removed first.
   void StartWindowManager(QProcess& AWindowManager) const {
+    xcb_connection_t* connection = Connection();
+    ASSERT_TRUE(connection);
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    xcb_delete_property(connection, root, Atom(connection, "_NET_SUPPORTING_WM_CHECK"));
+    xcb_flush(connection);
     AWindowManager.setProcessEnvironment(env_);
     AWindowManager.start(QStringLiteral("openbox"), {});
     ASSERT_TRUE(AWindowManager.waitForStarted());
-    ASSERT_TRUE(QTest::qWaitFor(WindowManagerRunning, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return WindowManagerCheck() != 0; }, 20000));
   }
   static void StopWindowManager(QProcess& AWindowManager) {
     AWindowManager.terminate();
@@ -164,11 +173,11 @@ class SmokeTest : public testing::Test {
   // The first AMax 32-bit values of a window's property; empty when it has none.
   static QList<quint32> Property(const QString& AId, const char* AName, quint32 AMax) {
     xcb_connection_t* connection = Connection();
-    xcb_get_property_reply_t* reply = xcb_get_property_reply(
-        connection,
-        xcb_get_property(connection, 0, AId.toUInt(), Atom(connection, AName), XCB_ATOM_ANY, 0,
-                         AMax),
-        nullptr);
+    xcb_get_property_reply_t* reply =
+        xcb_get_property_reply(connection,
+                               xcb_get_property(connection, 0, AId.toUInt(),
+                                                Atom(connection, AName), XCB_ATOM_ANY, 0, AMax),
+                               nullptr);
     QList<quint32> values;
     if (reply && reply->format == 32) {
       const auto* data = static_cast<const quint32*>(xcb_get_property_value(reply));
