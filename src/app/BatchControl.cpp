@@ -51,18 +51,27 @@ bool TBatchControl::ALI_Project_StartBatchExecute() {
 }
 
 bool TBatchControl::ValidateBeforeBatch() {
-  if (ValFrameProgramSetupGeneral()) return true;
-  MessageDlgTranslated(FrontMainMessageText(Language(), FrontMainText::ValidateSettingsFailed),
-                       mtError, mbOK, 0);
-  return false;
+  return ValFrameProgramSetupGeneral();
+}
+
+TFolderValidation TBatchControl::FolderValidation() const {
+  return TFolderValidation(Language(), kqAppDirTempInput, kqAppDirTempWork);
 }
 
 bool TBatchControl::ValFrameProgramSetupGeneral() {
-  TFolderValidation validation(Language(), kqAppDirTempInput, kqAppDirTempWork);
-  const bool valid =
-      validation.Validate(FModule.Project().Settings(), FModule.ProgramOptions().HumanSafeMode());
+  TProjectSettings& settings = FModule.Project().Settings();
+  const QString inputDir = settings.InputDir, workDir = settings.WorkDir;
+  TFolderValidation validation = FolderValidation();
+  const bool valid = validation.Validate(settings, FModule.ProgramOptions().HumanSafeMode());
   FValidationFailure = validation.FailureText();
+  if (settings.InputDir != inputDir || settings.WorkDir != workDir)
+    FModule.Project().SetHasProjectChanged(true);
   return valid;
+}
+
+bool TBatchControl::CheckPickedFolder(bool AInput, const QString& AFolder) {
+  return FolderValidation().CheckPickedFolder(AInput, AFolder,
+                                              FModule.ProgramOptions().HumanSafeMode());
 }
 
 // ---- The run --------------------------------------------------------------------------------

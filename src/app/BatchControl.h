@@ -13,6 +13,7 @@
 
 class Exception;
 class TBatchEngine;
+class TFolderValidation;
 class TModuleShared;
 class TkqThread;
 class TkqlgLanguageController;
@@ -49,9 +50,14 @@ class TBatchControl : public QObject {
   // The Stop action.
   void ALI_Project_InterruptBatchExecute() { InterruptBatch(); }
 
-  // The folder checks of the project settings; a failure is said, then "ValidateSettingsFailed".
+  // The checks before a batch; each problem is said once. False when one failed.
   bool ValidateBeforeBatch();
+  // The folder checks of the project settings, which may repair the folder fields: a project
+  // whose fields changed counts as changed.
   bool ValFrameProgramSetupGeneral();
+  // Whether the user may pick AFolder for the input folder (AInput) or the work folder; a
+  // refused folder is said.
+  bool CheckPickedFolder(bool AInput, const QString& AFolder);
   // Runs one batch from its preparation to its summary; returns when the engine has ended.
   void RunBatch();
   // While a batch runs: asks the engine to stop, as the user's interruption.
@@ -80,6 +86,7 @@ class TBatchControl : public QObject {
 
  private:
   void UpdateBatchStatus(bool ALogStatus);
+  TFolderValidation FolderValidation() const;
   // The engine of the open project, created with the handlers above and resumed.
   void StartEngine();
   void ApplyProgress();

@@ -10,17 +10,18 @@ const QString kCurly = QStringLiteral("__curly");
 
 constexpr TkqlgNativeText kMessageTexts[] = {
     FrontMainText::InterruptBatchExit,   FrontMainText::CheckSettingsInputDir,
-    FrontMainText::CheckSettingsWorkDir, FrontMainText::ValidateSettingsFailed,
-    FrontMainText::NotAvailableShort,    FrontMainText::DialogSelectInputDir,
-    FrontMainText::DialogSelectWorkDir,
+    FrontMainText::CheckSettingsWorkDir, FrontMainText::NotAvailableShort,
+    FrontMainText::DialogSelectInputDir, FrontMainText::DialogSelectWorkDir,
 };
 
 constexpr TkqlgNativeText kMessageTextsTemplated[] = {
-    FrontMainText::CheckSettingsDirHasToExist,
+    FrontMainText::CheckSettingsDirMissing,
     FrontMainText::CheckSettingsDirEmpty,
     FrontMainText::CheckSettingsDirFailedCreate,
-    FrontMainText::CheckSettingsDirHumanSafeMode,
-    FrontMainText::CheckSettingsDirPartWrong,
+    FrontMainText::CheckSettingsDirHumanSafeModeSet,
+    FrontMainText::CheckSettingsDirHumanSafeModeRefused,
+    FrontMainText::CheckSettingsDirInside,
+    FrontMainText::CheckSettingsDirsSame,
     FrontMainText::ProjectFileNotExistsInsteadNew,
     FrontMainText::ProjectFileNotExistsDefault,
     FrontMainText::ProjectSaveFailed,

@@ -17,33 +17,43 @@ namespace FrontMainText {
 // __MessageText__FrontMain
 constexpr TkqlgNativeText CheckSettingsInputDir = {u"CheckSettingsInputDir", u"Input Directory"};
 constexpr TkqlgNativeText CheckSettingsWorkDir = {u"CheckSettingsWorkDir", u"Work Directory"};
-constexpr TkqlgNativeText CheckSettingsDirHasToExist = {
-    u"CheckSettingsDirHasToExist", u"{dynCaption} has to exist - create it now?"};
+constexpr TkqlgNativeText CheckSettingsDirMissing = {
+    u"CheckSettingsDirMissing",
+    u"{dynCaption} \"{dynDirFilePathName}\" does not exist - create it now?"};
 constexpr TkqlgNativeText CheckSettingsDirEmpty = {u"CheckSettingsDirEmpty",
                                                    u"{dynCaption} has to be given."};
 constexpr TkqlgNativeText CheckSettingsDirFailedCreate = {u"CheckSettingsDirFailedCreate",
                                                           u"Failed to create {dynCaption}!"};
-constexpr TkqlgNativeText CheckSettingsDirHumanSafeMode = {
-    u"CheckSettingsDirHumanSafeMode",
-    u"When \"Human safe mode\" is enabled in options the \"{dynCaption}\" has to be within "
-    u"directory \"{dynDirFilePathName}\"\r\nIt has now been set to that directory."};
+constexpr TkqlgNativeText CheckSettingsDirHumanSafeModeSet = {
+    u"CheckSettingsDirHumanSafeModeSet",
+    u"While \"Human safe mode\" is on (Tools > Options > Security), the {dynCaption} has to be "
+    u"within \"{dynSafeDirPath}\". \"{dynDirFilePathName}\" is not, so the {dynCaption} has now "
+    u"been set to \"{dynSafeDirPath}\"."};
+constexpr TkqlgNativeText CheckSettingsDirHumanSafeModeRefused = {
+    u"CheckSettingsDirHumanSafeModeRefused",
+    u"While \"Human safe mode\" is on (Tools > Options > Security), the {dynCaption} has to be "
+    u"within \"{dynSafeDirPath}\". \"{dynDirFilePathName}\" is not, so it was not taken."};
 constexpr TkqlgNativeText CheckSettingsDirNotAbsolute = {
     u"CheckSettingsDirNotAbsolute",
     u"{dynCaption} \"{dynDirFilePathName}\" has to be a full path, starting with \"/\"."};
 constexpr TkqlgNativeText CheckSettingsDirHumanSafeModeLink = {
     u"CheckSettingsDirHumanSafeModeLink",
-    u"When \"Human safe mode\" is enabled in options the \"{dynCaption}\" has to be a real "
-    u"folder: \"{dynDirFilePathName}\" passes through a symbolic link."};
+    u"While \"Human safe mode\" is on (Tools > Options > Security), the {dynCaption} has to be a "
+    u"real folder: \"{dynDirFilePathName}\" passes through a symbolic link."};
 constexpr TkqlgNativeText CheckSettingsWorkDirRefused = {
     u"CheckSettingsWorkDirRefused",
     u"\"{dynDirFilePathName}\" can not be the \"{dynCaption}\": a batch empties its work "
     u"folder, and this is the root, a system folder, your home folder or a folder above it."};
-constexpr TkqlgNativeText CheckSettingsDirPartWrong = {
-    u"CheckSettingsDirPartWrong",
-    u"You can not specify \"{dynCaption1}\" path as being a part of \"{dynCaption2}\" path!"};
-constexpr TkqlgNativeText ValidateSettingsFailed = {
-    u"ValidateSettingsFailed",
-    u"Errors were detected in setup. Make sure everything is as wanted and try again."};
+constexpr TkqlgNativeText CheckSettingsDirInside = {
+    u"CheckSettingsDirInside",
+    u"The {dynCaption1} \"{dynDirFilePathName1}\" lies inside the {dynCaption2} "
+    u"\"{dynDirFilePathName2}\". A batch empties the work folder and copies the input folder "
+    u"into it, so the two have to lie apart."};
+constexpr TkqlgNativeText CheckSettingsDirsSame = {
+    u"CheckSettingsDirsSame",
+    u"The {dynCaption1} and the {dynCaption2} are the same folder, \"{dynDirFilePathName}\". To "
+    u"work on the input folder itself, check \"Make input directory function as work "
+    u"directory\"."};
 constexpr TkqlgNativeText NotAvailableShort = {u"NotAvailableShort", u"N/A"};
 constexpr TkqlgNativeText InterruptBatchExit = {u"InterruptBatchExit",
                                                 u"Interrupt batch and exit?"};

@@ -55,7 +55,7 @@ namespace {
 
 TEST_F(FormFrontTest, BuildsSavesReopensAndRunsAProject) {
   ShowActive();
-  EXPECT_EQ(Front().windowTitle(), "Tarvex 3.2.3 - new project");
+  EXPECT_EQ(Title(), "Tarvex 3.2.3 - new project");
   AddCombination(".txt", "Internal/ListPaths/");
   AddCombination("*.*", "Internal/NoOp/");
   ASSERT_EQ(List().topLevelItemCount(), 2);
@@ -67,7 +67,7 @@ TEST_F(FormFrontTest, BuildsSavesReopensAndRunsAProject) {
   pickers_.Answers << path;
   Action("ALI_File_SaveProject")->trigger();
   ASSERT_TRUE(QFileInfo::exists(path));
-  EXPECT_EQ(Front().windowTitle(), "Tarvex 3.2.3 - First.tvx");
+  EXPECT_EQ(Title(), "Tarvex 3.2.3 - First.tvx");
   EXPECT_FALSE(Project().HasProjectChanged());
 
   // The same project written by the project class alone.
@@ -97,7 +97,7 @@ TEST_F(FormFrontTest, BuildsSavesReopensAndRunsAProject) {
   EXPECT_EQ(reopen->actions()[0]->text(), "1 " + path);
   reopen->actions()[0]->trigger();
   EXPECT_EQ(List().topLevelItemCount(), 2);
-  EXPECT_EQ(Front().windowTitle(), "Tarvex 3.2.3 - First.tvx");
+  EXPECT_EQ(Title(), "Tarvex 3.2.3 - First.tvx");
 
   WriteInputFiles(3);
   RunBatch();
@@ -277,7 +277,7 @@ TEST_F(FormFrontTest, AProjectThatCannotBeReadLeavesANewProjectThatSavesElsewher
   pickers_.Answers << broken;
   Action("ALI_File_OpenProject")->trigger();
   EXPECT_FALSE(messages_.Messages.isEmpty());
-  EXPECT_EQ(Front().windowTitle(), "Tarvex 3.2.3 - new project");
+  EXPECT_EQ(Title(), "Tarvex 3.2.3 - new project");
   EXPECT_EQ(List().topLevelItemCount(), 0);
   // Saving asks for a path: the damaged file stays as it was.
   Action("ALI_File_SaveProject")->trigger();
@@ -316,6 +316,7 @@ TEST_F(FormFrontTest, TheSettingsTabEditsTheOpenProjectAndShowsAProjectOpened) {
   ASSERT_TRUE(input && workers);
   EXPECT_FALSE(Project().HasProjectChanged());
   workers->setValue(9);
+  module_.ProgramOptions().SetHumanSafeMode(false);
   pickers_.Answers << dir_.path();
   tab->findChild<QPushButton*>("btnInputDir")->click();
   EXPECT_EQ(Project().Settings().InputDir, dir_.path() + "/");
@@ -353,7 +354,7 @@ TEST_F(FormFrontTest, OpenTextEditorEditsTheCurrentCellOfTheOpenPropertyEditor) 
   EXPECT_EQ(editor->Grid().Cells(1, 1), "found");
 }
 
-TEST_F(FormFrontTest, TheReopenMenuNeverListsTheOpenProject) {
+TEST_F(FormFrontTest, TheReopenMenuListsAProjectAsSoonAsItIsSaved) {
   ShowActive();
   auto* reopen = Front().findChild<QMenu*>("MI_File_Reopen");
   ASSERT_EQ(reopen->actions().size(), 1);
@@ -364,10 +365,50 @@ TEST_F(FormFrontTest, TheReopenMenuNeverListsTheOpenProject) {
   pickers_.Answers << path;
   Action("ALI_File_SaveProjectAs")->trigger();
   ASSERT_EQ(reopen->actions().size(), 1);
-  EXPECT_FALSE(reopen->isEnabled());
+  EXPECT_TRUE(reopen->isEnabled());
+  EXPECT_EQ(reopen->actions()[0]->text(), "1 " + path);
   Action("ALI_File_NewProject")->trigger();
   EXPECT_TRUE(reopen->isEnabled());
   EXPECT_EQ(reopen->actions()[0]->text(), "1 " + path);
+}
+
+// Start with a work folder outside safe mode's: one message, naming the folder, the rule and
+// the switch; no batch; the settings page shows the repaired field and the project is changed.
+TEST_F(FormFrontTest, FoldersTheChecksRepairAreShownAndMarkTheProject) {
+  ShowActive();
+  pickers_.Answers << dir_.filePath("Safe.tvx");
+  Pages().setCurrentIndex(1);
+  auto* work = Front().findChild<QLineEdit*>("edtWorkDir");
+  work->setText("/srv/elsewhere/");
+  Action("ALI_File_SaveProject")->trigger();
+  ASSERT_EQ(Title(), "Tarvex 3.2.3 - Safe.tvx");
+  Pages().setCurrentIndex(0);
+  messages_.Messages.clear();
+
+  QTest::keyClick(&Front(), Qt::Key_F5);
+  ASSERT_EQ(messages_.Messages.size(), 1) << messages_.Messages.join("|").toStdString();
+  for (const QString& said : {QString("\"/srv/elsewhere/\" is not"),
+                              QString("(Tools > Options > Security)"), kqAppDirTempWork})
+    EXPECT_TRUE(messages_.Messages[0].contains(said)) << messages_.Messages[0].toStdString();
+  EXPECT_TRUE(module_.BatchLogFileName().isEmpty());
+  EXPECT_EQ(Pages().currentWidget()->objectName(), "tsMainProjetSettings");
+  EXPECT_EQ(work->text(), kqAppDirTempWork);
+  EXPECT_EQ(Title(), "Tarvex 3.2.3 - *Safe.tvx");
+}
+
+TEST_F(FormFrontTest, TheTitleMarksUnsavedChanges) {
+  ShowActive();
+  EXPECT_EQ(Title(), "Tarvex 3.2.3 - new project");
+  Pages().setCurrentIndex(1);
+  Front().findChild<QCheckBox*>("chkIncludeSubDirs")->click();
+  EXPECT_EQ(Title(), "Tarvex 3.2.3 - *new project");
+  pickers_.Answers << dir_.filePath("Marked.tvx");
+  QTest::keyClick(&Front(), Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(Title(), "Tarvex 3.2.3 - Marked.tvx");
+  // A change made on another page, a combination added.
+  AddCombination("*.*", "Internal/NoOp/");
+  Front().OwnConfigActionsGUI(false);
+  EXPECT_EQ(Title(), "Tarvex 3.2.3 - *Marked.tvx");
 }
 
 TEST_F(FormFrontTest, ThePageRefusesAPluginThatCannotWorkOnTheFilter) {
@@ -452,7 +493,7 @@ TEST_F(FormFrontTest, AProjectNamedOnTheCommandLineOpensInTheWindowAndRuns) {
 
   module_.ReadProjectParams({":" + path});
   module_.AppParams_Execute();
-  EXPECT_EQ(Front().windowTitle(), "Tarvex 3.2.3 - Named.tvx");
+  EXPECT_EQ(Title(), "Tarvex 3.2.3 - Named.tvx");
   EXPECT_EQ(List().topLevelItemCount(), 1);
   EXPECT_EQ(Pages().currentWidget()->objectName(), "tsMainProgress");
   EXPECT_EQ(Front().findChild<QLabel*>("lblStatV")->text(), "Done");
@@ -467,7 +508,7 @@ TEST_F(FormFrontTest, AProjectNamedOnTheCommandLineOpensInTheWindowAndRuns) {
   module_.AppParams_Execute();
   EXPECT_TRUE(messages_.Messages.value(0).contains("Broken.tvx\" could not be loaded"))
       << messages_.Messages.value(0).toStdString();
-  EXPECT_EQ(Front().windowTitle(), "Tarvex 3.2.3 - new project");
+  EXPECT_EQ(Title(), "Tarvex 3.2.3 - new project");
   EXPECT_EQ(List().topLevelItemCount(), 0);
   EXPECT_EQ(module_.BatchLogFileName(), log);
   EXPECT_EQ(module_.AppExitCode(), TModuleShared::kqExitProjectFailed);

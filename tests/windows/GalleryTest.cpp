@@ -19,6 +19,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
+#include <QWindow>
 
 #include "app/editors/FrameCommonPlugin.h"
 #include "app/editors/FramePluginsSetupOptionGrid.h"
@@ -66,7 +67,7 @@ TEST_F(GalleryTest, MainWindowOnEachPage) {
   auto* front = qobject_cast<TFormFront*>(windows_.FormFront());
   ASSERT_TRUE(front);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(front));
-  EXPECT_EQ(front->windowTitle(), "Tarvex 3.2.3 - Demo.tvx");
+  EXPECT_EQ(front->windowHandle()->title(), "Tarvex 3.2.3 - Demo.tvx");
   for (const char* name :
        {"MI_File", "MI_Edit", "MI_Table", "MI_Tools", "MI_Lingua", "MI_Help", "MI_File_Reopen"})
     EXPECT_TRUE(front->findChild<QMenu*>(name)) << name;

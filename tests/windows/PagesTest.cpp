@@ -232,16 +232,23 @@ TEST_F(PagesTest, GeneralSettingsPageEditsTheProjectSettings) {
   EXPECT_EQ(slider->value(), 81);
   EXPECT_EQ(changed.count(), 0);
 
-  // The folder pickers: a picked folder gets its "/", a cancel changes nothing.
-  pickers_.Answers = QStringList{"/srv/data", "/", ""};
+  // The folder pickers start at the field's folder (its nearest existing one); a picked folder
+  // gets its "/", a cancel changes nothing.
+  module_.ProgramOptions().SetHumanSafeMode(false);
+  const QString work = kqAppDirTempWork + "new/";
+  pickers_.Answers = QStringList{"/srv/data", work, ""};
   page->findChild<QPushButton*>("btnInputDir")->click();
   EXPECT_EQ(settings.InputDir, "/srv/data/");
   page->findChild<QPushButton*>("btnWorkDir")->click();
-  EXPECT_EQ(settings.WorkDir, "/");
+  EXPECT_EQ(settings.WorkDir, work);
   page->findChild<QPushButton*>("btnWorkDir")->click();
-  EXPECT_EQ(edit("edtWorkDir")->text(), "/");
+  EXPECT_EQ(edit("edtWorkDir")->text(), work);
   EXPECT_EQ(pickers_.Asked, (QStringList{"dir:Select Input Directory", "dir:Select Work Directory",
                                          "dir:Select Work Directory"}));
+  EXPECT_EQ(pickers_.DirsStartedIn,
+            (QStringList{kqAppDirTempInput, kqAppDirTempWork, kqAppDirTempWork}));
+  EXPECT_TRUE(messages_.Messages.isEmpty());
+  module_.ProgramOptions().SetHumanSafeMode(true);
 
   // The four switches, each into its own setting.
   const struct {
@@ -263,7 +270,7 @@ TEST_F(PagesTest, GeneralSettingsPageEditsTheProjectSettings) {
                      (QWidget*)edit("edtWorkDir")})
     EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
   EXPECT_TRUE(page->findChild<QPushButton*>("btnWorkDir")->isEnabled());
-  EXPECT_EQ(edit("edtWorkDir")->text(), "/");
+  EXPECT_EQ(edit("edtWorkDir")->text(), work);
   box("chkMakeInputWorkSame")->click();
   EXPECT_TRUE(edit("edtWorkDir")->isEnabled());
   EXPECT_TRUE(box("chkDeleteWorkFiles")->isEnabled());
@@ -300,6 +307,50 @@ TEST_F(PagesTest, GeneralSettingsPageEditsTheProjectSettings) {
   EXPECT_TRUE(page->QueryCloseFrame());
   edit("edtInputDir")->clear();
   EXPECT_FALSE(page->QueryCloseFrame());
+}
+
+// A picked folder meets its field's checks at once: one message names the folder, the rule and
+// where the rule is switched, and the field keeps what it had.
+TEST_F(PagesTest, APickedFolderOutsideSafeModesFolderIsRefusedWithOneMessage) {
+  TProjectSettings& settings = module_.Project().Settings();
+  settings = TProjectSettings::Defaults();
+  QWidget parent;
+  auto* page = new TFrameProgramSetupGeneral(module_);
+  FrameStartUp(*page, parent);
+  ASSERT_TRUE(module_.ProgramOptions().HumanSafeMode());
+  const struct {
+    const char* Button;
+    QString Picked;
+    QString Taken;  // empty: refused
+    QStringList Said;
+  } cases[] = {
+      {"btnInputDir",
+       "/srv/data",
+       "",
+       {"\"/srv/data/\" is not", "Tools > Options > Security", kqAppDirTempInput}},
+      {"btnInputDir", kqAppDirTempInput + "sub", kqAppDirTempInput + "sub/", {}},
+      {"btnWorkDir",
+       kqAppDirTempInput,
+       "",
+       {"\"" + kqAppDirTempInput + "\" is not", "Tools > Options > Security", kqAppDirTempWork}},
+  };
+  for (const auto& c : cases) {
+    const QString before =
+        module_.Project().Settings().InputDir + module_.Project().Settings().WorkDir;
+    messages_.Messages.clear();
+    pickers_.Answers = QStringList{c.Picked};
+    page->findChild<QPushButton*>(c.Button)->click();
+    const QString field = c.Button == QString("btnInputDir") ? settings.InputDir : settings.WorkDir;
+    if (c.Taken.isEmpty()) {
+      EXPECT_EQ(settings.InputDir + settings.WorkDir, before) << c.Picked.toStdString();
+      ASSERT_EQ(messages_.Messages.size(), 1) << c.Picked.toStdString();
+      for (const QString& said : c.Said)
+        EXPECT_TRUE(messages_.Messages[0].contains(said)) << messages_.Messages[0].toStdString();
+    } else {
+      EXPECT_EQ(field, c.Taken);
+      EXPECT_TRUE(messages_.Messages.isEmpty());
+    }
+  }
 }
 
 TEST_F(PagesTest, BatchPageFollowsARunningBatchAndChangesItsWorkerLimit) {

@@ -56,7 +56,8 @@ class TFormFront : public TkqFormFrontBase, public TFrontProjectCommands {
   // Moves the current project to the front of the reopen list (ACheckCurrent) and rebuilds
   // the Reopen menu.
   void UpdateReopenProjects(bool ACheckCurrent);
-  // The actions' enabled states; AFromOnIdle also updates the caret panel. Not re-entrant.
+  // The actions' enabled states and the title's mark of unsaved changes; AFromOnIdle also
+  // updates the caret panel. Not re-entrant.
   void OwnConfigActionsGUI(bool AFromOnIdle);
   // While a batch runs: interrupts it as the user.
   void InterruptBatch();
@@ -67,7 +68,8 @@ class TFormFront : public TkqFormFrontBase, public TFrontProjectCommands {
   TFrameProgramSetupPlugins* FrameProgramSetupPlugins() const { return FFrameProgramSetupPlugins; }
   QAction* Action(TFrontAction AAction) const { return FActions[std::size_t(AAction)]; }
 
-  // The caption: GenericCaption, " - " and the current project's file name, or "new project".
+  // The caption: GenericCaption, " - " and the current project's file name, or "new project";
+  // while the project has unsaved changes "*" stands before the name.
   void OwnCaptionUpdate() override;
   void UpdateVisuals() override;
   void LanguageCulture_SetNativeOnce_GUI() override;
@@ -150,6 +152,8 @@ class TFormFront : public TkqFormFrontBase, public TFrontProjectCommands {
   // The focused control when it is inside this window and the window is active; else nullptr.
   QWidget* ActiveEditControl() const;
   void UpdateCaretPanel(QWidget* AControl);
+  // The title's mark of unsaved changes follows the project.
+  void UpdateModifiedMark();
   bool IsBatchActive() const;
 
   QList<QAction*> FActionListFile;
