@@ -38,13 +38,16 @@ const QString kExampleIniMerged = QStringLiteral(
     "; Default text of the example plug-in's file property. The plug-in reads none of it.\r\n"
     "[General]\r\nGreeting=Gr\u00fc\u00dfe\r\nCount=3\r\n");
 
-// The highlighter's format at APos of AEdit; none where it set nothing.
+// The highlighter's colour at APos of AEdit (invalid: the palette's text colour); none where it
+// set nothing.
 std::optional<QColor> HighlightColorAt(const QPlainTextEdit& AEdit, int APos) {
   const QTextBlock block = AEdit.document()->findBlock(APos);
   for (const QTextLayout::FormatRange& range : block.layout()->formats()) {
     const int at = APos - block.position();
     if (at >= range.start && at < range.start + range.length)
-      return range.format.foreground().color();
+      return range.format.hasProperty(QTextFormat::ForegroundBrush)
+                 ? range.format.foreground().color()
+                 : QColor();  // the palette's text colour
   }
   return std::nullopt;
 }
