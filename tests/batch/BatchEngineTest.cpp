@@ -206,13 +206,17 @@ TEST_F(EngineScenarioTest, QuickCallsRunInTheEngineThreadUntilASlowOne) {
 TEST_F(EngineScenarioTest, WorkersInTheEngineThreadSeeAFolderWorkersChange) {
   QuickWorkCall = std::chrono::hours(1);
   const QStringList warmUp = Numbered("0w/", kqQuickCallsInARow, ".txt");
-  Make(QStringList(warmUp) << "a.d/x.txt" << "e.d/y.txt" << "z.txt");
+  Make(QStringList(warmUp) << "a.d/x.txt"
+                           << "e.d/y.txt"
+                           << "z.txt");
   TScript::Get().On("a.d/", RenameTo("b.d"));
   TScript::Get().On("e.d/", DeleteIt());
   Run(Settings({"*.*"}, 1));  // folder names with a "." match "*.*"
 
-  EXPECT_EQ(TScript::Get().Worked(),
-            QStringList(warmUp) << "a.d/" << "b.d/x.txt" << "e.d/" << "z.txt");
+  EXPECT_EQ(TScript::Get().Worked(), QStringList(warmUp) << "a.d/"
+                                                         << "b.d/x.txt"
+                                                         << "e.d/"
+                                                         << "z.txt");
   for (const TScript::TEntry& entry : TScript::Get().Entries())
     EXPECT_EQ(entry.Thread == EngineThread, !entry.Path.startsWith("0w/"))
         << entry.Path.toStdString();
@@ -376,11 +380,13 @@ TEST_F(EngineScenarioTest, AnInterruptionLetsLaterCombinationsStartAndEndWithout
   EXPECT_EQ(engine->InputWorkPathesDone(), 1u);
 }
 
-TEST_F(EngineScenarioTest, ProgressCountsEachWorkerBeforeReportingIt) {
+TEST_F(EngineScenarioTest, ProgressNamesThePhaseAndCountsEachWorkerBeforeReportingIt) {
   Make({"a.txt", "b.txt", "c.txt"});
   Run(Settings({"*.txt"}, 1));
+  EXPECT_EQ(ProgressPhases(), (std::vector<TBatchEnginePhase>{bepCounting, bepRunning}));
   std::vector<std::pair<quint32, bool>> seen;
   for (const TBatchProgress& progress : Progress) {
+    if (progress.Phase != bepRunning) continue;
     EXPECT_EQ(progress.Max, 3u);
     seen.emplace_back(progress.Position, progress.Done);
   }

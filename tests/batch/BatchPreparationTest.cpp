@@ -116,6 +116,8 @@ TEST_F(PreparationTest, AWorkFolderWithFilesOfItsOwnGoesToTheTrashFirst) {
   Run(settings);
   EXPECT_EQ(Tree(Work), QStringList{"a.txt"});
   EXPECT_EQ(Trashed(), (QStringList{"old.txt", "oldsub/", "oldsub/x.txt"}));
+  EXPECT_EQ(ProgressPhases(),
+            (std::vector<TBatchEnginePhase>{bepEmptying, bepCopying, bepCounting, bepRunning}));
 }
 
 TEST_F(PreparationTest, AWorkFolderHoldingOnlyFoldersAndHiddenFilesIsLeftAlone) {
