@@ -6,6 +6,8 @@
 
 #include <QEventLoop>
 #include <QTimer>
+#include <algorithm>
+#include <limits>
 
 #include "app/FolderValidation.h"
 #include "app/FrontMainTexts.h"
@@ -25,15 +27,19 @@ namespace {
 constexpr int kWaitCheckMilliSecs = 200;
 // How long after the engine's notification its progress is taken.
 constexpr int kProgressDelayMilliSecs = 100;
+// How often the time used counts on while a batch runs.
+constexpr int kClockMilliSecs = 1000;
 
 const QString kSectionDateTime = QStringLiteral("__MixedText__DateTime");
 
 }  // namespace
 
-TBatchControl::TBatchControl(TModuleShared& AModule) : FModule(AModule) {
+TBatchControl::TBatchControl(TModuleShared& AModule) : FModule(AModule), FClock(new QTimer(this)) {
   const QString na = FrontMainMessageText(Language(), FrontMainText::NotAvailableShort);
   FPageView.Status = FPageView.Started = FPageView.TimeUsed = FPageView.PathsToDo =
       FPageView.ItemsDone = na;
+  FClock->setInterval(kClockMilliSecs);
+  connect(FClock, &QTimer::timeout, this, [this] { UpdateTimeUsed(); });
 }
 
 TBatchControl::~TBatchControl() = default;
@@ -86,6 +92,7 @@ void TBatchControl::RunBatch() {
   FModule.InitInnerOuterCommonBatch();
   FModule.ChangeBatchStatus({bsCoreActive}, {});
   UpdateBatchStatusAndFrame(true);
+  FClock->start();
 
   QEventLoop loop;
   FWaitLoop = &loop;
@@ -106,6 +113,9 @@ void TBatchControl::RunBatch() {
   check.start(kWaitCheckMilliSecs);
   if (IsBatchRunning()) loop.exec();
   FWaitLoop = nullptr;
+  FClock->stop();
+  // The engine's final values, which a quick batch may not have shown yet.
+  if (TBatchEngine* engine = FModule.BatchEngine()) ShowProgress(engine->TakeProgress());
 
   FModule.FinitInnerCommonBatch(FPageView.PathsToDo, FPageView.ItemsDone);
   FModule.ChangeBatchStatus({}, {bsCoreActive});
@@ -121,7 +131,9 @@ void TBatchControl::StartEngine() {
   TBatchSettings settings;
   FModule.Project().Settings().ToBatchSettings(settings);
   settings.Combinations = FModule.Project().Combinations().BatchCombinations();
+  FCombinationCount = int(settings.Combinations.size());
   TBatchEngine& engine = FModule.CreateBatchEngine(settings);
+  FPageView.MaxWorkerThreads = engine.MaxWorkerThreadsRunning();
   engine.SetSyncOnTerminate(false);
   engine.SetOnException(
       [this](TkqThread* ASender, const Exception& E) { OnBatchEngineException(ASender, E); });
@@ -180,9 +192,28 @@ void TBatchControl::OnBatchEngineException(TkqThread* ASender, const Exception& 
 void TBatchControl::ApplyProgress() {
   TBatchEngine* engine = FModule.BatchEngine();
   if (!engine) return;
-  const TBatchProgress progress = engine->TakeProgress();
-  FPageView.PathsToDo = QString::number(progress.Max);
-  FPageView.ItemsDone = QString::number(progress.Position);
+  ShowProgress(engine->TakeProgress());
+  FPageView.MaxWorkerThreads = engine->MaxWorkerThreadsRunning();
+  if (OnPageViewChanged) OnPageViewChanged();
+}
+
+void TBatchControl::ShowProgress(const TBatchProgress& AProgress) {
+  TkqlgLanguageController& language = Language();
+  static constexpr const TkqlgNativeText* kPhaseTexts[] = {
+      &FrontMainText::Running, &FrontMainText::PhaseEmptying, &FrontMainText::PhaseCopying,
+      &FrontMainText::PhaseCounting, &FrontMainText::Running};
+  FPageView.Status = FrontMainMixedText(language, *kPhaseTexts[AProgress.Phase]);
+  if (AProgress.Phase != bepRunning) return;
+  FPageView.PathsToDo = QString::number(AProgress.Max);
+  FPageView.ItemsDone = QString::number(AProgress.Position);
+  // Paths plug-ins ask for may go beyond; the bar then stays full.
+  const qint64 most = qint64(AProgress.Max) * qMax(FCombinationCount, 1);
+  FPageView.ProgressMax = int(std::clamp<qint64>(most, 1, std::numeric_limits<int>::max()));
+  FPageView.Progress = int(qMin<qint64>(AProgress.Position, FPageView.ProgressMax));
+}
+
+void TBatchControl::UpdateTimeUsed() {
+  FPageView.TimeUsed = TimeUsedText(MilliSecondsDiff(Now(), FPageView.BatchStartedDT));
   if (OnPageViewChanged) OnPageViewChanged();
 }
 
@@ -198,36 +229,57 @@ void TBatchControl::UpdateBatchStatus(bool ALogStatus) {
   const TBatchStatusSet status = FModule.BatchStatus();
   const bool coreActive = status.Contains(bsCoreActive);
   FPageView.WorkerControlsEnabled = coreActive;
-  QString interruptedLine;
   if (coreActive) {
     const QString na = FrontMainMessageText(language, FrontMainText::NotAvailableShort);
     FPageView.Status = FrontMainMixedText(language, FrontMainText::Running);
     FPageView.PathsToDo = FPageView.ItemsDone = FPageView.TimeUsed = na;
+    FPageView.Progress = FPageView.ProgressMax = 0;
     FPageView.BatchStartedDT = Now();
     FPageView.Started = DateTimeToStr(FPageView.BatchStartedDT);
     if (ALogStatus) FModule.WriteInBatchLog(QStringLiteral("  Batch started.\r\n"));
     return;
   }
-  if (status.Contains(bsWasInterrupted)) {
-    const TkqlgNativeText& text =
-        status.Contains(bsSubUserInterrupted)     ? FrontMainText::LogBatchInterruptedByUser
-        : status.Contains(bsSubPluginInterrupted) ? FrontMainText::LogBatchInterruptedByPlugin
-                                                  : FrontMainText::LogBatchInterrupted;
-    FPageView.Status = FrontMainMixedText(language, text);
-    interruptedLine = QStringLiteral("  Batch was ") + QString::fromUtf16(text.Value).toLower() +
-                      QStringLiteral(".\r\n");
-  } else {
-    FPageView.Status = FrontMainMixedText(
-        language, status.Contains(bsDoneSuccess) ? FrontMainText::Done : FrontMainText::Ready);
-  }
+  QString interruptedLine;
+  FPageView.Status = EndStatus(status, interruptedLine);
+  if (FPageView.ProgressMax == 0) FPageView.ProgressMax = 1;
+  if (status.Contains(bsDoneSuccess)) FPageView.Progress = FPageView.ProgressMax;
   if (!FPageView.NeedToUpdateUsedTime) return;
   FPageView.TimeUsed = TimeUsedText(MilliSecondsDiff(Now(), FPageView.BatchStartedDT));
-  if (ALogStatus)
-    FModule.WriteInBatchLog(QStringLiteral("  Batch ended.\r\n") + interruptedLine +
-                            QStringLiteral("  Batch time used was ") + FPageView.TimeUsed +
-                            QStringLiteral("\r\n  Batch Paths to do (estimated): ") +
-                            FPageView.PathsToDo + QStringLiteral(".\r\n  Batch items done: ") +
-                            FPageView.ItemsDone + QStringLiteral(".\r\n"));
+  if (!ALogStatus) return;
+  const QString failedLine =
+      FPathsFailed > 0 ? QStringLiteral("  Batch paths failed: %1.\r\n").arg(quint32(FPathsFailed))
+                       : QString();
+  FModule.WriteInBatchLog(QStringLiteral("  Batch ended.\r\n") + interruptedLine +
+                          QStringLiteral("  Batch time used was ") + FPageView.TimeUsed +
+                          QStringLiteral("\r\n  Batch Paths to do (estimated): ") +
+                          FPageView.PathsToDo + QStringLiteral(".\r\n  Batch items done: ") +
+                          FPageView.ItemsDone + QStringLiteral(".\r\n") + failedLine);
+}
+
+QString TBatchControl::EndStatus(const TBatchStatusSet& AStatus, QString& AInterruptedLine) const {
+  TkqlgLanguageController& language = Language();
+  FrontMainTemplateVar(language, QStringLiteral("dynCount"),
+                       QString::number(quint32(FPathsFailed)));
+  QString result;
+  if (AStatus.Contains(bsWasInterrupted)) {
+    const TkqlgNativeText& text =
+        AStatus.Contains(bsSubUserInterrupted)     ? FrontMainText::LogBatchInterruptedByUser
+        : AStatus.Contains(bsSubPluginInterrupted) ? FrontMainText::LogBatchInterruptedByPlugin
+                                                   : FrontMainText::LogBatchInterrupted;
+    result = FrontMainMixedText(language, text);
+    AInterruptedLine = QStringLiteral("  Batch was ") + QString::fromUtf16(text.Value).toLower() +
+                       QStringLiteral(".\r\n");
+  } else if (FEngineFailed) {
+    result = FrontMainMixedText(language, FrontMainText::BatchStoppedByError);
+  } else if (AStatus.Contains(bsDoneSuccess)) {
+    return FrontMainMixedText(
+        language, FPathsFailed > 0 ? FrontMainText::DoneWithFailedPaths : FrontMainText::Done);
+  } else {
+    return FrontMainMixedText(language, FrontMainText::Ready);
+  }
+  if (FPathsFailed > 0)
+    result += QStringLiteral(", ") + FrontMainMixedText(language, FrontMainText::FailedPathsCount);
+  return result;
 }
 
 QString TBatchControl::TimeUsedText(qint64 AMilliSecs) const {

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <functional>
 
+#include "batch/BatchStatus.h"
 #include "rtl/DateUtils.h"
 
 class Exception;
@@ -17,15 +18,22 @@ class TFolderValidation;
 class TModuleShared;
 class TkqThread;
 class TkqlgLanguageController;
+class QTimer;
+struct TBatchProgress;
 
 // What the batch progress page shows; the page binds to it.
 struct TBatchPageView {
-  QString Status;
+  QString Status;  // the state, the running batch's phase, or how the last batch ended
   QString Started;
-  QString TimeUsed;
+  QString TimeUsed;   // counts on while the batch runs
   QString PathsToDo;  // the engine's estimate of the paths to do
   QString ItemsDone;
+  // The progress bar: Progress of ProgressMax items; both 0 while the batch is still preparing
+  // (a busy bar).
+  int Progress = 0;
+  int ProgressMax = 1;
   bool WorkerControlsEnabled = false;  // the runtime worker limit and its button
+  int MaxWorkerThreads = 0;            // the running batch's worker limit; 0 before the first
   TDateTime BatchStartedDT = 0;
   bool NeedToUpdateUsedTime = false;
 };
@@ -38,7 +46,8 @@ struct TBatchPageView {
 // coalesced: the engine notifies once until its latest values are taken in the main thread,
 // which takes them a moment after the notification, so a quick batch wakes it a few times a
 // second rather than once for each path.
-// The summary reads the engine's final counters.
+// The summary reads the engine's final counters; it names the failed paths when there are any,
+// as many as the page's status says.
 class TBatchControl : public QObject {
  public:
   explicit TBatchControl(TModuleShared& AModule);
@@ -75,17 +84,28 @@ class TBatchControl : public QObject {
   void UpdateBatchStatusAndFrame(bool ALogStatus);
 
   const TBatchPageView& PageView() const { return FPageView; }
+  // The page view of a running batch from the engine's latest values: its phase as the status,
+  // and once it runs the paths to do, the items done and the bar (each combination takes each
+  // path once at most).
+  void ShowProgress(const TBatchProgress& AProgress);
   // Called in the main thread whenever the page view changed (the progress page shows it).
   std::function<void()> OnPageViewChanged;
   // Whether an error ended the engine of the last batch early.
   bool EngineFailed() const { return FEngineFailed; }
   // The paths of the last batch that failed (its engine's count).
   quint32 PathsFailed() const { return FPathsFailed; }
+  // Whether the last batch ended with failed paths or was stopped by an error: its log says
+  // what went wrong.
+  bool LastBatchHasProblems() const { return FPathsFailed > 0 || FEngineFailed; }
   // The last problem the folder checks said; empty after checks that passed.
   const QString& ValidationFailure() const { return FValidationFailure; }
 
  private:
   void UpdateBatchStatus(bool ALogStatus);
+  // How the batch that ended went, and the interruption's log line (empty without one).
+  QString EndStatus(const TBatchStatusSet& AStatus, QString& AInterruptedLine) const;
+  // The time used so far, shown.
+  void UpdateTimeUsed();
   TFolderValidation FolderValidation() const;
   // The engine of the open project, created with the handlers above and resumed.
   void StartEngine();
@@ -99,4 +119,6 @@ class TBatchControl : public QObject {
   std::atomic<quint32> FPathsFailed = 0;
   QString FValidationFailure;
   std::atomic<QObject*> FWaitLoop = nullptr;  // the local event loop while a batch runs
+  QTimer* FClock;                             // ticks the time used while a batch runs
+  int FCombinationCount = 0;                  // of the running batch
 };

@@ -30,6 +30,7 @@ constexpr TkqlgNativeText kMessageTextsTemplated[] = {
     FrontMainText::CheckSettingsWorkDirRefused,
     FrontMainText::ExportFileFailed,
     FrontMainText::ImportFileFailed,
+    FrontMainText::AskShowBatchLog,
 };
 
 constexpr TkqlgNativeText kMixedTexts[] = {
@@ -39,11 +40,20 @@ constexpr TkqlgNativeText kMixedTexts[] = {
     FrontMainText::LogBatchInterruptedByUser,
     FrontMainText::LogBatchInterruptedByPlugin,
     FrontMainText::LogBatchInterrupted,
+    FrontMainText::PhaseEmptying,
+    FrontMainText::PhaseCopying,
+    FrontMainText::PhaseCounting,
+    FrontMainText::BatchStoppedByError,
     FrontMainText::SimpleTextCaptionEditCell,
     FrontMainText::SimpleTextCaptionEditTextBox,
     FrontMainText::SimpleTextCaptionOK,
     FrontMainText::SimpleTextCaptionCancel,
     FrontMainText::DialogFileTypeProjectFilesSL,
+};
+
+constexpr TkqlgNativeText kMixedTextsTemplated[] = {
+    FrontMainText::DoneWithFailedPaths,
+    FrontMainText::FailedPathsCount,
 };
 
 QString Text(TkqlgLanguageController& AController, const QString& ASection,
@@ -59,6 +69,8 @@ void SetNative_FrontMainTexts(TkqlgLanguageController& AController) {
   SetNative_Table(AController, kqlgTransIDProgram, kqSectionMessageTextFrontMain,
                   kMessageTextsTemplated, kCurly);
   SetNative_Table(AController, kqlgTransIDProgram, kqSectionMixedTextFrontMain, kMixedTexts);
+  SetNative_Table(AController, kqlgTransIDProgram, kqSectionMixedTextFrontMain,
+                  kMixedTextsTemplated, kCurly);
 }
 
 QString FrontMainMessageText(TkqlgLanguageController& AController, const TkqlgNativeText& AText) {

@@ -55,6 +55,8 @@ constexpr TkqlgNativeText CheckSettingsDirsSame = {
     u"work on the input folder itself, check \"Make input directory function as work "
     u"directory\"."};
 constexpr TkqlgNativeText NotAvailableShort = {u"NotAvailableShort", u"N/A"};
+constexpr TkqlgNativeText AskShowBatchLog = {u"AskShowBatchLog",
+                                             u"{dynBatchStatus}. Show the batch log?"};
 constexpr TkqlgNativeText InterruptBatchExit = {u"InterruptBatchExit",
                                                 u"Interrupt batch and exit?"};
 constexpr TkqlgNativeText DialogSelectInputDir = {u"DialogSelectInputDir",
@@ -85,6 +87,15 @@ constexpr TkqlgNativeText LogBatchInterruptedByUser = {u"LogBatchInterruptedByUs
 constexpr TkqlgNativeText LogBatchInterruptedByPlugin = {u"LogBatchInterruptedByPlugin",
                                                          u"Interrupted by plugin"};
 constexpr TkqlgNativeText LogBatchInterrupted = {u"LogBatchInterrupted", u"Interrupted"};
+// The running batch's phases before it hands paths to the plug-ins.
+constexpr TkqlgNativeText PhaseEmptying = {u"PhaseEmptying", u"Emptying the work folder"};
+constexpr TkqlgNativeText PhaseCopying = {u"PhaseCopying", u"Copying the input folder"};
+constexpr TkqlgNativeText PhaseCounting = {u"PhaseCounting", u"Counting the paths"};
+// How a batch ended, beyond the Part's states.
+constexpr TkqlgNativeText BatchStoppedByError = {u"BatchStoppedByError", u"Stopped by an error"};
+constexpr TkqlgNativeText DoneWithFailedPaths = {u"DoneWithFailedPaths",
+                                                 u"Ended with {dynCount} failed path(s)"};
+constexpr TkqlgNativeText FailedPathsCount = {u"FailedPathsCount", u"{dynCount} failed path(s)"};
 constexpr TkqlgNativeText SimpleTextCaptionEditCell = {u"SimpleTextCaptionEditCell", u"Edit Cell"};
 constexpr TkqlgNativeText SimpleTextCaptionEditTextBox = {u"SimpleTextCaptionEditTextBox",
                                                           u"Edit Text Box"};

@@ -372,6 +372,29 @@ TEST_F(FormFrontTest, TheReopenMenuListsAProjectAsSoonAsItIsSaved) {
   EXPECT_EQ(reopen->actions()[0]->text(), "1 " + path);
 }
 
+// The path lister with its output path emptied fails on every path: the page says how many, as
+// the batch log's summary does, and the log is offered; Yes shows it on the logs page.
+TEST_F(FormFrontTest, ABatchWithFailedPathsSaysHowManyAndOffersItsLog) {
+  ShowActive();
+  AddCombination("*.*", "Internal/ListPaths/");
+  OpenEditor(0, "Edit Options");
+  Front().findChild<QLineEdit*>("ppnOUTPUT_FILE_PATH")->clear();
+  WriteInputFiles(3);
+  messages_.Messages.clear();
+  QTest::keyClick(&Front(), Qt::Key_F5);
+
+  const quint32 failed = module_.BatchControl().PathsFailed();
+  EXPECT_EQ(failed, 3u);
+  const QString status = Front().findChild<QLabel*>("lblStatV")->text();
+  EXPECT_EQ(status, QString("Ended with %1 failed path(s)").arg(failed));
+  EXPECT_TRUE(BatchLog().contains(QString("  Batch paths failed: %1.\r\n").arg(failed)))
+      << BatchLog().toStdString();
+  ASSERT_FALSE(messages_.Messages.isEmpty());
+  EXPECT_EQ(messages_.Messages.last(), status + ". Show the batch log?");
+  EXPECT_EQ(Pages().currentWidget()->objectName(), "tsMainLogs");
+  EXPECT_EQ(Front().findChild<QLineEdit*>("edtPath")->text(), module_.BatchLogFileName());
+}
+
 // Start with a work folder outside safe mode's: one message, naming the folder, the rule and
 // the switch; no batch; the settings page shows the repaired field and the project is changed.
 TEST_F(FormFrontTest, FoldersTheChecksRepairAreShownAndMarkTheProject) {

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSlider>
@@ -170,7 +171,9 @@ QStringList TreeLines(const QTreeWidget& ATree) {
   return lines;
 }
 
-TEST_F(PagesTest, LogsPageListsMiscThenBatchesAndShowsTheChosenLog) {
+// Misc first, then the batch logs newest first; the newest batch log is shown, the one the
+// user chose stays chosen, and a batch log that came meanwhile is shown next time.
+TEST_F(PagesTest, LogsPageListsMiscThenBatchesNewestFirstAndShowsTheChosenLog) {
   QTemporaryDir logs;
   const QString root = logs.path() + "/";
   ProgramFolder::WriteFileMakingFolders(root + "misc/program.log", "line one\r\n");
@@ -186,20 +189,44 @@ TEST_F(PagesTest, LogsPageListsMiscThenBatchesAndShowsTheChosenLog) {
   auto* memo = page->findChild<QPlainTextEdit*>("memLogs");
   EXPECT_EQ(TreeLines(*tree),
             (QStringList{"Misc", "  Other.log", "  program.log", "Batches",
-                         "  20240101_120000000_a.log", "  20250101_120000000_b.log"}));
-  EXPECT_EQ(path->text(), root + "misc/Other.log");
-  EXPECT_EQ(memo->toPlainText(), "other");
-  tree->setCurrentItem(tree->topLevelItem(1)->child(1));
+                         "  20250101_120000000_b.log", "  20240101_120000000_a.log"}));
   EXPECT_EQ(path->text(), root + "batches/20250101_120000000_b.log");
   EXPECT_EQ(memo->toPlainText(), "caf\u00e9");
+  tree->setCurrentItem(tree->topLevelItem(0)->child(0));
+  EXPECT_EQ(path->text(), root + "misc/Other.log");
+  EXPECT_EQ(memo->toPlainText(), "other");
+  page->SoonShowFrame();
+  EXPECT_EQ(path->text(), root + "misc/Other.log");
   tree->setCurrentItem(tree->topLevelItem(1));
   EXPECT_TRUE(path->text().isEmpty());
   EXPECT_TRUE(memo->toPlainText().isEmpty());
 
-  // A log written while the page is away is listed when it is shown again.
+  // A log written while the page is away is listed, and shown, when it is shown again.
   ProgramFolder::WriteFileMakingFolders(root + "batches/20260101_120000000_c.log", "new");
   page->SoonShowFrame();
   EXPECT_EQ(tree->topLevelItem(1)->childCount(), 3);
+  EXPECT_EQ(memo->toPlainText(), "new");
+  page->SelectLog(root + "batches/20240101_120000000_a.log");
+  EXPECT_EQ(memo->toPlainText(), "old");
+}
+
+// A name longer than the tree's default width widens its pane, so it reads whole.
+TEST_F(PagesTest, LogsPageShowsLongNamesWhole) {
+  QTemporaryDir logs;
+  const QString name = "20261215_005709233_a_project_with_a_long_name.log";
+  ProgramFolder::WriteFileMakingFolders(logs.path() + "/batches/" + name, "x");
+  QWidget parent;
+  parent.resize(900, 400);
+  auto* page = new TFrameLogsRoot(logs.path() + "/");
+  FrameStartUp(*page, parent);
+  parent.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
+  page->SoonShowFrame();
+  auto* tree = page->findChild<QTreeWidget*>("tvLogs");
+  const QTreeWidgetItem* log = tree->topLevelItem(1)->child(0);
+  const QRect shown = tree->visualItemRect(log);
+  const int needed = shown.left() + tree->fontMetrics().horizontalAdvance(name);
+  EXPECT_GE(tree->viewport()->width(), needed) << tree->viewport()->width() << " < " << needed;
 }
 
 TEST_F(PagesTest, LogsPageWithoutLogsSelectsMisc) {
@@ -383,22 +410,29 @@ TEST_F(PagesTest, BatchPageFollowsARunningBatchAndChangesItsWorkerLimit) {
   EXPECT_FALSE(button->isEnabled());
   button->click();  // no batch: nothing to change
 
-  // While the engine runs, the page shows it running and its limit follows the track bar.
+  // While the engine runs, the page shows it running with its worker limit, and the limit
+  // follows the track bar.
   QStringList statuses;
   int limitSet = 0;
+  QString limitShown;
   const std::function<void()> show = module_.BatchControl().OnPageViewChanged;
   module_.BatchControl().OnPageViewChanged = [&] {
     show();
     statuses << value("lblStatV");
     TBatchEngine* engine = module_.BatchEngine();
     if (!engine || limitSet || !button->isEnabled()) return;
+    limitShown = edit->text();
     edit->setText("7");
     button->click();
     limitSet = engine->MaxWorkerThreadsRunning();
   };
   ASSERT_TRUE(module_.BatchControl().ALI_Project_StartBatchExecute());
+  EXPECT_EQ(limitShown, "2");
   EXPECT_EQ(limitSet, 7);
   EXPECT_EQ(statuses.value(0), "Running");
+  auto* bar = page->findChild<QProgressBar*>("pbProgress");
+  EXPECT_EQ(bar->maximum(), 3);
+  EXPECT_EQ(bar->value(), 3);
   EXPECT_EQ(value("lblStatV"), "Done");
   EXPECT_EQ(value("lblPTDV"), "3");
   EXPECT_EQ(value("lblBIDV"), "3");

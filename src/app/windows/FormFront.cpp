@@ -251,7 +251,7 @@ void TFormFront::BuildActions() {
                {"ALI_Project_StartBatch", "Start",
                 "Start batch - you will be unable to start new projects while it is processing",
                 K(Qt::Key_F5), QStyle::SP_MediaPlay}),
-     &TFormFront::StartBatch);
+     &TFormFront::ALI_Project_StartBatchExecute);
   on(AddAction(FActionListProject, A::ProjectInterruptBatch,
                {"ALI_Project_InterruptBatch", "Stop",
                 "Stop further spawning of new threads and wait for the rest to stop", K(Qt::Key_F8),
@@ -665,6 +665,18 @@ bool TFormFront::StartBatch() {
   OwnConfigActionsGUI(false);
   if (Module().BatchStatusHas(bsUserShutDownApp)) close();
   return true;
+}
+
+void TFormFront::ALI_Project_StartBatchExecute() {
+  TBatchControl& control = Module().BatchControl();
+  if (!StartBatch() || !isVisible() || !control.LastBatchHasProblems()) return;
+  TkqlgLanguageController& language = *LanguageComposite().Core();
+  FrontMainTemplateVar(language, QStringLiteral("dynBatchStatus"), control.PageView().Status);
+  if (MessageDlgTranslated(FrontMainMessageText(language, FrontMainText::AskShowBatchLog),
+                           mtConfirmation, mbYes | mbNo, 0) != mrYes)
+    return;
+  FpgMain->setCurrentWidget(FtsMainLogs);
+  FFrameLogsRoot->SelectLog(Module().BatchLogFileName());
 }
 
 void TFormFront::InterruptBatch() {

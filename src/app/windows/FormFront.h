@@ -133,6 +133,9 @@ class TFormFront : public TkqFormFrontBase, public TFrontProjectCommands {
   void ALI_File_SaveProjectAsExecute();
   void ALI_File_PrinterSetupExecute();
   void ALI_File_PrintExecute();
+  // The Start action: StartBatch; a batch that ended with failed paths or an error offers to
+  // show its log.
+  void ALI_Project_StartBatchExecute();
   void ALI_Tools_OptionsExecute();
   void ALI_Tools_ReloadPluginsExecute();
   void EditAction(void (*AOperation)(QWidget*));
