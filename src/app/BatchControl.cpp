@@ -14,8 +14,12 @@
 #include "app/ModuleShared.h"
 #include "app/ProgramFolders.h"
 #include "app/Project.h"
+#include "app/PropTextBoxes.h"
 #include "batch/BatchEngine.h"
 #include "batch/BatchSettings.h"
+#include "batch/PluginList.h"
+#include "batch/PluginProperties.h"
+#include "batch/PluginStoredLibInfo.h"
 #include "foundation/DateTimeText.h"
 #include "localization/LanguageController.h"
 #include "localization/MessageDialogs.h"
@@ -78,6 +82,47 @@ bool TBatchControl::ValFrameProgramSetupGeneral() {
 bool TBatchControl::CheckPickedFolder(bool AInput, const QString& AFolder) {
   return FolderValidation().CheckPickedFolder(AInput, AFolder,
                                               FModule.ProgramOptions().HumanSafeMode());
+}
+
+bool TBatchControl::VerifyTextBoxes() {
+  TkqlgLanguageController& language = Language();
+  const TCombinationList& combinations = FModule.Project().Combinations();
+  for (int i = 0; i < combinations.Count(); ++i) {
+    const TPatternInstanceData& item = combinations.Item(i);
+    if (!item.PluginLibRef) continue;
+    TPluginStoredLibInfo& plugin = *item.PluginLibRef;
+    for (const auto& property : plugin.Properties()) {
+      if (property->VisualPropType() != vptTextBoxes || property->InitStreamData().Size() == 0)
+        continue;
+      TPropTextBoxes boxes;
+      property->InitStreamData().SetPosition(0);
+      boxes.LoadInitData(property->InitStreamData());
+      property->InitStreamData().SetPosition(0);
+      if (TMemoryStream* stored = item.FindPropData(property->PropName());
+          stored && stored->Size() > 0) {
+        stored->SetPosition(0);
+        boxes.LoadPerstData(*stored);
+        stored->SetPosition(0);
+      }
+      const auto report = [&](const TPropTextBoxReport& AReport) {
+        const auto variable = [&language](const char* AName, const QString& AValue) {
+          FrontMainTemplateVar(language, QString::fromLatin1(AName), AValue);
+        };
+        variable("dynPluginName",
+                 FixPluginPN(plugin.PluginPathName(), true, false, true, true));  // as listed
+        variable("dynPattern", item.PatternMetaRef->PatType);
+        variable("dynPropName", property->ShownName());
+        variable("dynBoxCaption", boxes.Items()[AReport.Index].Caption);
+        FValidationFailure = FrontMainMessageText(language, FrontMainText::VerifyTextBoxWhere) +
+                             QStringLiteral("\r\n\r\n") + AReport.Message +
+                             QStringLiteral("\r\n\r\n") + AReport.Advice;
+        return MessageDlgTranslated(FValidationFailure, mtError, mbOK | mbCancel, 0) == mrOk;
+      };
+      if (!VerifyPropTextBoxes(plugin, property->PropName(), boxes, report)) return false;
+    }
+  }
+  FValidationFailure.clear();
+  return true;
 }
 
 // ---- The run --------------------------------------------------------------------------------

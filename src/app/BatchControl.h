@@ -67,6 +67,11 @@ class TBatchControl : public QObject {
   // Whether the user may pick AFolder for the input folder (AInput) or the work folder; a
   // refused folder is said.
   bool CheckPickedFolder(bool AInput, const QString& AFolder);
+  // Each combination's plug-in verifies its text boxes, as their editor has it do: a report is
+  // said, naming the combination and the box, with OK (go on) and Cancel (False). Before a batch
+  // the user starts; a report may quote what a box holds, so an unattended run, whose message
+  // boxes go to the program log, does not ask.
+  bool VerifyTextBoxes();
   // Runs one batch from its preparation to its summary; returns when the engine has ended.
   void RunBatch();
   // While a batch runs: asks the engine to stop, as the user's interruption.

@@ -31,6 +31,7 @@ constexpr TkqlgNativeText kMessageTextsTemplated[] = {
     FrontMainText::ExportFileFailed,
     FrontMainText::ImportFileFailed,
     FrontMainText::AskShowBatchLog,
+    FrontMainText::VerifyTextBoxWhere,
 };
 
 constexpr TkqlgNativeText kMixedTexts[] = {

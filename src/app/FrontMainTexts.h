@@ -55,6 +55,8 @@ constexpr TkqlgNativeText CheckSettingsDirsSame = {
     u"work on the input folder itself, check \"Make input directory function as work "
     u"directory\"."};
 constexpr TkqlgNativeText NotAvailableShort = {u"NotAvailableShort", u"N/A"};
+constexpr TkqlgNativeText VerifyTextBoxWhere = {
+    u"VerifyTextBoxWhere", u"{dynPluginName} ({dynPattern}), {dynPropName}, \"{dynBoxCaption}\":"};
 constexpr TkqlgNativeText AskShowBatchLog = {u"AskShowBatchLog",
                                              u"{dynBatchStatus}. Show the batch log?"};
 constexpr TkqlgNativeText InterruptBatchExit = {u"InterruptBatchExit",

@@ -372,17 +372,33 @@ TEST_F(FormFrontTest, TheReopenMenuListsAProjectAsSoonAsItIsSaved) {
   EXPECT_EQ(reopen->actions()[0]->text(), "1 " + path);
 }
 
-// The path lister with its output path emptied fails on every path: the page says how many, as
-// the batch log's summary does, and the log is offered; Yes shows it on the logs page.
+// The path lister with its output path emptied: the lister's own verification says so below the
+// box when it is left, and again at Start, naming the combination and the box (Cancel starts
+// nothing). Run anyway, it fails on every path: the page says how many, as the batch log's
+// summary does, and the log is offered; Yes shows it on the logs page.
 TEST_F(FormFrontTest, ABatchWithFailedPathsSaysHowManyAndOffersItsLog) {
   ShowActive();
   AddCombination("*.*", "Internal/ListPaths/");
   OpenEditor(0, "Edit Options");
-  Front().findChild<QLineEdit*>("ppnOUTPUT_FILE_PATH")->clear();
+  auto* output = Front().findChild<QLineEdit*>("ppnOUTPUT_FILE_PATH");
+  output->clear();
+  QTest::keyClick(output, Qt::Key_Return);
+  const QString report = "File path: \"\" does not exist.";
+  auto* below = Front().findChild<QLabel*>("lblVerifyOUTPUT_FILE_PATH");
+  EXPECT_TRUE(below->isVisibleTo(&Front()));
+  EXPECT_TRUE(below->text().contains(report)) << below->text().toStdString();
   WriteInputFiles(3);
-  messages_.Messages.clear();
-  QTest::keyClick(&Front(), Qt::Key_F5);
 
+  messages_.Messages.clear();
+  messages_.Answers = {mrCancel};
+  QTest::keyClick(&Front(), Qt::Key_F5);
+  ASSERT_EQ(messages_.Messages.size(), 1);
+  EXPECT_TRUE(messages_.Messages[0].startsWith(
+      "Internal/ListPaths/ (*.*), Edit Options, \"Output file path\":\r\n\r\n" + report))
+      << messages_.Messages[0].toStdString();
+  EXPECT_TRUE(module_.BatchLogFileName().isEmpty());
+
+  QTest::keyClick(&Front(), Qt::Key_F5);
   const quint32 failed = module_.BatchControl().PathsFailed();
   EXPECT_EQ(failed, 3u);
   const QString status = Front().findChild<QLabel*>("lblStatV")->text();

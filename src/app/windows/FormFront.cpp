@@ -648,6 +648,10 @@ bool TFormFront::IsBatchActive() const {
 }
 
 bool TFormFront::StartBatch() {
+  return RunProjectBatch(false);
+}
+
+bool TFormFront::RunProjectBatch(bool AUserStarted) {
   if (IsBatchActive()) return false;
   FFrameProgramSetupPlugins->StoreEditorData();
   TBatchControl& control = Module().BatchControl();
@@ -658,6 +662,7 @@ bool TFormFront::StartBatch() {
     OwnCaptionUpdate();
     return false;
   }
+  if (AUserStarted && !control.VerifyTextBoxes()) return false;
   FpgMain->setCurrentWidget(FtsMainProgress);
   OwnConfigActionsGUI(false);
   control.RunBatch();
@@ -669,7 +674,7 @@ bool TFormFront::StartBatch() {
 
 void TFormFront::ALI_Project_StartBatchExecute() {
   TBatchControl& control = Module().BatchControl();
-  if (!StartBatch() || !isVisible() || !control.LastBatchHasProblems()) return;
+  if (!RunProjectBatch(true) || !isVisible() || !control.LastBatchHasProblems()) return;
   TkqlgLanguageController& language = *LanguageComposite().Core();
   FrontMainTemplateVar(language, QStringLiteral("dynBatchStatus"), control.PageView().Status);
   if (MessageDlgTranslated(FrontMainMessageText(language, FrontMainText::AskShowBatchLog),

@@ -49,7 +49,8 @@ class TFormFront : public TkqFormFrontBase, public TFrontProjectCommands {
   // Opens a project file, or a new project; a file that cannot be read is reported and leaves
   // a new project (False). The pages show the project afterwards.
   bool LoadProject(const QString& AFilePathName, bool AMakeNewProject) override;
-  // The Start action; False when the folder checks failed.
+  // A batch of the open project (the command line's): the folder checks, then the whole batch;
+  // False when the checks failed.
   bool StartBatch() override;
   // The pages show the open project again (after a load from elsewhere).
   void ShowProject();
@@ -133,8 +134,11 @@ class TFormFront : public TkqFormFrontBase, public TFrontProjectCommands {
   void ALI_File_SaveProjectAsExecute();
   void ALI_File_PrinterSetupExecute();
   void ALI_File_PrintExecute();
-  // The Start action: StartBatch; a batch that ended with failed paths or an error offers to
-  // show its log.
+  // The folder checks, the text boxes' verification when the user started it, then the whole
+  // batch; False when a check failed or the user cancelled.
+  bool RunProjectBatch(bool AUserStarted);
+  // The Start action: RunProjectBatch; a batch that ended with failed paths or an error offers
+  // to show its log.
   void ALI_Project_StartBatchExecute();
   void ALI_Tools_OptionsExecute();
   void ALI_Tools_ReloadPluginsExecute();
