@@ -17,8 +17,10 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
+#include <QSplitter>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -47,6 +49,7 @@
 #include "foundation/AppGlobals.h"
 #include "foundation/Files.h"
 #include "framework/GenericShared.h"
+#include "framework/windows/FrameworkWindows.h"
 #include "rtl/IniFile.h"
 #include "testutil/Files.h"
 #include "windows/FormFrontFixture.h"
@@ -657,6 +660,55 @@ TEST_F(FormFrontTest, TheCaretPanelShowsAMemosLineAndColumnOnly) {
   EXPECT_EQ(bar->PanelText(0), "");
   EXPECT_EQ(bar->PanelWidth(0), -1);
   EXPECT_FALSE(bar->Panel(0)->isVisible());
+}
+
+// Every window's minimum shows all its controls: none forces a size below what they need.
+TEST_F(FormFrontTest, NoWindowIsSmallerThanItsControlsNeed) {
+  ShowActive();
+  RegisterFrameworkWindows(windows_);
+  Action("ALI_Help_About")->trigger();
+  Action("ALI_Help_TipsTricks")->trigger();
+  Action("ALI_Tools_Options")->trigger();
+  const QList<QWidget*> windows = {&Front(), windows_.FormOptions(), windows_.FormAbout(),
+                                   windows_.FormTipOfDay()};
+  for (QWidget* window : windows) {
+    ASSERT_TRUE(window);
+    const QSize needed = window->minimumSizeHint();
+    EXPECT_GE(window->minimumWidth(), needed.width()) << window->objectName().toStdString();
+    EXPECT_GE(window->minimumHeight(), needed.height()) << window->objectName().toStdString();
+  }
+  // The options window at its size: every tab in sight, the log count's track bar usable.
+  QWidget& options = *windows_.FormOptions();
+  auto* tabs = options.findChild<QTabWidget*>("pgcOptions")->tabBar();
+  for (int i = 0; i < tabs->count(); ++i)
+    EXPECT_TRUE(tabs->rect().contains(tabs->tabRect(i))) << tabs->tabText(i).toStdString();
+  options.findChild<QTabWidget*>("pgcOptions")->setCurrentIndex(3);
+  EXPECT_GE(options.findChild<QSlider*>("tbrLogCountLB")->width(), 100);
+}
+
+// At the window's default size a long choice caption wraps within the editor, the splitter
+// stays where it was, and the information page scrolls to its last rows.
+TEST_F(FormFrontTest, ThePluginPagesFitTheirPaneAndScroll) {
+  ShowActive();
+  AddCombination("*.*", "Internal/ListPaths/");
+  OpenEditor(0, "Information");
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  auto* scroll = Front().findChild<QScrollArea*>("sbPluginContent");
+  ASSERT_TRUE(scroll);
+  EXPECT_GT(scroll->verticalScrollBar()->maximum(), 0);
+  auto* last = Front().findChild<QLabel*>("lblIVV");
+  scroll->ensureWidgetVisible(last);
+  EXPECT_FALSE(last->visibleRegion().isEmpty());
+
+  const QList<int> sizes = Front().FrameProgramSetupPlugins()->findChild<QSplitter*>()->sizes();
+  OpenEditor(0, "Choice Options");
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  EXPECT_EQ(Front().FrameProgramSetupPlugins()->findChild<QSplitter*>()->sizes(), sizes);
+  auto* sorted = Front().findChild<QCheckBox*>("ppnWRITE_PATHS_SORTED");
+  ASSERT_TRUE(sorted);
+  EXPECT_LE(sorted->geometry().right(), scroll->viewport()->width());
+  EXPECT_GE(sorted->height(), 2 * sorted->fontMetrics().lineSpacing());
+  EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0);
 }
 
 TEST_F(FormFrontTest, TheOptionsWindowStoresItsValuesOnOkOnly) {

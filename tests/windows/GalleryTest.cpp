@@ -85,11 +85,12 @@ TEST_F(GalleryTest, MainWindowOnEachPage) {
     ProcessMessages();  // a page shown first lays itself out once more
     EXPECT_TRUE(SaveScreenshot(*front, QStringLiteral("FormFront-") + tabs[i]));
   }
-  // The modules page with a combination's property editor open.
+  // The modules page with a combination's information, which scrolls, and its property editor.
   auto* list = front->findChild<QTreeWidget*>("lvRunOrderPatternInstances");
   ASSERT_GT(list->topLevelItemCount(), 1);
   pages->setCurrentIndex(2);
   list->setCurrentItem(list->topLevelItem(1));
+  EXPECT_TRUE(SaveScreenshot(*front, "FormFront-tsMainProjectModules-Information"));
   front->findChild<QTabBar*>("tbPluginProps")->setCurrentIndex(1);
   EXPECT_TRUE(front->FrameProgramSetupPlugins()->PluginFrame());
   EXPECT_TRUE(SaveScreenshot(*front, "FormFront-tsMainProjectModules-Editor"));

@@ -42,6 +42,12 @@ TkqFormGenericStruct* TkqFormGenericStruct::Create(const TkqFormGenericStructCla
   return form.release();
 }
 
+void TkqFormGenericStruct::FitMinimumToControls() {
+  ensurePolished();  // the controls' fonts and style, as they will be shown
+  setMinimumSize(minimumSize().expandedTo(minimumSizeHint()));
+  resize(size().expandedTo(minimumSize()));
+}
+
 void TkqFormGenericStruct::ShowModal() {
   QPointer<TkqFormGenericStruct> self(this);
   QEventLoop loop;
@@ -97,6 +103,7 @@ void TkqFormGenericStruct::keyPressEvent(QKeyEvent* AEvent) {
 }
 
 void TkqFormGenericStruct::showEvent(QShowEvent* AEvent) {
+  FitMinimumToControls();
   FFramePending = testAttribute(Qt::WA_Moved);
   QMainWindow::showEvent(AEvent);
 }
@@ -105,8 +112,7 @@ void TkqFormGenericStruct::showEvent(QShowEvent* AEvent) {
 // screen, its title bar say, is moved onto it.
 void TkqFormGenericStruct::moveEvent(QMoveEvent* AEvent) {
   QMainWindow::moveEvent(AEvent);
-  if (!FFramePending || FormFrameMargins(*this).isNull() || isMaximized() || isFullScreen())
-    return;
+  if (!FFramePending || FormFrameMargins(*this).isNull() || isMaximized() || isFullScreen()) return;
   FFramePending = false;
   const QRect frame = frameGeometry();
   const QScreen* at = screen();

@@ -2,8 +2,8 @@
 
 // TkqFormGenericStruct: the base of every window of the program, which fixes the order in which
 // a window is built, chooses its font, keeps it on the screen and closes a sub window on Esc, and
-// offers the hooks for texts and extra state. Main thread only; the application owns the windows (no parent), and a
-// window frees itself when it is closed.
+// offers the hooks for texts and extra state. Main thread only; the application owns the windows
+// (no parent), and a window frees itself when it is closed.
 
 #include <QMainWindow>
 #include <QStringList>
@@ -66,10 +66,15 @@ class TkqFormGenericStruct : public QMainWindow {
   static QString WindowFontName(const QStringList& APreferred, const QString& ASystemFamily,
                                 const QStringList& AInstalled);
 
+  // The window's minimum, and its size, grow to what its controls need, so that none is cut;
+  // each time the window is shown.
+  void FitMinimumToControls();
+
  protected:
   // Esc closes a sub window, as it closes a dialog, when no control took the key.
   void keyPressEvent(QKeyEvent* AEvent) override;
-  // A placed window is kept whole on its screen once the window manager has framed it.
+  // A shown window is never smaller than its controls need (FitMinimumToControls); a placed
+  // one is kept whole on its screen once the window manager has framed it.
   void showEvent(QShowEvent* AEvent) override;
   void moveEvent(QMoveEvent* AEvent) override;
 
