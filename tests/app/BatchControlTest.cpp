@@ -41,28 +41,33 @@ struct TRelease {
 TRelease gRelease;
 std::atomic<int> gWaiting = 0;
 
-// StrID "test_Wait": holds each worker until released; "test_Stop": advises stopping the
-// project on "stop.txt".
-class TPluginInternal_TestWait : public TPluginInternal {
+// A test built-in working on files, with the StrID and name of TPlugin's kStrID and kName.
+template <typename TPlugin>
+class TTestFilesPlugin : public TPluginInternal {
  public:
   const TPluginInfo* PluginReturnInfo() override {
     static const TPluginInfo info =
-        TPluginInternal_TestAb::Info(u"test_Wait", u"TestWait", cwcFiles, u"");
+        TPluginInternal_TestAb::Info(TPlugin::kStrID, TPlugin::kName, cwcFiles, u"");
     return &info;
   }
+};
+
+// "test_Wait": holds each worker until released.
+class TPluginInternal_TestWait : public TTestFilesPlugin<TPluginInternal_TestWait> {
+ public:
+  static constexpr const char16_t* kStrID = u"test_Wait";
+  static constexpr const char16_t* kName = u"TestWait";
   void PluginWorkPath(const TPluginPassedReadInProps*, TPluginPassedWriteOutProps*) override {
     ++gWaiting;
     gRelease.Wait();
   }
 };
 
-class TPluginInternal_TestStop : public TPluginInternal {
+// "test_Stop": advises stopping the project on "stop.txt".
+class TPluginInternal_TestStop : public TTestFilesPlugin<TPluginInternal_TestStop> {
  public:
-  const TPluginInfo* PluginReturnInfo() override {
-    static const TPluginInfo info =
-        TPluginInternal_TestAb::Info(u"test_Stop", u"TestStop", cwcFiles, u"");
-    return &info;
-  }
+  static constexpr const char16_t* kStrID = u"test_Stop";
+  static constexpr const char16_t* kName = u"TestStop";
   void PluginWorkPath(const TPluginPassedReadInProps* AIn,
                       TPluginPassedWriteOutProps* AOut) override {
     if (QString::fromUtf16(AIn->WorkPathNameIn).endsWith(u"stop.txt"))
@@ -70,25 +75,19 @@ class TPluginInternal_TestStop : public TPluginInternal {
   }
 };
 
-// StrID "test_Raise": raises in its work start.
-class TPluginInternal_TestRaise : public TPluginInternal {
+// "test_Raise": raises in its work start.
+class TPluginInternal_TestRaise : public TTestFilesPlugin<TPluginInternal_TestRaise> {
  public:
-  const TPluginInfo* PluginReturnInfo() override {
-    static const TPluginInfo info =
-        TPluginInternal_TestAb::Info(u"test_Raise", u"TestRaise", cwcFiles, u"");
-    return &info;
-  }
+  static constexpr const char16_t* kStrID = u"test_Raise";
+  static constexpr const char16_t* kName = u"TestRaise";
   void PluginSetupWorkStart() override { throw Exception(QStringLiteral("no work today")); }
 };
 
-// StrID "test_Lose": answers every path with an output path that names nothing.
-class TPluginInternal_TestLose : public TPluginInternal {
+// "test_Lose": answers every path with an output path that names nothing.
+class TPluginInternal_TestLose : public TTestFilesPlugin<TPluginInternal_TestLose> {
  public:
-  const TPluginInfo* PluginReturnInfo() override {
-    static const TPluginInfo info =
-        TPluginInternal_TestAb::Info(u"test_Lose", u"TestLose", cwcFiles, u"");
-    return &info;
-  }
+  static constexpr const char16_t* kStrID = u"test_Lose";
+  static constexpr const char16_t* kName = u"TestLose";
   void PluginWorkPath(const TPluginPassedReadInProps*, TPluginPassedWriteOutProps* AOut) override {
     const std::u16string nowhere = u"/nowhere/at/all";
     std::copy(nowhere.begin(), nowhere.end(), *AOut->WorkPathNameOut);
@@ -96,8 +95,8 @@ class TPluginInternal_TestLose : public TPluginInternal {
   }
 };
 
-// The program's module made unattended in a temporary home and program folder, with the two
-// test plug-ins discovered; its after-run sequence is dropped.
+// The program's module made unattended in a temporary home and program folder, with the test
+// plug-ins discovered; its after-run sequence is dropped.
 class BatchControlTest : public testing::Test {
  protected:
   void SetUp() override {
