@@ -7,6 +7,8 @@
 
 #include <QEventLoop>
 #include <QTimer>
+#include <algorithm>
+#include <limits>
 
 #include "app/FolderValidation.h"
 #include "app/FrontMainTexts.h"
@@ -14,8 +16,12 @@
 #include "app/ProgramFolders.h"
 #include "app/Project.h"
 #include "app/ProjectSettings.h"
+#include "app/PropTextBoxes.h"
 #include "batch/BatchEngine.h"
 #include "batch/BatchSettings.h"
+#include "batch/PluginList.h"
+#include "batch/PluginProperties.h"
+#include "batch/PluginStoredLibInfo.h"
 #include "foundation/DateTimeText.h"
 #include "foundation/InstanceLock.h"
 #include "foundation/StringHelpers.h"
@@ -29,15 +35,19 @@ namespace {
 constexpr int kWaitCheckMilliSecs = 200;
 // How long after the engine's notification its progress is taken.
 constexpr int kProgressDelayMilliSecs = 100;
+// How often the time used counts on while a batch runs.
+constexpr int kClockMilliSecs = 1000;
 
 const QString kSectionDateTime = QStringLiteral("__MixedText__DateTime");
 
 }  // namespace
 
-TBatchControl::TBatchControl(TModuleShared& AModule) : FModule(AModule) {
+TBatchControl::TBatchControl(TModuleShared& AModule) : FModule(AModule), FClock(new QTimer(this)) {
   const QString na = FrontMainMessageText(Language(), FrontMainText::NotAvailableShort);
   FPageView.Status = FPageView.Started = FPageView.TimeUsed = FPageView.PathsToDo =
       FPageView.ItemsDone = na;
+  FClock->setInterval(kClockMilliSecs);
+  connect(FClock, &QTimer::timeout, this, [this] { UpdateTimeUsed(); });
 }
 
 TBatchControl::~TBatchControl() = default;
@@ -49,42 +59,90 @@ TkqlgLanguageController& TBatchControl::Language() const {
 // ---- Checks ---------------------------------------------------------------------------------
 
 bool TBatchControl::ALI_Project_StartBatchExecute() {
+  return ValidateBeforeBatch() && RunBatch();
+}
+
+bool TBatchControl::ValidateBeforeBatch() {
   FFolderInUse = false;
-  if (!ValidateBeforeBatch()) return false;
+  return ValFrameProgramSetupGeneral();
+}
+
+TFolderValidation TBatchControl::FolderValidation() const {
+  return TFolderValidation(Language(), kqAppDirTempInput, kqAppDirTempWork);
+}
+
+bool TBatchControl::ValFrameProgramSetupGeneral() {
+  TProjectSettings& settings = FModule.Project().Settings();
+  const QString inputDir = settings.InputDir, workDir = settings.WorkDir;
+  TFolderValidation validation = FolderValidation();
+  const bool valid = validation.Validate(settings, FModule.ProgramOptions().HumanSafeMode());
+  FValidationFailure = validation.FailureText();
+  if (settings.InputDir != inputDir || settings.WorkDir != workDir)
+    FModule.Project().SetHasProjectChanged(true);
+  return valid;
+}
+
+bool TBatchControl::CheckPickedFolder(bool AInput, const QString& AFolder) {
+  return FolderValidation().CheckPickedFolder(AInput, AFolder,
+                                              FModule.ProgramOptions().HumanSafeMode());
+}
+
+bool TBatchControl::VerifyTextBoxes() {
+  TkqlgLanguageController& language = Language();
+  const TCombinationList& combinations = FModule.Project().Combinations();
+  for (int i = 0; i < combinations.Count(); ++i) {
+    const TPatternInstanceData& item = combinations.Item(i);
+    if (!item.PluginLibRef) continue;
+    TPluginStoredLibInfo& plugin = *item.PluginLibRef;
+    for (const auto& property : plugin.Properties()) {
+      if (property->VisualPropType() != vptTextBoxes || property->InitStreamData().Size() == 0)
+        continue;
+      TPropTextBoxes boxes;
+      property->InitStreamData().SetPosition(0);
+      boxes.LoadInitData(property->InitStreamData());
+      property->InitStreamData().SetPosition(0);
+      if (TMemoryStream* stored = item.FindPropData(property->PropName());
+          stored && stored->Size() > 0) {
+        stored->SetPosition(0);
+        boxes.LoadPerstData(*stored);
+        stored->SetPosition(0);
+      }
+      const auto report = [&](const TPropTextBoxReport& AReport) {
+        const auto variable = [&language](const char* AName, const QString& AValue) {
+          FrontMainTemplateVar(language, QString::fromLatin1(AName), AValue);
+        };
+        variable("dynPluginName",
+                 FixPluginPN(plugin.PluginPathName(), true, false, true, true));  // as listed
+        variable("dynPattern", item.PatternMetaRef->PatType);
+        variable("dynPropName", property->ShownName());
+        variable("dynBoxCaption", boxes.Items()[AReport.Index].Caption);
+        FValidationFailure = FrontMainMessageText(language, FrontMainText::VerifyTextBoxWhere) +
+                             QStringLiteral("\r\n\r\n") + AReport.Message +
+                             QStringLiteral("\r\n\r\n") + AReport.Advice;
+        return MessageDlgTranslated(FValidationFailure, mtError, mbOK | mbCancel, 0) == mrOk;
+      };
+      if (!VerifyPropTextBoxes(plugin, property->PropName(), boxes, report)) return false;
+    }
+  }
+  FValidationFailure.clear();
+  return true;
+}
+
+// ---- The run --------------------------------------------------------------------------------
+
+bool TBatchControl::RunBatch() {
   // Held for the whole run: no other batch works in this folder, above or below it meanwhile.
   const TProjectSettings& settings = FModule.Project().Settings();
   const QString root = settings.InputDirIsWorkDir ? settings.InputDir : settings.WorkDir;
   const TkqFolderLock lock(root);
-  if (lock.InUse()) {
-    FFolderInUse = true;
+  FFolderInUse = lock.InUse();
+  if (FFolderInUse) {
     FrontMainTemplateVar(Language(), QStringLiteral("dynDirFilePathName"),
                          StrEscapeControlChars(root));
     FValidationFailure = FrontMainMessageText(Language(), FrontMainText::WorkDirInUse);
     MessageDlgTranslated(FValidationFailure, mtError, mbOK, 0);
     return false;
   }
-  RunBatch();
-  return true;
-}
-
-bool TBatchControl::ValidateBeforeBatch() {
-  if (ValFrameProgramSetupGeneral()) return true;
-  MessageDlgTranslated(FrontMainMessageText(Language(), FrontMainText::ValidateSettingsFailed),
-                       mtError, mbOK, 0);
-  return false;
-}
-
-bool TBatchControl::ValFrameProgramSetupGeneral() {
-  TFolderValidation validation(Language(), kqAppDirTempInput, kqAppDirTempWork);
-  const bool valid =
-      validation.Validate(FModule.Project().Settings(), FModule.ProgramOptions().HumanSafeMode());
-  FValidationFailure = validation.FailureText();
-  return valid;
-}
-
-// ---- The run --------------------------------------------------------------------------------
-
-void TBatchControl::RunBatch() {
   FModule.ChangeBatchStatus(
       {bsWrapperActive, bsDisallowAllChangesGUI},
       {bsAdviseStopProject, bsAdviseStopMain, bsEngineCalledOnTerminate, bsDoneSuccess,
@@ -94,6 +152,7 @@ void TBatchControl::RunBatch() {
   FModule.InitInnerOuterCommonBatch();
   FModule.ChangeBatchStatus({bsCoreActive}, {});
   UpdateBatchStatusAndFrame(true);
+  FClock->start();
 
   QEventLoop loop;
   FWaitLoop = &loop;
@@ -114,6 +173,9 @@ void TBatchControl::RunBatch() {
   check.start(kWaitCheckMilliSecs);
   if (IsBatchRunning()) loop.exec();
   FWaitLoop = nullptr;
+  FClock->stop();
+  // The engine's final values, which a quick batch may not have shown yet.
+  if (TBatchEngine* engine = FModule.BatchEngine()) ShowProgress(engine->TakeProgress());
 
   FModule.FinitInnerCommonBatch(FPageView.PathsToDo, FPageView.ItemsDone);
   FModule.ChangeBatchStatus({}, {bsCoreActive});
@@ -123,13 +185,16 @@ void TBatchControl::RunBatch() {
   FModule.FinitOuterCommonBatch();
   FModule.ChangeBatchStatus({bsIsFirstProjectBatchFrameUpdate},
                             {bsWrapperActive, bsDisallowAllChangesGUI});
+  return true;
 }
 
 void TBatchControl::StartEngine() {
   TBatchSettings settings;
   FModule.Project().Settings().ToBatchSettings(settings);
   settings.Combinations = FModule.Project().Combinations().BatchCombinations();
+  FCombinationCount = int(settings.Combinations.size());
   TBatchEngine& engine = FModule.CreateBatchEngine(settings);
+  FPageView.MaxWorkerThreads = engine.MaxWorkerThreadsRunning();
   engine.SetSyncOnTerminate(false);
   engine.SetOnException(
       [this](TkqThread* ASender, const Exception& E) { OnBatchEngineException(ASender, E); });
@@ -188,9 +253,28 @@ void TBatchControl::OnBatchEngineException(TkqThread* ASender, const Exception& 
 void TBatchControl::ApplyProgress() {
   TBatchEngine* engine = FModule.BatchEngine();
   if (!engine) return;
-  const TBatchProgress progress = engine->TakeProgress();
-  FPageView.PathsToDo = QString::number(progress.Max);
-  FPageView.ItemsDone = QString::number(progress.Position);
+  ShowProgress(engine->TakeProgress());
+  FPageView.MaxWorkerThreads = engine->MaxWorkerThreadsRunning();
+  if (OnPageViewChanged) OnPageViewChanged();
+}
+
+void TBatchControl::ShowProgress(const TBatchProgress& AProgress) {
+  TkqlgLanguageController& language = Language();
+  static constexpr const TkqlgNativeText* kPhaseTexts[] = {
+      &FrontMainText::Running, &FrontMainText::PhaseEmptying, &FrontMainText::PhaseCopying,
+      &FrontMainText::PhaseCounting, &FrontMainText::Running};
+  FPageView.Status = FrontMainMixedText(language, *kPhaseTexts[AProgress.Phase]);
+  if (AProgress.Phase != bepRunning) return;
+  FPageView.PathsToDo = QString::number(AProgress.Max);
+  FPageView.ItemsDone = QString::number(AProgress.Position);
+  // Paths plug-ins ask for may go beyond; the bar then stays full.
+  const qint64 most = qint64(AProgress.Max) * qMax(FCombinationCount, 1);
+  FPageView.ProgressMax = int(std::clamp<qint64>(most, 1, std::numeric_limits<int>::max()));
+  FPageView.Progress = int(qMin<qint64>(AProgress.Position, FPageView.ProgressMax));
+}
+
+void TBatchControl::UpdateTimeUsed() {
+  FPageView.TimeUsed = TimeUsedText(MilliSecondsDiff(Now(), FPageView.BatchStartedDT));
   if (OnPageViewChanged) OnPageViewChanged();
 }
 
@@ -206,36 +290,57 @@ void TBatchControl::UpdateBatchStatus(bool ALogStatus) {
   const TBatchStatusSet status = FModule.BatchStatus();
   const bool coreActive = status.Contains(bsCoreActive);
   FPageView.WorkerControlsEnabled = coreActive;
-  QString interruptedLine;
   if (coreActive) {
     const QString na = FrontMainMessageText(language, FrontMainText::NotAvailableShort);
     FPageView.Status = FrontMainMixedText(language, FrontMainText::Running);
     FPageView.PathsToDo = FPageView.ItemsDone = FPageView.TimeUsed = na;
+    FPageView.Progress = FPageView.ProgressMax = 0;
     FPageView.BatchStartedDT = Now();
     FPageView.Started = DateTimeToStr(FPageView.BatchStartedDT);
     if (ALogStatus) FModule.WriteInBatchLog(QStringLiteral("  Batch started.\r\n"));
     return;
   }
-  if (status.Contains(bsWasInterrupted)) {
-    const TkqlgNativeText& text =
-        status.Contains(bsSubUserInterrupted)     ? FrontMainText::LogBatchInterruptedByUser
-        : status.Contains(bsSubPluginInterrupted) ? FrontMainText::LogBatchInterruptedByPlugin
-                                                  : FrontMainText::LogBatchInterrupted;
-    FPageView.Status = FrontMainMixedText(language, text);
-    interruptedLine = QStringLiteral("  Batch was ") + QString::fromUtf16(text.Value).toLower() +
-                      QStringLiteral(".\r\n");
-  } else {
-    FPageView.Status = FrontMainMixedText(
-        language, status.Contains(bsDoneSuccess) ? FrontMainText::Done : FrontMainText::Ready);
-  }
+  QString interruptedLine;
+  FPageView.Status = EndStatus(status, interruptedLine);
+  if (FPageView.ProgressMax == 0) FPageView.ProgressMax = 1;
+  if (status.Contains(bsDoneSuccess)) FPageView.Progress = FPageView.ProgressMax;
   if (!FPageView.NeedToUpdateUsedTime) return;
   FPageView.TimeUsed = TimeUsedText(MilliSecondsDiff(Now(), FPageView.BatchStartedDT));
-  if (ALogStatus)
-    FModule.WriteInBatchLog(QStringLiteral("  Batch ended.\r\n") + interruptedLine +
-                            QStringLiteral("  Batch time used was ") + FPageView.TimeUsed +
-                            QStringLiteral("\r\n  Batch Paths to do (estimated): ") +
-                            FPageView.PathsToDo + QStringLiteral(".\r\n  Batch items done: ") +
-                            FPageView.ItemsDone + QStringLiteral(".\r\n"));
+  if (!ALogStatus) return;
+  const QString failedLine =
+      FPathsFailed > 0 ? QStringLiteral("  Batch paths failed: %1.\r\n").arg(quint32(FPathsFailed))
+                       : QString();
+  FModule.WriteInBatchLog(QStringLiteral("  Batch ended.\r\n") + interruptedLine +
+                          QStringLiteral("  Batch time used was ") + FPageView.TimeUsed +
+                          QStringLiteral("\r\n  Batch Paths to do (estimated): ") +
+                          FPageView.PathsToDo + QStringLiteral(".\r\n  Batch items done: ") +
+                          FPageView.ItemsDone + QStringLiteral(".\r\n") + failedLine);
+}
+
+QString TBatchControl::EndStatus(const TBatchStatusSet& AStatus, QString& AInterruptedLine) const {
+  TkqlgLanguageController& language = Language();
+  FrontMainTemplateVar(language, QStringLiteral("dynCount"),
+                       QString::number(quint32(FPathsFailed)));
+  QString result;
+  if (AStatus.Contains(bsWasInterrupted)) {
+    const TkqlgNativeText& text =
+        AStatus.Contains(bsSubUserInterrupted)     ? FrontMainText::LogBatchInterruptedByUser
+        : AStatus.Contains(bsSubPluginInterrupted) ? FrontMainText::LogBatchInterruptedByPlugin
+                                                   : FrontMainText::LogBatchInterrupted;
+    result = FrontMainMixedText(language, text);
+    AInterruptedLine = QStringLiteral("  Batch was ") + QString::fromUtf16(text.Value).toLower() +
+                       QStringLiteral(".\r\n");
+  } else if (FEngineFailed) {
+    result = FrontMainMixedText(language, FrontMainText::BatchStoppedByError);
+  } else if (AStatus.Contains(bsDoneSuccess)) {
+    return FrontMainMixedText(
+        language, FPathsFailed > 0 ? FrontMainText::DoneWithFailedPaths : FrontMainText::Done);
+  } else {
+    return FrontMainMixedText(language, FrontMainText::Ready);
+  }
+  if (FPathsFailed > 0)
+    result += QStringLiteral(", ") + FrontMainMixedText(language, FrontMainText::FailedPathsCount);
+  return result;
 }
 
 QString TBatchControl::TimeUsedText(qint64 AMilliSecs) const {

@@ -9,22 +9,31 @@
 #include <atomic>
 #include <functional>
 
+#include "batch/BatchStatus.h"
 #include "rtl/DateUtils.h"
 
 class Exception;
 class TBatchEngine;
+class TFolderValidation;
 class TModuleShared;
 class TkqThread;
 class TkqlgLanguageController;
+class QTimer;
+struct TBatchProgress;
 
 // What the batch progress page shows; the page binds to it.
 struct TBatchPageView {
-  QString Status;
+  QString Status;  // the state, the running batch's phase, or how the last batch ended
   QString Started;
-  QString TimeUsed;
+  QString TimeUsed;   // counts on while the batch runs
   QString PathsToDo;  // the engine's estimate of the paths to do
   QString ItemsDone;
+  // The progress bar: Progress of ProgressMax items; both 0 while the batch is still preparing
+  // (a busy bar).
+  int Progress = 0;
+  int ProgressMax = 1;
   bool WorkerControlsEnabled = false;  // the runtime worker limit and its button
+  int MaxWorkerThreads = 0;            // the running batch's worker limit; 0 before the first
   TDateTime BatchStartedDT = 0;
   bool NeedToUpdateUsedTime = false;
 };
@@ -37,25 +46,37 @@ struct TBatchPageView {
 // coalesced: the engine notifies once until its latest values are taken in the main thread,
 // which takes them a moment after the notification, so a quick batch wakes it a few times a
 // second rather than once for each path.
-// The summary reads the engine's final counters.
+// The summary reads the engine's final counters; it names the failed paths when there are any,
+// as many as the page's status says.
 class TBatchControl : public QObject {
  public:
   explicit TBatchControl(TModuleShared& AModule);
   ~TBatchControl() override;
 
-  // The Start action: the folder checks, then the whole batch while holding a lock on its
-  // folder (the work folder, or the input folder when that is the work folder). False when the
-  // checks failed or another batch holds a lock on the folder, above or below it (said in a
-  // message box). Main thread, while no batch runs.
+  // The Start action: the folder checks, then RunBatch. False when the checks failed or the
+  // batch could not run. Main thread, while no batch runs.
   bool ALI_Project_StartBatchExecute();
   // The Stop action.
   void ALI_Project_InterruptBatchExecute() { InterruptBatch(); }
 
-  // The folder checks of the project settings; a failure is said, then "ValidateSettingsFailed".
+  // The checks before a batch; each problem is said once. False when one failed.
   bool ValidateBeforeBatch();
+  // The folder checks of the project settings, which may repair the folder fields: a project
+  // whose fields changed counts as changed.
   bool ValFrameProgramSetupGeneral();
-  // Runs one batch from its preparation to its summary; returns when the engine has ended.
-  void RunBatch();
+  // Whether the user may pick AFolder for the input folder (AInput) or the work folder; a
+  // refused folder is said.
+  bool CheckPickedFolder(bool AInput, const QString& AFolder);
+  // Each combination's plug-in verifies its text boxes, as their editor has it do: a report is
+  // said, naming the combination and the box, with OK (go on) and Cancel (False). Before a batch
+  // the user starts; a report may quote what a box holds, so an unattended run, whose message
+  // boxes go to the program log, does not ask.
+  bool VerifyTextBoxes();
+  // Runs one batch from its preparation to its summary while holding a lock on its folder (the
+  // work folder, or the input folder when that is the work folder); returns when the engine has
+  // ended. False, and nothing run, when another batch holds a lock on the folder, above or below
+  // it (said in a message box; FolderInUse).
+  bool RunBatch();
   // While a batch runs: asks the engine to stop, as the user's interruption.
   void InterruptBatch();
   bool IsBatchRunning();
@@ -71,12 +92,19 @@ class TBatchControl : public QObject {
   void UpdateBatchStatusAndFrame(bool ALogStatus);
 
   const TBatchPageView& PageView() const { return FPageView; }
+  // The page view of a running batch from the engine's latest values: its phase as the status,
+  // and once it runs the paths to do, the items done and the bar (each combination takes each
+  // path once at most).
+  void ShowProgress(const TBatchProgress& AProgress);
   // Called in the main thread whenever the page view changed (the progress page shows it).
   std::function<void()> OnPageViewChanged;
   // Whether an error ended the engine of the last batch early.
   bool EngineFailed() const { return FEngineFailed; }
   // The paths of the last batch that failed (its engine's count).
   quint32 PathsFailed() const { return FPathsFailed; }
+  // Whether the last batch ended with failed paths or was stopped by an error: its log says
+  // what went wrong.
+  bool LastBatchHasProblems() const { return FPathsFailed > 0 || FEngineFailed; }
   // The last problem the folder checks said; empty after checks that passed.
   const QString& ValidationFailure() const { return FValidationFailure; }
   // Whether the last Start found another batch working in its folder (ValidationFailure says
@@ -85,6 +113,11 @@ class TBatchControl : public QObject {
 
  private:
   void UpdateBatchStatus(bool ALogStatus);
+  // How the batch that ended went, and the interruption's log line (empty without one).
+  QString EndStatus(const TBatchStatusSet& AStatus, QString& AInterruptedLine) const;
+  // The time used so far, shown.
+  void UpdateTimeUsed();
+  TFolderValidation FolderValidation() const;
   // The engine of the open project, created with the handlers above and resumed.
   void StartEngine();
   void ApplyProgress();
@@ -98,4 +131,6 @@ class TBatchControl : public QObject {
   QString FValidationFailure;
   bool FFolderInUse = false;
   std::atomic<QObject*> FWaitLoop = nullptr;  // the local event loop while a batch runs
+  QTimer* FClock;                             // ticks the time used while a batch runs
+  int FCombinationCount = 0;                  // of the running batch
 };

@@ -19,6 +19,7 @@ namespace {
 
 const QString kCaption = QStringLiteral("dynCaption");
 const QString kPathName = QStringLiteral("dynDirFilePathName");
+const QString kSafePathName = QStringLiteral("dynSafeDirPath");
 
 // A folder field as the checks use it: trimmed, with a trailing "/" unless empty.
 QString FolderField(const QString& AField) {
@@ -102,8 +103,9 @@ bool TFolderValidation::Validate(TProjectSettings& ASettings, bool AHumanSafeMod
   if (!CheckFieldUsable(ASettings.InputDir, inputLabel)) return false;
   if (checkWork && !CheckFieldUsable(ASettings.WorkDir, workLabel)) return false;
   if (AHumanSafeMode) {
-    bool result = CheckSafeFolder(ASettings.InputDir, FSafeInputDir, inputLabel);
-    if (checkWork) result = CheckSafeFolder(ASettings.WorkDir, FSafeWorkDir, workLabel) && result;
+    bool result = CheckSafeFolder(ASettings.InputDir, FSafeInputDir, inputLabel, true);
+    if (checkWork)
+      result = CheckSafeFolder(ASettings.WorkDir, FSafeWorkDir, workLabel, true) && result;
     if (!result) return false;
   }
   // The batch root is the work folder, or the input folder when that is the work folder.
@@ -113,6 +115,18 @@ bool TFolderValidation::Validate(TProjectSettings& ASettings, bool AHumanSafeMod
   if (checkWork && !CheckFoldersApart(ASettings.InputDir, ASettings.WorkDir)) return false;
   return CheckFolderExists(ASettings.InputDir, inputLabel) &&
          (!checkWork || CheckFolderExists(ASettings.WorkDir, workLabel));
+}
+
+bool TFolderValidation::CheckPickedFolder(bool AInput, const QString& AFolder,
+                                          bool AHumanSafeMode) {
+  const QString label =
+      FrontMainMessageText(FLanguage, AInput ? FrontMainText::CheckSettingsInputDir
+                                             : FrontMainText::CheckSettingsWorkDir);
+  QString folder = FolderField(AFolder);
+  if (AHumanSafeMode &&
+      !CheckSafeFolder(folder, AInput ? FSafeInputDir : FSafeWorkDir, label, false))
+    return false;
+  return AInput || CheckWorkFolderAllowed(folder, label);
 }
 
 bool TFolderValidation::CheckFieldUsable(const QString& AField, const QString& ALabel) {
@@ -126,11 +140,13 @@ bool TFolderValidation::CheckFieldUsable(const QString& AField, const QString& A
 }
 
 bool TFolderValidation::CheckSafeFolder(QString& AField, const QString& ASafeFolder,
-                                        const QString& ALabel) {
+                                        const QString& ALabel, bool ARepair) {
   const QString field = PathNormalised(AField);
   if (!field.startsWith(PathAddDelim(PathNormalised(ASafeFolder)))) {
-    AField = ASafeFolder;
-    ShowError(FrontMainText::CheckSettingsDirHumanSafeMode, ALabel, ASafeFolder);
+    ShowError(ARepair ? FrontMainText::CheckSettingsDirHumanSafeModeSet
+                      : FrontMainText::CheckSettingsDirHumanSafeModeRefused,
+              ALabel, AField, ASafeFolder);
+    if (ARepair) AField = ASafeFolder;
     return false;
   }
   if (!PathHasLinkFrom(AField, FSafeBase)) return true;
@@ -147,16 +163,21 @@ bool TFolderValidation::CheckWorkFolderAllowed(const QString& AWorkDir, const QS
 bool TFolderValidation::CheckFoldersApart(const QString& AInputDir, const QString& AWorkDir) {
   const QString inputLabel = FrontMainMessageText(FLanguage, FrontMainText::CheckSettingsInputDir);
   const QString workLabel = FrontMainMessageText(FLanguage, FrontMainText::CheckSettingsWorkDir);
-  if (PathIsWithinFolder(AWorkDir, AInputDir)) {
-    FrontMainTemplateVar(FLanguage, QStringLiteral("dynCaption1"), inputLabel);
-    FrontMainTemplateVar(FLanguage, QStringLiteral("dynCaption2"), workLabel);
-  } else if (PathIsWithinFolder(AInputDir, AWorkDir)) {
-    FrontMainTemplateVar(FLanguage, QStringLiteral("dynCaption1"), workLabel);
-    FrontMainTemplateVar(FLanguage, QStringLiteral("dynCaption2"), inputLabel);
-  } else {
-    return true;
-  }
-  FFailureText = FrontMainMessageText(FLanguage, FrontMainText::CheckSettingsDirPartWrong);
+  const bool workInInput = PathIsWithinFolder(AWorkDir, AInputDir);
+  const bool inputInWork = PathIsWithinFolder(AInputDir, AWorkDir);
+  if (!workInInput && !inputInWork) return true;
+  const auto variable = [this](const char* AName, const QString& AValue) {
+    FrontMainTemplateVar(FLanguage, QString::fromLatin1(AName), StrEscapeControlChars(AValue));
+  };
+  // The inner folder first.
+  variable("dynCaption1", inputInWork ? inputLabel : workLabel);
+  variable("dynDirFilePathName1", inputInWork ? AInputDir : AWorkDir);
+  variable("dynCaption2", inputInWork ? workLabel : inputLabel);
+  variable("dynDirFilePathName2", inputInWork ? AWorkDir : AInputDir);
+  variable("dynDirFilePathName", AInputDir);
+  FFailureText = FrontMainMessageText(FLanguage, workInInput && inputInWork
+                                                     ? FrontMainText::CheckSettingsDirsSame
+                                                     : FrontMainText::CheckSettingsDirInside);
   MessageDlgTranslated(FFailureText, mtError, mbOK, 0);
   return false;
 }
@@ -164,8 +185,8 @@ bool TFolderValidation::CheckFoldersApart(const QString& AInputDir, const QStrin
 bool TFolderValidation::CheckFolderExists(const QString& AFolder, const QString& ALabel) {
   if (QFileInfo(AFolder).isDir()) return true;
   FrontMainTemplateVar(FLanguage, kCaption, ALabel);
-  const QString question =
-      FrontMainMessageText(FLanguage, FrontMainText::CheckSettingsDirHasToExist);
+  FrontMainTemplateVar(FLanguage, kPathName, StrEscapeControlChars(AFolder));
+  const QString question = FrontMainMessageText(FLanguage, FrontMainText::CheckSettingsDirMissing);
   if (MessageDlgTranslated(question, mtConfirmation, mbOK | mbCancel, 0) != mrOk) {
     FFailureText = question;
     return false;
@@ -176,9 +197,10 @@ bool TFolderValidation::CheckFolderExists(const QString& AFolder, const QString&
 }
 
 void TFolderValidation::ShowError(const TkqlgNativeText& AText, const QString& ALabel,
-                                  const QString& APath) {
+                                  const QString& APath, const QString& ASafeFolder) {
   FrontMainTemplateVar(FLanguage, kCaption, ALabel);
   FrontMainTemplateVar(FLanguage, kPathName, StrEscapeControlChars(APath));
+  FrontMainTemplateVar(FLanguage, kSafePathName, StrEscapeControlChars(ASafeFolder));
   FFailureText = FrontMainMessageText(FLanguage, AText);
   MessageDlgTranslated(FFailureText, mtError, mbOK, 0);
 }

@@ -10,19 +10,21 @@ struct TkqlgNativeText;
 class TkqlgLanguageController;
 
 // The folder checks a batch needs before it starts, on the project settings. Each problem is
-// said in a message box; in hide mode the box is logged and takes its default button (so a
-// missing folder is created). Every check runs before anything is created: a folder is made
-// only when both fields passed.
+// said in one message box that names the folder and the rule; in hide mode the box is logged
+// and takes its default button (so a missing folder is created). Every check runs before
+// anything is created: a folder is made only when both fields passed.
 //
 //   - Both fields are trimmed and get a trailing "/"; an empty or relative field fails.
-//   - In human safe mode the input folder has to lie in ASafeInputDir and the work folder in
-//     ASafeWorkDir (as text, ".." taken as written); a field that does not is set to that
-//     folder. Neither may pass a symbolic link from the two safe folders' common parent on.
+//   - In human safe mode (Tools > Options > Security) the input folder has to lie in
+//     ASafeInputDir and the work folder in ASafeWorkDir (as text, ".." taken as written); a
+//     field that does not is set to that folder. Neither may pass a symbolic link from the two
+//     safe folders' common parent on.
 //   - The batch root (the work folder, or the input folder when that is the work folder) may
 //     not be a folder IsRefusedWorkFolder names (a batch empties it), in either mode.
 //   - Neither folder may lie in the other, nor may they be the same, once links are resolved.
 //   - A missing folder may be created (the work folder is not checked when the input folder is
 //     the work folder).
+// A folder the user picks for a field meets the checks of that field alone at once.
 class TFolderValidation {
  public:
   TFolderValidation(TkqlgLanguageController& ALanguage, const QString& ASafeInputDir,
@@ -30,6 +32,10 @@ class TFolderValidation {
 
   // True when the folders may be used; the fields may have been repaired either way.
   bool Validate(TProjectSettings& ASettings, bool AHumanSafeMode);
+  // Whether AFolder, just picked by the user, may become the input folder (AInput) or the work
+  // folder: the safe-mode rule of that field and, for the work folder, the refused folders. A
+  // refused folder is said; the field is not touched.
+  bool CheckPickedFolder(bool AInput, const QString& AFolder, bool AHumanSafeMode);
   // The last problem said; empty when none was.
   const QString& FailureText() const { return FFailureText; }
 
@@ -43,11 +49,15 @@ class TFolderValidation {
 
  private:
   bool CheckFieldUsable(const QString& AField, const QString& ALabel);
-  bool CheckSafeFolder(QString& AField, const QString& ASafeFolder, const QString& ALabel);
+  // ARepair: a field outside ASafeFolder is set to it (and said so); else it is refused.
+  bool CheckSafeFolder(QString& AField, const QString& ASafeFolder, const QString& ALabel,
+                       bool ARepair);
   bool CheckWorkFolderAllowed(const QString& AWorkDir, const QString& ALabel);
   bool CheckFoldersApart(const QString& AInputDir, const QString& AWorkDir);
   bool CheckFolderExists(const QString& AFolder, const QString& ALabel);
-  void ShowError(const TkqlgNativeText& AText, const QString& ALabel, const QString& APath);
+  // AText with the field's label, a folder and the safe folder (when the text names one) filled in.
+  void ShowError(const TkqlgNativeText& AText, const QString& ALabel, const QString& APath,
+                 const QString& ASafeFolder = QString());
 
   TkqlgLanguageController& FLanguage;
   QString FSafeInputDir;

@@ -10,17 +10,18 @@ const QString kCurly = QStringLiteral("__curly");
 
 constexpr TkqlgNativeText kMessageTexts[] = {
     FrontMainText::InterruptBatchExit,   FrontMainText::CheckSettingsInputDir,
-    FrontMainText::CheckSettingsWorkDir, FrontMainText::ValidateSettingsFailed,
-    FrontMainText::NotAvailableShort,    FrontMainText::DialogSelectInputDir,
-    FrontMainText::DialogSelectWorkDir,
+    FrontMainText::CheckSettingsWorkDir, FrontMainText::NotAvailableShort,
+    FrontMainText::DialogSelectInputDir, FrontMainText::DialogSelectWorkDir,
 };
 
 constexpr TkqlgNativeText kMessageTextsTemplated[] = {
-    FrontMainText::CheckSettingsDirHasToExist,
+    FrontMainText::CheckSettingsDirMissing,
     FrontMainText::CheckSettingsDirEmpty,
     FrontMainText::CheckSettingsDirFailedCreate,
-    FrontMainText::CheckSettingsDirHumanSafeMode,
-    FrontMainText::CheckSettingsDirPartWrong,
+    FrontMainText::CheckSettingsDirHumanSafeModeSet,
+    FrontMainText::CheckSettingsDirHumanSafeModeRefused,
+    FrontMainText::CheckSettingsDirInside,
+    FrontMainText::CheckSettingsDirsSame,
     FrontMainText::ProjectFileNotExistsInsteadNew,
     FrontMainText::ProjectFileNotExistsDefault,
     FrontMainText::ProjectSaveFailed,
@@ -30,6 +31,8 @@ constexpr TkqlgNativeText kMessageTextsTemplated[] = {
     FrontMainText::ExportFileFailed,
     FrontMainText::ImportFileFailed,
     FrontMainText::WorkDirInUse,
+    FrontMainText::AskShowBatchLog,
+    FrontMainText::VerifyTextBoxWhere,
 };
 
 constexpr TkqlgNativeText kMixedTexts[] = {
@@ -39,11 +42,20 @@ constexpr TkqlgNativeText kMixedTexts[] = {
     FrontMainText::LogBatchInterruptedByUser,
     FrontMainText::LogBatchInterruptedByPlugin,
     FrontMainText::LogBatchInterrupted,
+    FrontMainText::PhaseEmptying,
+    FrontMainText::PhaseCopying,
+    FrontMainText::PhaseCounting,
+    FrontMainText::BatchStoppedByError,
     FrontMainText::SimpleTextCaptionEditCell,
     FrontMainText::SimpleTextCaptionEditTextBox,
     FrontMainText::SimpleTextCaptionOK,
     FrontMainText::SimpleTextCaptionCancel,
     FrontMainText::DialogFileTypeProjectFilesSL,
+};
+
+constexpr TkqlgNativeText kMixedTextsTemplated[] = {
+    FrontMainText::DoneWithFailedPaths,
+    FrontMainText::FailedPathsCount,
 };
 
 QString Text(TkqlgLanguageController& AController, const QString& ASection,
@@ -59,6 +71,8 @@ void SetNative_FrontMainTexts(TkqlgLanguageController& AController) {
   SetNative_Table(AController, kqlgTransIDProgram, kqSectionMessageTextFrontMain,
                   kMessageTextsTemplated, kCurly);
   SetNative_Table(AController, kqlgTransIDProgram, kqSectionMixedTextFrontMain, kMixedTexts);
+  SetNative_Table(AController, kqlgTransIDProgram, kqSectionMixedTextFrontMain,
+                  kMixedTextsTemplated, kCurly);
 }
 
 QString FrontMainMessageText(TkqlgLanguageController& AController, const TkqlgNativeText& AText) {

@@ -17,39 +17,53 @@ namespace FrontMainText {
 // __MessageText__FrontMain
 constexpr TkqlgNativeText CheckSettingsInputDir = {u"CheckSettingsInputDir", u"Input Directory"};
 constexpr TkqlgNativeText CheckSettingsWorkDir = {u"CheckSettingsWorkDir", u"Work Directory"};
-constexpr TkqlgNativeText CheckSettingsDirHasToExist = {
-    u"CheckSettingsDirHasToExist", u"{dynCaption} has to exist - create it now?"};
+constexpr TkqlgNativeText CheckSettingsDirMissing = {
+    u"CheckSettingsDirMissing",
+    u"{dynCaption} \"{dynDirFilePathName}\" does not exist - create it now?"};
 constexpr TkqlgNativeText CheckSettingsDirEmpty = {u"CheckSettingsDirEmpty",
                                                    u"{dynCaption} has to be given."};
 constexpr TkqlgNativeText CheckSettingsDirFailedCreate = {u"CheckSettingsDirFailedCreate",
                                                           u"Failed to create {dynCaption}!"};
-constexpr TkqlgNativeText CheckSettingsDirHumanSafeMode = {
-    u"CheckSettingsDirHumanSafeMode",
-    u"When \"Human safe mode\" is enabled in options the \"{dynCaption}\" has to be within "
-    u"directory \"{dynDirFilePathName}\"\r\nIt has now been set to that directory."};
+constexpr TkqlgNativeText CheckSettingsDirHumanSafeModeSet = {
+    u"CheckSettingsDirHumanSafeModeSet",
+    u"While \"Human safe mode\" is on (Tools > Options > Security), the {dynCaption} has to be "
+    u"within \"{dynSafeDirPath}\". \"{dynDirFilePathName}\" is not, so the {dynCaption} has now "
+    u"been set to \"{dynSafeDirPath}\"."};
+constexpr TkqlgNativeText CheckSettingsDirHumanSafeModeRefused = {
+    u"CheckSettingsDirHumanSafeModeRefused",
+    u"While \"Human safe mode\" is on (Tools > Options > Security), the {dynCaption} has to be "
+    u"within \"{dynSafeDirPath}\". \"{dynDirFilePathName}\" is not, so it was not taken."};
 constexpr TkqlgNativeText CheckSettingsDirNotAbsolute = {
     u"CheckSettingsDirNotAbsolute",
     u"{dynCaption} \"{dynDirFilePathName}\" has to be a full path, starting with \"/\"."};
 constexpr TkqlgNativeText CheckSettingsDirHumanSafeModeLink = {
     u"CheckSettingsDirHumanSafeModeLink",
-    u"When \"Human safe mode\" is enabled in options the \"{dynCaption}\" has to be a real "
-    u"folder: \"{dynDirFilePathName}\" passes through a symbolic link."};
+    u"While \"Human safe mode\" is on (Tools > Options > Security), the {dynCaption} has to be a "
+    u"real folder: \"{dynDirFilePathName}\" passes through a symbolic link."};
 constexpr TkqlgNativeText CheckSettingsWorkDirRefused = {
     u"CheckSettingsWorkDirRefused",
     u"\"{dynDirFilePathName}\" can not be the \"{dynCaption}\": a batch empties its work "
     u"folder, and this is the root, a top-level or system folder, or your home folder, the "
     u"program's folder, its data folder or a folder above one of them."};
-constexpr TkqlgNativeText CheckSettingsDirPartWrong = {
-    u"CheckSettingsDirPartWrong",
-    u"You can not specify \"{dynCaption1}\" path as being a part of \"{dynCaption2}\" path!"};
 constexpr TkqlgNativeText WorkDirInUse = {
     u"WorkDirInUse",
     u"Another batch is working in \"{dynDirFilePathName}\" or in a folder above or below it. "
     u"Start this batch when that one has ended."};
-constexpr TkqlgNativeText ValidateSettingsFailed = {
-    u"ValidateSettingsFailed",
-    u"Errors were detected in setup. Make sure everything is as wanted and try again."};
+constexpr TkqlgNativeText CheckSettingsDirInside = {
+    u"CheckSettingsDirInside",
+    u"The {dynCaption1} \"{dynDirFilePathName1}\" lies inside the {dynCaption2} "
+    u"\"{dynDirFilePathName2}\". A batch empties the work folder and copies the input folder "
+    u"into it, so the two have to lie apart."};
+constexpr TkqlgNativeText CheckSettingsDirsSame = {
+    u"CheckSettingsDirsSame",
+    u"The {dynCaption1} and the {dynCaption2} are the same folder, \"{dynDirFilePathName}\". To "
+    u"work on the input folder itself, check \"Make input directory function as work "
+    u"directory\"."};
 constexpr TkqlgNativeText NotAvailableShort = {u"NotAvailableShort", u"N/A"};
+constexpr TkqlgNativeText VerifyTextBoxWhere = {
+    u"VerifyTextBoxWhere", u"{dynPluginName} ({dynPattern}), {dynPropName}, \"{dynBoxCaption}\":"};
+constexpr TkqlgNativeText AskShowBatchLog = {u"AskShowBatchLog",
+                                             u"{dynBatchStatus}. Show the batch log?"};
 constexpr TkqlgNativeText InterruptBatchExit = {u"InterruptBatchExit",
                                                 u"Interrupt batch and exit?"};
 constexpr TkqlgNativeText DialogSelectInputDir = {u"DialogSelectInputDir",
@@ -80,6 +94,15 @@ constexpr TkqlgNativeText LogBatchInterruptedByUser = {u"LogBatchInterruptedByUs
 constexpr TkqlgNativeText LogBatchInterruptedByPlugin = {u"LogBatchInterruptedByPlugin",
                                                          u"Interrupted by plugin"};
 constexpr TkqlgNativeText LogBatchInterrupted = {u"LogBatchInterrupted", u"Interrupted"};
+// The running batch's phases before it hands paths to the plug-ins.
+constexpr TkqlgNativeText PhaseEmptying = {u"PhaseEmptying", u"Emptying the work folder"};
+constexpr TkqlgNativeText PhaseCopying = {u"PhaseCopying", u"Copying the input folder"};
+constexpr TkqlgNativeText PhaseCounting = {u"PhaseCounting", u"Counting the paths"};
+// How a batch ended, beyond the Part's states.
+constexpr TkqlgNativeText BatchStoppedByError = {u"BatchStoppedByError", u"Stopped by an error"};
+constexpr TkqlgNativeText DoneWithFailedPaths = {u"DoneWithFailedPaths",
+                                                 u"Ended with {dynCount} failed path(s)"};
+constexpr TkqlgNativeText FailedPathsCount = {u"FailedPathsCount", u"{dynCount} failed path(s)"};
 constexpr TkqlgNativeText SimpleTextCaptionEditCell = {u"SimpleTextCaptionEditCell", u"Edit Cell"};
 constexpr TkqlgNativeText SimpleTextCaptionEditTextBox = {u"SimpleTextCaptionEditTextBox",
                                                           u"Edit Text Box"};

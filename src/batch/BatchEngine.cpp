@@ -161,7 +161,7 @@ void TBatchEngine::Execute() {
 
 void TBatchEngine::RunBatch() {
   PrepareBatch();
-  DoProgress(false);
+  EnterPhase(bepRunning);
   if (!Terminated()) RunCombinations();
 }
 
@@ -304,9 +304,14 @@ void TBatchEngine::DoProgress(bool ADone) {
   if (!FProgressPending.exchange(true) && FOnProgress) FOnProgress(this);
 }
 
+void TBatchEngine::EnterPhase(TBatchEnginePhase APhase) {
+  FPhase = APhase;
+  DoProgress(false);
+}
+
 TBatchProgress TBatchEngine::TakeProgress() {
   FProgressPending = false;
-  return {0, FInputWorkPathesCount, FInputWorkPathesDone, FProgressDone};
+  return {0, FInputWorkPathesCount, FInputWorkPathesDone, FProgressDone, FPhase};
 }
 
 // ---- Failed paths ------------------------------------------------------------------------

@@ -81,13 +81,24 @@ enum TBatchEngineStep : quint8 {
   besCombinationsDone,  // the combination loop has ended
 };
 
+// The phase a run is in, for a progress display: the steps of the preparation that can take a
+// while, then the combinations.
+enum TBatchEnginePhase : quint8 {
+  bepPreparing,  // setting up the combinations
+  bepEmptying,   // emptying the work folder (with the setting up)
+  bepCopying,    // copying the input folder into the work folder
+  bepCounting,   // listing and counting the paths
+  bepRunning,    // handing the paths to the plug-ins
+};
+
 // The values of the engine's progress: paths that some filter handles (the estimate), worker
-// ends so far over all combinations, and whether the run has ended.
+// ends so far over all combinations, whether the run has ended, and its phase.
 struct TBatchProgress {
   int Min = 0;
   quint32 Max = 0;
   quint32 Position = 0;
   bool Done = false;
+  TBatchEnginePhase Phase = bepPreparing;
 };
 
 // Runs one batch in a thread of its own: prepares the work folder, lists the paths below the
@@ -162,6 +173,8 @@ class TBatchEngine : public TkqThread {
   void AppendRequestedPaths();
   void LogBatchError(std::exception_ptr AError);
   void DoProgress(bool ADone);
+  // The run enters APhase; a progress notification follows.
+  void EnterPhase(TBatchEnginePhase APhase);
 
   // Preparation threads and their bodies.
   void RunPreparationThreads(std::initializer_list<void (TBatchEngine::*)()> ABodies);
@@ -212,6 +225,7 @@ class TBatchEngine : public TkqThread {
   std::atomic<quint32> FInputWorkPathesCount{0};
   std::atomic<quint32> FInputWorkPathesDone{0};
   std::atomic<bool> FProgressDone{false};
+  std::atomic<TBatchEnginePhase> FPhase{bepPreparing};
   std::atomic<bool> FProgressPending{false};
   TBatchProgressNotify FOnProgress;
 

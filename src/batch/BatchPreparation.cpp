@@ -289,13 +289,19 @@ void TBatchEngine::PrepareBatch() {
   FIncludeSubDirs = FSettings.IncludeSubDirs;
   SetPluginExeRootBatchPath(FSelectedActiveRootBatchPath);
   const bool copies = !FSettings.InputDirIsWorkDir;
-  if (copies && FSettings.DeleteWorkDirFiles)
+  if (copies && FSettings.DeleteWorkDirFiles) {
+    EnterPhase(bepEmptying);
     RunPreparationThreads({&TBatchEngine::PrepSetup, &TBatchEngine::PrepDeleteWorkFiles});
-  else
+  } else {
     RunPreparationThreads({&TBatchEngine::PrepSetup});
+  }
   StepReached(besSetupDone);
-  if (copies) RunPreparationThreads({&TBatchEngine::PrepMoveInputWorkFiles});
+  if (copies) {
+    EnterPhase(bepCopying);
+    RunPreparationThreads({&TBatchEngine::PrepMoveInputWorkFiles});
+  }
   StepReached(besCopyDone);
+  EnterPhase(bepCounting);
   RunPreparationThreads({&TBatchEngine::PrepCountInputWorkFiles});
   StepReached(besCountDone);
 }

@@ -13,6 +13,17 @@
 // Keeps AError for the calling thread unless an earlier one is kept.
 void KeepPluginCallbackError(std::exception_ptr AError);
 
+// Runs the body of a host callback that a plug-in calls back into (a verify report, say): what
+// it raises is kept for the host, which raises it once the plug-in's entry point has returned.
+template <typename Body>
+void GuardedVerifyCallback(Body&& ABody) {
+  try {
+    ABody();
+  } catch (...) {
+    KeepPluginCallbackError(std::current_exception());
+  }
+}
+
 // Runs ACall, a call of a plug-in's entry point. Then raises, in this order of precedence, the
 // error a host callback kept on this thread meanwhile, or what escaped the entry point (as an
 // Exception when it was not one).

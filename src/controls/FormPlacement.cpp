@@ -14,15 +14,13 @@ namespace {
 constexpr int kStateNormal = 0;
 constexpr int kStateMaximised = 2;  // 1, minimised, is never stored
 
-// ARect made to fit inside AArea: shrunk to its size, then moved in.
-QRect FitInto(QRect ARect, const QRect& AArea) {
-  ARect.setWidth(std::min(ARect.width(), AArea.width()));
-  ARect.setHeight(std::min(ARect.height(), AArea.height()));
-  ARect.moveLeft(std::clamp(ARect.left(), AArea.left(), AArea.right() + 1 - ARect.width()));
-  ARect.moveTop(std::clamp(ARect.top(), AArea.top(), AArea.bottom() + 1 - ARect.height()));
-  return ARect;
-}
+const QString kWindowState = QStringLiteral("WindowState");
+const QString kTop = QStringLiteral("Top");
+const QString kHeight = QStringLiteral("Height");
+const QString kLeft = QStringLiteral("Left");
+const QString kWidth = QStringLiteral("Width");
 
+// The available area of the screen that holds ABounds' centre, else of AForm's screen.
 QRect AvailableArea(const QWidget& AForm, const QRect& ABounds) {
   const QScreen* screen = QGuiApplication::screenAt(ABounds.center());
   if (!screen) screen = AForm.screen();
@@ -31,35 +29,69 @@ QRect AvailableArea(const QWidget& AForm, const QRect& ABounds) {
 
 }  // namespace
 
+QMargins FormFrameMargins(const QWidget& AForm) {
+  const QRect inner = AForm.geometry();
+  const QRect frame = AForm.frameGeometry();
+  return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+          frame.bottom() - inner.bottom()};
+}
+
 TkqFormPlacement FormPlacementGet(const QWidget& AForm) {
-  const QRect bounds =
-      AForm.isMaximized() || AForm.isFullScreen() ? AForm.normalGeometry() : AForm.geometry();
-  return {AForm.isMaximized() ? kStateMaximised : kStateNormal, bounds.top(), bounds.height(),
-          bounds.left(), bounds.width()};
+  const bool maximised = AForm.isMaximized() || AForm.isFullScreen();
+  // The bounds a maximised window returns to are kept as they were placed (by the frame's
+  // corner, when LoadFormPlacement placed them).
+  const QRect bounds = maximised ? AForm.normalGeometry() : AForm.frameGeometry();
+  const QSize size = maximised ? bounds.size() : AForm.size();
+  return {AForm.isMaximized() ? kStateMaximised : kStateNormal, bounds.top(), size.height(),
+          bounds.left(), size.width()};
+}
+
+QRect FrameFittedInto(QRect AFrame, const QRect& AArea) {
+  AFrame.setWidth(std::min(AFrame.width(), AArea.width()));
+  AFrame.setHeight(std::min(AFrame.height(), AArea.height()));
+  AFrame.moveLeft(std::clamp(AFrame.left(), AArea.left(), AArea.right() + 1 - AFrame.width()));
+  AFrame.moveTop(std::clamp(AFrame.top(), AArea.top(), AArea.bottom() + 1 - AFrame.height()));
+  return AFrame;
+}
+
+QRect PlacedFrame(const TkqFormPlacement& APlacement, const QMargins& AFrame, const QRect& AArea) {
+  const QRect frame(APlacement.Left, APlacement.Top,
+                    APlacement.Width + AFrame.left() + AFrame.right(),
+                    APlacement.Height + AFrame.top() + AFrame.bottom());
+  return FrameFittedInto(frame, AArea);
 }
 
 void SaveFormPlacement(const QString& AFileName, const QString& ASection, const QWidget& AForm) {
   const TkqFormPlacement placement = FormPlacementGet(AForm);
   TMemIniFile ini(AFileName);
-  ini.WriteInteger(ASection, QStringLiteral("WindowState"), placement.WindowState);
-  ini.WriteInteger(ASection, QStringLiteral("Top"), placement.Top);
-  ini.WriteInteger(ASection, QStringLiteral("Height"), placement.Height);
-  ini.WriteInteger(ASection, QStringLiteral("Left"), placement.Left);
-  ini.WriteInteger(ASection, QStringLiteral("Width"), placement.Width);
+  ini.WriteInteger(ASection, kWindowState, placement.WindowState);
+  ini.WriteInteger(ASection, kTop, placement.Top);
+  ini.WriteInteger(ASection, kHeight, placement.Height);
+  ini.WriteInteger(ASection, kLeft, placement.Left);
+  ini.WriteInteger(ASection, kWidth, placement.Width);
   ini.UpdateFile();
 }
 
 void LoadFormPlacement(const QString& AFileName, const QString& ASection, QWidget& AForm) {
   const TMemIniFile ini(AFileName);
+  const QStringList keys = {kWindowState, kLeft, kTop, kWidth, kHeight};
+  if (std::none_of(keys.begin(), keys.end(),
+                   [&](const QString& AKey) { return ini.ValueExists(ASection, AKey); }))
+    return;
   const TkqFormPlacement current = FormPlacementGet(AForm);
-  const int state = ini.ReadInteger(ASection, QStringLiteral("WindowState"), current.WindowState);
-  const QRect stored(ini.ReadInteger(ASection, QStringLiteral("Left"), current.Left),
-                     ini.ReadInteger(ASection, QStringLiteral("Top"), current.Top),
-                     ini.ReadInteger(ASection, QStringLiteral("Width"), current.Width),
-                     ini.ReadInteger(ASection, QStringLiteral("Height"), current.Height));
+  const TkqFormPlacement stored = {ini.ReadInteger(ASection, kWindowState, current.WindowState),
+                                   ini.ReadInteger(ASection, kTop, current.Top),
+                                   ini.ReadInteger(ASection, kHeight, current.Height),
+                                   ini.ReadInteger(ASection, kLeft, current.Left),
+                                   ini.ReadInteger(ASection, kWidth, current.Width)};
+  const QMargins margins = FormFrameMargins(AForm);
+  const QRect bounds(stored.Left, stored.Top, stored.Width, stored.Height);
+  const QRect frame = PlacedFrame(stored, margins, AvailableArea(AForm, bounds));
   const Qt::WindowStates normal =
       AForm.windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized);
   AForm.setWindowState(normal);
-  AForm.setGeometry(FitInto(stored, AvailableArea(AForm, stored)));
-  if (state == kStateMaximised) AForm.setWindowState(normal | Qt::WindowMaximized);
+  // The frame's corner: the window manager puts the title bar there, not above it.
+  AForm.resize(frame.size().shrunkBy(margins));
+  AForm.move(frame.topLeft());
+  if (stored.WindowState == kStateMaximised) AForm.setWindowState(normal | Qt::WindowMaximized);
 }

@@ -1,14 +1,17 @@
 #pragma once
 
 // A window's placement (normal bounds and state) stored in a section of an INI file, and read
-// back onto the window within the available screen. Main thread only.
+// back onto the window so that its whole frame is on a screen. Main thread only.
 
+#include <QMargins>
+#include <QRect>
 #include <QString>
 
 class QWidget;
 
-// The window state as stored: 0 normal, 1 minimised, 2 maximised; the bounds are the normal
-// (restored) geometry, so a maximised window keeps the bounds it returns to.
+// The window state as stored: 0 normal, 1 minimised, 2 maximised. Left and Top are where the
+// normal (restored) window's frame begins, title bar included; Width and Height are its size
+// inside the frame. A maximised window keeps the normal bounds it returns to.
 struct TkqFormPlacement {
   int WindowState = 0;
   int Top = 0;
@@ -19,10 +22,18 @@ struct TkqFormPlacement {
 
 // The placement of a window; a minimised window counts as normal.
 TkqFormPlacement FormPlacementGet(const QWidget& AForm);
+// The margins of the frame the window manager put around AForm; none before it was shown.
+QMargins FormFrameMargins(const QWidget& AForm);
+// The frame of a stored placement on the available screen area AArea: the stored size with
+// AFrame's margins around it, shrunk to fit AArea, then moved into it.
+QRect PlacedFrame(const TkqFormPlacement& APlacement, const QMargins& AFrame, const QRect& AArea);
+// AFrame shrunk to fit AArea, then moved into it.
+QRect FrameFittedInto(QRect AFrame, const QRect& AArea);
 // Writes "WindowState", "Top", "Height", "Left" and "Width" to ASection of the INI file at
 // once; raises EFCreateError when the file cannot be written.
 void SaveFormPlacement(const QString& AFileName, const QString& ASection, const QWidget& AForm);
-// Reads the five keys (each defaulting to the window's current value), puts the normal bounds
-// inside the available screen (shrunk to fit, then moved in), then makes the window maximised
-// when stored so and normal otherwise. A section without keys leaves the bounds as they were.
+// Reads the five keys (each defaulting to the window's current value) and places the window's
+// frame inside the available screen (PlacedFrame), then makes the window maximised when stored
+// so and normal otherwise. A section without keys leaves the window alone: the window manager
+// places a window that has no place of its own.
 void LoadFormPlacement(const QString& AFileName, const QString& ASection, QWidget& AForm);

@@ -14,12 +14,21 @@ const QString kSampleText =
 constexpr int kGutterGap = 3;
 constexpr int kGutterInset = 5;
 
-QTextCharFormat CharFormat(TkqHighlightFormat AFormat) {
+// AColor as it reads on APalette's base: on a dark base (a dark desktop scheme) its lightness
+// is turned towards white.
+QColor ReadableOn(const QPalette& APalette, const QColor& AColor) {
+  if (APalette.base().color().lightness() >= APalette.text().color().lightness()) return AColor;
+  const QColor hsl = AColor.toHsl();
+  return QColor::fromHsl(hsl.hslHue(), hsl.hslSaturation(), 255 - hsl.lightness() / 2);
+}
+
+// A format's look; Plain and Reset keep the palette's text colour.
+QTextCharFormat CharFormat(TkqHighlightFormat AFormat, const QPalette& APalette) {
   const TkqHighlightStyle style = HighlightFormatStyle(AFormat);
   QTextCharFormat format;
   format.setFontWeight(style.Bold ? QFont::Bold : QFont::Normal);
   format.setFontItalic(false);
-  format.setForeground(style.Color);
+  if (style.Color.isValid()) format.setForeground(ReadableOn(APalette, style.Color));
   if (AFormat == TkqHighlightFormat::Reset) format.setFontUnderline(false);
   return format;
 }
@@ -29,8 +38,9 @@ QTextCharFormat CharFormat(TkqHighlightFormat AFormat) {
 // spans, so a change that recolours later blocks (an opened comment) carries on to them.
 class THighlighter : public QSyntaxHighlighter {
  public:
-  THighlighter(QTextDocument* ADocument, TkqHighlightMode AMode, bool AKeepFormat)
-      : QSyntaxHighlighter(ADocument), FMode(AMode), FKeepFormat(AKeepFormat) {
+  THighlighter(QTextDocument* ADocument, TkqHighlightMode AMode, bool AKeepFormat,
+               const QPalette& APalette)
+      : QSyntaxHighlighter(ADocument), FMode(AMode), FKeepFormat(AKeepFormat), FPalette(APalette) {
     setObjectName(QStringLiteral("RichEditHighlighter"));
   }
 
@@ -61,7 +71,8 @@ class THighlighter : public QSyntaxHighlighter {
  private:
   void Apply(const TkqHighlightSpan& ASpan, int ABlockStart) {
     const int from = std::max(ASpan.Start - ABlockStart, 0);
-    setFormat(from, ASpan.Start - ABlockStart + ASpan.Length - from, CharFormat(ASpan.Format));
+    setFormat(from, ASpan.Start - ABlockStart + ASpan.Length - from,
+              CharFormat(ASpan.Format, FPalette));
   }
 
   void WholeTextSpans() {
@@ -78,6 +89,7 @@ class THighlighter : public QSyntaxHighlighter {
 
   const TkqHighlightMode FMode;
   const bool FKeepFormat;
+  const QPalette FPalette;  // the edit's, when it was highlighted
   int FRevision = -1;
   TkqHighlightSpans FSpans;
   std::vector<int> FMaxEnds;
@@ -198,5 +210,5 @@ void HighlightRichEdit(QPlainTextEdit& AEdit, TkqHighlightMode AMode, bool AKeep
   QTextDocument* document = AEdit.document();
   delete document->findChild<QSyntaxHighlighter*>(QStringLiteral("RichEditHighlighter"),
                                                   Qt::FindDirectChildrenOnly);
-  new THighlighter(document, AMode, AKeepFormat);
+  new THighlighter(document, AMode, AKeepFormat, AEdit.palette());
 }

@@ -1,6 +1,7 @@
 // Tests of TBatchControl running whole batches unattended: start and summary lines, the user's
-// interruption, a plug-in's stop advice and failed checks. Fixture: the program's module in a
-// temporary home and program folder, with built-ins that hold a worker or advise stopping.
+// interruption, a plug-in's stop advice, failed paths, the page view while a batch runs and failed
+// checks. Fixture: the program's module in a temporary home and program folder, with built-ins
+// that hold a worker, advise stopping, raise or lose their paths.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include "app/ModuleShared.h"
 #include "app/Project.h"
 #include "app/ProjectsList.h"
+#include "batch/BatchEngine.h"
 #include "batch/PluginStoredLibInfo.h"
 #include "foundation/InstanceLock.h"
 #include "framework/FrameworkTestEnv.h"
@@ -40,28 +42,33 @@ struct TRelease {
 TRelease gRelease;
 std::atomic<int> gWaiting = 0;
 
-// StrID "test_Wait": holds each worker until released; "test_Stop": advises stopping the
-// project on "stop.txt".
-class TPluginInternal_TestWait : public TPluginInternal {
+// A test built-in working on files, with the StrID and name of TPlugin's kStrID and kName.
+template <typename TPlugin>
+class TTestFilesPlugin : public TPluginInternal {
  public:
   const TPluginInfo* PluginReturnInfo() override {
     static const TPluginInfo info =
-        TPluginInternal_TestAb::Info(u"test_Wait", u"TestWait", cwcFiles, u"");
+        TPluginInternal_TestAb::Info(TPlugin::kStrID, TPlugin::kName, cwcFiles, u"");
     return &info;
   }
+};
+
+// "test_Wait": holds each worker until released.
+class TPluginInternal_TestWait : public TTestFilesPlugin<TPluginInternal_TestWait> {
+ public:
+  static constexpr const char16_t* kStrID = u"test_Wait";
+  static constexpr const char16_t* kName = u"TestWait";
   void PluginWorkPath(const TPluginPassedReadInProps*, TPluginPassedWriteOutProps*) override {
     ++gWaiting;
     gRelease.Wait();
   }
 };
 
-class TPluginInternal_TestStop : public TPluginInternal {
+// "test_Stop": advises stopping the project on "stop.txt".
+class TPluginInternal_TestStop : public TTestFilesPlugin<TPluginInternal_TestStop> {
  public:
-  const TPluginInfo* PluginReturnInfo() override {
-    static const TPluginInfo info =
-        TPluginInternal_TestAb::Info(u"test_Stop", u"TestStop", cwcFiles, u"");
-    return &info;
-  }
+  static constexpr const char16_t* kStrID = u"test_Stop";
+  static constexpr const char16_t* kName = u"TestStop";
   void PluginWorkPath(const TPluginPassedReadInProps* AIn,
                       TPluginPassedWriteOutProps* AOut) override {
     if (QString::fromUtf16(AIn->WorkPathNameIn).endsWith(u"stop.txt"))
@@ -69,19 +76,28 @@ class TPluginInternal_TestStop : public TPluginInternal {
   }
 };
 
-// StrID "test_Raise": raises in its work start.
-class TPluginInternal_TestRaise : public TPluginInternal {
+// "test_Raise": raises in its work start.
+class TPluginInternal_TestRaise : public TTestFilesPlugin<TPluginInternal_TestRaise> {
  public:
-  const TPluginInfo* PluginReturnInfo() override {
-    static const TPluginInfo info =
-        TPluginInternal_TestAb::Info(u"test_Raise", u"TestRaise", cwcFiles, u"");
-    return &info;
-  }
+  static constexpr const char16_t* kStrID = u"test_Raise";
+  static constexpr const char16_t* kName = u"TestRaise";
   void PluginSetupWorkStart() override { throw Exception(QStringLiteral("no work today")); }
 };
 
-// The program's module made unattended in a temporary home and program folder, with the two
-// test plug-ins discovered; its after-run sequence is dropped.
+// "test_Lose": answers every path with an output path that names nothing.
+class TPluginInternal_TestLose : public TTestFilesPlugin<TPluginInternal_TestLose> {
+ public:
+  static constexpr const char16_t* kStrID = u"test_Lose";
+  static constexpr const char16_t* kName = u"TestLose";
+  void PluginWorkPath(const TPluginPassedReadInProps*, TPluginPassedWriteOutProps* AOut) override {
+    const std::u16string nowhere = u"/nowhere/at/all";
+    std::copy(nowhere.begin(), nowhere.end(), *AOut->WorkPathNameOut);
+    (*AOut->WorkPathNameOut)[nowhere.size()] = 0;
+  }
+};
+
+// The program's module made unattended in a temporary home and program folder, with the test
+// plug-ins discovered; its after-run sequence is dropped.
 class BatchControlTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -91,6 +107,7 @@ class BatchControlTest : public testing::Test {
     InternalPluginTypes->AddOwn(PluginInternalClass<TPluginInternal_TestWait>, "TestWait");
     InternalPluginTypes->AddOwn(PluginInternalClass<TPluginInternal_TestStop>, "TestStop");
     InternalPluginTypes->AddOwn(PluginInternalClass<TPluginInternal_TestRaise>, "TestRaise");
+    InternalPluginTypes->AddOwn(PluginInternalClass<TPluginInternal_TestLose>, "TestLose");
     PluginList_Initialize();
     Module = std::make_unique<TModuleShared>(Program.ExePathName());
     Module->ModuleCreate();
@@ -173,7 +190,7 @@ TEST_F(BatchControlTest, APluginRaisingInItsWorkStartFailsTheBatch) {
   AddCombination("test_Raise");
   Control().RunBatch();
   EXPECT_TRUE(Control().EngineFailed());
-  EXPECT_EQ(Control().PageView().Status, "Ready");
+  EXPECT_EQ(Control().PageView().Status, "Stopped by an error");
   EXPECT_FALSE(Module->BatchStatusHas(bsDoneSuccess));
   EXPECT_TRUE(BatchLogText().contains("  Error occurred. The batch has been halted.\r\n"));
   EXPECT_TRUE(BatchLogText().contains("  Batch items done: 0.\r\n"));
@@ -181,6 +198,59 @@ TEST_F(BatchControlTest, APluginRaisingInItsWorkStartFailsTheBatch) {
   const QString log = QString::fromUtf8(ReadBytes(kqAppDirLogs + "misc/program.log"));
   EXPECT_TRUE(log.contains("Sender Class Name: TBatchEngine\r\n")) << log.toStdString();
   EXPECT_TRUE(log.contains("no work today")) << log.toStdString();
+}
+
+// The page's status gives the count the summary gives, the engine's set of failed paths.
+TEST_F(BatchControlTest, FailedPathsAreCountedOnThePageAsInTheSummary) {
+  AddCombination("test_Lose");
+  ASSERT_TRUE(Control().ALI_Project_StartBatchExecute());
+  EXPECT_EQ(Control().PathsFailed(), 3u);
+  EXPECT_TRUE(Control().LastBatchHasProblems());
+  EXPECT_EQ(Control().PageView().Status, "Ended with 3 failed path(s)");
+  EXPECT_TRUE(BatchLogText().contains("  Batch items done: 3.\r\n  Batch paths failed: 3.\r\n"))
+      << BatchLogText().toStdString();
+  EXPECT_EQ(Control().PageView().Progress, Control().PageView().ProgressMax);
+}
+
+TEST_F(BatchControlTest, TheTimeUsedCountsOnWhileTheBatchRuns) {
+  AddCombination("test_Wait");
+  Module->Project().Settings().MaxWorkerThreads = 1;
+  QString whileRunning;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    const QString used = Control().PageView().TimeUsed;
+    if (gWaiting == 0 || used == "N/A") return;
+    whileRunning = used;
+    gRelease.Release();
+  });
+  poll.start(20);
+  Control().RunBatch();
+  EXPECT_TRUE(whileRunning.endsWith("second") || whileRunning.endsWith("seconds"))
+      << whileRunning.toStdString();
+}
+
+// The phases before the plug-ins run are named; once they run the bar goes from the items done
+// towards what the combinations may reach.
+TEST_F(BatchControlTest, TheViewNamesTheRunningBatchsPhaseAndFillsItsBar) {
+  const struct {
+    TBatchEnginePhase Phase;
+    const char* Status;
+  } phases[] = {{bepPreparing, "Running"},
+                {bepEmptying, "Emptying the work folder"},
+                {bepCopying, "Copying the input folder"},
+                {bepCounting, "Counting the paths"},
+                {bepRunning, "Running"}};
+  for (const auto& c : phases) {
+    Control().ShowProgress({0, 35, 12, false, c.Phase});
+    EXPECT_EQ(Control().PageView().Status, c.Status);
+  }
+  const TBatchPageView& view = Control().PageView();
+  EXPECT_EQ(view.PathsToDo, "35");
+  EXPECT_EQ(view.ItemsDone, "12");
+  EXPECT_EQ(view.Progress, 12);
+  EXPECT_EQ(view.ProgressMax, 35);
+  Control().ShowProgress({0, 35, 40, false, bepRunning});  // paths asked for on the way
+  EXPECT_EQ(view.Progress, 35);
 }
 
 TEST_F(BatchControlTest, FailedChecksStartNoBatch) {

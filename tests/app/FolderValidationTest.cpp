@@ -35,7 +35,8 @@ TEST_F(FolderValidationTest, DefaultFoldersPassAndFieldsGetTheirDelimiter) {
   EXPECT_EQ(Settings.InputDir, kqAppDirTempInput + "a/");
   EXPECT_EQ(Settings.WorkDir, kqAppDirTempWork + "b/");
   EXPECT_TRUE(QDir(Settings.WorkDir).exists());
-  EXPECT_TRUE(ProgramLogText().contains("Work Directory has to exist - create it now?"));
+  EXPECT_TRUE(ProgramLogText().contains("Work Directory \"" + Settings.WorkDir +
+                                        "\" does not exist - create it now?"));
 }
 
 TEST_F(FolderValidationTest, EmptyFieldsFail) {
@@ -58,7 +59,12 @@ TEST_F(FolderValidationTest, SafeModeWantsRealFoldersInsideTheSafeOnes) {
     Settings.WorkDir = work;
     EXPECT_FALSE(Validate(true)) << work.toStdString();
     EXPECT_EQ(Settings.WorkDir, kqAppDirTempWork);
-    EXPECT_TRUE(ProgramLogText().contains("has to be within directory \"" + kqAppDirTempWork));
+    EXPECT_TRUE(ProgramLogText().contains(
+        "While \"Human safe mode\" is on (Tools > Options > Security), the Work Directory has to "
+        "be within \"" +
+        kqAppDirTempWork + "\". \"" + work +
+        "\" is not, so the Work Directory has now been set to \"" + kqAppDirTempWork + "\"."))
+        << ProgramLogText().toStdString();
   }
   // A sibling whose name begins like the safe folder is outside it too.
   ASSERT_TRUE(QDir().mkpath(DataPath("temp/workshop/")));
@@ -88,20 +94,28 @@ TEST_F(FolderValidationTest, SafeFoldersThatAreLinksFailInEveryMode) {
   EXPECT_TRUE(ProgramLogText().contains("passes through a symbolic link"));
   EXPECT_FALSE(Validate(false));  // the same folder once resolved
   EXPECT_TRUE(ProgramLogText().contains(
-      "You can not specify \"Input Directory\" path as being a part of \"Work Directory\" path!"));
+      "The Input Directory and the Work Directory are the same folder, \"" + kqAppDirTempInput));
 }
 
+// Each relation is said as it is, with both folders.
 TEST_F(FolderValidationTest, NeitherFolderMayHoldTheOtherOnceResolved) {
-  Settings.WorkDir = kqAppDirTempInput + "w/";
-  EXPECT_FALSE(Validate(false));
-  EXPECT_TRUE(ProgramLogText().contains(
-      "You can not specify \"Input Directory\" path as being a part of \"Work Directory\" path!"));
-  Settings.WorkDir = kqAppDirTempInput;
-  EXPECT_FALSE(Validate(false));
-  Settings.WorkDir = kqAppDirTemp;
-  EXPECT_FALSE(Validate(false));
-  EXPECT_TRUE(ProgramLogText().contains(
-      "You can not specify \"Work Directory\" path as being a part of \"Input Directory\" path!"));
+  const struct {
+    QString Work;
+    QString Said;
+  } cases[] = {
+      {kqAppDirTempInput + "w/", "The Work Directory \"" + kqAppDirTempInput +
+                                     "w/\" lies inside the Input Directory \"" + kqAppDirTempInput +
+                                     "\"."},
+      {kqAppDirTemp, "The Input Directory \"" + kqAppDirTempInput +
+                         "\" lies inside the Work Directory \"" + kqAppDirTemp + "\"."},
+      {kqAppDirTempInput, "The Input Directory and the Work Directory are the same folder, \"" +
+                              kqAppDirTempInput + "\"."},
+  };
+  for (const auto& c : cases) {
+    Settings.WorkDir = c.Work;
+    EXPECT_FALSE(Validate(false)) << c.Work.toStdString();
+    EXPECT_TRUE(ProgramLogText().contains(c.Said)) << c.Said.toStdString();
+  }
   ASSERT_TRUE(QFile::link(kqAppDirTempInput, DataPath("alias")));
   Settings.WorkDir = DataPath("alias/sub/");
   EXPECT_FALSE(Validate(false));

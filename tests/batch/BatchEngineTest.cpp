@@ -456,11 +456,13 @@ TEST_F(EngineScenarioTest, AnInterruptionLetsLaterCombinationsStartAndEndWithout
   EXPECT_EQ(engine->InputWorkPathesDone(), 1u);
 }
 
-TEST_F(EngineScenarioTest, ProgressCountsEachWorkerBeforeReportingIt) {
+TEST_F(EngineScenarioTest, ProgressNamesThePhaseAndCountsEachWorkerBeforeReportingIt) {
   Make({"a.txt", "b.txt", "c.txt"});
   Run(Settings({"*.txt"}, 1));
+  EXPECT_EQ(ProgressPhases(), (std::vector<TBatchEnginePhase>{bepCounting, bepRunning}));
   std::vector<std::pair<quint32, bool>> seen;
   for (const TBatchProgress& progress : Progress) {
+    if (progress.Phase != bepRunning) continue;
     EXPECT_EQ(progress.Max, 3u);
     seen.emplace_back(progress.Position, progress.Done);
   }

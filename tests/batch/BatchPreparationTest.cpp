@@ -121,9 +121,15 @@ TEST_F(PreparationTest, AnythingInTheOldWorkFolderGoesToTheTrashFirst) {
     const QStringList before = Tree(Work);
     TBatchSettings settings = CopySettings({"*.txt"});
     settings.DeleteWorkDirFiles = true;
+    const size_t phasesBefore = ProgressPhases().size();
     Run(settings);
     EXPECT_EQ(Tree(Work), QStringList{"a.txt"});
     EXPECT_EQ(Trashed(), before);
+    const std::vector<TBatchEnginePhase> phases = ProgressPhases();
+    if (!old.isEmpty()) {
+      EXPECT_EQ(std::vector(phases.begin() + qsizetype(phasesBefore), phases.end()),
+                (std::vector<TBatchEnginePhase>{bepEmptying, bepCopying, bepCounting, bepRunning}));
+    }
     ASSERT_TRUE(QFile::remove(Work + "a.txt"));
   }
 }

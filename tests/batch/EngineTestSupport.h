@@ -420,6 +420,14 @@ class EngineTest : public HostTest {
   TCounter SlotWaits;
   TCounter Done;
   std::vector<TBatchProgress> Progress;
+  // The phases the progress named, each once, in the order they came.
+  std::vector<TBatchEnginePhase> ProgressPhases() {
+    std::lock_guard guard(LogLock);
+    std::vector<TBatchEnginePhase> phases;
+    for (const TBatchProgress& progress : Progress)
+      if (phases.empty() || phases.back() != progress.Phase) phases.push_back(progress.Phase);
+    return phases;
+  }
   std::mutex LogLock;
   std::condition_variable LogChanged;
   QStringList EngineErrors;

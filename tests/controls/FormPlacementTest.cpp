@@ -1,5 +1,5 @@
 // Tests of saving and loading window placements: the keys and their order, maximised and
-// minimised windows, clamping to the available screen and a section without keys. Fixture: a
+// minimised windows, the whole frame kept on the available screen and a section without keys. Fixture: a
 // temporary INI file.
 
 #include <gtest/gtest.h>
@@ -37,15 +37,40 @@ TEST_F(FormPlacementTest, AMaximisedWindowKeepsItsNormalBoundsBothWays) {
   QWidget window;
   window.setGeometry(30, 40, 300, 200);
   window.setWindowState(Qt::WindowMaximized);
+  const TkqFormPlacement stored = FormPlacementGet(window);
+  EXPECT_EQ(QRect(stored.Left, stored.Top, stored.Width, stored.Height), QRect(30, 40, 300, 200));
   SaveFormPlacement(File(), QStringLiteral("W"), window);
-  const QString text = QString::fromUtf8(ReadBytes(File()));
-  EXPECT_TRUE(text.contains("WindowState=2\r\nTop=40\r\nHeight=200\r\nLeft=30\r\nWidth=300"))
-      << text.toStdString();
+  EXPECT_TRUE(QString::fromUtf8(ReadBytes(File())).contains("WindowState=2\r\n"));
 
   QWidget other;
   LoadFormPlacement(File(), QStringLiteral("W"), other);
   EXPECT_TRUE(other.isMaximized());
-  EXPECT_EQ(other.normalGeometry(), QRect(30, 40, 300, 200));
+  const TkqFormPlacement loaded = FormPlacementGet(other);
+  EXPECT_EQ(QRect(loaded.Left, loaded.Top, loaded.Width, loaded.Height),
+            QRect(stored.Left, stored.Top, stored.Width, stored.Height));
+}
+
+// A screen whose top 24 pixels hold a panel, and a frame with a 20-pixel title bar: the stored
+// place is where the frame begins, and the whole frame lands on the available area.
+TEST_F(FormPlacementTest, TheWholeFrameTitleBarIncludedLandsOnTheAvailableArea) {
+  const QRect area(0, 24, 1280, 776);
+  const QMargins frame(1, 20, 1, 5);
+  const struct {
+    const char* Name;
+    TkqFormPlacement Stored;
+    QRect Frame;
+  } cases[] = {
+      {"inside", {0, 100, 300, 50, 400}, {50, 100, 402, 325}},
+      {"at the very top: the title bar below the panel", {0, 0, 300, 50, 400}, {50, 24, 402, 325}},
+      {"off to the left", {0, 100, 300, -200, 400}, {0, 100, 402, 325}},
+      {"its frame reaching past the bottom", {0, 500, 300, 50, 400}, {50, 800 - 325, 402, 325}},
+      {"larger than the screen", {0, 0, 900, 0, 1400}, area},
+  };
+  for (const auto& c : cases) {
+    const QRect placed = PlacedFrame(c.Stored, frame, area);
+    EXPECT_EQ(placed, c.Frame) << c.Name;
+    EXPECT_TRUE(area.contains(placed)) << c.Name;
+  }
 }
 
 TEST_F(FormPlacementTest, AMinimisedWindowIsStoredAndLoadedAsNormal) {
@@ -94,8 +119,13 @@ TEST_F(FormPlacementTest, LoadingPutsTheWindowInsideTheAvailableScreen) {
   }
 }
 
-TEST_F(FormPlacementTest, ASectionWithoutKeysLeavesTheWindowWhereItWas) {
+TEST_F(FormPlacementTest, ASectionWithoutKeysLeavesTheWindowToTheWindowManager) {
   WriteBytes(File(), "[Other]\nTop=5\n");
+  QWidget unplaced;
+  LoadFormPlacement(File(), QStringLiteral("W"), unplaced);
+  // A window given a place of its own is shown there ("user specified location").
+  EXPECT_FALSE(unplaced.testAttribute(Qt::WA_Moved));
+
   QWidget window;
   window.setGeometry(30, 40, 300, 200);
   window.setWindowState(Qt::WindowMaximized);

@@ -31,6 +31,26 @@ bool HasColor(const QImage& AImage, QRect ARect, const QColor& AColor) {
   return false;
 }
 
+// The colours follow the edit's palette: plain text keeps the palette's text colour, and on a
+// dark scheme a section's dark blue turns light enough to read.
+TEST(RichEdit, HighlightingReadsOnTheDesktopsScheme) {
+  for (const bool dark : {false, true}) {
+    TkqRichEdit edit;
+    QPalette palette = edit.palette();
+    palette.setColor(QPalette::Base, dark ? Qt::black : Qt::white);
+    palette.setColor(QPalette::Text, dark ? Qt::white : Qt::black);
+    edit.setPalette(palette);
+    edit.setPlainText("[Section]\nkey=value");
+    HighlightRichEdit(edit, TkqHighlightMode::Ini);
+    QCoreApplication::processEvents();
+    const QTextCharFormat section = FormatAt(edit, 0);
+    ASSERT_TRUE(section.hasProperty(QTextFormat::ForegroundBrush)) << dark;
+    EXPECT_EQ(section.foreground().color().lightness() > 128, dark)
+        << section.foreground().color().name().toStdString();
+    EXPECT_FALSE(FormatAt(edit, 10).hasProperty(QTextFormat::ForegroundBrush)) << dark;  // "key"
+  }
+}
+
 TEST(RichEdit, GutterWidthFollowsTheLineCount) {
   TkqRichEdit edit;
   EXPECT_EQ(edit.GutterWidth(), 0);

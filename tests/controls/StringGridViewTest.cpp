@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -160,6 +161,23 @@ TEST_F(StringGridViewTest, ReadOnlyColumnsKeepTheirText) {
   EXPECT_FALSE(view_.currentIndex().isValid());
   grid.SetReadOnlyCellsGUI(false);
   EXPECT_EQ(view_.currentIndex(), Cell(0, 1));
+}
+
+// The cells take the desktop's colours: a read-only cell's text is the palette's text colour,
+// not the grey of a disabled one, and every other row of a grid lies on the alternate base.
+TEST_F(StringGridViewTest, CellsTakeTheDesktopsColours) {
+  TkqStringGrid& grid = view_.Grid();
+  grid.Column(0).IsReadOnly = true;
+  grid.DrawMode = gdmGrid;
+  grid.SetRowCount(3);
+  const TkqStringGridTableModel& model = view_.TableModel();
+  const QPalette palette = QGuiApplication::palette();
+  for (int row : {1, 2}) {
+    const QVariant text = model.data(Cell(0, row), Qt::ForegroundRole);
+    EXPECT_TRUE(!text.isValid() || text.value<QBrush>() == palette.text()) << row;
+  }
+  EXPECT_FALSE(model.data(Cell(1, 1), Qt::BackgroundRole).isValid());
+  EXPECT_EQ(model.data(Cell(1, 2), Qt::BackgroundRole).value<QBrush>(), palette.alternateBase());
 }
 
 TEST_F(StringGridViewTest, TheOwnerCanChooseTheEditStylePerCell) {

@@ -22,14 +22,14 @@ TEST(HighlightSpans, FormatsHaveTheirColoursAndWeights) {
   } cases[] = {
       {F::Section, true, QColor(0, 0, 128)},
       {F::Comment, false, QColor(0, 128, 0)},
-      {F::Plain, false, QColor(0, 0, 0)},
+      {F::Plain, false, QColor()},  // the palette's text colour
       {F::Value, false, QColor(0, 0, 255)},
       {F::Label, true, QColor(0, 0, 255)},
       {F::Delimiter, true, QColor(128, 128, 128)},
       {F::TagName, false, QColor(0, 0, 255)},
       {F::AttributeKey, false, QColor(0, 0, 128)},
       {F::AttributeValue, false, QColor(128, 0, 0)},
-      {F::Reset, false, QColor(0, 0, 0)},
+      {F::Reset, false, QColor()},
   };
   for (const auto& c : cases) {
     const TkqHighlightStyle style = HighlightFormatStyle(c.format);

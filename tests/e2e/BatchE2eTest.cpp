@@ -220,7 +220,8 @@ TEST_F(BatchE2eTest, FoldersOutsideTheSafePlacesFailTheChecks) {
                                      "\r\nModulesConf=00000000\r\n");
   const RunResult result = Run({":" + project, "-hide"});
   EXPECT_NE(result.ExitCode, 0);
-  EXPECT_TRUE(ProgramLog().contains("has to be within directory"));
+  EXPECT_TRUE(ProgramLog().contains("the Work Directory has to be within \"" + Work() + "\""))
+      << ProgramLog().toStdString();
   EXPECT_TRUE(BatchLogs().isEmpty());
   EXPECT_EQ(Tree(outside), QStringList({"keep.txt"}));
 }

@@ -116,7 +116,7 @@ TEST_F(SafetyE2eTest, FoldersThatFailTheChecksEndWithStatus4AndCreateNothing) {
        "has to be a full path"},
       {"InputDirPath=?($AppDirData)?temp/input/new/\r\nWorkDirPath=?($AppDirData)?temp/input/"
        "new/w/\r\n",
-       "as being a part of"},
+       "lies inside the Input Directory"},
   };
   for (const auto& c : cases) {
     const RunResult result = Run(

@@ -75,16 +75,17 @@ TEST_F(ReportsE2eTest, APathWithSeveralReportsCountsAsOneFailedPath) {
       << result.Output.data();
 }
 
-// A check message of two lines is one line on standard error, its line break a blank.
-TEST_F(ReportsE2eTest, AFolderCheckMessageIsOneLineOnStandardError) {
+// The folder check's message, naming the folder and the rule, is the reason on standard error.
+TEST_F(ReportsE2eTest, AFolderCheckMessageIsTheReasonOnStandardError) {
   const QString outside = HomePath() + "outside/";
   ASSERT_TRUE(QDir().mkpath(outside));
   const RunResult result = Run({":" + Project({}, outside.toUtf8()), "-hide"});
   EXPECT_EQ(result.ExitCode, 4) << result.Output.data();
   const QString expected =
-      "brindle: the project's folders failed the checks: When \"Human safe mode\" is enabled in "
-      "options the \"Input Directory\" has to be within directory \"" +
-      Input() + "\" It has now been set to that directory.\n";
+      "brindle: the project's folders failed the checks: While \"Human safe mode\" is on (Tools > "
+      "Options > Security), the Input Directory has to be within \"" +
+      Input() + "\". \"" + outside + "\" is not, so the Input Directory has now been set to \"" +
+      Input() + "\".\n";
   EXPECT_EQ(QString::fromUtf8(result.Output), expected);
 }
 

@@ -2,6 +2,7 @@
 // when windows go, the main window closing the others and ending the program, hide mode, the
 // language switch and the restore request. Fixture: WindowsTest.
 
+#include <QLabel>
 #include <QPointer>
 #include <QTest>
 
@@ -29,12 +30,14 @@ class ManagedWindowsTest : public WindowsTest {
   }
 
   // Placement of the section FormTest in the options file.
-  QRect StoredBounds() const {
+  static QRect StoredBounds() {
     const TMemIniFile ini(kqAppFormsIniPath);
     const QString s = QStringLiteral("FormTest");
     return {ini.ReadInteger(s, "Left", -1), ini.ReadInteger(s, "Top", -1),
             ini.ReadInteger(s, "Width", -1), ini.ReadInteger(s, "Height", -1)};
   }
+  // Where a window's frame begins, and its size inside the frame: its place as stored.
+  static QRect Place(const QWidget& AForm) { return {AForm.pos(), AForm.size()}; }
 };
 
 TEST_F(ManagedWindowsTest, OpeningAnOpenWindowAgainKeepsTheOneThere) {
@@ -51,11 +54,12 @@ TEST_F(ManagedWindowsTest, ClosingAWindowSavesItsPlacementAndClearsItsReference)
   windows_.CreateFormAbout_AfterAppRun();
   QPointer<TkqFormGenericStruct> about = windows_.FormAbout();
   about->setGeometry(40, 50, 260, 140);
+  const QRect place = Place(*about);
   about->close();
   ProcessMessages();
   EXPECT_EQ(windows_.FormAbout(), nullptr);
   EXPECT_TRUE(about.isNull());
-  EXPECT_EQ(StoredBounds(), QRect(40, 50, 260, 140));
+  EXPECT_EQ(StoredBounds(), place);
   EXPECT_FALSE(module_.AppTerminated());
   // The next opening reads the placement back.
   windows_.CreateFormAbout_AfterAppRun();
@@ -67,7 +71,7 @@ TEST_F(ManagedWindowsTest, WithoutSaveWindowsSetupPlacementsAreReadButNotWritten
   WriteBytes(kqAppFormsIniPath,
              "[FormTest]\nWindowState=0\nTop=60\nHeight=150\nLeft=70\nWidth=250\n");
   windows_.CreateFormAbout_AfterAppRun();
-  EXPECT_EQ(windows_.FormAbout()->geometry(), QRect(70, 60, 250, 150));
+  EXPECT_EQ(Place(*windows_.FormAbout()), QRect(70, 60, 250, 150));
   windows_.FormAbout()->setGeometry(10, 10, 300, 300);
   windows_.FormAbout()->close();
   ProcessMessages();
@@ -81,6 +85,7 @@ TEST_F(ManagedWindowsTest, TheMainWindowClosesTheOthersAndEndsTheProgram) {
   EXPECT_TRUE(windows_.FormFront()->IsMainForm());
   EXPECT_EQ(windows_.MainForm(), windows_.FormFront());
   windows_.FormAbout()->setGeometry(33, 44, 222, 111);
+  const QRect place = Place(*windows_.FormAbout());
   windows_.FormFront()->close();
   ProcessMessages();
   for (const auto& form : forms) EXPECT_TRUE(form.isNull());
@@ -88,7 +93,29 @@ TEST_F(ManagedWindowsTest, TheMainWindowClosesTheOthersAndEndsTheProgram) {
   EXPECT_TRUE(windows_.IsClosingMainForm());
   EXPECT_TRUE(module_.AppTerminated());
   // All three share the section FormTest; the about box closes last and saves last.
-  EXPECT_EQ(StoredBounds(), QRect(33, 44, 222, 111));
+  EXPECT_EQ(StoredBounds(), place);
+}
+
+// Without a stored place the window manager places a window (Qt's "user specified location"
+// would make it take the position it has, the screen's corner).
+TEST_F(ManagedWindowsTest, AWindowWithoutAStoredPlaceIsLeftToTheWindowManager) {
+  OpenThree();
+  for (TkqFormGenericStruct* form :
+       {windows_.FormFront(), windows_.FormAbout(), windows_.FormTipOfDay()})
+    EXPECT_FALSE(form->testAttribute(Qt::WA_Moved)) << form->windowTitle().toStdString();
+}
+
+TEST_F(ManagedWindowsTest, EscClosesASubWindowButNeverTheMainWindow) {
+  OpenThree();
+  QPointer<TkqFormGenericStruct> front = windows_.FormFront();
+  QPointer<TkqFormGenericStruct> about = windows_.FormAbout();
+  QTest::keyClick(about->findChild<QLabel*>(), Qt::Key_Escape);
+  ProcessMessages();
+  EXPECT_TRUE(about.isNull());
+  QTest::keyClick(front->findChild<QLabel*>(), Qt::Key_Escape);
+  ProcessMessages();
+  EXPECT_FALSE(front.isNull());
+  EXPECT_FALSE(module_.AppTerminated());
 }
 
 TEST_F(ManagedWindowsTest, FreeingAWindowNoReferenceHoldsChangesNothing) {

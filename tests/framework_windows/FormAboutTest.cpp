@@ -120,6 +120,18 @@ TEST_F(FormAboutTest, HeadingAndDataRowsDescribeTheProgram) {
       form.findChild<QPlainTextEdit*>("reCredits")->toPlainText().startsWith("Created by:"));
 }
 
+TEST_F(FormAboutTest, TheLogoIsTheProgramsIconAndEscOrCloseEndTheBox) {
+  TkqFormAbout& form = Open();
+  EXPECT_FALSE(form.findChild<QLabel*>("imgLogo")->pixmap().isNull());
+  QTest::keyClick(form.findChild<QPlainTextEdit*>("reCredits"), Qt::Key_Escape);
+  ProcessMessages();
+  EXPECT_EQ(windows_.FormAbout(), nullptr);
+
+  QTest::mouseClick(Open().findChild<QPushButton*>("btnClose"), Qt::LeftButton);
+  ProcessMessages();
+  EXPECT_EQ(windows_.FormAbout(), nullptr);
+}
+
 TEST_F(FormAboutTest, CollectingWritesTheDataAndCopiesTheSettingsAndTheLog) {
   WriteBytes(kqAppDirConfig + "options.ini", "[ProgramOptions.General]\n");
   QDir().mkpath(kqAppDirLogs + "misc");

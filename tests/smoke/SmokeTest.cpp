@@ -1,9 +1,10 @@
 // The real program on a virtual X display (the test runs under xvfb-run): it starts with its
 // main window, which is saved as a picture and closed through its menu; the Help menu opens the
-// about box and the help window; the demo project's batch runs from its shortcut; a project is
-// built with keys alone under a window manager (openbox) and saved; a second copy brings the
-// first to the front. Fixture: a temporary home folder; xdotool finds windows and types keys,
-// xwininfo tells their stacking order, and the test's own X connection asks windows to close.
+// about box and the help window; the demo project's batch runs from its shortcut; under a window
+// manager (openbox) a first start's windows are placed whole on the screen and Esc closes them,
+// and a project is built with keys alone and saved; a second copy brings the first to the front.
+// Fixture: a temporary home folder; xdotool finds windows and types keys, xwininfo tells their
+// stacking order, and the test's own X connection asks windows to close.
 
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
@@ -133,19 +134,82 @@ class SmokeTest : public testing::Test {
     return result;
   }
 
-  // Whether a window manager has taken the screen over: it names itself on the root window.
-  static bool WindowManagerRunning() {
+  // The window a window manager names itself by on the root window; 0 when none does.
+  static xcb_window_t WindowManagerCheck() {
     xcb_connection_t* connection = Connection();
-    if (!connection) return false;
+    if (!connection) return 0;
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
     xcb_get_property_reply_t* reply = xcb_get_property_reply(
         connection,
         xcb_get_property(connection, 0, root, Atom(connection, "_NET_SUPPORTING_WM_CHECK"),
                          XCB_ATOM_WINDOW, 0, 1),
         nullptr);
-    const bool running = reply && xcb_get_property_value_length(reply) > 0;
+    xcb_window_t check = 0;
+    if (reply && xcb_get_property_value_length(reply) == 4)
+      check = *static_cast<const xcb_window_t*>(xcb_get_property_value(reply));
     free(reply);
-    return running;
+    return check;
+  }
+
+  // Starts openbox and waits until it has taken the screen over (a window mapped meanwhile may
+  // stay unmanaged and unseen): it names itself on the root window, where the name a manager
+  // that ran before left behind is removed first.
+  void StartWindowManager(QProcess& AWindowManager) const {
+    xcb_connection_t* connection = Connection();
+    ASSERT_TRUE(connection);
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    xcb_delete_property(connection, root, Atom(connection, "_NET_SUPPORTING_WM_CHECK"));
+    xcb_flush(connection);
+    AWindowManager.setProcessEnvironment(env_);
+    AWindowManager.start(QStringLiteral("openbox"), {});
+    ASSERT_TRUE(AWindowManager.waitForStarted());
+    ASSERT_TRUE(QTest::qWaitFor([] { return WindowManagerCheck() != 0; }, 20000));
+  }
+  static void StopWindowManager(QProcess& AWindowManager) {
+    AWindowManager.terminate();
+    EXPECT_TRUE(AWindowManager.waitForFinished(20000));
+  }
+
+  // The first AMax 32-bit values of a window's property; empty when it has none.
+  static QList<quint32> Property(const QString& AId, const char* AName, quint32 AMax) {
+    xcb_connection_t* connection = Connection();
+    xcb_get_property_reply_t* reply =
+        xcb_get_property_reply(connection,
+                               xcb_get_property(connection, 0, AId.toUInt(),
+                                                Atom(connection, AName), XCB_ATOM_ANY, 0, AMax),
+                               nullptr);
+    QList<quint32> values;
+    if (reply && reply->format == 32) {
+      const auto* data = static_cast<const quint32*>(xcb_get_property_value(reply));
+      values = QList<quint32>(data, data + xcb_get_property_value_length(reply) / 4);
+    }
+    free(reply);
+    return values;
+  }
+
+  // The window manager's frame of the window AId on the screen, title bar included.
+  static QRect FrameOf(const QString& AId) {
+    xcb_connection_t* connection = Connection();
+    const xcb_window_t window = AId.toUInt();
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    xcb_translate_coordinates_reply_t* at = xcb_translate_coordinates_reply(
+        connection, xcb_translate_coordinates(connection, window, root, 0, 0), nullptr);
+    xcb_get_geometry_reply_t* size =
+        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr);
+    QRect client;
+    if (at && size) client = QRect(at->dst_x, at->dst_y, size->width, size->height);
+    free(at);
+    free(size);
+    const QList<quint32> extents = Property(AId, "_NET_FRAME_EXTENTS", 4);  // left right top bottom
+    if (extents.size() != 4) return client;
+    return client.adjusted(-int(extents[0]), -int(extents[2]), int(extents[1]), int(extents[3]));
+  }
+
+  // Whether the window asked to be shown where it is ("user specified location" of its
+  // WM_NORMAL_HINTS): the window manager then keeps it there rather than placing it.
+  static bool AsksForItsPosition(const QString& AId) {
+    const QList<quint32> hints = Property(AId, "WM_NORMAL_HINTS", 1);
+    return !hints.isEmpty() && (hints[0] & 1u);
   }
 
   // Asks the window AId to close, as a window manager's close button does.
@@ -319,11 +383,7 @@ QStringList CombinationTexts(const QString& AProjectFile, const QStringList& AWa
 TEST_F(SmokeTest, AProjectBuiltWithKeysAloneIsSavedAsTyped) {
   NoTips();
   QProcess windowManager;
-  windowManager.setProcessEnvironment(env_);
-  windowManager.start(QStringLiteral("openbox"), {});
-  ASSERT_TRUE(windowManager.waitForStarted());
-  // A window mapped while the manager takes the screen over may stay unmanaged and unseen.
-  ASSERT_TRUE(QTest::qWaitFor(WindowManagerRunning, 20000));
+  StartWindowManager(windowManager);
   QProcess brindle;
   Start(brindle);
   const QStringList windows = WaitForWindows(brindle.processId(), 1);
@@ -377,8 +437,56 @@ TEST_F(SmokeTest, AProjectBuiltWithKeysAloneIsSavedAsTyped) {
       << ReadBytes(path).toStdString();
 
   ExitThroughFileMenu(brindle, id);
-  windowManager.terminate();
-  EXPECT_TRUE(windowManager.waitForFinished(20000));
+  StopWindowManager(windowManager);
+}
+
+// A first start: the window manager places the main window and the tip of the day, whole; Esc
+// closes the tip and the about box.
+TEST_F(SmokeTest, AtAFirstStartEveryWindowIsWhollyOnScreenAndEscClosesTheSubWindows) {
+  QProcess windowManager;
+  StartWindowManager(windowManager);
+  QProcess brindle;
+  Start(brindle);
+  const qint64 pid = brindle.processId();
+  const QString front = WaitForWindowNamed(pid, "Tarvex 3.2.3 - new project");
+  const QString tip = WaitForWindowNamed(pid, "Tip of the day");
+  ASSERT_FALSE(front.isEmpty()) << brindle.readAll().toStdString();
+  ASSERT_FALSE(tip.isEmpty());
+  const QRect screen = QGuiApplication::primaryScreen()->geometry();
+  const auto onScreen = [&](const QString& AId, const char* AName) {
+    EXPECT_FALSE(AsksForItsPosition(AId)) << AName;
+    QRect frame;
+    // The frame's size is known once the manager has framed the window.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+          frame = FrameOf(AId);
+          return frame.isValid() && screen.contains(frame);
+        },
+        5000))
+        << AName << ": " << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+        << frame.height();
+  };
+  onScreen(front, "the main window");
+  onScreen(tip, "the tip of the day");
+
+  XDoTool({"windowactivate", "--sync", tip});
+  XDoTool({"key", "Escape"});
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !VisibleWindows(pid).contains(tip); }, 20000))
+      << "Esc did not close the tip of the day";
+  XDoTool({"windowactivate", "--sync", front});
+  XDoTool({"key", "alt+h"});
+  ASSERT_EQ(WaitForWindows(pid, 2).size(), 2) << "the Help menu did not open";
+  XDoTool({"key", "Up", "Return"});
+  const QString about = WaitForWindowNamed(pid, "About");
+  ASSERT_FALSE(about.isEmpty()) << "the about box did not open";
+  onScreen(about, "the about box");
+  XDoTool({"windowactivate", "--sync", about});
+  XDoTool({"key", "Escape"});
+  EXPECT_TRUE(QTest::qWaitFor([&] { return VisibleWindows(pid) == QStringList{front}; }, 20000))
+      << "Esc did not close the about box";
+
+  ExitThroughFileMenu(brindle, front);
+  StopWindowManager(windowManager);
 }
 
 TEST_F(SmokeTest, ASecondCopyBringsTheFirstToTheFront) {

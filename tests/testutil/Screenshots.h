@@ -3,6 +3,7 @@
 // Where the window tests save their pictures (build/screenshots/), and saving one. Main thread
 // only.
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QImage>
 #include <QString>
@@ -13,7 +14,9 @@ inline QString ScreenshotPath(const QString& AName) {
   return QStringLiteral(BRINDLE_SCREENSHOTS_DIR "/") + AName + QStringLiteral(".png");
 }
 
-// Saves a picture of AWidget as AName.png; false when it cannot be written.
+// Saves a picture of AWidget, its layouts settled as a user sees them, as AName.png; false when
+// it cannot be written.
 inline bool SaveScreenshot(QWidget& AWidget, const QString& AName) {
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
   return AWidget.grab().save(ScreenshotPath(AName));
 }

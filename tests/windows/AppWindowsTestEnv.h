@@ -34,9 +34,12 @@
 class TestFilePickers : public TkqFilePickers {
  public:
   QStringList Answers;
-  QStringList Asked;  // "dir:<caption>", "open:<filter>" or "save:<filter>"
+  QStringList Asked;          // "dir:<caption>", "open:<filter>" or "save:<filter>"
+  QStringList DirsStartedIn;  // where each folder picker started
 
-  QString SelectDirectory(QWidget*, const QString& ACaption, bool, const QString&) override {
+  QString SelectDirectory(QWidget*, const QString& ACaption, bool,
+                          const QString& AInitialDir) override {
+    DirsStartedIn << AInitialDir;
     return Answer(QStringLiteral("dir:") + ACaption);
   }
   QString OpenFile(QWidget*, const QString& AFilter, const QString&, const QString&) override {

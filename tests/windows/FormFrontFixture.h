@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QWindow>
 #include <functional>
 
 #include "app/ProgramFolders.h"
@@ -29,6 +30,8 @@ class FormFrontTest : public AppWindowsTest {
   }
 
   TFormFront& Front() const { return *qobject_cast<TFormFront*>(windows_.FormFront()); }
+  // The main window's title as the window manager shows it.
+  QString Title() const { return Front().windowHandle()->title(); }
   QAction* Action(const char* AName) const {
     return Front().findChild<QAction*>(QString::fromLatin1(AName));
   }

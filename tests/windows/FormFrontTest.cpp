@@ -17,8 +17,10 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
+#include <QSplitter>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -47,6 +49,7 @@
 #include "foundation/AppGlobals.h"
 #include "foundation/Files.h"
 #include "framework/GenericShared.h"
+#include "framework/windows/FrameworkWindows.h"
 #include "rtl/IniFile.h"
 #include "testutil/Files.h"
 #include "windows/FormFrontFixture.h"
@@ -55,7 +58,7 @@ namespace {
 
 TEST_F(FormFrontTest, BuildsSavesReopensAndRunsAProject) {
   ShowActive();
-  EXPECT_EQ(Front().windowTitle(), "Tarvex 3.2.3 - new project");
+  EXPECT_EQ(Title(), "Tarvex 3.2.3 - new project");
   AddCombination(".txt", "Internal/ListPaths/");
   AddCombination("*.*", "Internal/NoOp/");
   ASSERT_EQ(List().topLevelItemCount(), 2);
@@ -67,7 +70,7 @@ TEST_F(FormFrontTest, BuildsSavesReopensAndRunsAProject) {
   pickers_.Answers << path;
   Action("ALI_File_SaveProject")->trigger();
   ASSERT_TRUE(QFileInfo::exists(path));
-  EXPECT_EQ(Front().windowTitle(), "Tarvex 3.2.3 - First.tvx");
+  EXPECT_EQ(Title(), "Tarvex 3.2.3 - First.tvx");
   EXPECT_FALSE(Project().HasProjectChanged());
 
   // The same project written by the project class alone.
@@ -97,7 +100,7 @@ TEST_F(FormFrontTest, BuildsSavesReopensAndRunsAProject) {
   EXPECT_EQ(reopen->actions()[0]->text(), "1 " + path);
   reopen->actions()[0]->trigger();
   EXPECT_EQ(List().topLevelItemCount(), 2);
-  EXPECT_EQ(Front().windowTitle(), "Tarvex 3.2.3 - First.tvx");
+  EXPECT_EQ(Title(), "Tarvex 3.2.3 - First.tvx");
 
   WriteInputFiles(3);
   RunBatch();
@@ -277,7 +280,7 @@ TEST_F(FormFrontTest, AProjectThatCannotBeReadLeavesANewProjectThatSavesElsewher
   pickers_.Answers << broken;
   Action("ALI_File_OpenProject")->trigger();
   EXPECT_FALSE(messages_.Messages.isEmpty());
-  EXPECT_EQ(Front().windowTitle(), "Tarvex 3.2.3 - new project");
+  EXPECT_EQ(Title(), "Tarvex 3.2.3 - new project");
   EXPECT_EQ(List().topLevelItemCount(), 0);
   // Saving asks for a path: the damaged file stays as it was.
   Action("ALI_File_SaveProject")->trigger();
@@ -316,6 +319,7 @@ TEST_F(FormFrontTest, TheSettingsTabEditsTheOpenProjectAndShowsAProjectOpened) {
   ASSERT_TRUE(input && workers);
   EXPECT_FALSE(Project().HasProjectChanged());
   workers->setValue(9);
+  module_.ProgramOptions().SetHumanSafeMode(false);
   pickers_.Answers << dir_.path();
   tab->findChild<QPushButton*>("btnInputDir")->click();
   EXPECT_EQ(Project().Settings().InputDir, dir_.path() + "/");
@@ -353,7 +357,7 @@ TEST_F(FormFrontTest, OpenTextEditorEditsTheCurrentCellOfTheOpenPropertyEditor) 
   EXPECT_EQ(editor->Grid().Cells(1, 1), "found");
 }
 
-TEST_F(FormFrontTest, TheReopenMenuNeverListsTheOpenProject) {
+TEST_F(FormFrontTest, TheReopenMenuListsAProjectAsSoonAsItIsSaved) {
   ShowActive();
   auto* reopen = Front().findChild<QMenu*>("MI_File_Reopen");
   ASSERT_EQ(reopen->actions().size(), 1);
@@ -364,10 +368,89 @@ TEST_F(FormFrontTest, TheReopenMenuNeverListsTheOpenProject) {
   pickers_.Answers << path;
   Action("ALI_File_SaveProjectAs")->trigger();
   ASSERT_EQ(reopen->actions().size(), 1);
-  EXPECT_FALSE(reopen->isEnabled());
+  EXPECT_TRUE(reopen->isEnabled());
+  EXPECT_EQ(reopen->actions()[0]->text(), "1 " + path);
   Action("ALI_File_NewProject")->trigger();
   EXPECT_TRUE(reopen->isEnabled());
   EXPECT_EQ(reopen->actions()[0]->text(), "1 " + path);
+}
+
+// The path lister with its output path emptied: the lister's own verification says so below the
+// box when it is left, and again at Start, naming the combination and the box (Cancel starts
+// nothing). Run anyway, it fails on every path: the page says how many, as the batch log's
+// summary does, and the log is offered; Yes shows it on the logs page.
+TEST_F(FormFrontTest, ABatchWithFailedPathsSaysHowManyAndOffersItsLog) {
+  ShowActive();
+  AddCombination("*.*", "Internal/ListPaths/");
+  OpenEditor(0, "Edit Options");
+  auto* output = Front().findChild<QLineEdit*>("ppnOUTPUT_FILE_PATH");
+  output->clear();
+  QTest::keyClick(output, Qt::Key_Return);
+  const QString report = "File path: \"\" does not exist.";
+  auto* below = Front().findChild<QLabel*>("lblVerifyOUTPUT_FILE_PATH");
+  EXPECT_TRUE(below->isVisibleTo(&Front()));
+  EXPECT_TRUE(below->text().contains(report)) << below->text().toStdString();
+  WriteInputFiles(3);
+
+  messages_.Messages.clear();
+  messages_.Answers = {mrCancel};
+  QTest::keyClick(&Front(), Qt::Key_F5);
+  ASSERT_EQ(messages_.Messages.size(), 1);
+  EXPECT_TRUE(messages_.Messages[0].startsWith(
+      "Internal/ListPaths/ (*.*), Edit Options, \"Output file path\":\r\n\r\n" + report))
+      << messages_.Messages[0].toStdString();
+  EXPECT_TRUE(module_.BatchLogFileName().isEmpty());
+
+  QTest::keyClick(&Front(), Qt::Key_F5);
+  const quint32 failed = module_.BatchControl().PathsFailed();
+  EXPECT_EQ(failed, 3u);
+  const QString status = Front().findChild<QLabel*>("lblStatV")->text();
+  EXPECT_EQ(status, QString("Ended with %1 failed path(s)").arg(failed));
+  EXPECT_TRUE(BatchLog().contains(QString("  Batch paths failed: %1.\r\n").arg(failed)))
+      << BatchLog().toStdString();
+  ASSERT_FALSE(messages_.Messages.isEmpty());
+  EXPECT_EQ(messages_.Messages.last(), status + ". Show the batch log?");
+  EXPECT_EQ(Pages().currentWidget()->objectName(), "tsMainLogs");
+  EXPECT_EQ(Front().findChild<QLineEdit*>("edtPath")->text(), module_.BatchLogFileName());
+}
+
+// Start with a work folder outside safe mode's: one message, naming the folder, the rule and
+// the switch; no batch; the settings page shows the repaired field and the project is changed.
+TEST_F(FormFrontTest, FoldersTheChecksRepairAreShownAndMarkTheProject) {
+  ShowActive();
+  pickers_.Answers << dir_.filePath("Safe.tvx");
+  Pages().setCurrentIndex(1);
+  auto* work = Front().findChild<QLineEdit*>("edtWorkDir");
+  work->setText("/srv/elsewhere/");
+  Action("ALI_File_SaveProject")->trigger();
+  ASSERT_EQ(Title(), "Tarvex 3.2.3 - Safe.tvx");
+  Pages().setCurrentIndex(0);
+  messages_.Messages.clear();
+
+  QTest::keyClick(&Front(), Qt::Key_F5);
+  ASSERT_EQ(messages_.Messages.size(), 1) << messages_.Messages.join("|").toStdString();
+  for (const QString& said : {QString("\"/srv/elsewhere/\" is not"),
+                              QString("(Tools > Options > Security)"), kqAppDirTempWork})
+    EXPECT_TRUE(messages_.Messages[0].contains(said)) << messages_.Messages[0].toStdString();
+  EXPECT_TRUE(module_.BatchLogFileName().isEmpty());
+  EXPECT_EQ(Pages().currentWidget()->objectName(), "tsMainProjetSettings");
+  EXPECT_EQ(work->text(), kqAppDirTempWork);
+  EXPECT_EQ(Title(), "Tarvex 3.2.3 - *Safe.tvx");
+}
+
+TEST_F(FormFrontTest, TheTitleMarksUnsavedChanges) {
+  ShowActive();
+  EXPECT_EQ(Title(), "Tarvex 3.2.3 - new project");
+  Pages().setCurrentIndex(1);
+  Front().findChild<QCheckBox*>("chkIncludeSubDirs")->click();
+  EXPECT_EQ(Title(), "Tarvex 3.2.3 - *new project");
+  pickers_.Answers << dir_.filePath("Marked.tvx");
+  QTest::keyClick(&Front(), Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(Title(), "Tarvex 3.2.3 - Marked.tvx");
+  // A change made on another page, a combination added.
+  AddCombination("*.*", "Internal/NoOp/");
+  Front().OwnConfigActionsGUI(false);
+  EXPECT_EQ(Title(), "Tarvex 3.2.3 - *Marked.tvx");
 }
 
 TEST_F(FormFrontTest, ThePageRefusesAPluginThatCannotWorkOnTheFilter) {
@@ -452,7 +535,7 @@ TEST_F(FormFrontTest, AProjectNamedOnTheCommandLineOpensInTheWindowAndRuns) {
 
   module_.ReadProjectParams({":" + path});
   module_.AppParams_Execute();
-  EXPECT_EQ(Front().windowTitle(), "Tarvex 3.2.3 - Named.tvx");
+  EXPECT_EQ(Title(), "Tarvex 3.2.3 - Named.tvx");
   EXPECT_EQ(List().topLevelItemCount(), 1);
   EXPECT_EQ(Pages().currentWidget()->objectName(), "tsMainProgress");
   EXPECT_EQ(Front().findChild<QLabel*>("lblStatV")->text(), "Done");
@@ -467,7 +550,7 @@ TEST_F(FormFrontTest, AProjectNamedOnTheCommandLineOpensInTheWindowAndRuns) {
   module_.AppParams_Execute();
   EXPECT_TRUE(messages_.Messages.value(0).contains("Broken.tvx\" could not be loaded"))
       << messages_.Messages.value(0).toStdString();
-  EXPECT_EQ(Front().windowTitle(), "Tarvex 3.2.3 - new project");
+  EXPECT_EQ(Title(), "Tarvex 3.2.3 - new project");
   EXPECT_EQ(List().topLevelItemCount(), 0);
   EXPECT_EQ(module_.BatchLogFileName(), log);
   EXPECT_EQ(module_.AppExitCode(), TModuleShared::kqExitProjectFailed);
@@ -577,6 +660,55 @@ TEST_F(FormFrontTest, TheCaretPanelShowsAMemosLineAndColumnOnly) {
   EXPECT_EQ(bar->PanelText(0), "");
   EXPECT_EQ(bar->PanelWidth(0), -1);
   EXPECT_FALSE(bar->Panel(0)->isVisible());
+}
+
+// Every window's minimum shows all its controls: none forces a size below what they need.
+TEST_F(FormFrontTest, NoWindowIsSmallerThanItsControlsNeed) {
+  ShowActive();
+  RegisterFrameworkWindows(windows_);
+  Action("ALI_Help_About")->trigger();
+  Action("ALI_Help_TipsTricks")->trigger();
+  Action("ALI_Tools_Options")->trigger();
+  const QList<QWidget*> windows = {&Front(), windows_.FormOptions(), windows_.FormAbout(),
+                                   windows_.FormTipOfDay()};
+  for (QWidget* window : windows) {
+    ASSERT_TRUE(window);
+    const QSize needed = window->minimumSizeHint();
+    EXPECT_GE(window->minimumWidth(), needed.width()) << window->objectName().toStdString();
+    EXPECT_GE(window->minimumHeight(), needed.height()) << window->objectName().toStdString();
+  }
+  // The options window at its size: every tab in sight, the log count's track bar usable.
+  QWidget& options = *windows_.FormOptions();
+  auto* tabs = options.findChild<QTabWidget*>("pgcOptions")->tabBar();
+  for (int i = 0; i < tabs->count(); ++i)
+    EXPECT_TRUE(tabs->rect().contains(tabs->tabRect(i))) << tabs->tabText(i).toStdString();
+  options.findChild<QTabWidget*>("pgcOptions")->setCurrentIndex(3);
+  EXPECT_GE(options.findChild<QSlider*>("tbrLogCountLB")->width(), 100);
+}
+
+// At the window's default size a long choice caption wraps within the editor, the splitter
+// stays where it was, and the information page scrolls to its last rows.
+TEST_F(FormFrontTest, ThePluginPagesFitTheirPaneAndScroll) {
+  ShowActive();
+  AddCombination("*.*", "Internal/ListPaths/");
+  OpenEditor(0, "Information");
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  auto* scroll = Front().findChild<QScrollArea*>("sbPluginContent");
+  ASSERT_TRUE(scroll);
+  EXPECT_GT(scroll->verticalScrollBar()->maximum(), 0);
+  auto* last = Front().findChild<QLabel*>("lblIVV");
+  scroll->ensureWidgetVisible(last);
+  EXPECT_FALSE(last->visibleRegion().isEmpty());
+
+  const QList<int> sizes = Front().FrameProgramSetupPlugins()->findChild<QSplitter*>()->sizes();
+  OpenEditor(0, "Choice Options");
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  EXPECT_EQ(Front().FrameProgramSetupPlugins()->findChild<QSplitter*>()->sizes(), sizes);
+  auto* sorted = Front().findChild<QCheckBox*>("ppnWRITE_PATHS_SORTED");
+  ASSERT_TRUE(sorted);
+  EXPECT_LE(sorted->geometry().right(), scroll->viewport()->width());
+  EXPECT_GE(sorted->height(), 2 * sorted->fontMetrics().lineSpacing());
+  EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0);
 }
 
 TEST_F(FormFrontTest, TheOptionsWindowStoresItsValuesOnOkOnly) {

@@ -19,6 +19,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
+#include <QWindow>
 
 #include "app/editors/FrameCommonPlugin.h"
 #include "app/editors/FramePluginsSetupOptionGrid.h"
@@ -66,7 +67,7 @@ TEST_F(GalleryTest, MainWindowOnEachPage) {
   auto* front = qobject_cast<TFormFront*>(windows_.FormFront());
   ASSERT_TRUE(front);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(front));
-  EXPECT_EQ(front->windowTitle(), "Tarvex 3.2.3 - Demo.tvx");
+  EXPECT_EQ(front->windowHandle()->title(), "Tarvex 3.2.3 - Demo.tvx");
   for (const char* name :
        {"MI_File", "MI_Edit", "MI_Table", "MI_Tools", "MI_Lingua", "MI_Help", "MI_File_Reopen"})
     EXPECT_TRUE(front->findChild<QMenu*>(name)) << name;
@@ -84,11 +85,12 @@ TEST_F(GalleryTest, MainWindowOnEachPage) {
     ProcessMessages();  // a page shown first lays itself out once more
     EXPECT_TRUE(SaveScreenshot(*front, QStringLiteral("FormFront-") + tabs[i]));
   }
-  // The modules page with a combination's property editor open.
+  // The modules page with a combination's information, which scrolls, and its property editor.
   auto* list = front->findChild<QTreeWidget*>("lvRunOrderPatternInstances");
   ASSERT_GT(list->topLevelItemCount(), 1);
   pages->setCurrentIndex(2);
   list->setCurrentItem(list->topLevelItem(1));
+  EXPECT_TRUE(SaveScreenshot(*front, "FormFront-tsMainProjectModules-Information"));
   front->findChild<QTabBar*>("tbPluginProps")->setCurrentIndex(1);
   EXPECT_TRUE(front->FrameProgramSetupPlugins()->PluginFrame());
   EXPECT_TRUE(SaveScreenshot(*front, "FormFront-tsMainProjectModules-Editor"));

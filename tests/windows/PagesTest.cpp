@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSlider>
@@ -170,7 +171,9 @@ QStringList TreeLines(const QTreeWidget& ATree) {
   return lines;
 }
 
-TEST_F(PagesTest, LogsPageListsMiscThenBatchesAndShowsTheChosenLog) {
+// Misc first, then the batch logs newest first; the newest batch log is shown, the one the
+// user chose stays chosen, and a batch log that came meanwhile is shown next time.
+TEST_F(PagesTest, LogsPageListsMiscThenBatchesNewestFirstAndShowsTheChosenLog) {
   QTemporaryDir logs;
   const QString root = logs.path() + "/";
   ProgramFolder::WriteFileMakingFolders(root + "misc/program.log", "line one\r\n");
@@ -186,20 +189,44 @@ TEST_F(PagesTest, LogsPageListsMiscThenBatchesAndShowsTheChosenLog) {
   auto* memo = page->findChild<QPlainTextEdit*>("memLogs");
   EXPECT_EQ(TreeLines(*tree),
             (QStringList{"Misc", "  Other.log", "  program.log", "Batches",
-                         "  20240101_120000000_a.log", "  20250101_120000000_b.log"}));
-  EXPECT_EQ(path->text(), root + "misc/Other.log");
-  EXPECT_EQ(memo->toPlainText(), "other");
-  tree->setCurrentItem(tree->topLevelItem(1)->child(1));
+                         "  20250101_120000000_b.log", "  20240101_120000000_a.log"}));
   EXPECT_EQ(path->text(), root + "batches/20250101_120000000_b.log");
   EXPECT_EQ(memo->toPlainText(), "caf\u00e9");
+  tree->setCurrentItem(tree->topLevelItem(0)->child(0));
+  EXPECT_EQ(path->text(), root + "misc/Other.log");
+  EXPECT_EQ(memo->toPlainText(), "other");
+  page->SoonShowFrame();
+  EXPECT_EQ(path->text(), root + "misc/Other.log");
   tree->setCurrentItem(tree->topLevelItem(1));
   EXPECT_TRUE(path->text().isEmpty());
   EXPECT_TRUE(memo->toPlainText().isEmpty());
 
-  // A log written while the page is away is listed when it is shown again.
+  // A log written while the page is away is listed, and shown, when it is shown again.
   ProgramFolder::WriteFileMakingFolders(root + "batches/20260101_120000000_c.log", "new");
   page->SoonShowFrame();
   EXPECT_EQ(tree->topLevelItem(1)->childCount(), 3);
+  EXPECT_EQ(memo->toPlainText(), "new");
+  page->SelectLog(root + "batches/20240101_120000000_a.log");
+  EXPECT_EQ(memo->toPlainText(), "old");
+}
+
+// A name longer than the tree's default width widens its pane, so it reads whole.
+TEST_F(PagesTest, LogsPageShowsLongNamesWhole) {
+  QTemporaryDir logs;
+  const QString name = "20261215_005709233_a_project_with_a_long_name.log";
+  ProgramFolder::WriteFileMakingFolders(logs.path() + "/batches/" + name, "x");
+  QWidget parent;
+  parent.resize(900, 400);
+  auto* page = new TFrameLogsRoot(logs.path() + "/");
+  FrameStartUp(*page, parent);
+  parent.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
+  page->SoonShowFrame();
+  auto* tree = page->findChild<QTreeWidget*>("tvLogs");
+  const QTreeWidgetItem* log = tree->topLevelItem(1)->child(0);
+  const QRect shown = tree->visualItemRect(log);
+  const int needed = shown.left() + tree->fontMetrics().horizontalAdvance(name);
+  EXPECT_GE(tree->viewport()->width(), needed) << tree->viewport()->width() << " < " << needed;
 }
 
 TEST_F(PagesTest, LogsPageWithoutLogsSelectsMisc) {
@@ -232,16 +259,23 @@ TEST_F(PagesTest, GeneralSettingsPageEditsTheProjectSettings) {
   EXPECT_EQ(slider->value(), 81);
   EXPECT_EQ(changed.count(), 0);
 
-  // The folder pickers: a picked folder gets its "/", a cancel changes nothing.
-  pickers_.Answers = QStringList{"/srv/data", "/", ""};
+  // The folder pickers start at the field's folder (its nearest existing one); a picked folder
+  // gets its "/", a cancel changes nothing.
+  module_.ProgramOptions().SetHumanSafeMode(false);
+  const QString work = kqAppDirTempWork + "new/";
+  pickers_.Answers = QStringList{"/srv/data", work, ""};
   page->findChild<QPushButton*>("btnInputDir")->click();
   EXPECT_EQ(settings.InputDir, "/srv/data/");
   page->findChild<QPushButton*>("btnWorkDir")->click();
-  EXPECT_EQ(settings.WorkDir, "/");
+  EXPECT_EQ(settings.WorkDir, work);
   page->findChild<QPushButton*>("btnWorkDir")->click();
-  EXPECT_EQ(edit("edtWorkDir")->text(), "/");
+  EXPECT_EQ(edit("edtWorkDir")->text(), work);
   EXPECT_EQ(pickers_.Asked, (QStringList{"dir:Select Input Directory", "dir:Select Work Directory",
                                          "dir:Select Work Directory"}));
+  EXPECT_EQ(pickers_.DirsStartedIn,
+            (QStringList{kqAppDirTempInput, kqAppDirTempWork, kqAppDirTempWork}));
+  EXPECT_TRUE(messages_.Messages.isEmpty());
+  module_.ProgramOptions().SetHumanSafeMode(true);
 
   // The four switches, each into its own setting.
   const struct {
@@ -263,7 +297,7 @@ TEST_F(PagesTest, GeneralSettingsPageEditsTheProjectSettings) {
                      (QWidget*)edit("edtWorkDir")})
     EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
   EXPECT_TRUE(page->findChild<QPushButton*>("btnWorkDir")->isEnabled());
-  EXPECT_EQ(edit("edtWorkDir")->text(), "/");
+  EXPECT_EQ(edit("edtWorkDir")->text(), work);
   box("chkMakeInputWorkSame")->click();
   EXPECT_TRUE(edit("edtWorkDir")->isEnabled());
   EXPECT_TRUE(box("chkDeleteWorkFiles")->isEnabled());
@@ -302,6 +336,50 @@ TEST_F(PagesTest, GeneralSettingsPageEditsTheProjectSettings) {
   EXPECT_FALSE(page->QueryCloseFrame());
 }
 
+// A picked folder meets its field's checks at once: one message names the folder, the rule and
+// where the rule is switched, and the field keeps what it had.
+TEST_F(PagesTest, APickedFolderOutsideSafeModesFolderIsRefusedWithOneMessage) {
+  TProjectSettings& settings = module_.Project().Settings();
+  settings = TProjectSettings::Defaults();
+  QWidget parent;
+  auto* page = new TFrameProgramSetupGeneral(module_);
+  FrameStartUp(*page, parent);
+  ASSERT_TRUE(module_.ProgramOptions().HumanSafeMode());
+  const struct {
+    const char* Button;
+    QString Picked;
+    QString Taken;  // empty: refused
+    QStringList Said;
+  } cases[] = {
+      {"btnInputDir",
+       "/srv/data",
+       "",
+       {"\"/srv/data/\" is not", "Tools > Options > Security", kqAppDirTempInput}},
+      {"btnInputDir", kqAppDirTempInput + "sub", kqAppDirTempInput + "sub/", {}},
+      {"btnWorkDir",
+       kqAppDirTempInput,
+       "",
+       {"\"" + kqAppDirTempInput + "\" is not", "Tools > Options > Security", kqAppDirTempWork}},
+  };
+  for (const auto& c : cases) {
+    const QString before =
+        module_.Project().Settings().InputDir + module_.Project().Settings().WorkDir;
+    messages_.Messages.clear();
+    pickers_.Answers = QStringList{c.Picked};
+    page->findChild<QPushButton*>(c.Button)->click();
+    const QString field = c.Button == QString("btnInputDir") ? settings.InputDir : settings.WorkDir;
+    if (c.Taken.isEmpty()) {
+      EXPECT_EQ(settings.InputDir + settings.WorkDir, before) << c.Picked.toStdString();
+      ASSERT_EQ(messages_.Messages.size(), 1) << c.Picked.toStdString();
+      for (const QString& said : c.Said)
+        EXPECT_TRUE(messages_.Messages[0].contains(said)) << messages_.Messages[0].toStdString();
+    } else {
+      EXPECT_EQ(field, c.Taken);
+      EXPECT_TRUE(messages_.Messages.isEmpty());
+    }
+  }
+}
+
 TEST_F(PagesTest, BatchPageFollowsARunningBatchAndChangesItsWorkerLimit) {
   TProject& project = module_.Project();
   project.Combinations().Clear();
@@ -332,22 +410,29 @@ TEST_F(PagesTest, BatchPageFollowsARunningBatchAndChangesItsWorkerLimit) {
   EXPECT_FALSE(button->isEnabled());
   button->click();  // no batch: nothing to change
 
-  // While the engine runs, the page shows it running and its limit follows the track bar.
+  // While the engine runs, the page shows it running with its worker limit, and the limit
+  // follows the track bar.
   QStringList statuses;
   int limitSet = 0;
+  QString limitShown;
   const std::function<void()> show = module_.BatchControl().OnPageViewChanged;
   module_.BatchControl().OnPageViewChanged = [&] {
     show();
     statuses << value("lblStatV");
     TBatchEngine* engine = module_.BatchEngine();
     if (!engine || limitSet || !button->isEnabled()) return;
+    limitShown = edit->text();
     edit->setText("7");
     button->click();
     limitSet = engine->MaxWorkerThreadsRunning();
   };
   ASSERT_TRUE(module_.BatchControl().ALI_Project_StartBatchExecute());
+  EXPECT_EQ(limitShown, "2");
   EXPECT_EQ(limitSet, 7);
   EXPECT_EQ(statuses.value(0), "Running");
+  auto* bar = page->findChild<QProgressBar*>("pbProgress");
+  EXPECT_EQ(bar->maximum(), 3);
+  EXPECT_EQ(bar->value(), 3);
   EXPECT_EQ(value("lblStatV"), "Done");
   EXPECT_EQ(value("lblPTDV"), "3");
   EXPECT_EQ(value("lblBIDV"), "3");

@@ -8,34 +8,19 @@
 #include <QCheckBox>
 #include <QStyle>
 #include <QStyleOptionButton>
-#include <QTabBar>
-#include <QTabWidget>
-#include <QTemporaryDir>
-#include <QTest>
 
-#include "app/Project.h"
 #include "rtl/IniFile.h"
-#include "windows/AppWindowsTestEnv.h"
+#include "windows/FormFrontFixture.h"
 
 namespace {
 
-class ProjectSettingsWindowTest : public AppWindowsTest {
+class ProjectSettingsWindowTest : public FormFrontTest {
  protected:
-  ProjectSettingsWindowTest() : AppWindowsTest(QByteArray()) {}
-  ~ProjectSettingsWindowTest() override {
-    if (windows_.FormFront()) module_.Project().SetHasProjectChanged(false);
-  }
-
-  TFormFront& Front() const { return *qobject_cast<TFormFront*>(windows_.FormFront()); }
-  void Trigger(const char* AAction) const {
-    Front().findChild<QAction*>(QString::fromLatin1(AAction))->trigger();
-  }
   // The project settings page, opened by a click on its tab.
   QWidget& SettingsPage() const {
-    auto* pages = Front().findChild<QTabWidget*>("pgMain");
-    QTabBar* tabs = pages->tabBar();
+    QTabBar* tabs = Pages().tabBar();
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
-    return *pages->currentWidget();
+    return *Pages().currentWidget();
   }
   QCheckBox& IncludeSubDirs() const {
     return *SettingsPage().findChild<QCheckBox*>("chkIncludeSubDirs");
@@ -49,8 +34,6 @@ class ProjectSettingsWindowTest : public AppWindowsTest {
     const QRect area = ABox.style()->subElementRect(QStyle::SE_CheckBoxClickRect, &option, &ABox);
     QTest::mouseClick(&ABox, Qt::LeftButton, {}, area.center());
   }
-
-  QTemporaryDir dir_;
 };
 
 TEST_F(ProjectSettingsWindowTest, AnUntickedIncludeSubfoldersBoxSurvivesSaveAndOpen) {
@@ -58,25 +41,25 @@ TEST_F(ProjectSettingsWindowTest, AnUntickedIncludeSubfoldersBoxSurvivesSaveAndO
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&Front()));
   ASSERT_EQ(SettingsPage().objectName(), "tsMainProjetSettings");
   ASSERT_TRUE(IncludeSubDirs().isChecked());
-  const int workers = module_.Project().Settings().MaxWorkerThreads;
+  const int workers = Project().Settings().MaxWorkerThreads;
   Click(IncludeSubDirs());
   ASSERT_FALSE(IncludeSubDirs().isChecked());
 
   const QString path = dir_.filePath("TopLevel.tvx");
   pickers_.Answers << path;
-  Trigger("ALI_File_SaveProject");
+  Action("ALI_File_SaveProject")->trigger();
   ASSERT_TRUE(QFileInfo::exists(path));
   // Older copies still find the worker count where they look for it.
   EXPECT_EQ(TMemIniFile(path).ReadString(kqProjectSection, "IncludeSubDirs", "?"),
             QString::number(workers));
 
-  Trigger("ALI_File_NewProject");
+  Action("ALI_File_NewProject")->trigger();
   EXPECT_TRUE(IncludeSubDirs().isChecked());
   pickers_.Answers << path;
-  Trigger("ALI_File_OpenProject");
+  Action("ALI_File_OpenProject")->trigger();
   EXPECT_FALSE(IncludeSubDirs().isChecked());
-  EXPECT_FALSE(module_.Project().Settings().IncludeSubDirs);
-  EXPECT_EQ(module_.Project().Settings().MaxWorkerThreads, workers);
+  EXPECT_FALSE(Project().Settings().IncludeSubDirs);
+  EXPECT_EQ(Project().Settings().MaxWorkerThreads, workers);
 }
 
 // The switch that empties the work folder says where the files go: the Trash, never a recycle bin.

@@ -38,13 +38,16 @@ const QString kExampleIniMerged = QStringLiteral(
     "; Default text of the example plug-in's file property. The plug-in reads none of it.\r\n"
     "[General]\r\nGreeting=Gr\u00fc\u00dfe\r\nCount=3\r\n");
 
-// The highlighter's format at APos of AEdit; none where it set nothing.
+// The highlighter's colour at APos of AEdit (invalid: the palette's text colour); none where it
+// set nothing.
 std::optional<QColor> HighlightColorAt(const QPlainTextEdit& AEdit, int APos) {
   const QTextBlock block = AEdit.document()->findBlock(APos);
   for (const QTextLayout::FormatRange& range : block.layout()->formats()) {
     const int at = APos - block.position();
     if (at >= range.start && at < range.start + range.length)
-      return range.format.foreground().color();
+      return range.format.hasProperty(QTextFormat::ForegroundBrush)
+                 ? range.format.foreground().color()
+                 : QColor();  // the palette's text colour
   }
   return std::nullopt;
 }
@@ -147,7 +150,8 @@ TEST_F(PropertyEditorsTest, TextBoxEditorKeepsDefaultsOfBoxesNotStored) {
   EXPECT_EQ(name->text(), "example");
   EXPECT_EQ(note->text(), "stored note");
   QStringList captions;
-  for (QLabel* label : editor_->findChildren<QLabel*>()) captions << label->text();
+  for (QLabel* label : editor_->findChildren<QLabel*>())
+    if (label->buddy()) captions << label->text();
   EXPECT_EQ(captions, (QStringList{"Name:", "Note:"}));
   // The batch from the stored data passes what was stored, the defaults not.
   EXPECT_EQ(Batch("TextBoxes", stored_.Bytes()), Int32(1) + S8("NOTE") + U8("stored note"));
@@ -210,6 +214,28 @@ TEST_F(PropertyEditorsTest, TextBoxVerificationAsksOnEachRefusal) {
   EXPECT_EQ(messages_.Messages,
             QStringList(2, QStringLiteral("The name must not be empty.\r\n\r\nType a name.")));
   EXPECT_EQ(host_.window()->focusWidget(), name);
+}
+
+// What the plug-in reports on a box is shown below it, as the editor opens and each time the
+// user leaves a box he changed; nothing is asked.
+TEST_F(PropertyEditorsTest, APluginsReportOnABoxShowsBelowIt) {
+  ASSERT_TRUE(plugin_);
+  Open("TextBoxes", Int32(1) + S8("NAME") + U8(""));
+  auto* name = editor_->findChild<QLineEdit*>("ppnNAME");
+  auto* report = editor_->findChild<QLabel*>("lblVerifyNAME");
+  ASSERT_TRUE(name && report);
+  EXPECT_TRUE(report->isVisibleTo(editor_));
+  EXPECT_EQ(report->text(), "\u26a0 The name must not be empty.\nType a name.");
+  EXPECT_FALSE(editor_->findChild<QLabel*>("lblVerifyNOTE")->isVisibleTo(editor_));
+
+  QTest::keyClicks(name, "Bob");
+  QTest::keyClick(name, Qt::Key_Return);
+  EXPECT_FALSE(report->isVisibleTo(editor_));
+  name->selectAll();
+  QTest::keyClick(name, Qt::Key_Delete);
+  QTest::keyClick(name, Qt::Key_Return);
+  EXPECT_TRUE(report->isVisibleTo(editor_));
+  EXPECT_TRUE(messages_.Messages.isEmpty());
 }
 
 TEST_F(PropertyEditorsTest, EditorWithoutInitDataAsksNoPlugin) {

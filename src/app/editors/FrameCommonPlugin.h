@@ -5,7 +5,6 @@
 // text boxes. Main thread only; the plug-in list owns the plug-in record.
 
 #include <QString>
-#include <exception>
 
 #include "app/pages/FrameCommon.h"
 #include "batch/PluginBoundary.h"
@@ -62,14 +61,3 @@ class TFrameCommonPlugin : public TFrameCommon {
  private:
   bool HasReadyService(quint32 AService) const;
 };
-
-// Runs the body of a verify callback for a plug-in: what it raises is kept for the host, which
-// raises it once the plug-in's entry point has returned.
-template <typename Body>
-void GuardedVerifyCallback(Body&& ABody) {
-  try {
-    ABody();
-  } catch (...) {
-    KeepPluginCallbackError(std::current_exception());
-  }
-}

@@ -3,10 +3,9 @@
 
 #include "app/editors/FramePluginsSetupOptionChoice.h"
 
-#include <QCheckBox>
-#include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "controls/WrappingButton.h"
 #include "rtl/CodePage.h"
 
 namespace {
@@ -31,11 +30,11 @@ void TFramePluginsSetupOptionChoice::DoInitData(TMemoryStream& AStream, const QS
   for (int i = 0; i < FChoices.Items().size(); ++i) {
     const TPropChoice& choice = FChoices.Items()[i];
     QAbstractButton* button = FChoices.Multiple()
-                                  ? static_cast<QAbstractButton*>(new QCheckBox(this))
-                                  : new QRadioButton(this);
+                                  ? static_cast<QAbstractButton*>(new TkqWrappingCheckBox(this))
+                                  : new TkqWrappingRadioButton(this);
     button->setObjectName(Get_PP_Control_Name(CodePageToStr(choice.ID)));
     button->setText(choice.Caption);
-    button->setFixedHeight(kChoiceHeight);
+    button->setMinimumHeight(kChoiceHeight);
     connect(button, &QAbstractButton::toggled, this, [this, i](bool AChecked) {
       if (FShowingChoices) return;
       FChoices.SetSelected(i, AChecked);

@@ -10,8 +10,8 @@
 
 class QAbstractButton;
 
-// The buttons stack from the top, 30 pixels each, as wide as the frame; each is named "ppn" + its
-// choice's identifier.
+// The buttons stack from the top, 30 pixels each (more when a long caption wraps), as wide as the
+// frame; each is named "ppn" + its choice's identifier.
 class TFramePluginsSetupOptionChoice : public TFrameCommonPlugin {
   Q_OBJECT
 

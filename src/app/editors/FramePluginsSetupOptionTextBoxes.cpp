@@ -1,5 +1,6 @@
 // TFramePluginsSetupOptionTextBoxes: rows of labelled boxes from the init data, their texts kept
-// in the text boxes' data, the services on the focused box and the plug-in's verification.
+// in the text boxes' data, the services on the focused box and the plug-in's verification, shown
+// below the boxes and asked on leaving.
 
 #include "app/editors/FramePluginsSetupOptionTextBoxes.h"
 
@@ -20,15 +21,20 @@ constexpr int kRowHeight = 21;
 constexpr int kCaptionGap = 6;
 constexpr int kRowGap = 9;
 
-// The editor whose boxes the plug-in's error reports are about: the one made last.
-TFramePluginsSetupOptionTextBoxes* CurrentTextBoxEditor = nullptr;
+// The label below a box that shows the plug-in's report on it.
+QLabel* NewVerifyLabel(QWidget* AParent) {
+  auto* label = new QLabel(AParent);
+  label->setWordWrap(true);
+  label->setTextFormat(Qt::PlainText);
+  label->hide();
+  return label;
+}
 
 }  // namespace
 
 TFramePluginsSetupOptionTextBoxes::TFramePluginsSetupOptionTextBoxes() {
   FTrySupportService_InsertFilePath = true;
   FTrySupportService_OpenTextEditor = true;
-  CurrentTextBoxEditor = this;
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   FpnlMain = new QWidget(this);
@@ -41,7 +47,8 @@ TFramePluginsSetupOptionTextBoxes::TFramePluginsSetupOptionTextBoxes() {
 }
 
 TFramePluginsSetupOptionTextBoxes::~TFramePluginsSetupOptionTextBoxes() {
-  if (CurrentTextBoxEditor == this) CurrentTextBoxEditor = nullptr;
+  // A box losing the focus as the frame goes would verify what is already gone.
+  for (QLineEdit* edit : FEditBoxArray) edit->disconnect(this);
 }
 
 void TFramePluginsSetupOptionTextBoxes::DoInitData(TMemoryStream& AStream, const QString& APropName,
@@ -65,10 +72,15 @@ void TFramePluginsSetupOptionTextBoxes::DoInitData(TMemoryStream& AStream, const
       FTextBoxes.SetText(i, AText);
       emit Changed();
     });
+    connect(edit, &QLineEdit::editingFinished, this, [this] { ShowVerification(); });
     rowLayout->addWidget(label);
     rowLayout->addWidget(edit, 1);
-    rows->insertWidget(i, row);
+    QLabel* verify = NewVerifyLabel(FpnlMain);
+    verify->setObjectName(QStringLiteral("lblVerify") + CodePageToStr(box.ID));
+    rows->insertWidget(2 * i, row);
+    rows->insertWidget(2 * i + 1, verify);
     FEditBoxArray.append(edit);
+    FVerifyLabels.append(verify);
   }
 }
 
@@ -118,29 +130,33 @@ bool TFramePluginsSetupOptionTextBoxes::ServiceRequest_OpenTextEditor() {
 }
 
 bool TFramePluginsSetupOptionTextBoxes::QueryCloseFrame() {
-  FVerifyAccepted = true;
   if (!F_PropPlugin_CurPSLI) return true;
-  CurrentTextBoxEditor = this;
-  WithPluginLoaded([this](TPluginStoredLibInfo& APlugin) {
-    for (int i = 0; i < FEditBoxArray.size() && FVerifyAccepted; ++i)
-      APlugin.NP_VerifyPropTextBoxValue(F_PropShared_PropName, Get_PP_Control_ID(*FEditBoxArray[i]),
-                                        FEditBoxArray[i]->text(),
-                                        &ExeHandleEditPropTextBoxErrorMsg);
-  });
-  return FVerifyAccepted;
+  return VerifyPropTextBoxes(
+      *F_PropPlugin_CurPSLI, F_PropShared_PropName, FTextBoxes,
+      [this](const TPropTextBoxReport& AReport) {
+        FEditBoxArray[AReport.Index]->setFocus();
+        const QString message = AReport.Message + QStringLiteral("\r\n\r\n") + AReport.Advice;
+        return MessageDlgTranslated(message, mtError, mbOK | mbCancel, 0) == mrOk;
+      });
 }
 
-void TFramePluginsSetupOptionTextBoxes::ExeHandleEditPropTextBoxErrorMsg(
-    const char* ATextBoxID, const char16_t* AErrorMsg, const char16_t* AAdviceMsg) {
-  GuardedVerifyCallback([&] {
-    TFramePluginsSetupOptionTextBoxes* editor = CurrentTextBoxEditor;
-    if (!editor || !ATextBoxID) return;
-    const int index = editor->FTextBoxes.IndexOf(QByteArray(ATextBoxID));
-    if (index < 0) return;
-    QLineEdit* box = editor->FEditBoxArray[index];
-    box->setFocus();
-    const QString message = VerifyErrorText(AErrorMsg, QStringLiteral("\r\n\r\n"), AAdviceMsg);
-    if (MessageDlgTranslated(message, mtError, mbOK | mbCancel, 0) != mrOk)
-      editor->FVerifyAccepted = false;
-  });
+void TFramePluginsSetupOptionTextBoxes::PrepareFrame() {
+  ShowVerification();
+}
+
+void TFramePluginsSetupOptionTextBoxes::ShowVerification() {
+  if (!F_PropPlugin_CurPSLI) return;
+  QStringList reports(FVerifyLabels.size());
+  VerifyPropTextBoxes(*F_PropPlugin_CurPSLI, F_PropShared_PropName, FTextBoxes,
+                      [&reports](const TPropTextBoxReport& AReport) {
+                        QString& report = reports[AReport.Index];
+                        if (report.isEmpty())
+                          report = (AReport.Message + u'\n' + AReport.Advice).trimmed();
+                        return true;
+                      });
+  for (int i = 0; i < FVerifyLabels.size(); ++i) {
+    FVerifyLabels[i]->setText(reports[i].isEmpty() ? QString()
+                                                   : QStringLiteral("\u26a0 ") + reports[i]);
+    FVerifyLabels[i]->setVisible(!reports[i].isEmpty());
+  }
 }

@@ -8,10 +8,13 @@
 #include "app/PropTextBoxes.h"
 #include "app/editors/FrameCommonPlugin.h"
 
+class QLabel;
 class QLineEdit;
 
 // Each row: the caption and ":", a 6-pixel gap and the box "ppn" + identifier; 9 pixels between
-// rows. The services (insert file path, text editor) work on the focused box.
+// rows. The services (insert file path, text editor) work on the focused box. The plug-in
+// verifies the boxes when the editor opens and when the user leaves a box he changed; what it
+// reports on a box is shown below that box until the box passes.
 class TFramePluginsSetupOptionTextBoxes : public TFrameCommonPlugin {
   Q_OBJECT
 
@@ -33,17 +36,18 @@ class TFramePluginsSetupOptionTextBoxes : public TFrameCommonPlugin {
   // The plug-in verifies each box in order; an error is shown with OK (go on) and Cancel
   // (refuse). True when every box was accepted.
   bool QueryCloseFrame() override;
+  // The boxes' verification shown beside them.
+  void PrepareFrame() override;
 
   const TPropTextBoxes& TextBoxes() const { return FTextBoxes; }
 
  private:
   QLineEdit* FocusedBox() const;
-  // The plug-in's error report about a box of the editor being verified.
-  static void ExeHandleEditPropTextBoxErrorMsg(const char* ATextBoxID, const char16_t* AErrorMsg,
-                                               const char16_t* AAdviceMsg);
+  // Has the plug-in verify the boxes and shows each report below its box.
+  void ShowVerification();
 
   TPropTextBoxes FTextBoxes;
   QList<QLineEdit*> FEditBoxArray;
+  QList<QLabel*> FVerifyLabels;  // below each box: what the plug-in reported on it
   QWidget* FpnlMain;
-  bool FVerifyAccepted = true;
 };

@@ -2,9 +2,11 @@
 
 #include "app/pages/FrameBatchSetupRoot.h"
 
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSlider>
 #include <QVBoxLayout>
@@ -33,6 +35,12 @@ TFrameBatchSetupRoot::TFrameBatchSetupRoot(TModuleShared& AModule) : FModule(AMo
                         {"lblTU", "Time used:", &FlblTUV},
                         {"lblPTD", "Paths to do (estimated):", &FlblPTDV},
                         {"lblBID", "Batch items done:", &FlblBIDV}});
+  // Below the rows: items done of what the batch may reach.
+  FpbProgress = new QProgressBar(general);
+  FpbProgress->setObjectName(QStringLiteral("pbProgress"));
+  FpbProgress->setTextVisible(false);
+  auto* rows = static_cast<QGridLayout*>(general->layout());
+  rows->addWidget(FpbProgress, rows->rowCount(), 0, 1, 2);
   FWorkers = NewWorkerCountGroup(this, QStringLiteral("gbRuntime"),
                                  QStringLiteral("Runtime engine setup"), kqMaxWorkerThreadsMin);
   FbtnUSR = new QPushButton(QStringLiteral("Update settings runtime"), FWorkers.Group);
@@ -65,7 +73,14 @@ void TFrameBatchSetupRoot::ShowPageView(const TBatchPageView& AView) {
   FlblTUV->setText(AView.TimeUsed);
   FlblPTDV->setText(AView.PathsToDo);
   FlblBIDV->setText(AView.ItemsDone);
+  FpbProgress->setRange(0, AView.ProgressMax);
+  FpbProgress->setValue(AView.Progress);
   SetCtrlsEnabled(AView.WorkerControlsEnabled);
+  // The running batch's limit, when it changed (typing in the edit stays meanwhile).
+  if (AView.MaxWorkerThreads > 0 && AView.MaxWorkerThreads != FShownWorkerLimit) {
+    FShownWorkerLimit = AView.MaxWorkerThreads;
+    FWorkers.Linked->LoadValue(FShownWorkerLimit);
+  }
 }
 
 void TFrameBatchSetupRoot::SetCtrlsEnabled(bool AEnabled) {

@@ -8,13 +8,15 @@
 #include "app/pages/WorkerCountControls.h"
 
 class QLabel;
+class QProgressBar;
 class QPushButton;
 class TModuleShared;
 struct TBatchPageView;
 
-// The page shows the batch control's page view whenever it changes. "Update settings runtime"
-// sets the running engine's worker limit to the track bar's position; a batch starts with the
-// project settings' worker count, never with this page's.
+// The page shows the batch control's page view whenever it changes: the state or the running
+// batch's phase, the time used as it runs, a progress bar, and the running batch's worker limit.
+// "Update settings runtime" sets the running engine's worker limit to the track bar's position; a
+// batch starts with the project settings' worker count, never with this page's.
 class TFrameBatchSetupRoot : public TFrameCommon {
   Q_OBJECT
 
@@ -40,6 +42,8 @@ class TFrameBatchSetupRoot : public TFrameCommon {
   QLabel* FlblTUV;
   QLabel* FlblPTDV;
   QLabel* FlblBIDV;
+  QProgressBar* FpbProgress;
   TWorkerCountControls FWorkers{};
+  int FShownWorkerLimit = 0;  // the running limit the worker controls were last given
   QPushButton* FbtnUSR;
 };

@@ -4,12 +4,15 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "foundation/Files.h"
 #include "foundation/Paths.h"
@@ -41,32 +44,36 @@ TFrameLogsRoot::TFrameLogsRoot(const QString& ALogsFolder) : FLogsFolder(ALogsFo
   FedtPath = new QLineEdit(this);
   FedtPath->setObjectName(QStringLiteral("edtPath"));
   FedtPath->setReadOnly(true);
-  auto* splitter = new QSplitter(Qt::Horizontal, this);
-  splitter->setObjectName(QStringLiteral("splSplitter"));
-  FtvLogs = new QTreeWidget(splitter);
+  FsplSplitter = new QSplitter(Qt::Horizontal, this);
+  FsplSplitter->setObjectName(QStringLiteral("splSplitter"));
+  FtvLogs = new QTreeWidget(FsplSplitter);
   FtvLogs->setObjectName(QStringLiteral("tvLogs"));
   FtvLogs->setHeaderHidden(true);
   FtvLogs->setIndentation(19);
-  FmemLogs = new QPlainTextEdit(splitter);
+  // A name longer than the pane can hold scrolls rather than being cut.
+  FtvLogs->header()->setStretchLastSection(false);
+  FmemLogs = new QPlainTextEdit(FsplSplitter);
   FmemLogs->setObjectName(QStringLiteral("memLogs"));
   FmemLogs->setReadOnly(true);
   FmemLogs->setLineWrapMode(QPlainTextEdit::NoWrap);
-  splitter->setStretchFactor(1, 1);
-  splitter->setSizes({kTreeWidth, 1000});
+  FsplSplitter->setStretchFactor(1, 1);
+  FsplSplitter->setSizes({kTreeWidth, 1000});
   layout->addWidget(FedtPath);
-  layout->addWidget(splitter, 1);
+  layout->addWidget(FsplSplitter, 1);
   connect(FtvLogs, &QTreeWidget::currentItemChanged, this,
           [this](QTreeWidgetItem* ANode) { tvLogsChange(ANode); });
 }
 
 QTreeWidgetItem* TFrameLogsRoot::AddGroup(const QString& AText, const QString& ASubFolder,
-                                          int AIndex) {
+                                          int AIndex, bool ANewestFirst) {
   QStyle* style = QApplication::style();
   auto* group = new QTreeWidgetItem(QStringList{AText});
   group->setIcon(0, style->standardIcon(QStyle::SP_DirIcon));
   group->setData(0, Qt::UserRole, ASubFolder);
   const QIcon logIcon = style->standardIcon(QStyle::SP_FileIcon);  // read once, not per log
-  for (const QString& name : LogFileNames(FLogsFolder + ASubFolder)) {
+  QStringList names = LogFileNames(FLogsFolder + ASubFolder);
+  if (ANewestFirst) std::reverse(names.begin(), names.end());
+  for (const QString& name : names) {
     auto* log = new QTreeWidgetItem(group, QStringList{name});
     log->setIcon(0, logIcon);
   }
@@ -76,13 +83,47 @@ QTreeWidgetItem* TFrameLogsRoot::AddGroup(const QString& AText, const QString& A
 }
 
 void TFrameLogsRoot::SoonShowFrame() {
+  const QString shown = LogPath(FtvLogs->currentItem());
   FtvLogs->setUpdatesEnabled(false);
   FtvLogs->clear();
-  FBatchLogsNodeRef = AddGroup(kBatches, QStringLiteral("batches/"), 0);
-  FMiscLogsNodeRef = AddGroup(kMisc, QStringLiteral("misc/"), 0);
+  FBatchLogsNodeRef = AddGroup(kBatches, QStringLiteral("batches/"), 0, true);
+  FMiscLogsNodeRef = AddGroup(kMisc, QStringLiteral("misc/"), 0, false);
   FtvLogs->setUpdatesEnabled(true);
-  QTreeWidgetItem* first = FMiscLogsNodeRef->child(0);
-  FtvLogs->setCurrentItem(first ? first : FMiscLogsNodeRef);
+  QTreeWidgetItem* newest = FBatchLogsNodeRef->child(0);
+  const QString newestPath = LogPath(newest);
+  QTreeWidgetItem* select = newestPath != FNewestBatchLog ? newest : LogNode(shown);
+  FNewestBatchLog = newestPath;
+  for (QTreeWidgetItem* fallback : {newest, FMiscLogsNodeRef->child(0), FMiscLogsNodeRef})
+    if (!select) select = fallback;
+  FtvLogs->setCurrentItem(select);
+  FitTreeWidth();
+}
+
+void TFrameLogsRoot::SelectLog(const QString& APath) {
+  if (QTreeWidgetItem* node = LogNode(APath)) FtvLogs->setCurrentItem(node);
+}
+
+QString TFrameLogsRoot::LogPath(const QTreeWidgetItem* ANode) const {
+  const QTreeWidgetItem* group = ANode ? ANode->parent() : nullptr;
+  return group ? FLogsFolder + group->data(0, Qt::UserRole).toString() + ANode->text(0) : QString();
+}
+
+QTreeWidgetItem* TFrameLogsRoot::LogNode(const QString& APath) const {
+  for (const QTreeWidgetItem* group : {FMiscLogsNodeRef, FBatchLogsNodeRef})
+    for (int i = 0; group && i < group->childCount(); ++i)
+      if (LogPath(group->child(i)) == APath) return group->child(i);
+  return nullptr;
+}
+
+void TFrameLogsRoot::FitTreeWidth() {
+  const QList<int> sizes = FsplSplitter->sizes();
+  const int total = sizes.value(0) + sizes.value(1);
+  if (!FsplSplitter->isVisible() || total <= 0) return;  // not laid out yet
+  FtvLogs->resizeColumnToContents(0);
+  const int wanted = FtvLogs->columnWidth(0) + 2 * FtvLogs->frameWidth() +
+                     FtvLogs->verticalScrollBar()->sizeHint().width();
+  const int tree = std::min(std::max(sizes.value(0), wanted), std::max(total / 2, kTreeWidth));
+  if (tree != sizes.value(0)) FsplSplitter->setSizes({tree, total - tree});
 }
 
 void TFrameLogsRoot::JustShownFrame() {
@@ -90,9 +131,7 @@ void TFrameLogsRoot::JustShownFrame() {
 }
 
 void TFrameLogsRoot::tvLogsChange(QTreeWidgetItem* ANode) {
-  QTreeWidgetItem* group = ANode ? ANode->parent() : nullptr;
-  const QString path =
-      group ? FLogsFolder + group->data(0, Qt::UserRole).toString() + ANode->text(0) : QString();
+  const QString path = LogPath(ANode);
   if (path.isEmpty() || !QFileInfo(path).isFile()) {
     FedtPath->clear();
     FmemLogs->clear();

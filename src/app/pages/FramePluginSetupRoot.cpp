@@ -46,7 +46,6 @@ TFramePluginSetupRoot::TFramePluginSetupRoot() {
                         {"lblRS", "Release State:", &FlblRSV},
                         {"lblV", "Version:", &FlblVV},
                         {"lblIV", "Interface version:", &FlblIVV}});
-  FlblDV->setWordWrap(true);
   FlblDV->setMinimumHeight(FlblDV->fontMetrics().lineSpacing() * 3);
   auto* files = new QGroupBox(QStringLiteral("Plugin Files"), this);
   files->setObjectName(QStringLiteral("gbFiles"));

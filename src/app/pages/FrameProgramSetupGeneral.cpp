@@ -4,6 +4,8 @@
 #include "app/pages/FrameProgramSetupGeneral.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -33,6 +35,15 @@ const QStringList kTranslated = {"gbPathes",
                                  "gbRuntime",
                                  "lblMWT"};
 const QString kDirHint = QStringLiteral("Be careful choosing the correct input from directory");
+
+// The folder AField names, else its nearest existing parent; empty for an empty or relative
+// field.
+QString ExistingFolderOf(const QString& AField) {
+  if (!AField.startsWith(kqPathDelim)) return {};
+  QString folder = QDir::cleanPath(AField);
+  while (!QFileInfo(folder).isDir()) folder = QFileInfo(folder).path();
+  return PathAddDelim(folder);
+}
 
 QCheckBox* NewCheckBox(QWidget* AParent, const char* AName, const QString& ACaption) {
   auto* box = new QCheckBox(ACaption, AParent);
@@ -149,11 +160,14 @@ void TFrameProgramSetupGeneral::UpdateWorkDirControls() {
 
 void TFrameProgramSetupGeneral::btnSelectDirClick() {
   const bool input = sender() == findChild<QPushButton*>(QStringLiteral("btnInputDir"));
+  QLineEdit* field = input ? FedtInputDir : FedtWorkDir;
   const QString caption = FrontMainMessageText(
       *FModule.LanguageComposite().Core(),
       input ? FrontMainText::DialogSelectInputDir : FrontMainText::DialogSelectWorkDir);
-  const QString folder = FilePickers().SelectDirectory(this, caption, false, QString());
-  if (!folder.isEmpty()) (input ? FedtInputDir : FedtWorkDir)->setText(PathAddDelim(folder));
+  const QString folder = FilePickers().SelectDirectory(this, caption, false,
+                                                       ExistingFolderOf(field->text().trimmed()));
+  if (folder.isEmpty() || !FModule.BatchControl().CheckPickedFolder(input, folder)) return;
+  field->setText(PathAddDelim(folder));
 }
 
 bool TFrameProgramSetupGeneral::QueryCloseFrame() {

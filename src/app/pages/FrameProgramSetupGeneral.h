@@ -30,7 +30,8 @@ class TFrameProgramSetupGeneral : public TFrameCommon {
   void LanguageCulture_LoadCurrent_GUI() override;
 
  public slots:
-  // The "..." buttons: a picked folder, with a trailing "/", into the matching edit.
+  // The "..." buttons: the picker starts at the field's folder; a picked folder that the field's
+  // checks take goes, with a trailing "/", into the field.
   void btnSelectDirClick();
 
  private:

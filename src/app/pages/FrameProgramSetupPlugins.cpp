@@ -14,6 +14,7 @@
 #include <QMimeDatabase>
 #include <QPointer>
 #include <QResizeEvent>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QStyle>
 #include <QTabBar>
@@ -44,6 +45,9 @@
 #include "rtl/Streams.h"
 
 namespace {
+
+// The characters the filter and plug-in boxes show at the least.
+constexpr int kBoxMinimumContentsLength = 8;
 
 const QString kSection = QStringLiteral("__FrontMain_ProgramSetupPlugins");
 const QString kSectionHelp = QStringLiteral("__FrontMain_ProgramSetupPlugins__HelpText");
@@ -177,8 +181,12 @@ void TFrameProgramSetupPlugins::BuildLeft(QWidget* APanel) {
   FcbAddPlugin->setEditable(true);
   FcbAddPlugin->setInsertPolicy(QComboBox::NoInsert);
   FcbAddPlugin->setToolTip(QStringLiteral("Select a plugin here"));
-  for (QComboBox* box : {static_cast<QComboBox*>(FcbAddPredefinedPattern), FcbAddPlugin})
+  for (QComboBox* box : {static_cast<QComboBox*>(FcbAddPredefinedPattern), FcbAddPlugin}) {
     connect(box, &QComboBox::editTextChanged, this, [this] { ConfigActions(); });
+    // A long plug-in path does not widen the list side: the pane beside it keeps its room.
+    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    box->setMinimumContentsLength(kBoxMinimumContentsLength);
+  }
 
   auto* toolBar = new QToolBar(APanel);
   toolBar->setObjectName(QStringLiteral("ToolBarAddPredefinedPattern"));
@@ -259,8 +267,15 @@ void TFrameProgramSetupPlugins::BuildRight(QWidget* APanel) {
     ShowEditorFrame();
   });
   layout->addWidget(FtbPluginProps);
-  FpnlPluginContent = new QWidget(APanel);
+  // The information page and an editor scroll when they are taller than the page.
+  auto* scroll = new QScrollArea(APanel);
+  scroll->setObjectName(QStringLiteral("sbPluginContent"));
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  scroll->setFocusPolicy(Qt::NoFocus);  // the focus goes to the editor's controls
+  FpnlPluginContent = new QWidget;
   FpnlPluginContent->setObjectName(QStringLiteral("pnlPluginContent"));
+  scroll->setWidget(FpnlPluginContent);
   auto* content = new QVBoxLayout(FpnlPluginContent);
   content->setContentsMargins(0, 0, 0, 0);
   FlblPluginContentHint = new QLabel(FpnlPluginContent);
@@ -268,7 +283,7 @@ void TFrameProgramSetupPlugins::BuildRight(QWidget* APanel) {
   FlblPluginContentHint->setAlignment(Qt::AlignCenter);
   FlblPluginContentHint->setWordWrap(true);
   content->addWidget(FlblPluginContentHint);
-  layout->addWidget(FpnlPluginContent, 1);
+  layout->addWidget(scroll, 1);
 }
 
 void TFrameProgramSetupPlugins::SetPopupAddActions(const QList<QAction*>& AActions) {

@@ -37,6 +37,7 @@ QGroupBox* NewKeyValueGroup(QWidget* AParent, const QString& AName, const QStrin
     QLabel* value = NewRowLabel(group, stem + u'V', Qt::AlignLeft);
     value->setTextInteractionFlags(Qt::TextSelectableByMouse);
     value->setTextFormat(Qt::PlainText);
+    value->setWordWrap(true);  // a long value takes lines, not the page's width
     grid->addWidget(key, row, 0);
     grid->addWidget(value, row++, 1);
     *spec.Value = value;

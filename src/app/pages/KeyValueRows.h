@@ -12,7 +12,7 @@ class QLabel;
 class QWidget;
 
 // A row: the key label Stem + "K" showing Caption, and the value label Stem + "V" (selectable,
-// vertically centred), which *Value receives.
+// vertically centred, wrapping), which *Value receives.
 struct TKeyValueRow {
   const char* Stem;
   const char* Caption;

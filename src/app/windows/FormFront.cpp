@@ -251,7 +251,7 @@ void TFormFront::BuildActions() {
                {"ALI_Project_StartBatch", "Start",
                 "Start batch - you will be unable to start new projects while it is processing",
                 K(Qt::Key_F5), QStyle::SP_MediaPlay}),
-     &TFormFront::StartBatch);
+     &TFormFront::ALI_Project_StartBatchExecute);
   on(AddAction(FActionListProject, A::ProjectInterruptBatch,
                {"ALI_Project_InterruptBatch", "Stop",
                 "Stop further spawning of new threads and wait for the rest to stop", K(Qt::Key_F8),
@@ -476,8 +476,10 @@ void TFormFront::HostPage(QScrollArea* ATab, TFrontPage AKind, TFrameCommon* APa
   auto* panel = new QWidget;
   ATab->setWidget(panel);
   FrameStartUp(*APage, *panel);
-  connect(APage, &TFrameCommon::Changed, this,
-          [this] { Module().Project().SetHasProjectChanged(true); });
+  connect(APage, &TFrameCommon::Changed, this, [this] {
+    Module().Project().SetHasProjectChanged(true);
+    UpdateModifiedMark();
+  });
 }
 
 const TFormFront::TPageTab* TFormFront::SelectedTab() const {
@@ -559,7 +561,8 @@ void TFormFront::UpdateReopenProjects(bool ACheckCurrent) {
   const QString current = Module().ProgramOptions().ProjectCurrentFilePath();
   if (ACheckCurrent && !current.isEmpty()) ProjectsListAdd(current);
   const TStringList* list = ProjectsListStrings();
-  FillReopenMenu(*FMI_File_Reopen, list ? list->ToQStringList() : QStringList(), true, current,
+  // The open project too: a saved project is there at once, as in any recent-files menu.
+  FillReopenMenu(*FMI_File_Reopen, list ? list->ToQStringList() : QStringList(), true, QString(),
                  [this](int AIndex) { MI_File_ReopenClick(AIndex); });
   FReopenOffersItems = FMI_File_Reopen->isEnabled();
 }
@@ -645,15 +648,40 @@ bool TFormFront::IsBatchActive() const {
 }
 
 bool TFormFront::StartBatch() {
+  return RunProjectBatch(false);
+}
+
+bool TFormFront::RunProjectBatch(bool AUserStarted) {
   if (IsBatchActive()) return false;
   FFrameProgramSetupPlugins->StoreEditorData();
+  TBatchControl& control = Module().BatchControl();
+  if (!control.ValidateBeforeBatch()) {
+    // The folders as the checks left them, where the user mends them.
+    FpgMain->setCurrentWidget(FtsMainProjetSettings);
+    FFrameProgramSetupGeneral->SoonShowFrame();
+    OwnCaptionUpdate();
+    return false;
+  }
+  if (AUserStarted && !control.VerifyTextBoxes()) return false;
   FpgMain->setCurrentWidget(FtsMainProgress);
   OwnConfigActionsGUI(false);
-  const bool started = Module().BatchControl().ALI_Project_StartBatchExecute();
+  const bool ran = control.RunBatch();
   FFrameProgramSetupPlugins->SetupEditedPluginAfterBatch();
   OwnConfigActionsGUI(false);
   if (Module().BatchStatusHas(bsUserShutDownApp)) close();
-  return started;
+  return ran;
+}
+
+void TFormFront::ALI_Project_StartBatchExecute() {
+  TBatchControl& control = Module().BatchControl();
+  if (!RunProjectBatch(true) || !isVisible() || !control.LastBatchHasProblems()) return;
+  TkqlgLanguageController& language = *LanguageComposite().Core();
+  FrontMainTemplateVar(language, QStringLiteral("dynBatchStatus"), control.PageView().Status);
+  if (MessageDlgTranslated(FrontMainMessageText(language, FrontMainText::AskShowBatchLog),
+                           mtConfirmation, mbYes | mbNo, 0) != mrYes)
+    return;
+  FpgMain->setCurrentWidget(FtsMainLogs);
+  FFrameLogsRoot->SelectLog(Module().BatchLogFileName());
 }
 
 void TFormFront::InterruptBatch() {
@@ -795,6 +823,7 @@ void TFormFront::OwnConfigActionsGUI(bool AFromOnIdle) {
   if (control || isActiveWindow()) FLogicActiveControlRef = control;
   if (TFrameCommon* page = SelectedFrame()) page->ConfigActions();
   if (AFromOnIdle) UpdateCaretPanel(EditStateOf(control).IsMemo ? control : nullptr);
+  UpdateModifiedMark();
   ApplyActionStates(FrontActionStates(ActionInput(control)));
   FConfigActionsRunning = false;
 }
@@ -803,8 +832,15 @@ void TFormFront::OwnConfigActionsGUI(bool AFromOnIdle) {
 
 void TFormFront::OwnCaptionUpdate() {
   const QString path = FpgMain ? Module().ProgramOptions().ProjectCurrentFilePath() : QString();
-  setWindowTitle(GenericCaption() + QStringLiteral(" - ") +
+  // Qt puts "*" in place of "[*]" while the window is modified.
+  setWindowTitle(GenericCaption() + QStringLiteral(" - [*]") +
                  (path.isEmpty() ? QStringLiteral("new project") : QFileInfo(path).fileName()));
+  UpdateModifiedMark();
+}
+
+void TFormFront::UpdateModifiedMark() {
+  const bool changed = FpgMain && Module().Project().HasProjectChanged();
+  if (changed != isWindowModified()) setWindowModified(changed);
 }
 
 void TFormFront::UpdateVisuals() {

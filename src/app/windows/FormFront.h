@@ -49,14 +49,16 @@ class TFormFront : public TkqFormFrontBase, public TFrontProjectCommands {
   // Opens a project file, or a new project; a file that cannot be read is reported and leaves
   // a new project (False). The pages show the project afterwards.
   bool LoadProject(const QString& AFilePathName, bool AMakeNewProject) override;
-  // The Start action; False when the folder checks failed.
+  // A batch of the open project (the command line's): the folder checks, then the whole batch;
+  // False when the checks failed.
   bool StartBatch() override;
   // The pages show the open project again (after a load from elsewhere).
   void ShowProject();
   // Moves the current project to the front of the reopen list (ACheckCurrent) and rebuilds
   // the Reopen menu.
   void UpdateReopenProjects(bool ACheckCurrent);
-  // The actions' enabled states; AFromOnIdle also updates the caret panel. Not re-entrant.
+  // The actions' enabled states and the title's mark of unsaved changes; AFromOnIdle also
+  // updates the caret panel. Not re-entrant.
   void OwnConfigActionsGUI(bool AFromOnIdle);
   // While a batch runs: interrupts it as the user.
   void InterruptBatch();
@@ -67,7 +69,8 @@ class TFormFront : public TkqFormFrontBase, public TFrontProjectCommands {
   TFrameProgramSetupPlugins* FrameProgramSetupPlugins() const { return FFrameProgramSetupPlugins; }
   QAction* Action(TFrontAction AAction) const { return FActions[std::size_t(AAction)]; }
 
-  // The caption: GenericCaption, " - " and the current project's file name, or "new project".
+  // The caption: GenericCaption, " - " and the current project's file name, or "new project";
+  // while the project has unsaved changes "*" stands before the name.
   void OwnCaptionUpdate() override;
   void UpdateVisuals() override;
   void LanguageCulture_SetNativeOnce_GUI() override;
@@ -131,6 +134,12 @@ class TFormFront : public TkqFormFrontBase, public TFrontProjectCommands {
   void ALI_File_SaveProjectAsExecute();
   void ALI_File_PrinterSetupExecute();
   void ALI_File_PrintExecute();
+  // The folder checks, the text boxes' verification when the user started it, then the whole
+  // batch; False when a check failed or the user cancelled.
+  bool RunProjectBatch(bool AUserStarted);
+  // The Start action: RunProjectBatch; a batch that ended with failed paths or an error offers
+  // to show its log.
+  void ALI_Project_StartBatchExecute();
   void ALI_Tools_OptionsExecute();
   void ALI_Tools_ReloadPluginsExecute();
   void EditAction(void (*AOperation)(QWidget*));
@@ -150,6 +159,8 @@ class TFormFront : public TkqFormFrontBase, public TFrontProjectCommands {
   // The focused control when it is inside this window and the window is active; else nullptr.
   QWidget* ActiveEditControl() const;
   void UpdateCaretPanel(QWidget* AControl);
+  // The title's mark of unsaved changes follows the project.
+  void UpdateModifiedMark();
   bool IsBatchActive() const;
 
   QList<QAction*> FActionListFile;

@@ -37,6 +37,7 @@ namespace {
 const QString kSectionGUI = QStringLiteral("_ProgramOptions");
 const QString kSectionHelp = QStringLiteral("__HelpText_ProgramOptions");
 const QString kKeyActivePage = QStringLiteral("pgcOptions.ActivePageIndex");
+constexpr int kTrackBarMinWidth = 120;
 
 constexpr TkqlgNativeText kProjectPathDefault = {
     u"ProjectPathDefault",
@@ -87,6 +88,7 @@ QLineEdit* NumberEdit(const char* AName, QWidget* AParent) {
 QSlider* TrackBar(const char* AName, int AMax, int ATicks, QWidget* AParent) {
   auto* bar = new QSlider(Qt::Horizontal, AParent);
   bar->setObjectName(QString::fromLatin1(AName));
+  bar->setMinimumWidth(kTrackBarMinWidth);
   bar->setRange(0, AMax);
   bar->setTickPosition(QSlider::TicksBelow);
   bar->setTickInterval(ATicks);
@@ -99,6 +101,13 @@ void AddLinkedRow(QFormLayout* AForm, const char* ALabel, QLineEdit* AEdit, QSli
   row->addWidget(AEdit);
   row->addWidget(ABar, 1);
   AForm->addRow(QString::fromUtf8(ALabel), row);
+}
+
+// A form whose long labels go above their fields.
+QFormLayout* Form(QGroupBox* AGroup) {
+  auto* form = new QFormLayout(AGroup);
+  form->setRowWrapPolicy(QFormLayout::WrapLongRows);
+  return form;
 }
 
 QGroupBox* Group(const char* AName, const char* ACaption, QWidget* APage) {
@@ -130,6 +139,9 @@ void TFormOptions::BuildForm() {
   auto* top = new QHBoxLayout;
   FpgcOptions = new QTabWidget(central);
   FpgcOptions->setObjectName(QStringLiteral("pgcOptions"));
+  // Every tab in sight: the window is as wide as they need.
+  FpgcOptions->setUsesScrollButtons(false);
+  FpgcOptions->setElideMode(Qt::ElideNone);
   BuildPages(FpgcOptions);
   top->addWidget(FpgcOptions, 3);
 
@@ -175,7 +187,7 @@ void TFormOptions::BuildForm() {
 void TFormOptions::BuildPages(QTabWidget* APages) {
   auto* general = new QWidget(APages);
   general->setObjectName(QStringLiteral("tsGeneral"));
-  auto* projects = new QFormLayout(Group("gbProjectsGP", "Projects", general));
+  auto* projects = Form(Group("gbProjectsGP", "Projects", general));
   FedtDefaultProjectGP = new QLineEdit(general);
   FedtDefaultProjectGP->setObjectName(QStringLiteral("edtDefaultProjectGP"));
   FedtDefaultProjectGP->setToolTip(
@@ -215,7 +227,7 @@ void TFormOptions::BuildPages(QTabWidget* APages) {
 
   auto* logging = new QWidget(APages);
   logging->setObjectName(QStringLiteral("tsLogging"));
-  auto* batches = new QFormLayout(Group("gbBatchesLB", "Batches", logging));
+  auto* batches = Form(Group("gbBatchesLB", "Batches", logging));
   FedtLogCountLB = NumberEdit("edtLogCountLB", logging);
   FtbrLogCountLB = TrackBar("tbrLogCountLB", 100, 5, logging);
   AddLinkedRow(batches, "Max number of batch log files:", FedtLogCountLB, FtbrLogCountLB);

@@ -92,7 +92,7 @@ TkqHighlightStyle HighlightFormatStyle(TkqHighlightFormat AFormat) {
     case F::Reset:
       break;
   }
-  return {false, QColor(0, 0, 0)};
+  return {false, QColor()};
 }
 
 TkqHighlightSpans HighlightLineIni(QStringView ALine) {

@@ -22,7 +22,8 @@ enum class TkqHighlightFormat : quint8 {
   Reset  // also not underlined
 };
 
-// Every format sets bold on or off, italic off, and a colour.
+// Every format sets bold on or off, italic off, and a colour; Plain and Reset have none of
+// their own (an invalid colour): they take the text colour of the desktop's palette.
 struct TkqHighlightStyle {
   bool Bold = false;
   QColor Color;

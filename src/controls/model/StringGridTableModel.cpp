@@ -79,16 +79,15 @@ QVariant TkqStringGridTableModel::data(const QModelIndex& AIndex, int ARole) con
     case Qt::TextAlignmentRole:
       return QVariant::fromValue(
           ToQt(fixed ? column.FixedAlignmentHorz : column.ValueAlignmentHorz));
+    // The desktop's colours: fixed cells as buttons, every other row of a grid on the alternate
+    // base; a read-only cell reads like any other (it is not disabled).
     case Qt::BackgroundRole:
       if (fixed) return palette.button();
       if (FGrid.DrawMode == gdmGrid && (row - FGrid.FixedRows()) % 2 == 1)
-        return palette.toolTipBase();
+        return palette.alternateBase();
       return {};
     case Qt::ForegroundRole:
       if (fixed) return palette.buttonText();
-      if (column.IsReadOnly) return palette.brush(QPalette::Disabled, QPalette::Text);
-      if (FGrid.DrawMode == gdmGrid && (row - FGrid.FixedRows()) % 2 == 1)
-        return palette.toolTipText();
       return {};
     default:
       return {};

@@ -37,6 +37,8 @@ TkqDataModuleWindows::TkqDataModuleWindows(TkqDataModuleGenericStruct& AModule) 
   FModule.SetWindowLayer(this);
   FModule.SetAppRestoreHandler([this] { RestoreInstance(); });
   QGuiApplication::setQuitOnLastWindowClosed(false);
+  // Every window and the about box's logo show it.
+  QGuiApplication::setWindowIcon(TkqFormFrontBase::ProgramIcon());
   if (!TkqDataModuleGenericStruct::AppParamsHaveHide(TkqDataModuleGenericStruct::AppParams())) {
     MessageDlgPresenter_Register(&FPresenter);
     FPresenterRegistered = true;

@@ -32,8 +32,9 @@ class TkqDataModuleWindows : public QObject, public TkqWindowLayer {
   Q_OBJECT
 
  public:
-  // Installs itself on AModule, with RestoreInstance as its restore handler; unless the command
-  // line asks to hide, message dialogs are shown as message boxes from now on.
+  // Installs itself on AModule, with RestoreInstance as its restore handler, and makes the
+  // program's icon the application's; unless the command line asks to hide, message dialogs
+  // are shown as message boxes from now on.
   explicit TkqDataModuleWindows(TkqDataModuleGenericStruct& AModule);
   ~TkqDataModuleWindows() override;
 

@@ -134,8 +134,12 @@ void TkqFormAbout::BuildForm() {
   FpgcAbout->addTab(BuildDataPage(), QStringLiteral("Data"));
   FpgcAbout->addTab(logs, QStringLiteral("Logs"));
 
+  QPushButton* close = Button("btnClose", QStringLiteral("Close"), central);
+  connect(close, &QPushButton::clicked, this, &QWidget::close);
+
   layout->addWidget(top);
   layout->addWidget(FpgcAbout, 1);
+  layout->addWidget(close, 0, Qt::AlignRight);
   setCentralWidget(central);
 
   auto* status = new TkqStatusBar(this);
@@ -173,7 +177,6 @@ QWidget* TkqFormAbout::BuildDataPage() {
 }
 
 void TkqFormAbout::FormCreate() {
-  setWindowIcon(QApplication::windowIcon());
   FreCredits->setPlainText(AboutCreditsText().trimmed());
   HighlightRichEdit(*FreCredits, TkqHighlightMode::Labels);
   const QString logPath = kqAppDirData + QStringLiteral("logs/misc/program.log");

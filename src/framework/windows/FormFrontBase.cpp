@@ -17,7 +17,6 @@ QIcon TkqFormFrontBase::ProgramIcon() {
 
 void TkqFormFrontBase::OwnCreatePostGUI() {
   TkqFormGenericStructEx::OwnCreatePostGUI();
-  setWindowIcon(ProgramIcon());
   Windows().FormFrontRef() = this;
   if (IsSubWindow())
     setWindowFlags(windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint));

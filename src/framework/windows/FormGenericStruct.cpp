@@ -6,10 +6,12 @@
 #include <QEventLoop>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QScreen>
 #include <memory>
 
+#include "controls/FormPlacement.h"
 #include "foundation/AppGlobals.h"
 #include "framework/GenericShared.h"
 
@@ -38,6 +40,12 @@ TkqFormGenericStruct* TkqFormGenericStruct::Create(const TkqFormGenericStructCla
   form->OwnCreatePostGUI();
   form->FormCreate();
   return form.release();
+}
+
+void TkqFormGenericStruct::FitMinimumToControls() {
+  ensurePolished();  // the controls' fonts and style, as they will be shown
+  setMinimumSize(minimumSize().expandedTo(minimumSizeHint()));
+  resize(size().expandedTo(minimumSize()));
 }
 
 void TkqFormGenericStruct::ShowModal() {
@@ -75,12 +83,41 @@ void TkqFormGenericStruct::OwnCreatePostGUI() {
 }
 
 void TkqFormGenericStruct::UpdateVisuals() {
+  if (!testAttribute(Qt::WA_Moved) || isMaximized() || isFullScreen()) return;
   // The main window stays on the primary screen; the others go with the main window.
   const QWidget* main = FIsMainForm ? nullptr : MainForm();
   QScreen* screen = main ? main->screen() : QGuiApplication::primaryScreen();
   if (!screen) return;
-  const QRect area = screen->geometry();
+  const QRect area = screen->availableGeometry();
   const QRect frame = frameGeometry();
   if (area.contains(frame)) return;
-  move(pos() + screen->availableGeometry().center() - frame.center());
+  move(pos() + area.center() - frame.center());
+}
+
+void TkqFormGenericStruct::keyPressEvent(QKeyEvent* AEvent) {
+  if (!FIsMainForm && AEvent->matches(QKeySequence::Cancel)) {
+    close();
+    return;
+  }
+  QMainWindow::keyPressEvent(AEvent);
+}
+
+void TkqFormGenericStruct::showEvent(QShowEvent* AEvent) {
+  FitMinimumToControls();
+  FFramePending = testAttribute(Qt::WA_Moved);
+  QMainWindow::showEvent(AEvent);
+}
+
+// The place was chosen before the frame's size was known: a frame that now reaches off the
+// screen, its title bar say, is moved onto it.
+void TkqFormGenericStruct::moveEvent(QMoveEvent* AEvent) {
+  QMainWindow::moveEvent(AEvent);
+  if (!FFramePending || FormFrameMargins(*this).isNull() || isMaximized() || isFullScreen()) return;
+  FFramePending = false;
+  const QRect frame = frameGeometry();
+  const QScreen* at = screen();
+  const QRect fitted = at ? FrameFittedInto(frame, at->availableGeometry()) : frame;
+  if (fitted == frame) return;
+  resize(size() - frame.size() + fitted.size());
+  move(fitted.topLeft());
 }

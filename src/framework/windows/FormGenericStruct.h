@@ -1,9 +1,9 @@
 #pragma once
 
 // TkqFormGenericStruct: the base of every window of the program, which fixes the order in which
-// a window is built, chooses its font and keeps it on the screen, and offers the hooks for
-// texts and extra state. Main thread only; the application owns the windows (no parent), and a
-// window frees itself when it is closed.
+// a window is built, chooses its font, keeps it on the screen and closes a sub window on Esc, and
+// offers the hooks for texts and extra state. Main thread only; the application owns the windows
+// (no parent), and a window frees itself when it is closed.
 
 #include <QMainWindow>
 #include <QStringList>
@@ -49,7 +49,8 @@ class TkqFormGenericStruct : public QMainWindow {
   virtual void OwnCreatePostGUI();
   // Run on the front window once the event loop runs.
   virtual void OwnCreatePostDelayed() {}
-  // Keeps the window on its screen: one that reaches off it is centred.
+  // Keeps a window that has a place of its own on its screen: one whose frame reaches off the
+  // available area is centred on it. A window without a place is left to the window manager.
   virtual void UpdateVisuals();
   // Extra state in the options file.
   virtual void SaveMiscGUI(const QString& AIniFileNamePath) { Q_UNUSED(AIniFileNamePath); }
@@ -65,7 +66,18 @@ class TkqFormGenericStruct : public QMainWindow {
   static QString WindowFontName(const QStringList& APreferred, const QString& ASystemFamily,
                                 const QStringList& AInstalled);
 
+  // The window's minimum, and its size, grow to what its controls need, so that none is cut;
+  // each time the window is shown.
+  void FitMinimumToControls();
+
  protected:
+  // Esc closes a sub window, as it closes a dialog, when no control took the key.
+  void keyPressEvent(QKeyEvent* AEvent) override;
+  // A shown window is never smaller than its controls need (FitMinimumToControls); a placed
+  // one is kept whole on its screen once the window manager has framed it.
+  void showEvent(QShowEvent* AEvent) override;
+  void moveEvent(QMoveEvent* AEvent) override;
+
   // The window's controls, built between OwnCreatePre and OwnCreatePost.
   virtual void BuildForm() {}
   // After every creation step: the window's own start.
@@ -76,4 +88,5 @@ class TkqFormGenericStruct : public QMainWindow {
 
  private:
   bool FIsMainForm = false;
+  bool FFramePending = false;  // shown at a place of its own; its frame not known yet
 };
