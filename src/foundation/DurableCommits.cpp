@@ -1,5 +1,7 @@
 // TkqDurableCommits: the queue under one lock, the threads that take from it, and the waits of
-// Post (a full queue) and Drain (commits not ended yet), all on one condition variable.
+// Post (a full queue) and Drain (commits not ended yet), all on one condition variable. FLock is
+// taken alone: a commit, its error handler (which takes the batch log's lock) and the freeing of
+// a failed replacement run outside it, while the commit counts in FBusy.
 
 #include "foundation/DurableCommits.h"
 

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "EngineTestSupport.h"
+#include "batch/PluginHostCallbacks.h"
 #include "batch/PluginStoredLibInfoExternal.h"
 #include "batch/PluginStoredLibInfoInternal.h"
 #include "foundation/Errors.h"
@@ -581,6 +582,27 @@ TEST_F(EngineScenarioTest, FailedPathsAreCountedOnceEach) {
   const auto engine = Run(Settings({"*.txt", "a.txt"}, 1));
   EXPECT_EQ(Log().size(), 6);
   EXPECT_EQ(engine->PathsFailed(), 2u);
+}
+
+// A save finished after its call (the web page optimizer's background commit) reports for the
+// path it was made for, from another thread once that path's worker has unregistered: the path
+// fails as a report from its call would make it.
+TEST_F(EngineScenarioTest, AReportAfterItsCallFromAnotherThreadFailsItsPath) {
+  Make({"a.txt", "b.txt"});
+  TWorkPathOrigin origin;
+  TScript::Get().On("a.txt", [&](const QString&, TPluginPassedWriteOutProps&) {
+    origin = CurrentWorkPathOrigin();
+  });
+  TScript::Get().On("b.txt", [&](const QString&, TPluginPassedWriteOutProps&) {
+    std::thread([&] { LogWorkPathErrorOf(origin, QStringLiteral("disk full"), QString()); }).join();
+  });
+  const auto engine = Run(Settings({"*.txt"}, 1));
+  EXPECT_EQ(TScript::Get().Worked(), (QStringList{"a.txt", "b.txt"}));
+  EXPECT_EQ(engine->PathsFailed(), 1u);
+  ASSERT_EQ(Log().size(), 1);
+  EXPECT_TRUE(Log()[0].contains("  Work path: \"" + Root + "a.txt\".\r\n"))
+      << Log()[0].toStdString();
+  EXPECT_TRUE(Log()[0].contains("    * Error message: \"disk full\".\r\n"));
 }
 
 // The property files are the program's own: deleted, never left in the user's trash.
