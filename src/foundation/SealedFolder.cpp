@@ -370,6 +370,22 @@ void TkqSealedFolder::RemoveFile(const QString& APath) const {
         QStringLiteral("Cannot delete \"%1\". %2").arg(Shown(APath), qt_error_string(errno)));
 }
 
+namespace {
+
+// Gives the new file AFile the owner and mode of the file it replaces (AOld). Most new files have
+// them already: then the two changes, each written to the journal, are left out.
+void KeepOwnerAndMode(const TkqFileHandle& AFile, const struct stat& AOld) {
+  struct stat made {};
+  if (::fstat(AFile.Handle(), &made) == 0 && made.st_uid == AOld.st_uid &&
+      made.st_gid == AOld.st_gid && (made.st_mode & 07777) == (AOld.st_mode & 07777))
+    return;
+  // The set-id bits only go with the old owner; a file that cannot be given away loses them.
+  const bool owned = ::fchown(AFile.Handle(), AOld.st_uid, AOld.st_gid) == 0;
+  ::fchmod(AFile.Handle(), AOld.st_mode & (owned ? 07777 : 01777));
+}
+
+}  // namespace
+
 TkqSealedFolder::TReplacement TkqSealedFolder::CreateReplacement(const QString& APath) const {
   auto [folder, name] = OpenParent(FFolder.Handle(), FPath, APath);
   // The entry that will be replaced, held until the rename is done (see Commit).
@@ -385,11 +401,7 @@ TkqSealedFolder::TReplacement TkqSealedFolder::CreateReplacement(const QString& 
   if (!file.Valid())
     throw EFCreateError(
         QStringLiteral("Cannot create file \"%1\". %2").arg(Shown(APath), qt_error_string(errno)));
-  if (existed && S_ISREG(old.st_mode)) {
-    // The set-id bits only go with the old owner; a file that cannot be given away loses them.
-    const bool owned = ::fchown(file.Handle(), old.st_uid, old.st_gid) == 0;
-    ::fchmod(file.Handle(), old.st_mode & (owned ? 07777 : 01777));
-  }
+  if (existed && S_ISREG(old.st_mode)) KeepOwnerAndMode(file, old);
   return TReplacement(std::move(folder), std::move(file), std::move(replaced), temporary, name,
                       APath);
 }
