@@ -7,7 +7,8 @@
 //   bench_whole_process <row> [rounds (5)] [brindle (this build's)] [brindle before]
 //
 // Rows: noop, start, copy-large, copy-small, replace, replace-typed, replace-1, regex-1,
-// regex-8, optimize, zip, thumbs (bench/README.md says what each does and which peer it runs).
+// regex-8, optimize, zip, zip-9, thumbs (bench/README.md says what each does and which peer it
+// runs).
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -332,17 +333,27 @@ std::map<QString, TRow> Rows() {
                       QStringLiteral("\"%1\" --collapse-whitespace --remove-comments "
                                      "--file-ext html --input-dir \"$0\" --output-dir \"$1\"")
                           .arg(HtmlMinifier())};
-  rows["zip"] = {
-      "ZIP compressor on 500 folders of 10 files of 10-50 KB; zip -qr per folder",
-      500,
-      [](const QString& AOriginal) {
-        MakeTree(AOriginal, 5000, 10, ".txt",
-                 [](int i) { return Text(i, 10000 + (i * 7919) % 40000); });
-      },
-      true,
-      8,
-      {Combination("/", "kestrune_ZipCompress")},
-      QStringLiteral("cd \"$0\" && for d in */; do zip -qr \"${d%/}.zip\" \"$d\"; done")};
+  const auto zipInput = [](const QString& AOriginal) {
+    MakeTree(AOriginal, 5000, 10, ".txt",
+             [](int i) { return Text(i, 10000 + (i * 7919) % 40000); });
+  };
+  const QString zip =
+      QStringLiteral("cd \"$0\" && for d in */; do zip %1-qr \"${d%/}.zip\" \"$d\"; done");
+  rows["zip"] = {"ZIP compressor on 500 folders of 10 files of 10-50 KB; zip -qr per folder",
+                 500,
+                 zipInput,
+                 true,
+                 8,
+                 {Combination("/", "kestrune_ZipCompress")},
+                 zip.arg(QString())};
+  // libzip deflates at its default level, zlib's best (9); zip's own default is 6.
+  rows["zip-9"] = {"the same; zip -9 -qr per folder (the level libzip uses)",
+                   500,
+                   zipInput,
+                   true,
+                   8,
+                   {Combination("/", "kestrune_ZipCompress")},
+                   zip.arg(QStringLiteral("-9 "))};
   rows["thumbs"] = {
       "image effects, 800-pixel copies of 300 JPEG pictures of 3000 x 2000, 8 "
       "workers; mogrify",
