@@ -151,10 +151,13 @@ TEST_F(SafetyE2eTest, PipesAndDeviceLinksAreSkippedWithALogLine) {
 }
 
 // A copy that fails for want of room leaves no partial file for the plug-ins, and the run says
-// that a path failed. The limit stands in for a full disk.
+// that a path failed: a free name stays free, a name held by an old file keeps that file whole.
+// The limit stands in for a full disk.
 TEST_F(SafetyE2eTest, ACopyThatFailsLeavesNoPartialFileAndStatus6) {
   WriteTree(Input(), "big.bin", QByteArray(3 << 20, 'b'));
+  WriteTree(Input(), "held.bin", QByteArray(3 << 20, 'h'));
   WriteTree(Input(), "small.txt", "s");
+  WriteTree(Work(), "held.bin", "old");
   auto process = std::make_unique<QProcess>();
   process->setProcessEnvironment(Environment());
   process->setProcessChannelMode(QProcess::MergedChannels);
@@ -165,10 +168,12 @@ TEST_F(SafetyE2eTest, ACopyThatFailsLeavesNoPartialFileAndStatus6) {
   process->start(BRINDLE_EXE, {":" + Project({Combination("*.*", "kestrune_ListPaths")}), "-hide"});
   const RunResult result = Finish(*process);
   EXPECT_EQ(result.ExitCode, 6) << result.Output.data();
-  EXPECT_TRUE(result.Output.contains("brindle: the batch ran, but 1 path(s) failed"));
-  EXPECT_TRUE(BatchLog().contains("Cannot write file \"" + Work() + "big.bin\""))
-      << BatchLog().toStdString();
-  EXPECT_EQ(Tree(Work()), QStringList{"small.txt"});
+  EXPECT_TRUE(result.Output.contains("brindle: the batch ran, but 2 path(s) failed"));
+  for (const char* name : {"big.bin", "held.bin"})
+    EXPECT_TRUE(BatchLog().contains("Cannot write file \"" + Work() + name + "\""))
+        << BatchLog().toStdString();
+  EXPECT_EQ(Tree(Work()), (QStringList{"held.bin", "small.txt"}));
+  EXPECT_EQ(ReadBytes(Work() + "held.bin"), "old");
 }
 
 // Permissions only hold for a user other than root.
