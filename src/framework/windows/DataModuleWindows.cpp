@@ -242,6 +242,7 @@ QStringList NativeTranslationFiles(const QString& ANativeID) {
 
 bool TkqDataModuleWindows::WriteNativeTranslationFiles() {
   QList<std::pair<TkqFormGenericStructClass, void*>> classes = {
+      {FFormFront ? nullptr : FFormFrontClass, nullptr},
       {FFormAboutClass, &FFormAbout_InitData},
       {FFormTipOfDayClass, nullptr},
       {FFormCheckUpdatesClass, nullptr},
@@ -271,6 +272,8 @@ void TkqDataModuleWindows::EnsureNativeTranslationFiles() {
 }
 
 void TkqDataModuleWindows::CreateFormFront_BeforeAppRun() {
+  // A hidden run shows no window, so it builds none.
+  if (FModule.AppParam_HideAppGUI()) return;
   if (FMainForm)
     CreateFormNormal(&FFormFront, FFormFrontClass, nullptr, true, FModalFormDefault);
   else
