@@ -14,6 +14,7 @@
 #include "framework/DataModuleGenericStruct.h"
 #include "framework/GenericShared.h"
 #include "framework/SharedProgramOptions.h"
+#include "framework/TranslationFiles.h"
 #include "framework/windows/FormFrontBase.h"
 #include "framework/windows/LanguageAssistantApplication.h"
 #include "framework/windows/LanguageCompositeAll.h"
@@ -229,15 +230,6 @@ namespace {
 
 const QString kNativeDisplayName = QStringLiteral("English");
 
-// The native language's files below the translation folder.
-QStringList NativeTranslationFiles(const QString& ANativeID) {
-  QStringList files;
-  for (const QString& file :
-       {kqlgTransIDProgram, kqlgTransIDShared, kqlgTransIDGeneral, QStringLiteral("display.txt")})
-    files.append(kqAppDirTrans + ANativeID + u'/' + file);
-  return files;
-}
-
 }  // namespace
 
 bool TkqDataModuleWindows::WriteNativeTranslationFiles() {
@@ -259,16 +251,12 @@ bool TkqDataModuleWindows::WriteNativeTranslationFiles() {
   for (const QString& file : {kqlgTransIDProgram, kqlgTransIDShared, kqlgTransIDGeneral})
     core.EnsureCacheTrans(native + u'|' + file, lgotSet);
   const bool written = core.FlushCacheNative();
-  return FileSaveStrUtf8(NativeTranslationFiles(native).constLast(), kNativeDisplayName) && written;
+  return FileSaveStrUtf8(TransNativeFiles(kqAppDirTrans).constLast(), kNativeDisplayName) &&
+         written;
 }
 
 void TkqDataModuleWindows::EnsureNativeTranslationFiles() {
-  const QString native = LanguageComposite().Core()->LanID_Native_CompiledConcept();
-  for (const QString& file : NativeTranslationFiles(native))
-    if (!QFileInfo::exists(file)) {
-      WriteNativeTranslationFiles();
-      return;
-    }
+  if (!TransNativeFilesPresent(kqAppDirTrans)) WriteNativeTranslationFiles();
 }
 
 void TkqDataModuleWindows::CreateFormFront_BeforeAppRun() {
