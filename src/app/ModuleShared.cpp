@@ -202,22 +202,22 @@ void TModuleShared::AppParams_Execute() {
 }
 
 void TModuleShared::RunCommandLineProject() {
-  if (FFrontCommands) {
-    if (!FFrontCommands->ExitProject(false)) return;
-    if (!FFrontCommands->LoadProject(FAppParam_BeginProjectPath, false))
-      return SetExitFailure(kqExitProjectFailed,
-                            QStringLiteral("the project could not be loaded; the program log "
-                                           "says why"));
-  } else {
-    if (!FProject->ExitProject(false)) return;
-    LoadProject(FAppParam_BeginProjectPath, false);
-  }
+  if (!(FFrontCommands ? FFrontCommands->ExitProject(false) : FProject->ExitProject(false))) return;
+  if (!LoadCommandLineProject())
+    return SetExitFailure(kqExitProjectFailed,
+                          QStringLiteral("the project could not be loaded; the program log "
+                                         "says why"));
   if (const int signal = StopSignalReceived()) return SetStopSignalFailure(signal);
   try {
     RunCommandLineBatch();
   } catch (const Exception& E) {
     ReportFailure(E, kqExitBatchFailed, QStringLiteral("the batch could not run"));
   }
+}
+
+bool TModuleShared::LoadCommandLineProject() {
+  return FFrontCommands ? FFrontCommands->LoadProject(FAppParam_BeginProjectPath, false)
+                        : TryLoadProject(FAppParam_BeginProjectPath, false, this);
 }
 
 // The batch and how it ended; the worst outcome names the status.
@@ -291,6 +291,17 @@ void TModuleShared::LoadProject(const QString& AFilePathName, bool AMakeNewProje
     throw;
   }
   if (OnProjectLoaded) OnProjectLoaded();
+}
+
+bool TModuleShared::TryLoadProject(const QString& AFilePathName, bool AMakeNewProject,
+                                   TkqLogSender ASender) {
+  try {
+    LoadProject(AFilePathName, AMakeNewProject);
+    return true;
+  } catch (const Exception& E) {
+    HandleErrorException(ASender, E);
+    return false;
+  }
 }
 
 void TModuleShared::ReloadPlugins() {

@@ -49,6 +49,9 @@ class TModuleShared : public TkqDataModuleGenericStruct {
   // Opens a project as the main window does (the batch state notes a newly loaded project
   // while no batch runs); raises as TProject::LoadProject.
   void LoadProject(const QString& AFilePathName, bool AMakeNewProject);
+  // LoadProject with its error reported for ASender; False when the project could not be read
+  // (a new project is open then).
+  bool TryLoadProject(const QString& AFilePathName, bool AMakeNewProject, TkqLogSender ASender);
   // Discovers the plug-ins again (while no batch runs); the open project's combinations go
   // first, as they name the old records.
   void ReloadPlugins();
@@ -137,6 +140,9 @@ class TModuleShared : public TkqDataModuleGenericStruct {
   void OpenFirstProject();
   void FillAboutDataLines();
   void RunCommandLineProject();
+  // Opens the command line's project through the main window when there is one; False when it
+  // could not be read.
+  bool LoadCommandLineProject();
   void RunCommandLineBatch();
   void ReportFailure(const Exception& E, int AExitCode, const QString& AWhat);
   void SetExitFailure(int AExitCode, const QString& AReason);

@@ -9,6 +9,11 @@
 #include "foundation/StringHelpers.h"
 #include "rtl/StringList.h"
 
+const QString& TPatternMeta::PatDescription() const {
+  if (!FDescription) FDescription = TPatternMetaList::PatternDescription(PatType);
+  return *FDescription;
+}
+
 TPatternMeta* TPatternMetaList::AddPatternMeta(const QString& APatType, TPatAddType APatAddType,
                                                quint32 ACanWorkCategory, int AImageIndex,
                                                const QString& ADescription) {
@@ -16,7 +21,7 @@ TPatternMeta* TPatternMetaList::AddPatternMeta(const QString& APatType, TPatAddT
   auto meta = std::make_unique<TPatternMeta>();
   meta->PatType = APatType;
   meta->PatAddType = APatAddType;
-  meta->PatDescription = ADescription.isEmpty() ? PatternDescription(APatType) : ADescription;
+  if (!ADescription.isEmpty()) meta->FDescription = ADescription;
   meta->CanWorkCategory = ACanWorkCategory;
   meta->ImageIndex = AImageIndex;
   TPatternMeta* result = meta.get();

@@ -8,6 +8,7 @@
 #include <QtGlobal>
 #include <map>
 #include <memory>
+#include <optional>
 
 // Who registered a filter pattern.
 enum TPatAddType : quint8 { patApp, patPlugin, patUser };
@@ -21,9 +22,16 @@ inline constexpr quint32 kqPatCategoryRoot = 4;
 struct TPatternMeta {
   QString PatType;  // the pattern text
   TPatAddType PatAddType = patUser;
-  QString PatDescription;
   quint32 CanWorkCategory = 0;
   int ImageIndex = -1;  // -1: the page finds an image for the pattern
+
+  // The description given at registration, else TPatternMetaList::PatternDescription, worked
+  // out when first asked for: it reads the system's file types, and only windows show it.
+  const QString& PatDescription() const;
+
+ private:
+  friend class TPatternMetaList;
+  mutable std::optional<QString> FDescription;
 };
 
 // The registered filter patterns, looked up by text without regard to case. Owns the records;
@@ -31,7 +39,7 @@ struct TPatternMeta {
 class TPatternMetaList {
  public:
   // The record registered under APatType; otherwise a new one with ADescription, or a computed
-  // description when ADescription is empty (see PatternDescription).
+  // description when ADescription is empty (see TPatternMeta::PatDescription).
   TPatternMeta* AddPatternMeta(const QString& APatType, TPatAddType APatAddType,
                                quint32 ACanWorkCategory, int AImageIndex,
                                const QString& ADescription = QString());

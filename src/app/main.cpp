@@ -1,8 +1,12 @@
 // The program's entry: module start-up and shut-down in dependency order, the signal handlers,
-// the application module with its windows, the event loop and the exit status.
+// the application module with its windows (none for a hidden run), the event loop and the exit
+// status.
 
+#include <QFileInfo>
 #include <QStringList>
 #include <cstdio>
+#include <memory>
+#include <optional>
 
 #include "app/ModuleShared.h"
 #include "app/ProjectsList.h"
@@ -15,6 +19,7 @@
 #include "foundation/ProcessSignals.h"
 #include "foundation/StringHelpers.h"
 #include "foundation/StringPrimitives.h"
+#include "framework/CoreApplication.h"
 #include "framework/DataModuleGenericStruct.h"
 #include "localization/MessageDialogs.h"
 #include "plugins/InternalPlugins.h"
@@ -23,10 +28,6 @@
 #include "app/windows/ModuleSharedWindows.h"
 #include "framework/windows/Application.h"
 #include "framework/windows/FrameworkWindows.h"
-using TkqProgramApplication = TkqApplication;
-#else
-#include <QCoreApplication>
-using TkqProgramApplication = QCoreApplication;
 #endif
 
 namespace {
@@ -37,13 +38,39 @@ QStringList ParamsOf(int argc, char* argv[]) {
   return params;
 }
 
-// Creates the module, runs the program and ends the module; the exit status. A run that ends
-// with another status than 0 says why in one line on standard error.
-int RunModule() {
+// Whether this run starts the window system and builds its windows' classes.
+bool RunHasWindows(const QStringList& AParams) {
+#ifdef BRINDLE_WINDOWS
+  // The application object does not exist yet to say where the program is.
+  return AppRunNeedsWindows(AParams, QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget());
+#else
+  Q_UNUSED(AParams);
+  return false;
+#endif
+}
+
+std::unique_ptr<QCoreApplication> MakeApplication(int& argc, char* argv[], bool AWindows) {
+#ifdef BRINDLE_WINDOWS
+  if (AWindows) return std::make_unique<TkqApplication>(argc, argv);
+#else
+  Q_UNUSED(AWindows);
+#endif
+  return std::make_unique<TkqCoreApplication>(argc, argv);
+}
+
+// Creates the module (with its window half when AWindows), runs the program and ends the
+// module; the exit status. A run that ends with another status than 0 says why in one line on
+// standard error.
+int RunModule(bool AWindows) {
   TModuleShared module;
 #ifdef BRINDLE_WINDOWS
-  TModuleSharedWindows windows(module);
-  RegisterFrameworkWindows(windows);
+  std::optional<TModuleSharedWindows> windows;
+  if (AWindows) {
+    windows.emplace(module);
+    RegisterFrameworkWindows(*windows);
+  }
+#else
+  Q_UNUSED(AWindows);
 #endif
   int status = 0;
   QString reason;
@@ -56,7 +83,7 @@ int RunModule() {
     reason = QStringLiteral("the program failed to start: ") + E.Message();
   }
 #ifdef BRINDLE_WINDOWS
-  windows.CloseAllForms();
+  if (windows) windows->CloseAllForms();
 #endif
   module.ModuleDestroy();
   UkqSysLan_TransCore_Dialogs_Vcl_Finalize();
@@ -73,8 +100,10 @@ int RunModule() {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  AppPlatformPrepareForHide(ParamsOf(argc, argv));
-  TkqProgramApplication application(argc, argv);
+  const QStringList params = ParamsOf(argc, argv);
+  const bool windows = RunHasWindows(params);
+  AppPlatformPrepareForHide(params);
+  const std::unique_ptr<QCoreApplication> application = MakeApplication(argc, argv, windows);
   InstallFatalSignalNotes();
   SetSignalNoteFrameMaker(FatalSignalNoteFrames);
   InstallStopSignals();
@@ -84,7 +113,7 @@ int main(int argc, char* argv[]) {
   RegisterInternalPlugins();
   PluginList_Initialize();
 
-  const int status = RunModule();
+  const int status = RunModule(windows);
 
   ProjectsList_Finalize();
   PluginList_Finalize();

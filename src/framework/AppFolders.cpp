@@ -153,6 +153,10 @@ QString DataRootPrepare(const QString& AAppPath, const TkqAppSettings& ASettings
   return AAppPath;
 }
 
+QString AppDirTransOf(const QString& AExePathName) {
+  return ExtractFilePath(AExePathName) + QStringLiteral("trans/");
+}
+
 void AppFoldersInit(const QString& AExePathName) {
   kqAppExePathName = AExePathName;
   kqAppPath = ExtractFilePath(AExePathName);
@@ -164,7 +168,7 @@ void AppFoldersInit(const QString& AExePathName) {
   kqAppDirData = DataRootPrepare(kqAppPath, settings);
 
   kqAppDirModules = kqAppPath + QStringLiteral("modules/");
-  kqAppDirTrans = kqAppPath + QStringLiteral("trans/");
+  kqAppDirTrans = AppDirTransOf(AExePathName);
   kqAppDirTips = kqAppPath + QStringLiteral("tips/");
   kqAppDirHelp = kqAppPath + QStringLiteral("help/");
   for (const QString& folder : {kqAppDirModules, kqAppDirTrans, kqAppDirTips})

@@ -61,3 +61,5 @@ QString DataRootPrepare(const QString& AAppPath, const TkqAppSettings& ASettings
 // migrates and reads the settings file, prepares the data root, and makes the program
 // folder's modules/, trans/ and tips/ (dropping a stale tips/english.txt).
 void AppFoldersInit(const QString& AExePathName);
+// The translation folder of the program at AExePathName: "trans/" in its folder.
+QString AppDirTransOf(const QString& AExePathName);

@@ -24,6 +24,7 @@
 #include "framework/AppFolders.h"
 #include "framework/GenericShared.h"
 #include "framework/SharedProgramOptions.h"
+#include "framework/TranslationFiles.h"
 #include "framework/WinFormInstanceControl.h"
 #include "framework/WindowLayer.h"
 #include "localization/FrameworkTexts.h"
@@ -53,6 +54,11 @@ void AppPlatformPrepareForHide(const QStringList& AParams) {
       qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
       qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
     qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+bool AppRunNeedsWindows(const QStringList& AParams, const QString& AExePathName) {
+  return !TkqDataModuleGenericStruct::AppParamsHaveHide(AParams) ||
+         !TransNativeFilesPresent(AppDirTransOf(AExePathName));
 }
 
 TkqDataModuleGenericStruct::TkqDataModuleGenericStruct(const QString& AExePathName, QObject* AOwner)

@@ -1,8 +1,8 @@
 #pragma once
 
-// TkqDataModuleGenericStruct: the framework's program-wide module, and the platform choice for hide
-// mode. Main thread only, except HandleErrorException. The module owns the program log and its
-// module window; the descendant owns the options and the language composite.
+// TkqDataModuleGenericStruct: the framework's program-wide module, and the platform choices for
+// hide mode. Main thread only, except HandleErrorException. The module owns the program log and
+// its module window; the descendant owns the options and the language composite.
 
 #include <QObject>
 #include <QString>
@@ -24,6 +24,10 @@ class TkqWinFormInstanceControl;
 // the parameters and no display (DISPLAY and WAYLAND_DISPLAY empty), Qt is to use its
 // offscreen platform, unless QT_QPA_PLATFORM names one already.
 void AppPlatformPrepareForHide(const QStringList& AParams);
+// For the program's entry, before the application object exists: whether the run needs the
+// window system. A hidden run shows no window and so does without, unless a native translation
+// file of the program at AExePathName is missing: the windows' texts are written into them.
+bool AppRunNeedsWindows(const QStringList& AParams, const QString& AExePathName);
 
 // The program-wide module of the framework. It sets the running program up (version, folders,
 // program log, path macros, language, command line), runs the after-run sequence once the

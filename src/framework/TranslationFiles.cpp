@@ -1,13 +1,15 @@
-// Translation editor files: paths, reading, saving and Sync.
+// Translation editor files: paths, reading, saving and Sync; the native files.
 
 #include "framework/TranslationFiles.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 
 #include "foundation/Files.h"
 #include "foundation/Paths.h"
 #include "foundation/StringHelpers.h"
+#include "localization/LanguageController.h"
 #include "rtl/IniFile.h"
 #include "rtl/StringList.h"
 
@@ -25,6 +27,19 @@ QString CrLfTrimmed(const QString& AText) {
 QStringList TransLanguageTabs(const QString& ALanID) {
   return {ALanID + QStringLiteral("/UTF8_program.ini"), ALanID + QStringLiteral("/UTF8_shared.ini"),
           ALanID + QStringLiteral("/UTF8_general.ini")};
+}
+
+QStringList TransNativeFiles(const QString& ATransDir) {
+  QStringList files;
+  for (const QString& tab : TransLanguageTabs(kqlgLanIDNative)) files.append(ATransDir + tab);
+  files.append(ATransDir + kqlgLanIDNative + QStringLiteral("/display.txt"));
+  return files;
+}
+
+bool TransNativeFilesPresent(const QString& ATransDir) {
+  const QStringList files = TransNativeFiles(ATransDir);
+  return std::all_of(files.begin(), files.end(),
+                     [](const QString& AFile) { return QFileInfo::exists(AFile); });
 }
 
 QString TransTabLanguage(const QString& ARelPath) {

@@ -2,8 +2,8 @@
 
 // The translation editor's files: reading and saving a translation file by its path relative to
 // the translation folder ("de-de/UTF8_program.ini"), the tabs of a language, and Sync, which
-// rebuilds an edited file on the structure of the native one. Plain functions; safe from any
-// thread.
+// rebuilds an edited file on the structure of the native one; the native language's files.
+// Plain functions; safe from any thread.
 
 #include <QString>
 #include <QStringList>
@@ -11,6 +11,11 @@
 // The three tabs of a language: ALanID + "/UTF8_program.ini", "/UTF8_shared.ini",
 // "/UTF8_general.ini".
 QStringList TransLanguageTabs(const QString& ALanID);
+// The files the windows write for the native language when one is missing: its three tabs and
+// "display.txt", below ATransDir.
+QStringList TransNativeFiles(const QString& ATransDir);
+// Whether every one of TransNativeFiles exists.
+bool TransNativeFilesPresent(const QString& ATransDir);
 // The language of a tab: the last folder name of its folder part.
 QString TransTabLanguage(const QString& ARelPath);
 // ATransDir + ARelPath with "UTF8_" put before the file name unless it begins with it (in any

@@ -13,7 +13,7 @@ class TkqWindowLayer {
   // The application's reading order: registered as native text, and loaded.
   virtual void LanguageCulture_SetNativeOnce_GUI() = 0;
   virtual void LanguageCulture_LoadCurrent_GUI() = 0;
-  // Creates the front window (hidden in hide mode) as the application's main window.
+  // Creates the front window as the application's main window; nothing in hide mode.
   virtual void CreateFormFront_BeforeAppRun() = 0;
   // The front window's delayed creation step, once the event loop runs.
   virtual void AfterAppRun_FrontForm() = 0;

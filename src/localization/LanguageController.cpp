@@ -19,7 +19,6 @@
 
 namespace {
 
-const QString kNativeLanID = QStringLiteral("en-us");
 const QString kUtf8Prefix = QStringLiteral("UTF8_");
 const QString kSectionRes = QStringLiteral("StrsRes");
 const QString kSectionGui = QStringLiteral("StrsGui");
@@ -113,9 +112,9 @@ std::unique_ptr<TMemIniFile> LoadDocument(const TransFiles& AFiles) {
 }  // namespace
 
 TkqlgLanguageController::TkqlgLanguageController()
-    : FLanID_Native_CompiledConcept(kNativeLanID),
-      FLanID_Native_CompiledActive(kNativeLanID),
-      FLanID_Primary(kNativeLanID) {
+    : FLanID_Native_CompiledConcept(kqlgLanIDNative),
+      FLanID_Native_CompiledActive(kqlgLanIDNative),
+      FLanID_Primary(kqlgLanIDNative) {
   for (TStringList* list : {&FTranslations, &FTemplateSystems, &FTemplateVariables}) {
     list->SetSorted(true);
     list->SetDuplicates(dupIgnore);

@@ -75,6 +75,9 @@ struct TkqlgTransMetaData {
 
 BRINDLE_EXCEPTION(EkqNoTranslationFound, EkqException)
 
+// The language the program's texts are written in.
+inline const QString kqlgLanIDNative = QStringLiteral("en-us");
+
 // The program's translation files.
 inline const QString kqlgTransIDProgram = QStringLiteral("UTF8_program.ini");  // its own windows
 inline const QString kqlgTransIDShared = QStringLiteral("UTF8_shared.ini");    // framework, module

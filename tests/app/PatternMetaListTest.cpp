@@ -23,11 +23,12 @@ TEST_F(PatternMetaListTest, PatternsAreRegisteredOnceWithoutRegardToCase) {
   EXPECT_EQ(Patterns.AddPatternMeta("*.DAT", patPlugin, kqPatCategoryFolders, 3), first);
   EXPECT_EQ(first->PatAddType, patUser);
   EXPECT_EQ(Patterns.Find(":")->CanWorkCategory, kqPatCategoryRoot);
-  EXPECT_EQ(Patterns.Find("*.*")->PatDescription, "All Files");
+  EXPECT_EQ(Patterns.Find("*.*")->PatDescription(), "All Files");
 
   Patterns.AddPluginSuggestedPatterns();
   ASSERT_NE(Patterns.Find("*.tst"), nullptr);
   EXPECT_EQ(Patterns.Find("*.tst")->PatAddType, patPlugin);
+  EXPECT_EQ(Patterns.Find("*.tst")->PatDescription(), "*.TST file");
 
   EXPECT_EQ(TPatternMetaList::PatternDescription("/myB*"), "/MYB* directory");
   EXPECT_EQ(TPatternMetaList::PatternDescription("my*.~*"), "MY*.~* file");

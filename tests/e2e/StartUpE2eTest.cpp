@@ -1,9 +1,20 @@
 // End-to-end tests of start-up: the real program's answer to projects that are missing or
-// damaged. Fixture: E2eTest, a temporary home folder.
+// damaged, and what a hidden run leaves of the windows it does not show. Fixture: E2eTest, a
+// temporary home folder.
+
+#include <unistd.h>
 
 #include "E2eSupport.h"
 
 namespace {
+
+// A file's lines without the one that names the time it was written.
+QList<QByteArray> LinesButDate(const QString& APath) {
+  QList<QByteArray> lines = ReadBytes(APath).split('\n');
+  lines.removeIf(
+      [](const QByteArray& ALine) { return ALine.startsWith("Document_LastUpdateDate="); });
+  return lines;
+}
 
 TEST_F(E2eTest, AMissingProjectEndsWithAnErrorAndTheOptionsSaved) {
   const RunResult result = Run({":" + HomePath() + "missing.tvx", "-hide"});
@@ -39,6 +50,42 @@ TEST_F(E2eTest, DamagedCombinationListsEndWithAnErrorAndOverwriteNothing) {
     EXPECT_TRUE(BatchLogs().isEmpty()) << c.Name;
     QFile::remove(Data("logs/misc/program.log"));
   }
+}
+
+// The user's place for the main window is theirs: a hidden run, whose screen may be a small
+// offscreen one, leaves it as it was.
+TEST_F(E2eTest, AHiddenRunLeavesTheMainWindowsPlacementAlone) {
+  const QByteArray placement =
+      "[FormFront]\r\nWindowState=0\r\nTop=900\r\nHeight=900\r\nLeft=1200\r\nWidth=1400\r\n";
+  ASSERT_TRUE(QDir().mkpath(Data("config")));
+  WriteBytes(Data("config/options.ini"), placement);
+  const QString project = WriteProject(
+      "a.tvx", "InputDirPath=?($AppDirData)?temp/input/\r\nModulesConf=" +
+                   Hex(CombinationList({Combination("*.*", "kestrune_NoOp")})) + "\r\n");
+  const RunResult result = Run({":" + project, "-hide"});
+  EXPECT_EQ(result.ExitCode, 0) << result.Output.data();
+  EXPECT_EQ(BatchLogs().size(), 1);
+  EXPECT_TRUE(ReadBytes(Data("config/options.ini")).contains(placement));
+}
+
+// A hidden run builds no window, yet one in a program folder that lacks the English texts
+// writes them all, the main window's too, as a run with windows does.
+TEST_F(E2eTest, AHiddenRunWritesMissingEnglishTextsAsARunWithWindows) {
+  if (BrindleExe() != QStringLiteral(BRINDLE_EXE))
+    GTEST_SKIP() << "the program named may be built without windows, which write no texts";
+  const QString program = HomePath() + "program/";
+  ASSERT_TRUE(QDir().mkpath(program));
+  // The program's folder is that of the path it runs from: a link of its own, not a copy.
+  ASSERT_EQ(link(QFile::encodeName(BrindleExe()).constData(),
+                 QFile::encodeName(program + "brindle").constData()),
+            0);
+  const RunResult result = Run({"-hide"}, {}, program + "brindle");
+  EXPECT_EQ(result.ExitCode, 0) << result.Output.data();
+  const QString built = QFileInfo(BrindleExe()).path() + "/trans/en-us/";
+  for (const char* file :
+       {"UTF8_program.ini", "UTF8_shared.ini", "UTF8_general.ini", "display.txt"})
+    EXPECT_EQ(LinesButDate(program + "trans/en-us/" + file), LinesButDate(built + file)) << file;
+  EXPECT_TRUE(ReadBytes(program + "trans/en-us/UTF8_program.ini").contains("ALI_File_NewProject"));
 }
 
 }  // namespace

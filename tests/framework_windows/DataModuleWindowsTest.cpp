@@ -126,11 +126,15 @@ TEST_F(ManagedWindowsTest, FreeingAWindowNoReferenceHoldsChangesNothing) {
   EXPECT_NE(windows_.FormAbout(), nullptr);
 }
 
-TEST_F(ManagedWindowsTest, InHideModeWindowsArePlacedButNeverShown) {
+TEST_F(ManagedWindowsTest, InHideModeNoFrontWindowIsBuiltAndOthersArePlacedButNeverShown) {
   module_.SetHide(true);
   WriteBytes(kqAppFormsIniPath,
              "[FormTest]\nWindowState=2\nTop=60\nHeight=150\nLeft=70\nWidth=250\n");
-  OpenThree();
+  windows_.CreateFormFront_BeforeAppRun();
+  EXPECT_EQ(windows_.FormFront(), nullptr);
+  windows_.CreateFormAbout_AfterAppRun();
+  windows_.CreateFormTipOfDay_AfterAppRun();
+  ASSERT_TRUE(windows_.FormAbout() && windows_.FormTipOfDay());
   for (PkqFormGenericStruct ref : windows_.GetFormPointerToRefs_All()) {
     if (*ref) {
       EXPECT_FALSE((*ref)->isVisible());

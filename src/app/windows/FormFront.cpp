@@ -53,7 +53,6 @@
 #include "framework/windows/LanguageCompositeAll.h"
 #include "localization/LanguageController.h"
 #include "localization/MessageDialogs.h"
-#include "rtl/Exception.h"
 
 namespace {
 
@@ -540,14 +539,7 @@ bool TFormFront::ExitProject(bool ADataOnly) {
 bool TFormFront::LoadProject(const QString& AFilePathName, bool AMakeNewProject) {
   // The open editor writes into its combination, which the load frees.
   FFrameProgramSetupPlugins->ReleaseEditedPlugin();
-  try {
-    Module().LoadProject(AFilePathName, AMakeNewProject);
-    return true;
-  } catch (const Exception& E) {
-    // The project is a new one now; the error is said.
-    Module().HandleErrorException(this, E);
-    return false;
-  }
+  return Module().TryLoadProject(AFilePathName, AMakeNewProject, this);
 }
 
 void TFormFront::ShowProject() {

@@ -14,6 +14,7 @@
 #include "framework/DataModuleGenericStruct.h"
 #include "framework/GenericShared.h"
 #include "framework/SharedProgramOptions.h"
+#include "framework/TranslationFiles.h"
 #include "framework/windows/FormFrontBase.h"
 #include "framework/windows/LanguageAssistantApplication.h"
 #include "framework/windows/LanguageCompositeAll.h"
@@ -229,19 +230,11 @@ namespace {
 
 const QString kNativeDisplayName = QStringLiteral("English");
 
-// The native language's files below the translation folder.
-QStringList NativeTranslationFiles(const QString& ANativeID) {
-  QStringList files;
-  for (const QString& file :
-       {kqlgTransIDProgram, kqlgTransIDShared, kqlgTransIDGeneral, QStringLiteral("display.txt")})
-    files.append(kqAppDirTrans + ANativeID + u'/' + file);
-  return files;
-}
-
 }  // namespace
 
 bool TkqDataModuleWindows::WriteNativeTranslationFiles() {
   QList<std::pair<TkqFormGenericStructClass, void*>> classes = {
+      {FFormFront ? nullptr : FFormFrontClass, nullptr},
       {FFormAboutClass, &FFormAbout_InitData},
       {FFormTipOfDayClass, nullptr},
       {FFormCheckUpdatesClass, nullptr},
@@ -258,19 +251,17 @@ bool TkqDataModuleWindows::WriteNativeTranslationFiles() {
   for (const QString& file : {kqlgTransIDProgram, kqlgTransIDShared, kqlgTransIDGeneral})
     core.EnsureCacheTrans(native + u'|' + file, lgotSet);
   const bool written = core.FlushCacheNative();
-  return FileSaveStrUtf8(NativeTranslationFiles(native).constLast(), kNativeDisplayName) && written;
+  return FileSaveStrUtf8(TransNativeFiles(kqAppDirTrans).constLast(), kNativeDisplayName) &&
+         written;
 }
 
 void TkqDataModuleWindows::EnsureNativeTranslationFiles() {
-  const QString native = LanguageComposite().Core()->LanID_Native_CompiledConcept();
-  for (const QString& file : NativeTranslationFiles(native))
-    if (!QFileInfo::exists(file)) {
-      WriteNativeTranslationFiles();
-      return;
-    }
+  if (!TransNativeFilesPresent(kqAppDirTrans)) WriteNativeTranslationFiles();
 }
 
 void TkqDataModuleWindows::CreateFormFront_BeforeAppRun() {
+  // A hidden run shows no window, so it builds none.
+  if (FModule.AppParam_HideAppGUI()) return;
   if (FMainForm)
     CreateFormNormal(&FFormFront, FFormFrontClass, nullptr, true, FModalFormDefault);
   else

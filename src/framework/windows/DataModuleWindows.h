@@ -121,9 +121,9 @@ class TkqDataModuleWindows : public QObject, public TkqWindowLayer {
 
   // Writes the native texts as the native language's translation files below the translation
   // folder ("UTF8_program.ini", "UTF8_shared.ini", "UTF8_general.ini" and "display.txt"): each
-  // framework and program window is made once more, hidden, so that it registers its texts,
-  // then the translation store writes its native documents. False when a file could not be
-  // written.
+  // framework and program window (the main window too in hide mode, which has none) is made
+  // once more, hidden, so that it registers its texts, then the translation store writes its
+  // native documents. False when a file could not be written.
   bool WriteNativeTranslationFiles();
   // WriteNativeTranslationFiles when one of those files is missing.
   void EnsureNativeTranslationFiles();
