@@ -17,7 +17,7 @@
 #include "foundation/StringPrimitives.h"
 #include "framework/DataModuleGenericStruct.h"
 #include "localization/MessageDialogs.h"
-#include "plugins/InternalPlugins.h"
+#include "plugins/common/InternalPlugins.h"
 
 #ifdef BRINDLE_WINDOWS
 #include "app/windows/ModuleSharedWindows.h"

@@ -9,8 +9,8 @@
 #include <array>
 #include <bit>
 
-#include "plugins/BmpCodec.h"
-#include "plugins/ImageFiles.h"
+#include "plugins/pictures/BmpCodec.h"
+#include "plugins/pictures/ImageFiles.h"
 #include "rtl/Exception.h"
 #include "testutil/Pictures.h"
 #include "testutil/QtPrint.h"

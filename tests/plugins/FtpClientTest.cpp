@@ -9,7 +9,7 @@
 #include <QTemporaryDir>
 #include <chrono>
 
-#include "plugins/FtpClient.h"
+#include "plugins/FtpUploader/FtpClient.h"
 #include "testutil/FtpTestServer.h"
 #include "testutil/QtPrint.h"
 

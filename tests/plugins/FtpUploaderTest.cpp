@@ -8,7 +8,7 @@
 #include "FakeHost.h"
 #include "RefusedPaths.h"
 #include "foundation/StringHelpers.h"
-#include "plugins/FtpUploader.h"
+#include "plugins/FtpUploader/FtpUploader.h"
 #include "testutil/FtpTestServer.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <functional>
 #include <vector>
 
-#include "plugins/GifCodec.h"
+#include "plugins/pictures/GifCodec.h"
 #include "rtl/Exception.h"
 #include "testutil/Pictures.h"
 

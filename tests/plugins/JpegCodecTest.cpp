@@ -10,7 +10,7 @@
 #include <jpeglib.h>
 // clang-format on
 
-#include "plugins/JpegCodec.h"
+#include "plugins/pictures/JpegCodec.h"
 #include "rtl/Exception.h"
 #include "testutil/JpegTables.h"
 #include "testutil/Pictures.h"

@@ -6,8 +6,8 @@
 #include <QtEndian>
 
 #include "FakeHost.h"
-#include "plugins/ImageFiles.h"
-#include "plugins/ListDirInHtml.h"
+#include "plugins/pictures/ImageFiles.h"
+#include "plugins/ListDirInHtml/ListDirInHtml.h"
 #include "testutil/Pictures.h"
 #include "testutil/SpecialFiles.h"
 

@@ -10,7 +10,7 @@
 #include "batch/PluginHostCallbacks.h"
 #include "foundation/Files.h"
 #include "foundation/SealedFolder.h"
-#include "plugins/ListPathsOutput.h"
+#include "plugins/ListPaths/ListPathsOutput.h"
 #include "testutil/FileSizeLimit.h"
 #include "testutil/Files.h"
 #include "testutil/QtPrint.h"

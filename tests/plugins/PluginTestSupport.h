@@ -4,7 +4,7 @@
 
 #include "batch/EngineTestSupport.h"
 #include "batch/PluginStoredLibInfoInternal.h"
-#include "plugins/InternalPlugins.h"
+#include "plugins/common/InternalPlugins.h"
 
 class BuiltinTest : public EngineTest {
  protected:

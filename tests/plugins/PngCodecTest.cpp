@@ -7,8 +7,8 @@
 #include <QBuffer>
 #include <QtEndian>
 
-#include "plugins/ImageFiles.h"
-#include "plugins/PngCodec.h"
+#include "plugins/pictures/ImageFiles.h"
+#include "plugins/pictures/PngCodec.h"
 #include "rtl/Exception.h"
 #include "testutil/Pictures.h"
 #include "testutil/QtPrint.h"

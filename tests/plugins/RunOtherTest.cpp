@@ -3,7 +3,7 @@
 // Fixture: BuiltinTest with the runner set up and a recording program in a folder of its own.
 
 #include "FakeHost.h"
-#include "plugins/RunOther.h"
+#include "plugins/RunOther/RunOther.h"
 #include "testutil/Env.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "FakeHost.h"
 #include "RefusedPaths.h"
 #include "foundation/AppGlobals.h"
-#include "plugins/MailMessage.h"
+#include "plugins/SendEmail/MailMessage.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // strings they print and the line breaks put into them, as tables of code in and out.
 
 #include "WebPageTestSupport.h"
-#include "plugins/ServerSidePasses.h"
+#include "plugins/WebPageOptimizer/ServerSidePasses.h"
 
 namespace {
 

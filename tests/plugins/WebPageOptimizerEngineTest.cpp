@@ -2,7 +2,7 @@
 // start marker but no end marker, which raise and stay as they were.
 
 #include "WebPageTestSupport.h"
-#include "plugins/WebPageOptimizerEngine.h"
+#include "plugins/WebPageOptimizer/WebPageOptimizerEngine.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "FakeHost.h"
 #include "PluginTestSupport.h"
 #include "foundation/IniHelpers.h"
-#include "plugins/WebPageOptimizer.h"
+#include "plugins/WebPageOptimizer/WebPageOptimizer.h"
 #include "rtl/IniFile.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // level and inside server-side strings, and the protected blocks they step over.
 
 #include "WebPageTestSupport.h"
-#include "plugins/WebPagePasses.h"
+#include "plugins/WebPageOptimizer/WebPagePasses.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "FakeHost.h"
 #include "RefusedPaths.h"
 #include "batch/PluginHostCallbacks.h"
-#include "plugins/ZipArchive.h"
+#include "plugins/ZipCompress/ZipArchive.h"
 #include "testutil/Env.h"
 #include "testutil/FileSizeLimit.h"
 

@@ -1,9 +1,9 @@
 // The DeleteFiles built-in: its information record, its work on a path and its registration.
 
-#include "plugins/DeleteFiles.h"
+#include "plugins/DeleteFiles/DeleteFiles.h"
 
 #include "foundation/SealedFolder.h"
-#include "plugins/BuiltinPluginFrame.h"
+#include "plugins/common/BuiltinPluginFrame.h"
 
 namespace {
 

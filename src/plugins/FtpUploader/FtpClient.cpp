@@ -1,7 +1,7 @@
 // FtpClient on libcurl: each call is one request on the client's easy handle, whose connection
 // cache keeps the control connection (and the login) from one request to the next.
 
-#include "plugins/FtpClient.h"
+#include "plugins/FtpUploader/FtpClient.h"
 
 #include <curl/curl.h>
 #include <sys/stat.h>

@@ -1,7 +1,7 @@
 // The FtpUploader built-in: its grid of servers, one FtpClient per row for a run, and the upload
 // of each file below the row's start folder, serialised by the module lock.
 
-#include "plugins/FtpUploader.h"
+#include "plugins/FtpUploader/FtpUploader.h"
 
 #include <memory>
 #include <mutex>
@@ -9,8 +9,8 @@
 
 #include "controls/model/UriHelpers.h"
 #include "foundation/StringPrimitives.h"
-#include "plugins/BuiltinPluginFrame.h"
-#include "plugins/FtpClient.h"
+#include "plugins/common/BuiltinPluginFrame.h"
+#include "plugins/FtpUploader/FtpClient.h"
 #include "rtl/SysUtils.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The ImageEffects built-in: its settings as module state, the disabled look under the module
 // lock with the shared image list, and the resized copies.
 
-#include "plugins/ImageEffects.h"
+#include "plugins/ImageEffects/ImageEffects.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -14,9 +14,9 @@
 #include "controls/model/ImageStretch.h"
 #include "foundation/IniHelpers.h"
 #include "foundation/SealedFolder.h"
-#include "plugins/BmpCodec.h"
-#include "plugins/BuiltinPluginFrame.h"
-#include "plugins/ImageFiles.h"
+#include "plugins/pictures/BmpCodec.h"
+#include "plugins/common/BuiltinPluginFrame.h"
+#include "plugins/pictures/ImageFiles.h"
 #include "rtl/IniFile.h"
 #include "rtl/SysUtils.h"
 

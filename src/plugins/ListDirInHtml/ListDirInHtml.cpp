@@ -1,7 +1,7 @@
 // The ListDirInHtml built-in: its settings as module state, the exclusion test, and the index page
 // with its folder table, file table and gallery.
 
-#include "plugins/ListDirInHtml.h"
+#include "plugins/ListDirInHtml/ListDirInHtml.h"
 
 #include <QHash>
 #include <algorithm>
@@ -14,8 +14,8 @@
 #include "foundation/Paths.h"
 #include "foundation/SealedFolder.h"
 #include "foundation/StringBuilder.h"
-#include "plugins/BuiltinPluginFrame.h"
-#include "plugins/ImageFiles.h"
+#include "plugins/common/BuiltinPluginFrame.h"
+#include "plugins/pictures/ImageFiles.h"
 #include "rtl/CodePage.h"
 #include "rtl/IniFile.h"
 #include "rtl/SysUtils.h"

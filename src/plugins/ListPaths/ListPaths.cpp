@@ -2,7 +2,7 @@
 // file, appended to by the workers under one lock (a failed append is reported for its path) and
 // finished at the end of the run.
 
-#include "plugins/ListPaths.h"
+#include "plugins/ListPaths/ListPaths.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -11,8 +11,8 @@
 #include <mutex>
 
 #include "foundation/StringHelpers.h"
-#include "plugins/BuiltinPluginFrame.h"
-#include "plugins/ListPathsOutput.h"
+#include "plugins/common/BuiltinPluginFrame.h"
+#include "plugins/ListPaths/ListPathsOutput.h"
 #include "rtl/CodePage.h"
 #include "rtl/SysUtils.h"
 

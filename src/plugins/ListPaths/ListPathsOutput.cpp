@@ -1,7 +1,7 @@
 // The path lister's output file: through the sealed batch root where it lies below it, through
 // plain file calls elsewhere; appends that fail are undone.
 
-#include "plugins/ListPathsOutput.h"
+#include "plugins/ListPaths/ListPathsOutput.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

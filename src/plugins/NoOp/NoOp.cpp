@@ -1,8 +1,8 @@
 // The NoOp built-in: its information record and its registration.
 
-#include "plugins/NoOp.h"
+#include "plugins/NoOp/NoOp.h"
 
-#include "plugins/BuiltinPluginFrame.h"
+#include "plugins/common/BuiltinPluginFrame.h"
 
 namespace {
 

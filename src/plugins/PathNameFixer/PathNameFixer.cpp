@@ -1,7 +1,7 @@
 // The PathNameFixer built-in: its rules as module state, its property and defaults, and the
 // renaming of one path, whose running number is taken under the module's lock.
 
-#include "plugins/PathNameFixer.h"
+#include "plugins/PathNameFixer/PathNameFixer.h"
 
 #include <QFileInfo>
 #include <memory>
@@ -13,7 +13,7 @@
 #include "foundation/Paths.h"
 #include "foundation/SealedFolder.h"
 #include "foundation/StringPrimitives.h"
-#include "plugins/BuiltinPluginFrame.h"
+#include "plugins/common/BuiltinPluginFrame.h"
 #include "rtl/SysUtils.h"
 
 namespace {

@@ -1,13 +1,13 @@
 // The RunOther built-in: its rows as module state, its property, the check of a row, and the
 // programs started for one path with an argument list.
 
-#include "plugins/RunOther.h"
+#include "plugins/RunOther/RunOther.h"
 
 #include <QFileInfo>
 
 #include "foundation/ExternalPrograms.h"
 #include "foundation/PathMacros.h"
-#include "plugins/BuiltinPluginFrame.h"
+#include "plugins/common/BuiltinPluginFrame.h"
 #include "rtl/SysUtils.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // Composing MIME e-mails: headers that cannot be split, encoded words, base64 parts. No state.
 
-#include "plugins/MailMessage.h"
+#include "plugins/SendEmail/MailMessage.h"
 
 #include <QDateTime>
 #include <QRandomGenerator>

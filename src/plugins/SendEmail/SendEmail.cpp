@@ -1,7 +1,7 @@
 // The SendEmail built-in: its rows as module state, its property, the check of a row, and the
 // messages of one file, sent through sendmail or opened with xdg-email, both with argument lists.
 
-#include "plugins/SendEmail.h"
+#include "plugins/SendEmail/SendEmail.h"
 
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -12,8 +12,8 @@
 #include "foundation/ExternalPrograms.h"
 #include "foundation/SealedFolder.h"
 #include "foundation/StringHelpers.h"
-#include "plugins/BuiltinPluginFrame.h"
-#include "plugins/MailMessage.h"
+#include "plugins/common/BuiltinPluginFrame.h"
+#include "plugins/SendEmail/MailMessage.h"
 #include "rtl/SysUtils.h"
 
 namespace {

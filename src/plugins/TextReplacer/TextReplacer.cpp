@@ -1,7 +1,7 @@
 // The TextReplacer built-in: its properties and settings as module state, the verification of
 // its plain rows, and the work on a file: read once, every row applied, written back once.
 
-#include "plugins/TextReplacer.h"
+#include "plugins/TextReplacer/TextReplacer.h"
 
 #include <algorithm>
 #include <memory>
@@ -10,8 +10,8 @@
 #include "foundation/Conversions.h"
 #include "foundation/IniHelpers.h"
 #include "foundation/StringHelpers.h"
-#include "plugins/BuiltinPluginFrame.h"
-#include "plugins/TextReplacerRegex.h"
+#include "plugins/common/BuiltinPluginFrame.h"
+#include "plugins/TextReplacer/TextReplacerRegex.h"
 #include "rtl/IniFile.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // TTextReplacerRegex: modifier letters, compiling, replacing every match, and the one-pass
 // expansion of replacement texts. Any thread.
 
-#include "plugins/TextReplacerRegex.h"
+#include "plugins/TextReplacer/TextReplacerRegex.h"
 
 #include <algorithm>
 

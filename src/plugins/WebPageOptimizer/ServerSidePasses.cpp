@@ -2,7 +2,7 @@
 // back: comments are marked, the new contents of printed strings collected, and both applied in
 // one copy at the end.
 
-#include "plugins/ServerSidePasses.h"
+#include "plugins/WebPageOptimizer/ServerSidePasses.h"
 
 #include <algorithm>
 #include <vector>

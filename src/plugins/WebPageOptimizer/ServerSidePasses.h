@@ -8,7 +8,7 @@
 #include <QString>
 
 #include "foundation/CommonTypes.h"
-#include "plugins/WebPagePasses.h"
+#include "plugins/WebPageOptimizer/WebPagePasses.h"
 
 enum TkqWPOcurrentLanguage : quint8 {
   wpoclNone,

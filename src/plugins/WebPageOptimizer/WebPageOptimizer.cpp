@@ -1,11 +1,11 @@
 // The WebPageOptimizer built-in: its information record, its "Setup" property and settings, the
 // choice of the engine's mode and the work on one file.
 
-#include "plugins/WebPageOptimizer.h"
+#include "plugins/WebPageOptimizer/WebPageOptimizer.h"
 
 #include "foundation/IniHelpers.h"
 #include "foundation/StringHelpers.h"
-#include "plugins/BuiltinPluginFrame.h"
+#include "plugins/common/BuiltinPluginFrame.h"
 #include "rtl/IniFile.h"
 #include "rtl/SysUtils.h"
 

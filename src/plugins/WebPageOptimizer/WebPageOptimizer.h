@@ -5,7 +5,7 @@
 // of which runs an engine of its own.
 
 #include "batch/PluginInternal.h"
-#include "plugins/WebPageOptimizerEngine.h"
+#include "plugins/WebPageOptimizer/WebPageOptimizerEngine.h"
 
 class TMemIniFile;
 

@@ -1,7 +1,7 @@
 // TkqWebPageOptimizer: the modes, the order of the passes and what each mode does with the
 // content of protected blocks.
 
-#include "plugins/WebPageOptimizerEngine.h"
+#include "plugins/WebPageOptimizer/WebPageOptimizerEngine.h"
 
 #include <algorithm>
 #include <vector>

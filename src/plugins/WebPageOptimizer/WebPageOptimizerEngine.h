@@ -5,7 +5,7 @@
 
 #include <QString>
 
-#include "plugins/ServerSidePasses.h"
+#include "plugins/WebPageOptimizer/ServerSidePasses.h"
 
 enum TkqWPOdetectLanMode : quint8 {
   wpodTryAutoDetect,

@@ -1,7 +1,7 @@
 // The web page optimizer's text passes. Each walks its text once, marks what it deletes and
 // compacts once; insertions are collected and made in one sweep.
 
-#include "plugins/WebPagePasses.h"
+#include "plugins/WebPageOptimizer/WebPagePasses.h"
 
 #include <algorithm>
 #include <vector>

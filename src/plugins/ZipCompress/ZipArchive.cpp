@@ -2,7 +2,7 @@
 // written into a replacement) and its entries (each file opened through the sealed folder only
 // while libzip asks about it or reads it, so at most one is open at a time).
 
-#include "plugins/ZipArchive.h"
+#include "plugins/ZipCompress/ZipArchive.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

@@ -2,14 +2,14 @@
 // through the sealed batch root, and its request to the host. Any worker thread; each call has its
 // own archive.
 
-#include "plugins/ZipCompress.h"
+#include "plugins/ZipCompress/ZipCompress.h"
 
 #include "batch/BatchLogSink.h"
 #include "foundation/Paths.h"
 #include "foundation/SealedFolder.h"
 #include "foundation/StringHelpers.h"
-#include "plugins/BuiltinPluginFrame.h"
-#include "plugins/ZipArchive.h"
+#include "plugins/common/BuiltinPluginFrame.h"
+#include "plugins/ZipCompress/ZipArchive.h"
 #include "rtl/SysUtils.h"
 
 namespace {

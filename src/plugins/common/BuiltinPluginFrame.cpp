@@ -2,7 +2,7 @@
 // and rewritten through the sealed batch root. Any thread; grid settings are only read while
 // workers run.
 
-#include "plugins/BuiltinPluginFrame.h"
+#include "plugins/common/BuiltinPluginFrame.h"
 
 #include <algorithm>
 

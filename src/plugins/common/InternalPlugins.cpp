@@ -1,19 +1,19 @@
 // Registering and releasing the built-in plug-ins. Main thread, at start-up and at the end.
 
-#include "plugins/InternalPlugins.h"
+#include "plugins/common/InternalPlugins.h"
 
-#include "plugins/DeleteFiles.h"
-#include "plugins/FtpUploader.h"
-#include "plugins/ImageEffects.h"
-#include "plugins/ListDirInHtml.h"
-#include "plugins/ListPaths.h"
-#include "plugins/NoOp.h"
-#include "plugins/PathNameFixer.h"
-#include "plugins/RunOther.h"
-#include "plugins/SendEmail.h"
-#include "plugins/TextReplacer.h"
-#include "plugins/WebPageOptimizer.h"
-#include "plugins/ZipCompress.h"
+#include "plugins/DeleteFiles/DeleteFiles.h"
+#include "plugins/FtpUploader/FtpUploader.h"
+#include "plugins/ImageEffects/ImageEffects.h"
+#include "plugins/ListDirInHtml/ListDirInHtml.h"
+#include "plugins/ListPaths/ListPaths.h"
+#include "plugins/NoOp/NoOp.h"
+#include "plugins/PathNameFixer/PathNameFixer.h"
+#include "plugins/RunOther/RunOther.h"
+#include "plugins/SendEmail/SendEmail.h"
+#include "plugins/TextReplacer/TextReplacer.h"
+#include "plugins/WebPageOptimizer/WebPageOptimizer.h"
+#include "plugins/ZipCompress/ZipCompress.h"
 
 void RegisterInternalPlugins() {
   PluginCore_DeleteFiles_Initialize();

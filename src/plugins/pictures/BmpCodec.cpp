@@ -1,14 +1,14 @@
 // The BMP codec: header parsing with bounds checks, row decoding by bit depth, and the 24- and
 // 32-bit writers.
 
-#include "plugins/BmpCodec.h"
+#include "plugins/pictures/BmpCodec.h"
 
 #include <QIODevice>
 #include <QtEndian>
 #include <bit>
 #include <vector>
 
-#include "plugins/ImageFiles.h"
+#include "plugins/pictures/ImageFiles.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The GIF codec: giflib's record reader and writer on byte arrays, libimagequant's palette, and
 // the screen descriptor.
 
-#include "plugins/GifCodec.h"
+#include "plugins/pictures/GifCodec.h"
 
 #include <gif_lib.h>
 #include <libimagequant.h>
@@ -13,7 +13,7 @@
 #include <memory>
 #include <vector>
 
-#include "plugins/ImageFiles.h"
+#include "plugins/pictures/ImageFiles.h"
 
 namespace {
 

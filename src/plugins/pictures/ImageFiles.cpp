@@ -1,15 +1,15 @@
 // The picture file formats: dispatch by extension and signature to the codecs, and the messages
 // that name the file.
 
-#include "plugins/ImageFiles.h"
+#include "plugins/pictures/ImageFiles.h"
 
 #include <QFile>
 
 #include "foundation/SealedFolder.h"
-#include "plugins/BmpCodec.h"
-#include "plugins/GifCodec.h"
-#include "plugins/JpegCodec.h"
-#include "plugins/PngCodec.h"
+#include "plugins/pictures/BmpCodec.h"
+#include "plugins/pictures/GifCodec.h"
+#include "plugins/pictures/JpegCodec.h"
+#include "plugins/pictures/PngCodec.h"
 
 namespace {
 

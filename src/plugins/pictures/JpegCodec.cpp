@@ -1,7 +1,7 @@
 // The JPEG codec: libjpeg-turbo from and to memory, its errors turned into EInvalidGraphic, and a
 // marker walk for the frame size.
 
-#include "plugins/JpegCodec.h"
+#include "plugins/pictures/JpegCodec.h"
 
 #include <QIODevice>
 #include <csetjmp>
@@ -11,7 +11,7 @@
 #include <jpeglib.h>
 // clang-format on
 
-#include "plugins/ImageFiles.h"
+#include "plugins/pictures/ImageFiles.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The PNG codec: libpng's simplified reader from memory, its writer into a byte array with the
 // errors brought back by longjmp, and the IHDR fields.
 
-#include "plugins/PngCodec.h"
+#include "plugins/pictures/PngCodec.h"
 
 #include <png.h>
 
@@ -9,7 +9,7 @@
 #include <QtEndian>
 #include <csetjmp>
 
-#include "plugins/ImageFiles.h"
+#include "plugins/pictures/ImageFiles.h"
 
 namespace {
 
