@@ -1,7 +1,7 @@
 // Tests of the DeleteFiles and NoOp built-ins in real batches. Fixture: BuiltinTest.
 
-#include "FakeHost.h"
-#include "PluginTestSupport.h"
+#include "plugins/common/FakeHost.h"
+#include "plugins/common/PluginTestSupport.h"
 
 namespace {
 

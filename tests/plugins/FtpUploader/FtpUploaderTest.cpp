@@ -5,8 +5,8 @@
 
 #include <QDateTime>
 
-#include "FakeHost.h"
-#include "RefusedPaths.h"
+#include "plugins/common/FakeHost.h"
+#include "plugins/common/RefusedPaths.h"
 #include "foundation/StringHelpers.h"
 #include "plugins/FtpUploader/FtpUploader.h"
 #include "testutil/FtpTestServer.h"

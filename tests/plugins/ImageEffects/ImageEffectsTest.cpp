@@ -7,8 +7,8 @@
 #include <QFileInfo>
 #include <QtEndian>
 
-#include "FakeHost.h"
-#include "RefusedPaths.h"
+#include "plugins/common/FakeHost.h"
+#include "plugins/common/RefusedPaths.h"
 #include "controls/model/ImageList.h"
 #include "controls/model/ImageStretch.h"
 #include "plugins/pictures/BmpCodec.h"

@@ -5,7 +5,7 @@
 #include <QDateTime>
 #include <QtEndian>
 
-#include "FakeHost.h"
+#include "plugins/common/FakeHost.h"
 #include "plugins/pictures/ImageFiles.h"
 #include "plugins/ListDirInHtml/ListDirInHtml.h"
 #include "testutil/Pictures.h"

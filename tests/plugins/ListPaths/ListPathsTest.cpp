@@ -3,7 +3,7 @@
 
 #include <QtEndian>
 
-#include "PluginTestSupport.h"
+#include "plugins/common/PluginTestSupport.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <QRegularExpression>
 #include <QSet>
 
-#include "FakeHost.h"
+#include "plugins/common/FakeHost.h"
 
 namespace {
 

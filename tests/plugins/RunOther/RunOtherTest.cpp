@@ -2,7 +2,7 @@
 // would have run, programs that cannot start, row checks, and the root path in a real batch.
 // Fixture: BuiltinTest with the runner set up and a recording program in a folder of its own.
 
-#include "FakeHost.h"
+#include "plugins/common/FakeHost.h"
 #include "plugins/RunOther/RunOther.h"
 #include "testutil/Env.h"
 

@@ -7,8 +7,8 @@
 #include <QRegularExpression>
 #include <QUrl>
 
-#include "FakeHost.h"
-#include "RefusedPaths.h"
+#include "plugins/common/FakeHost.h"
+#include "plugins/common/RefusedPaths.h"
 #include "foundation/AppGlobals.h"
 #include "plugins/SendEmail/MailMessage.h"
 

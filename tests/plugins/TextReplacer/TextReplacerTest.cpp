@@ -7,7 +7,7 @@
 #include <QRegularExpression>
 #include <QtEndian>
 
-#include "FakeHost.h"
+#include "plugins/common/FakeHost.h"
 #include "testutil/FileSizeLimit.h"
 
 namespace {

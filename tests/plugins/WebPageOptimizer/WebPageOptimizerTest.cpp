@@ -4,8 +4,8 @@
 
 #include <sys/stat.h>
 
-#include "FakeHost.h"
-#include "PluginTestSupport.h"
+#include "plugins/common/FakeHost.h"
+#include "plugins/common/PluginTestSupport.h"
 #include "foundation/IniHelpers.h"
 #include "plugins/WebPageOptimizer/WebPageOptimizer.h"
 #include "rtl/IniFile.h"

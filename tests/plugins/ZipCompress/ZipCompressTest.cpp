@@ -12,8 +12,8 @@
 #include <QRandomGenerator>
 #include <QStandardPaths>
 
-#include "FakeHost.h"
-#include "RefusedPaths.h"
+#include "plugins/common/FakeHost.h"
+#include "plugins/common/RefusedPaths.h"
 #include "batch/PluginHostCallbacks.h"
 #include "plugins/ZipCompress/ZipArchive.h"
 #include "testutil/Env.h"
