@@ -9,8 +9,8 @@
 
 #include "controls/model/UriHelpers.h"
 #include "foundation/StringPrimitives.h"
-#include "plugins/common/BuiltinPluginFrame.h"
 #include "plugins/FtpUploader/FtpClient.h"
+#include "plugins/common/BuiltinPluginFrame.h"
 #include "rtl/SysUtils.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include <mutex>
 
 #include "foundation/StringHelpers.h"
-#include "plugins/common/BuiltinPluginFrame.h"
 #include "plugins/ListPaths/ListPathsOutput.h"
+#include "plugins/common/BuiltinPluginFrame.h"
 #include "rtl/CodePage.h"
 #include "rtl/SysUtils.h"
 

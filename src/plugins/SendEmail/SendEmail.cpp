@@ -12,8 +12,8 @@
 #include "foundation/ExternalPrograms.h"
 #include "foundation/SealedFolder.h"
 #include "foundation/StringHelpers.h"
-#include "plugins/common/BuiltinPluginFrame.h"
 #include "plugins/SendEmail/MailMessage.h"
+#include "plugins/common/BuiltinPluginFrame.h"
 #include "rtl/SysUtils.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include "foundation/Conversions.h"
 #include "foundation/IniHelpers.h"
 #include "foundation/StringHelpers.h"
-#include "plugins/common/BuiltinPluginFrame.h"
 #include "plugins/TextReplacer/TextReplacerRegex.h"
+#include "plugins/common/BuiltinPluginFrame.h"
 #include "rtl/IniFile.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include "foundation/Paths.h"
 #include "foundation/SealedFolder.h"
 #include "foundation/StringHelpers.h"
-#include "plugins/common/BuiltinPluginFrame.h"
 #include "plugins/ZipCompress/ZipArchive.h"
+#include "plugins/common/BuiltinPluginFrame.h"
 #include "rtl/SysUtils.h"
 
 namespace {

@@ -5,10 +5,10 @@
 
 #include <QDateTime>
 
-#include "plugins/common/FakeHost.h"
-#include "plugins/common/RefusedPaths.h"
 #include "foundation/StringHelpers.h"
 #include "plugins/FtpUploader/FtpUploader.h"
+#include "plugins/common/FakeHost.h"
+#include "plugins/common/RefusedPaths.h"
 #include "testutil/FtpTestServer.h"
 
 namespace {

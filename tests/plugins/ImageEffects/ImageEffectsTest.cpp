@@ -7,12 +7,12 @@
 #include <QFileInfo>
 #include <QtEndian>
 
-#include "plugins/common/FakeHost.h"
-#include "plugins/common/RefusedPaths.h"
 #include "controls/model/ImageList.h"
 #include "controls/model/ImageStretch.h"
-#include "plugins/pictures/BmpCodec.h"
 #include "plugins/ImageEffects/ImageEffects.h"
+#include "plugins/common/FakeHost.h"
+#include "plugins/common/RefusedPaths.h"
+#include "plugins/pictures/BmpCodec.h"
 #include "plugins/pictures/ImageFiles.h"
 #include "testutil/FileSizeLimit.h"
 #include "testutil/JpegTables.h"

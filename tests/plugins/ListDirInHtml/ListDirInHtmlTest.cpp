@@ -5,9 +5,9 @@
 #include <QDateTime>
 #include <QtEndian>
 
+#include "plugins/ListDirInHtml/ListDirInHtml.h"
 #include "plugins/common/FakeHost.h"
 #include "plugins/pictures/ImageFiles.h"
-#include "plugins/ListDirInHtml/ListDirInHtml.h"
 #include "testutil/Pictures.h"
 #include "testutil/SpecialFiles.h"
 

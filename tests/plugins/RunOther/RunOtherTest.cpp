@@ -2,8 +2,8 @@
 // would have run, programs that cannot start, row checks, and the root path in a real batch.
 // Fixture: BuiltinTest with the runner set up and a recording program in a folder of its own.
 
-#include "plugins/common/FakeHost.h"
 #include "plugins/RunOther/RunOther.h"
+#include "plugins/common/FakeHost.h"
 #include "testutil/Env.h"
 
 namespace {

@@ -7,10 +7,10 @@
 #include <QRegularExpression>
 #include <QUrl>
 
-#include "plugins/common/FakeHost.h"
-#include "plugins/common/RefusedPaths.h"
 #include "foundation/AppGlobals.h"
 #include "plugins/SendEmail/MailMessage.h"
+#include "plugins/common/FakeHost.h"
+#include "plugins/common/RefusedPaths.h"
 
 namespace {
 

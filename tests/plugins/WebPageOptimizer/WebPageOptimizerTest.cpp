@@ -4,10 +4,10 @@
 
 #include <sys/stat.h>
 
-#include "plugins/common/FakeHost.h"
-#include "plugins/common/PluginTestSupport.h"
 #include "foundation/IniHelpers.h"
 #include "plugins/WebPageOptimizer/WebPageOptimizer.h"
+#include "plugins/common/FakeHost.h"
+#include "plugins/common/PluginTestSupport.h"
 #include "rtl/IniFile.h"
 
 namespace {

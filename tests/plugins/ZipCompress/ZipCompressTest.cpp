@@ -12,10 +12,10 @@
 #include <QRandomGenerator>
 #include <QStandardPaths>
 
-#include "plugins/common/FakeHost.h"
-#include "plugins/common/RefusedPaths.h"
 #include "batch/PluginHostCallbacks.h"
 #include "plugins/ZipCompress/ZipArchive.h"
+#include "plugins/common/FakeHost.h"
+#include "plugins/common/RefusedPaths.h"
 #include "testutil/Env.h"
 #include "testutil/FileSizeLimit.h"
 

@@ -4,10 +4,10 @@
 
 #include "PluginTestSupport.h"
 #include "foundation/Errors.h"
-#include "plugins/common/BuiltinPluginFrame.h"
 #include "plugins/DeleteFiles/DeleteFiles.h"
 #include "plugins/ListPaths/ListPaths.h"
 #include "plugins/NoOp/NoOp.h"
+#include "plugins/common/BuiltinPluginFrame.h"
 
 namespace {
 
