@@ -29,13 +29,21 @@ class TFrameCommon : public QWidget {
   virtual bool ServiceRequest_OpenTextEditor() { return Can_ServiceRequest_OpenTextEditor(); }
   virtual bool Can_Frame_Print() { return false; }
   virtual bool Frame_Print() { return Can_Frame_Print(); }
-  // Start-up steps, in the order FrameStartUp runs them.
+  // Start-up steps, in the order FrameStartUp runs them; each runs once, hidden unless noted.
+  // First step: builds lists and content that do not depend on the language or the data.
   virtual void DoInitFrame() {}
+  // Registers the native texts of the frame's controls (SaveTransControls).
   virtual void LanguageCulture_SetNativeOnce_GUI() {}
+  // Fills the controls from the data the owner gave the frame.
   virtual void PrepareFrame() {}
+  // The end of loading: work that needs the controls filled but not yet the texts.
   virtual void CommonEndLoadFrame() {}
+  // Just before the frame becomes visible: refreshes what it shows of the program's state.
   virtual void SoonShowFrame() {}
+  // Loads the translated texts of the controls (LoadTransControls); the main window runs it
+  // again when the user changes the language.
   virtual void LanguageCulture_LoadCurrent_GUI() {}
+  // Visible now, sizes are known: margins, sizes and anything that measures the controls.
   virtual void JustShownFrame() {}
   // Whether the frame may be left.
   virtual bool QueryCloseFrame() { return true; }
