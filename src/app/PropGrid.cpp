@@ -1,6 +1,6 @@
 // TPropGrid: grid properties' init and persisted data in a string grid.
 
-#include "app/editors/PropGrid.h"
+#include "app/PropGrid.h"
 
 #include <brindle/plugin.h>
 

@@ -9,7 +9,7 @@
 
 #include "app/editors/FramePluginsSetupOptionGrid.h"
 #include "app/editors/PluginPropFrameClass.h"
-#include "app/editors/PropGrid.h"
+#include "app/PropGrid.h"
 #include "app/pages/FrameProgramSetupPlugins.h"
 #include "batch/PluginProperties.h"
 #include "batch/PluginStoredLibInfo.h"

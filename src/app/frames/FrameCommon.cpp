@@ -1,7 +1,7 @@
 // TFrameCommon: the frame protocol's base answers, the texts of a frame's controls and the
 // start-up sequence.
 
-#include "app/pages/FrameCommon.h"
+#include "app/frames/FrameCommon.h"
 
 #include <QLayout>
 #include <QVBoxLayout>

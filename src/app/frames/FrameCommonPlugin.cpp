@@ -1,6 +1,6 @@
 // TFrameCommonPlugin: the property editors' shared state, services and control names.
 
-#include "app/editors/FrameCommonPlugin.h"
+#include "app/frames/FrameCommonPlugin.h"
 
 #include <brindle/plugin.h>
 

@@ -6,7 +6,7 @@
 
 #include <QString>
 
-#include "app/pages/FrameCommon.h"
+#include "app/frames/FrameCommon.h"
 #include "batch/PluginBoundary.h"
 
 class QObject;
