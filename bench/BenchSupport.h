@@ -24,7 +24,7 @@
 #include "batch/PluginInternal.h"
 #include "batch/PluginList.h"
 #include "foundation/AppGlobals.h"
-#include "plugins/InternalPlugins.h"
+#include "plugins/common/InternalPlugins.h"
 
 // Seconds of wall time, and of CPU time (user and system).
 struct TClock {

@@ -31,8 +31,8 @@
 #include "batch/PluginStoredLibInfo.h"
 #include "controls/model/ImageStretch.h"
 #include "foundation/AppGlobals.h"
-#include "plugins/ImageFiles.h"
-#include "plugins/InternalPlugins.h"
+#include "plugins/common/InternalPlugins.h"
+#include "plugins/pictures/ImageFiles.h"
 #include "testutil/Pictures.h"
 #include "testutil/StreamBytes.h"
 

@@ -17,7 +17,7 @@
 #include <thread>
 
 #include "foundation/Files.h"
-#include "plugins/WebPageOptimizerEngine.h"
+#include "plugins/WebPageOptimizer/WebPageOptimizerEngine.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "FuzzSupport.h"
-#include "plugins/ImageFiles.h"
+#include "plugins/pictures/ImageFiles.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AData, size_t ASize) {
   const QByteArray bytes = FuzzBytes(AData, ASize);

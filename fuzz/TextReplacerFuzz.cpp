@@ -5,7 +5,7 @@
 
 #include "FuzzSupport.h"
 #include "foundation/Regex_PerlRegEx.h"
-#include "plugins/TextReplacerRegex.h"
+#include "plugins/TextReplacer/TextReplacerRegex.h"
 #include "rtl/Exception.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AData, size_t ASize) {

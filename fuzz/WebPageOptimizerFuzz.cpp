@@ -5,7 +5,7 @@
 
 #include "FuzzSupport.h"
 #include "foundation/StringBuilder.h"
-#include "plugins/WebPageOptimizerEngine.h"
+#include "plugins/WebPageOptimizer/WebPageOptimizerEngine.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AData, size_t ASize) {
   if (ASize == 0) return 0;

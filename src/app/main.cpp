@@ -22,7 +22,7 @@
 #include "framework/CoreApplication.h"
 #include "framework/DataModuleGenericStruct.h"
 #include "localization/MessageDialogs.h"
-#include "plugins/InternalPlugins.h"
+#include "plugins/common/InternalPlugins.h"
 
 #ifdef BRINDLE_WINDOWS
 #include "app/windows/ModuleSharedWindows.h"

@@ -49,3 +49,23 @@ inline QByteArray GridPersisted(const QStringList& AColumns, const QList<QString
       bytes += Int32(column) + Int32(row) + U8(ARows[row].value(column));
   return bytes;
 }
+
+// A grid property's init data: columns of (id, caption, width, flags), then default cells.
+struct InitColumn {
+  QByteArray ID;
+  QString Caption;
+  QByteArray Width;
+  int Flags;
+};
+inline QByteArray GridInit(const QList<InitColumn>& AColumns,
+                           const QList<QStringList>& ADefaults = {}) {
+  QByteArray bytes = Int32(int(AColumns.size()));
+  for (const InitColumn& c : AColumns)
+    bytes += S8(c.ID) + U8(c.Caption) + S8(c.Width) + Int32(c.Flags);
+  QByteArray cells;
+  int count = 0;
+  for (int row = 0; row < ADefaults.size(); ++row)
+    for (int column = 0; column < ADefaults[row].size(); ++column, ++count)
+      cells += Int32(column) + Int32(row) + U8(ADefaults[row][column]);
+  return bytes + Int32(count) + cells;
+}

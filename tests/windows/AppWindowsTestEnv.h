@@ -27,7 +27,7 @@
 #include "framework/FrameworkTestEnv.h"
 #include "framework/windows/FilePickers.h"
 #include "localization/MessageDialogs.h"
-#include "plugins/InternalPlugins.h"
+#include "plugins/common/InternalPlugins.h"
 
 // Pickers that answer from a queue (an empty answer is a cancel) and remember what they were
 // asked.

@@ -22,7 +22,7 @@
 #include <QUrl>
 
 #include "app/editors/FramePluginsSetupOptionGrid.h"
-#include "app/editors/PropGrid.h"
+#include "app/PropGrid.h"
 #include "app/pages/FrameProgramSetupPlugins.h"
 #include "batch/PluginList.h"
 #include "batch/PluginProperties.h"

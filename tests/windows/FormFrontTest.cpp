@@ -37,7 +37,7 @@
 #include "app/PropFileText.h"
 #include "app/PropTextBoxes.h"
 #include "app/editors/FramePluginsSetupOptionGrid.h"
-#include "app/editors/PropGrid.h"
+#include "app/PropGrid.h"
 #include "app/pages/FrameProgramSetupPlugins.h"
 #include "batch/PluginHostCallbacks.h"
 #include "batch/PluginList.h"

@@ -21,7 +21,7 @@
 #include <QTreeWidget>
 #include <QWindow>
 
-#include "app/editors/FrameCommonPlugin.h"
+#include "app/frames/FrameCommonPlugin.h"
 #include "app/editors/FramePluginsSetupOptionGrid.h"
 #include "app/editors/PluginPropFrameClass.h"
 #include "app/pages/FrameBatchSetupRoot.h"

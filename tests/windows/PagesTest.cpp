@@ -22,7 +22,7 @@
 #include "app/ProgramFolders.h"
 #include "app/Project.h"
 #include "app/pages/FrameBatchSetupRoot.h"
-#include "app/pages/FrameCommon.h"
+#include "app/frames/FrameCommon.h"
 #include "app/pages/FrameLogsRoot.h"
 #include "app/pages/FramePluginSetupRoot.h"
 #include "app/pages/FrameProgramSetupGeneral.h"

@@ -6,7 +6,7 @@
 #include <QList>
 
 #include "app/PropChoices.h"
-#include "app/editors/FrameCommonPlugin.h"
+#include "app/frames/FrameCommonPlugin.h"
 
 class QAbstractButton;
 

@@ -5,7 +5,7 @@
 // owns its rich edit.
 
 #include "app/PropFileText.h"
-#include "app/editors/FrameCommonPlugin.h"
+#include "app/frames/FrameCommonPlugin.h"
 
 class TkqRichEdit;
 

@@ -10,7 +10,7 @@
 
 #include "app/FrontMainTexts.h"
 #include "app/ProgramFolders.h"
-#include "app/editors/PropGrid.h"
+#include "app/PropGrid.h"
 #include "batch/PluginProperties.h"
 #include "batch/PluginStoredLibInfo.h"
 #include "controls/Printing.h"

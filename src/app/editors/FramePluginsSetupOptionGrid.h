@@ -9,7 +9,7 @@
 #include <functional>
 
 #include "app/FrontActionStates.h"
-#include "app/editors/FrameCommonPlugin.h"
+#include "app/frames/FrameCommonPlugin.h"
 
 class TkqStringGrid;
 class TkqStringGridView;

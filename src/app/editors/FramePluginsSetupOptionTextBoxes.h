@@ -6,7 +6,7 @@
 #include <QList>
 
 #include "app/PropTextBoxes.h"
-#include "app/editors/FrameCommonPlugin.h"
+#include "app/frames/FrameCommonPlugin.h"
 
 class QLabel;
 class QLineEdit;

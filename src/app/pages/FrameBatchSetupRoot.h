@@ -4,7 +4,7 @@
 // worker limit of a running batch. Main thread only; the program's module owns the batch control
 // and the engine the page shows and changes.
 
-#include "app/pages/FrameCommon.h"
+#include "app/frames/FrameCommon.h"
 #include "app/pages/WorkerCountControls.h"
 
 class QLabel;

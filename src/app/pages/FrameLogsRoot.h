@@ -3,7 +3,7 @@
 // TFrameLogsRoot: the logs page: the program's other logs ("Misc") and the batch logs
 // ("Batches") in a tree, and the chosen log's text. Main thread only; the frame owns its controls.
 
-#include "app/pages/FrameCommon.h"
+#include "app/frames/FrameCommon.h"
 
 class QLineEdit;
 class QPlainTextEdit;

@@ -6,7 +6,7 @@
 
 #include <QUrl>
 
-#include "app/editors/FrameCommonPlugin.h"
+#include "app/frames/FrameCommonPlugin.h"
 
 class QLabel;
 class QListWidget;

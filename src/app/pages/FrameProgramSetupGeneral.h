@@ -4,7 +4,7 @@
 // clean-up switches and its worker count. Main thread only; the program's module owns the project
 // whose settings the page edits.
 
-#include "app/pages/FrameCommon.h"
+#include "app/frames/FrameCommon.h"
 #include "app/pages/WorkerCountControls.h"
 
 class QCheckBox;

@@ -27,7 +27,7 @@
 #include "app/CombinationList.h"
 #include "app/ModuleShared.h"
 #include "app/Project.h"
-#include "app/editors/FrameCommonPlugin.h"
+#include "app/frames/FrameCommonPlugin.h"
 #include "app/editors/FramePluginsSetupOptionGrid.h"
 #include "app/editors/PluginPropFrameClass.h"
 #include "app/pages/FramePluginSetupRoot.h"

@@ -9,7 +9,7 @@
 
 #include "app/FrontActionStates.h"
 #include "app/ModulesSetup.h"
-#include "app/pages/FrameCommon.h"
+#include "app/frames/FrameCommon.h"
 
 class QAction;
 class QComboBox;

@@ -4,7 +4,7 @@
 // that saved it and its creation and modification times. Main thread only; the program's module
 // owns the options it shows.
 
-#include "app/pages/FrameCommon.h"
+#include "app/frames/FrameCommon.h"
 
 class QLabel;
 class TProgramOptions;

@@ -1,0 +1,100 @@
+// What the built-ins share: the output path, grid settings and row checks, and text files read
+// and rewritten through the sealed batch root. Any thread; grid settings are only read while
+// workers run.
+
+#include "plugins/common/BuiltinPluginFrame.h"
+
+#include <algorithm>
+
+#include "foundation/Errors.h"
+#include "foundation/SealedFolder.h"
+#include "foundation/StringHelpers.h"
+#include "rtl/CodePage.h"
+
+namespace {
+
+// Whether AText written in AEncoding comes back as it is: the code page holds few characters,
+// UTF-8 no unpaired surrogate; UTF-16 keeps every unit.
+bool EncodingHolds(const QString& AText, TkqTextEncoding AEncoding) {
+  switch (AEncoding) {
+    case teCodePage:
+      return CodePageToStr(StrToCodePage(AText)) == AText;
+    case teUtf8:
+    case teUtf8Bom:
+      return AText.isValidUtf16();
+    default:
+      return true;
+  }
+}
+
+}  // namespace
+
+void SetWorkPathOut(TPluginPassedWriteOutProps* AWriteOut, const QString& APath) {
+  if (APath.size() >= kqSafePathLength)
+    throw EkqValueOutOfValidRangeError(
+        QStringLiteral("The path \"%1\" is too long to be handed on.").arg(APath));
+  std::fill_n(*AWriteOut->WorkPathNameOut, kqSafePathLength, u'\0');
+  std::copy_n(reinterpret_cast<const char16_t*>(APath.utf16()), APath.size(),
+              *AWriteOut->WorkPathNameOut);
+}
+
+TGridSettings::TGridSettings(QString APropName, QStringList AColumnIDs)
+    : FPropName(std::move(APropName)),
+      FColumnIDs(std::move(AColumnIDs)),
+      FValues(FColumnIDs.size()) {}
+
+void TGridSettings::Add(const QString& APropName, const QString& AColID, const QString& AValue) {
+  const qsizetype column = APropName == FPropName ? FColumnIDs.indexOf(AColID) : -1;
+  if (column >= 0) FValues[column] << AValue;
+}
+
+void TGridSettings::Clear() {
+  for (QStringList& values : FValues) values.clear();
+}
+
+int TGridSettings::RowCount(int AColumn) const {
+  return int(FValues[AColumn].size());
+}
+
+QString TGridSettings::Value(int ARow, int AColumn) const {
+  return FValues[AColumn].value(ARow);
+}
+
+void TGridRowCheck::Add(const QString& APropName, const QString& AValue) {
+  if (APropName == FPropName) FValues << AValue;
+}
+
+QStringList TGridRowCheck::Take(const QString& APropName) {
+  QStringList values;
+  if (APropName == FPropName) values.swap(FValues);
+  FValues.clear();
+  return values;
+}
+
+void ReportGridError(TProcExeHandleEditPropGridErrorMsg* ACallBack, int AColumn,
+                     const QString& AError, const QString& AAdvice) {
+  ACallBack(AColumn, reinterpret_cast<const char16_t*>(AError.utf16()),
+            reinterpret_cast<const char16_t*>(AAdvice.utf16()));
+}
+
+TkqFileText ReadWorkText(const QString& APath) {
+  TkqFileText file;
+  file.Bytes = PluginExeRootBatchFolder()->ReadAll(APath);
+  file.Text = TextFromBytes(file.Bytes, file.Encoding);
+  return file;
+}
+
+QByteArray WorkTextBytes(const QString& APath, const TkqFileText& ARead, const QString& AText) {
+  const auto refuse = [&](const char* AWhy) {
+    throw EkqOperationNotPossible(QStringLiteral("Could not write \"%1\": %2.")
+                                      .arg(StrEscapeControlChars(APath), QLatin1String(AWhy)));
+  };
+  if (!ARead.RoundTrips()) refuse("its encoding was not recognised");
+  if (!EncodingHolds(AText, ARead.Encoding)) refuse("its encoding cannot hold the new text");
+  return TextInEncoding(AText, ARead.Encoding);
+}
+
+void WriteWorkText(const QString& APath, const TkqFileText& ARead, const QString& AText,
+                   bool ADurable) {
+  PluginExeRootBatchFolder()->WriteReplacing(APath, WorkTextBytes(APath, ARead, AText), ADurable);
+}

@@ -1,0 +1,152 @@
+// Tests of the ListPaths built-in in real batches: separators, appending, sorting, write
+// failures, defaults and checks of its settings. Fixture: BuiltinTest with the lister set up.
+
+#include <QtEndian>
+
+#include "plugins/common/PluginTestSupport.h"
+
+namespace {
+
+QByteArray Utf16(const QString& AText) {
+  QByteArray bytes(AText.size() * 2, Qt::Uninitialized);
+  qToLittleEndian<char16_t>(AText.utf16(), AText.size(), bytes.data());
+  return bytes;
+}
+
+class ListPathsTest : public BuiltinTest {
+ protected:
+  void SetUp() override {
+    BuiltinTest::SetUp();
+    Lister = Builtin("ListPaths");
+    Output = Dir.filePath("out.txt");
+  }
+
+  // The stored settings: the chosen options, the output file and the separator.
+  QList<QPair<QString, QByteArray>> Data(const QStringList& AOptions, const QString& AOutput,
+                                         const QString& ASep) const {
+    QByteArray select = Int32(int(AOptions.size()));
+    for (const QString& option : AOptions) select += S8(option.toLatin1());
+    const QByteArray edit =
+        Int32(2) + S8("OUTPUT_FILE_PATH") + U8(AOutput) + S8("SEP_STR") + U8(ASep);
+    return {{"SelectOptions", select}, {"EditOptions", edit}};
+  }
+
+  // A batch of one worker with a ListPaths combination per pattern.
+  void RunLister(const QStringList& APatterns, const QStringList& AOptions,
+                 const QString& ASep = QStringLiteral(",")) {
+    TBatchSettings settings = Settings({}, 1);
+    for (const QString& pattern : APatterns)
+      settings.Combinations.append({pattern, Lister, Data(AOptions, Output, ASep)});
+    Run(settings);
+  }
+
+  TPluginStoredLibInfo* Lister = nullptr;
+  QString Output;
+};
+
+TEST_F(ListPathsTest, WritesThePathsBetweenSeparatorsAsUtf16) {
+  Make({"a.txt", "b.txt", "sub/Zoë.txt"});
+  RunLister({"*.txt"}, {}, ", ");
+  EXPECT_EQ(ReadBytes(Output),
+            Utf16(Root + "a.txt, " + Root + "b.txt, " + Root + QStringLiteral("sub/Zoë.txt")));
+  EXPECT_TRUE(Log().isEmpty());
+}
+
+TEST_F(ListPathsTest, AppendsToOldContentUnlessToldToClearIt) {
+  Make({"a.txt", "b.txt"});
+  WriteBytes(Output, "old");  // UTF-8 from elsewhere
+  RunLister({"*.txt"}, {});
+  const QString run = Root + "a.txt," + Root + "b.txt";
+  EXPECT_EQ(ReadBytes(Output), Utf16("old," + run));
+  RunLister({"*.txt"}, {});
+  EXPECT_EQ(ReadBytes(Output), Utf16("old," + run + u',' + run));
+  RunLister({"*.txt"}, {"CLEAR_OUTPUT_FILE_CONTENT"});
+  EXPECT_EQ(ReadBytes(Output), Utf16(run));
+}
+
+TEST_F(ListPathsTest, SortsRelativePathsFoldersFirstAndKeepsNamesThatDifferInCase) {
+  Make({"a.txt", "B.txt", "b.txt", "sub/x.txt"});
+  const QByteArray sorted = Utf16("sub/,sub/x.txt,a.txt,B.txt,b.txt");
+  RunLister({"/", "*.*"}, {"WRITE_PATHS_RELATIVE", "WRITE_PATHS_SORTED"});
+  EXPECT_EQ(ReadBytes(Output), sorted);
+  RunLister({"/", "*.*"}, {"WRITE_PATHS_RELATIVE", "WRITE_PATHS_SORTED"});
+  EXPECT_EQ(ReadBytes(Output), sorted);  // the second run's exact copies are dropped
+}
+
+TEST_F(ListPathsTest, SortsAFolderBeforeASiblingFileOfTheSameNameInAnyCase) {
+  Make({"b.txt", "a.txt", "A/x.txt"});
+  RunLister({"/", "*.txt"}, {"WRITE_PATHS_SORTED"});
+  EXPECT_EQ(ReadBytes(Output),
+            Utf16(Root + "A/," + Root + "A/x.txt," + Root + "a.txt," + Root + "b.txt"));
+}
+
+TEST_F(ListPathsTest, APathHoldingTheSeparatorIsReportedAndLeavesTheListUnsorted) {
+  Make({"a;1.txt", "b/x.txt"});
+  RunLister({"*.txt"}, {"WRITE_PATHS_RELATIVE", "WRITE_PATHS_SORTED"}, ";");
+  EXPECT_EQ(ReadBytes(Output), Utf16("a;1.txt;b/x.txt"));
+  EXPECT_EQ(Log(), QStringList{ReportedError(Lister, Root + "a;1.txt",
+                                             "The path contained the separator string: \";\". "
+                                             "This means sorting can not be done")});
+}
+
+TEST_F(ListPathsTest, AnOutputFileThatCannotBeWrittenIsReportedForEachPath) {
+  Make({"a.txt", "b.txt"});
+  Output = Dir.filePath("no/such/out.txt");
+  RunLister({"*.txt"}, {"CLEAR_OUTPUT_FILE_CONTENT"});
+  EXPECT_FALSE(QFile::exists(Output));
+  const QString error = "Cannot open file \"" + Output + "\". No such file or directory";
+  EXPECT_EQ(Log(), (QStringList{ReportedError(Lister, Root + "a.txt", error),
+                                ReportedError(Lister, Root + "b.txt", error)}));
+}
+
+// In the work folder the list is written through the sealed root: a link there is never
+// appended through; clearing replaces it by the list.
+TEST_F(ListPathsTest, AnOutputLinkInTheWorkFolderIsNeverWrittenThrough) {
+  Make({"a.txt", "b.txt"});
+  const QString outside = Dir.filePath("outside.txt");
+  WriteBytes(outside, "kept");
+  Output = Root + "list.txt";
+  ASSERT_TRUE(QFile::link(outside, Output));
+  RunLister({"*.txt"}, {});
+  EXPECT_EQ(ReadBytes(outside), "kept");
+  EXPECT_EQ(Log().filter("it is or passes a symbolic link").size(), 2)
+      << Log().join('\n').toStdString();
+
+  RunLister({"*.txt"}, {"CLEAR_OUTPUT_FILE_CONTENT", "WRITE_PATHS_RELATIVE"});
+  EXPECT_EQ(ReadBytes(outside), "kept");
+  EXPECT_EQ(ReadBytes(Output), Utf16("a.txt,b.txt"));
+}
+
+TEST_F(ListPathsTest, ByDefaultWritesCommaSeparatedFullPathsToItsOwnFolder) {
+  Make({"a.txt", "b.txt"});
+  const QString folder = kqAppDirModules + "Internal/ListPaths/";
+  ASSERT_TRUE(QDir().mkpath(folder));
+  TBatchSettings settings = Settings({}, 1);
+  settings.Combinations.append({QStringLiteral("*.txt"), Lister, {}});
+  Run(settings);
+  EXPECT_EQ(ReadBytes(folder + "default.txt"), Utf16(Root + "a.txt," + Root + "b.txt"));
+}
+
+QStringList VerifyErrors;
+
+void KeepVerifyError(const char* ATextBoxID, const char16_t* AErrorMsg, const char16_t* AAdvice) {
+  VerifyErrors << QStringLiteral("%1|%2|%3")
+                      .arg(QString::fromLatin1(ATextBoxID), QString::fromUtf16(AErrorMsg),
+                           QString::fromUtf16(AAdvice));
+}
+
+TEST_F(ListPathsTest, RefusesAMissingOutputFileUnlessItIsTheDefault) {
+  WriteBytes(Output, "");
+  Lister->LoadPlugin();
+  Lister->SP_SetupEdit();
+  VerifyErrors.clear();
+  const QString missing = Dir.filePath("missing.txt");
+  for (const QString& value : {missing, Output, Lister->PluginPath() + "default.txt"})
+    Lister->NP_VerifyPropTextBoxValue("EditOptions", "OUTPUT_FILE_PATH", value, KeepVerifyError);
+  Lister->NP_VerifyPropTextBoxValue("EditOptions", "SEP_STR", missing, KeepVerifyError);
+  Lister->UnloadPlugin();
+  EXPECT_EQ(VerifyErrors,
+            QStringList{"OUTPUT_FILE_PATH|File path: \"" + missing + "\" does not exist.|"});
+}
+
+}  // namespace

@@ -1,0 +1,345 @@
+// Tests of the TextReplacer built-in: its rows, escapes, regular expressions and encodings on a
+// fake host, its verification, its failures, and a real batch. Fixture: BuiltinTest with the
+// replacer set up.
+
+#include <sys/stat.h>
+
+#include <QRegularExpression>
+#include <QtEndian>
+
+#include "plugins/common/FakeHost.h"
+#include "testutil/FileSizeLimit.h"
+
+namespace {
+
+QByteArray Utf16(const QString& AText, bool ABigEndian = false) {
+  QByteArray bytes(AText.size() * 2, Qt::Uninitialized);
+  if (ABigEndian)
+    qToBigEndian<char16_t>(AText.utf16(), AText.size(), bytes.data());
+  else
+    qToLittleEndian<char16_t>(AText.utf16(), AText.size(), bytes.data());
+  return bytes;
+}
+
+QByteArray Utf8(const char* AText) {
+  return QByteArray(AText);
+}
+
+using TRows = QList<QStringList>;
+
+const QStringList kSimpleColumns = {"CASE_SENSITIVE", "MATCH", "REPLACE"};
+const QStringList kRegexColumns = {"MODIFIERS", "MATCH", "REPLACE"};
+const QByteArray kEscapesInMatch = "[EscapeSequenceSupport]\r\nEnableSimpleMatch=1\r\n";
+const QByteArray kEscapesInReplace = "[EscapeSequenceSupport]\r\nEnableSimpleReplace=yes\r\n";
+
+class TextReplacerTest : public BuiltinTest {
+ protected:
+  void SetUp() override {
+    BuiltinTest::SetUp();
+    Replacer = Builtin("TextReplacer");
+    File = Root + "file.txt";
+  }
+
+  // The batch streams of the two grids, and of the "General" file when AGeneral is not null.
+  static QList<QPair<QString, QByteArray>> Props(const TRows& ASimple, const TRows& ARegex,
+                                                 const QByteArray& AGeneral = {}) {
+    QList<QPair<QString, QByteArray>> props = {{"Simple", GridBatch(kSimpleColumns, ASimple)},
+                                               {"Regex", GridBatch(kRegexColumns, ARegex)}};
+    if (!AGeneral.isNull()) props.append({"General", U8(QString::fromUtf8(AGeneral))});
+    return props;
+  }
+
+  // A run over File holding ABefore; File's bytes afterwards.
+  QByteArray Replace(const TRows& ASimple, const TRows& ARegex, const QByteArray& AGeneral,
+                     const QByteArray& ABefore) {
+    WriteBytes(File, ABefore);
+    TFakeHost host(*Replacer, Props(ASimple, ARegex, AGeneral));
+    EXPECT_EQ(host.Work(File), File);  // the path goes on under its name
+    return ReadBytes(File);
+  }
+
+  // The error messages the replacer reported, in order.
+  QStringList Errors() {
+    static const QRegularExpression error(QStringLiteral("\\* Error message: \"(.*)\"\\.\r\n"),
+                                          QRegularExpression::DotMatchesEverythingOption);
+    QStringList errors;
+    for (const QString& entry : Log()) errors << error.match(entry).captured(1);
+    return errors;
+  }
+
+  TPluginStoredLibInfo* Replacer = nullptr;
+  QString File;
+};
+
+struct ReplaceCase {
+  const char* Name;
+  TRows Simple;  // Case Sensitive, Match, Replace
+  TRows Regex;   // Modifiers, Match, Replace
+  QByteArray General;
+  QByteArray Before;
+  QByteArray After;
+  QStringList Errors = {};
+};
+
+class TextReplacerCaseTest : public TextReplacerTest,
+                             public testing::WithParamInterface<ReplaceCase> {};
+
+TEST_P(TextReplacerCaseTest, ReplacesAsItsRowsSay) {
+  const ReplaceCase& c = GetParam();
+  EXPECT_EQ(Replace(c.Simple, c.Regex, c.General, c.Before), c.After);
+  EXPECT_EQ(Errors(), c.Errors);
+}
+
+const QString kTwelveGroups = QStringLiteral("(a)(b)(c)(d)(e)(f)(g)(h)(i)(j)(k)(l)");
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, TextReplacerCaseTest,
+    testing::Values(
+        // Plain rows.
+        ReplaceCase{"SimpleWithCase", {{"True", "abc", "x"}}, {}, {}, "abc ABC", "x ABC"},
+        ReplaceCase{"SimpleWithoutCase", {{"False", "abc", "x"}}, {}, {}, "abc ABC", "x x"},
+        ReplaceCase{"CaseFlagReadLeniently", {{" 1 ", "a", "b"}}, {}, {}, "aA", "bA"},
+        ReplaceCase{"RowsInOrder", {{"True", "a", "b"}, {"True", "b", "c"}}, {}, {}, "ab", "cc"},
+        ReplaceCase{
+            "EscapesOffInMatch", {{"True", R"(a\tb)", "X"}}, {}, {}, "a\tb a\\tb", "a\tb X"},
+        ReplaceCase{"EscapesOnInMatch",
+                    {{"True", R"(a\tb)", "X"}},
+                    {},
+                    kEscapesInMatch,
+                    "a\tb a\\tb",
+                    "X a\\tb"},
+        ReplaceCase{"EscapesOnInReplace",
+                    {{"True", "-", R"(\r\n\\n\\\f)"}},
+                    {},
+                    kEscapesInReplace,
+                    "a-b",
+                    "a\r\n\\n\\\fb"},
+        ReplaceCase{"EscapesOnInReplaceOnly",
+                    {{"True", R"(\t)", R"(\t)"}},
+                    {},
+                    kEscapesInReplace,
+                    "x\\t",
+                    "x\t"},
+        // Regular-expression rows: group references and escapes of the Replace text.
+        ReplaceCase{
+            "GroupsSwapped", {}, {{"", R"((\w+)-(\w+))", R"(\2 and \1)"}}, {}, "x-y", "y and x"},
+        ReplaceCase{"EscapedBackslashBeforeDigit", {}, {{"", "(x)", R"(\\1)"}}, {}, "x", "\\1"},
+        ReplaceCase{
+            "EscapesInReplaceAlways", {}, {{"", "-", R"(\t\n\\n\q)"}}, {}, "a-b", "a\t\n\\n\\qb"},
+        ReplaceCase{"GroupTextIsNotReadAgain",
+                    {},
+                    {{"", "(.+)", R"([\1])"}},
+                    {},
+                    R"(C:\1990 \\srv\n)",
+                    R"([C:\1990 \\srv\n])"},
+        ReplaceCase{"GroupAboveTheMatchStaysUnsetGroupIsEmpty",
+                    {},
+                    {{"", "(a)|(b)", R"([\1\2\0])"}},
+                    {},
+                    "ab",
+                    R"([a\2\0][b\0])"},
+        ReplaceCase{"LongestDigitRunNamingAGroup",
+                    {},
+                    {{"", kTwelveGroups, R"(\12\13)"}, {"", "(l)", R"(\10)"}},
+                    {},
+                    "abcdefghijkl",
+                    "l0a3"},
+        // Modifiers.
+        ReplaceCase{"GreedyByDefault", {}, {{"", "a.*b", "<>"}}, {}, "a1b2b", "<>"},
+        ReplaceCase{"UngreedyWithoutG", {}, {{"-g", "a.*b", "<>"}}, {}, "a1b2b", "<>2b"},
+        ReplaceCase{"DotMatchesLineBreaksUnlessOff",
+                    {},
+                    {{"", "a.b", "X"}, {"-S", "c.d", "Y"}},
+                    {},
+                    "a\nb c\nd c-d",
+                    "X c\nd Y"},
+        ReplaceCase{"IgnoreCaseBeyondAscii", {}, {{"i", "ÉTÉ", "x"}}, {}, Utf8("été"), "x"},
+        ReplaceCase{"LettersInEitherCaseRIgnored", {}, {{"RI", "ABC", "x"}}, {}, "abc", "x"},
+        ReplaceCase{"ExtendedSyntax", {}, {{"x", "a b # c", "X"}}, {}, "ab", "X"},
+        ReplaceCase{"MultiLineAtEveryLineEnd",
+                    {},
+                    {{"m", "^b$", "B"}, {"", "^a", "A"}},
+                    {},
+                    "a\rb\r\nb\nb\na",
+                    "A\rB\r\nB\nB\na"},
+        ReplaceCase{
+            "WordClassIsAscii", {}, {{"", R"(\w+)", "w"}}, {}, Utf8("éa_1 ü"), Utf8("éw ü")},
+        ReplaceCase{"EmptyMatchesMoveOn", {}, {{"", "x*", "-"}}, {}, Utf8("aé"), Utf8("-a-é-")},
+        // Failures stop the later rows of the path.
+        ReplaceCase{"BadExpressionKeepsEarlierRows",
+                    {{"True", "a", "b"}},
+                    {{"", "c", "d"}, {"", "(", "x"}, {"", "b", "z"}},
+                    {},
+                    "ac",
+                    "bd",
+                    {"The expression \"(\" does not compile: missing closing parenthesis at "
+                     "offset 1."}},
+        ReplaceCase{"BlankInModifiers",
+                    {},
+                    {{" i", "a", "b"}},
+                    {},
+                    "a",
+                    "a",
+                    {"The modifiers \" i\" hold \" \"; only i, r, s, g, m, x and \"-\" are "
+                     "allowed."}},
+        ReplaceCase{"MatchLimit",
+                    {},
+                    {{"", "(a+)+$", "x"}},
+                    {},
+                    "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa!",
+                    "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa!",
+                    {"The expression \"(a+)+$\" failed: match limit exceeded."}},
+        // Encodings: a file keeps the one it was read in, and is left alone when unchanged.
+        ReplaceCase{
+            "Utf8StaysUtf8", {}, {{"", "ß", "ss"}}, {}, Utf8("Zoë: Straße"), Utf8("Zoë: Strasse")},
+        ReplaceCase{"Utf8SignatureStays",
+                    {{"True", "o", "ö"}},
+                    {},
+                    {},
+                    Utf8("\xEF\xBB\xBFo"),
+                    Utf8("\xEF\xBB\xBF\xC3\xB6")},
+        ReplaceCase{"Utf16SignatureStays",
+                    {},
+                    {{"", "x", "ÿ"}},
+                    {},
+                    "\xFF\xFE" + Utf16(QStringLiteral("Zoë x")),
+                    "\xFF\xFE" + Utf16(QStringLiteral("Zoë ÿ"))},
+        ReplaceCase{"Utf16BigEndianStays",
+                    {},
+                    {{"", "x", "y"}},
+                    {},
+                    "\xFE\xFF" + Utf16(QStringLiteral("中x"), true),
+                    "\xFE\xFF" + Utf16(QStringLiteral("中y"), true)},
+        ReplaceCase{"Utf16WithoutSignatureStays",
+                    {},
+                    {{"", "x", "y"}},
+                    {},
+                    Utf16(QStringLiteral("abc x")),
+                    Utf16(QStringLiteral("abc y"))},
+        ReplaceCase{"CodePageStays", {}, {{"", "x", "€"}}, {}, "caf\xE9 x", "caf\xE9 \x80"},
+        ReplaceCase{"NoMatchLeavesTheBytes",
+                    {{"True", "zz", "y"}},
+                    {{"", "q+", "y"}},
+                    {},
+                    "\xFF\xFE\x61",
+                    "\xFF\xFE\x61"}),
+    [](const testing::TestParamInfo<ReplaceCase>& AInfo) { return AInfo.param.Name; });
+
+TEST_F(TextReplacerTest, AFileWithoutRowsIsNotTouched) {
+  TFakeHost host(*Replacer, Props({}, {}, kEscapesInMatch));
+  EXPECT_EQ(host.Work(Root + "missing.txt"), Root + "missing.txt");
+  EXPECT_FALSE(QFile::exists(Root + "missing.txt"));
+  EXPECT_TRUE(Errors().isEmpty());
+}
+
+// Only regular files below the root are read, and a link is never written through: one that
+// appears during the batch (a program run on an earlier combination unpacked it) stays a link to
+// a file that stays as it was.
+TEST_F(TextReplacerTest, WhatIsNoRegularFileBelowTheRootIsReportedAndLeftAlone) {
+  const QString outside = Dir.filePath("outside.txt");
+  WriteBytes(outside, "a secret");
+  ASSERT_TRUE(QFile::link(outside, Root + "link.txt"));
+  ASSERT_TRUE(QDir().mkpath(Dir.filePath("elsewhere")));
+  WriteBytes(Dir.filePath("elsewhere/in.txt"), "a secret");
+  ASSERT_TRUE(QFile::link(Dir.filePath("elsewhere"), Root + "linked"));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(Root + "pipe.txt").constData(), 0600), 0);
+  ASSERT_TRUE(QDir().mkpath(Root + "sub"));
+  TFakeHost host(*Replacer, Props({{"True", "a", "b"}}, {}));
+  const QString link =
+      QStringLiteral("it is or passes a symbolic link, which is never followed there");
+  const QString notRegular =
+      QStringLiteral("it is not a regular file (a folder, named pipe, socket or device)");
+  const QList<QPair<QString, QString>> refused = {
+      {Root + "link.txt", link},
+      {Root + "linked/in.txt", link},
+      {Root + "pipe.txt", notRegular},
+      {Root + "sub/", notRegular},
+      {Root + "missing.txt", "it does not exist"},
+      {outside, "it lies outside the folder the batch works in"}};
+  QStringList expected;
+  for (const auto& [path, reason] : refused) {
+    EXPECT_EQ(host.Work(path), path);
+    expected << "Cannot open \"" + path + "\": " + reason + ".";
+  }
+  EXPECT_EQ(Errors(), expected);
+  EXPECT_EQ(ReadBytes(outside), "a secret");
+  EXPECT_EQ(ReadBytes(Dir.filePath("elsewhere/in.txt")), "a secret");
+  EXPECT_TRUE(QFileInfo(Root + "link.txt").isSymLink());
+}
+
+TEST_F(TextReplacerTest, AFailedWriteIsReportedAndLeavesTheFileAsItWas) {
+  const QByteArray before = QByteArray("abc").repeated(100);
+  WriteBytes(File, before);
+  {
+    TFakeHost host(*Replacer, Props({{"True", "a", "bb"}}, {{"", "(", ""}}));
+    const TFileSizeLimit limit(before.size() + 1);
+    host.Work(File);
+  }
+  EXPECT_EQ(ReadBytes(File), before);
+  const QStringList errors = Errors();
+  ASSERT_EQ(errors.size(), 2);
+  EXPECT_EQ(errors[0],
+            "The expression \"(\" does not compile: missing closing parenthesis at offset 1.");
+  EXPECT_EQ(errors[1], "Cannot write file \"" + File + "\". File too large");
+  EXPECT_EQ(Tree(Root), QStringList{"file.txt"}) << "a temporary file was left";
+}
+
+TEST_F(TextReplacerTest, TextItsEncodingDidNotHoldIsNotWritten) {
+  // A signature, then bytes that are no UTF-8: read in the code page, they would not come back.
+  const QByteArray bytes = "\xEF\xBB\xBF\xE9t\xE9 x";
+  EXPECT_EQ(Replace({}, {{"", "x", "y"}}, {}, bytes), bytes);
+  EXPECT_EQ(Errors(),
+            QStringList{"Could not write \"" + File + "\": its encoding was not recognised."});
+}
+
+// A Windows-1252 file keeps its encoding only while that loses nothing: no "?" for what it lacks.
+TEST_F(TextReplacerTest, NewTextItsEncodingCannotHoldIsNotWritten) {
+  const QByteArray bytes = "caf\xE9 ABC";
+  EXPECT_EQ(Replace({}, {{"", "ABC", QStringLiteral("Ω中")}}, {}, bytes), bytes);
+  EXPECT_EQ(Replace({{"True", "ABC", QStringLiteral("\xE9\x20AC")}}, {}, {}, bytes),
+            "caf\xE9 \xE9\x80");
+  EXPECT_EQ(Errors(), QStringList{"Could not write \"" + File +
+                                  "\": its encoding cannot hold the new text."});
+}
+
+TEST_F(TextReplacerTest, AJitStackThatRunsOutFallsBackToTheInterpreter) {
+  const QByteArray text = QByteArray("ab").repeated(5000);
+  EXPECT_EQ(Replace({}, {{"", "(?:(a)|b)+$", R"(\1)"}}, {}, text), "a");
+  EXPECT_TRUE(Errors().isEmpty()) << Errors().join('\n').toStdString();
+}
+
+TEST_F(TextReplacerTest, EachRunStartsFromItsOwnSettings) {
+  Replace({{"True", "a", "b"}}, {{"", "c", "d"}}, kEscapesInMatch, "ac");
+  EXPECT_EQ(Replace({}, {{"", "a", "x"}}, {}, "ac"), "xc");
+}
+
+TEST_F(TextReplacerTest, VerificationRefusesAPlainRowThatReplacesATextByItself) {
+  EXPECT_EQ(
+      VerifyGridRows(*Replacer, "Simple", {{"True", "same", "same"}, {"False", "Same", "same"}}),
+      QStringList{"2|Value is wrong.|You can not have same string in both \"Match\" and "
+                  "\"Replace\" fields."});
+  EXPECT_TRUE(VerifyGridRows(*Replacer, "Regex", {{"", "same", "same"}}).isEmpty());
+}
+
+// ---- In a real batch ------------------------------------------------------------------------
+
+TEST_F(TextReplacerTest, ReplacesInEveryFileOfTheBatch) {
+  for (int i = 0; i < 8; ++i)
+    WriteBytes(Root + QStringLiteral("f%1.txt").arg(i), "colour-\xC3\xA9t\xC3\xA9\n");
+  WriteBytes(Root + "other.dat", "colour");
+  const QList<QPair<QString, QByteArray>> data = {
+      {"Simple", GridPersisted(kSimpleColumns, {{"False", "COLOUR", "c"}})},
+      {"Regex", GridPersisted(kRegexColumns, {{"i", "(c)-(ÉTÉ)", R"(\2\t\1)"}})},
+      {"General", U8("[EscapeSequenceSupport]\r\nEnableSimpleMatch=0\r\n")}};
+  TBatchSettings settings = Settings({}, 4);
+  settings.Combinations.append({QStringLiteral("*.txt"), Replacer, data});
+  Run(settings);
+
+  for (int i = 0; i < 8; ++i)
+    EXPECT_EQ(ReadBytes(Root + QStringLiteral("f%1.txt").arg(i)), "\xC3\xA9t\xC3\xA9\tc\n");
+  EXPECT_EQ(ReadBytes(Root + "other.dat"), "colour");
+  EXPECT_TRUE(Log().isEmpty()) << Log().join('\n').toStdString();
+  EXPECT_TRUE(EngineErrors.isEmpty()) << EngineErrors.join('\n').toStdString();
+}
+
+}  // namespace
