@@ -1,7 +1,7 @@
 // TCurlLibrary: libcurl.so.4 resolved function by function under one lock; its set-up follows the
 // first use and each release.
 
-#include "plugins/CurlLibrary.h"
+#include "plugins/FtpUploader/CurlLibrary.h"
 
 #include <QLibrary>
 #include <mutex>

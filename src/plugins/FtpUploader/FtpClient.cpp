@@ -10,7 +10,7 @@
 #include <QStringList>
 #include <QUrl>
 
-#include "plugins/CurlLibrary.h"
+#include "plugins/FtpUploader/CurlLibrary.h"
 
 namespace {
 
