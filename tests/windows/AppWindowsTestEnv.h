@@ -1,9 +1,9 @@
 #pragma once
 
-// What the program's window tests share: the program started as its entry starts it, in the
-// window tests' program folder (the program's data and the C example plug-in) with the demo
-// project as the last one; pickers, message boxes and string editors answered by the test. Test
-// thread only; the fixture owns the module, its window half and the temporary home folder.
+// What the program's window tests share: the program started as its entry starts it, in a copy
+// of the window tests' program folder (the program's data and the C example plug-in) with the
+// demo project as the last one; pickers, message boxes and string editors answered by the test.
+// Test thread only; the fixture owns the module, its window half and the temporary home folder.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include "app/ModuleShared.h"
@@ -23,6 +24,7 @@
 #include "batch/PluginInternal.h"
 #include "batch/PluginList.h"
 #include "controls/StrEditorDialog.h"
+#include "foundation/Files.h"
 #include "foundation/StringPrimitives.h"
 #include "framework/FrameworkTestEnv.h"
 #include "framework/windows/FilePickers.h"
@@ -96,6 +98,16 @@ class StrEditorAnswerer {
   QTimer FTimer;
 };
 
+// The program's path in this process's copy of the window tests' program folder: tests change
+// its translation files, and ctest runs the tests of one program in processes side by side.
+inline QString WindowsTestProgramExe() {
+  static const QTemporaryDir copy;
+  static const bool copied =
+      (FolderCopyTree(QStringLiteral(BRINDLE_PROGRAM_DIR), copy.path(), fcmOverwriteAll), true);
+  Q_UNUSED(copied);
+  return copy.path() + QStringLiteral("/brindle");
+}
+
 class AppWindowsTest : public testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -139,7 +151,7 @@ class AppWindowsTest : public testing::Test {
   }
 
   TempHome home_;
-  TModuleShared module_{QStringLiteral(BRINDLE_PROGRAM_DIR "/brindle")};
+  TModuleShared module_{WindowsTestProgramExe()};
   TModuleSharedWindows windows_{module_};
   TestFilePickers pickers_;
   TestMessagePresenter messages_;

@@ -251,7 +251,9 @@ bool TkqDataModuleWindows::WriteNativeTranslationFiles() {
   for (const QString& file : {kqlgTransIDProgram, kqlgTransIDShared, kqlgTransIDGeneral})
     core.EnsureCacheTrans(native + u'|' + file, lgotSet);
   const bool written = core.FlushCacheNative();
-  return FileSaveStrUtf8(TransNativeFiles(kqAppDirTrans).constLast(), kNativeDisplayName) &&
+  // Replaced like the text files, never truncated: a copy that starts meanwhile reads a whole one.
+  return FileSaveReplacing(TransNativeFiles(kqAppDirTrans).constLast(),
+                           kNativeDisplayName.toUtf8()) &&
          written;
 }
 
