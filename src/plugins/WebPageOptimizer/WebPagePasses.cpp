@@ -187,17 +187,23 @@ void RemoveHtmlComments(QString& AText, const TkqHtmlPassOptions& AOptions) {
 
 void BlankControlChars(QString& AText, const TkqHtmlPassOptions& AOptions) {
   MarkingPass(AText, AOptions.TopLevel,
-              [](QStringView AText, QChar* AUnits, qsizetype AFrom, qsizetype ATo) {
+              [](QStringView, QChar* AUnits, qsizetype AFrom, qsizetype ATo) {
+                char16_t* units = reinterpret_cast<char16_t*>(AUnits);
                 for (qsizetype at = AFrom; at < ATo; ++at)
-                  if (AText[at] < u' ') AUnits[at] = u' ';
+                  units[at] = units[at] < u' ' ? u' ' : units[at];
               });
 }
 
 void CollapseBlankRuns(QString& AText, const TkqHtmlPassOptions& AOptions) {
   MarkingPass(AText, AOptions.TopLevel,
-              [](QStringView AText, QChar* AUnits, qsizetype AFrom, qsizetype ATo) {
+              [](QStringView, QChar* AUnits, qsizetype AFrom, qsizetype ATo) {
+                // Every unit is stored back and the tests are joined without a branch, so the
+                // loop vectorises.
+                char16_t* units = reinterpret_cast<char16_t*>(AUnits);
                 for (qsizetype at = AFrom; at + 1 < ATo; ++at)
-                  if (AText[at] == u' ' && AText[at + 1] == u' ') AUnits[at] = kqDeletionMark;
+                  units[at] = (units[at] == u' ') & (units[at + 1] == u' ')
+                                  ? kqDeletionMark.unicode()
+                                  : units[at];
               });
 }
 
@@ -218,10 +224,13 @@ void TrimBlankEdges(QString& AText, const TkqHtmlPassOptions& AOptions) {
 
 void RemoveBlanksBeforeTagEnds(QString& AText, const TkqHtmlPassOptions& AOptions) {
   MarkingPass(AText, AOptions.TopLevel,
-              [](QStringView AText, QChar* AUnits, qsizetype AFrom, qsizetype ATo) {
-                for (qsizetype at = AFrom; at + 1 < ATo; ++at) {
-                  if (AText[at] == u' ' && AText[at + 1] == u'>') AUnits[at++] = kqDeletionMark;
-                }
+              [](QStringView, QChar* AUnits, qsizetype AFrom, qsizetype ATo) {
+                // Going on behind the ">" skips nothing that could match, so every unit is tested.
+                char16_t* units = reinterpret_cast<char16_t*>(AUnits);
+                for (qsizetype at = AFrom; at + 1 < ATo; ++at)
+                  units[at] = (units[at] == u' ') & (units[at + 1] == u'>')
+                                  ? kqDeletionMark.unicode()
+                                  : units[at];
               });
 }
 
