@@ -215,6 +215,9 @@ struct TRow {
   QList<QByteArray> Combinations;
   QString Peer;  // empty: no peer
   bool Compare = false;
+  // Pictures: the PSNR between our "thumb-" + name in the input and the peer's name in its
+  // output folder, per round.
+  bool Psnr = false;
 };
 
 QString HtmlMinifier() {
@@ -373,7 +376,9 @@ std::map<QString, TRow> Rows() {
           {{"AdvancedFeatures", U8("[GalleryOptions]\r\nPicturesMake=1\r\nPicturesWidth=800\r\n"
                                    "PicturesQuality=85\r\n")}})},
       QStringLiteral("mkdir -p \"$1\" && mogrify -path \"$1\" -filter Lanczos "
-                     "-resize 800x -quality 85 \"$0\"/*.jpg")};
+                     "-resize 800x -quality 85 \"$0\"/*.jpg"),
+      false,
+      true};
   return rows;
 }
 
@@ -456,7 +461,7 @@ int main(int argc, char** argv) {
   std::printf("%s; %d rounds\n", qPrintable(bench.Description), rounds);
 
   for (int round = 0; round < rounds; ++round) {
-    QString ours, theirs;
+    QString ours, theirs, theirOutput;
     for (size_t k = 0; k < contenders.size(); ++k) {
       TContender& who = contenders[(k + size_t(round)) % contenders.size()];
       const QString input = gHome + QStringLiteral("/run-%1/").arg(who.Name);
@@ -470,6 +475,7 @@ int main(int argc, char** argv) {
       if (who.Exe.isEmpty()) {
         run = RunShell(bench.Peer, {bench.InPlace ? input : original, output});
         theirs = input;
+        theirOutput = output;
       } else {
         if (!bench.InPlace) QDir().mkpath(output);
         WriteFile(project,
@@ -492,6 +498,22 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "the outputs differ: %s\n", qPrintable(difference));
         return 1;
       }
+    }
+    if (bench.Psnr && !theirOutput.isEmpty() && !ours.isEmpty()) {
+      double lowest = 1e9, sum = 0;
+      const QStringList names = QDir(original).entryList(QDir::Files, QDir::Name);
+      for (const QString& name : names) {
+        const QImage a(ours + QStringLiteral("thumb-") + name), b(theirOutput + name);
+        if (a.isNull() || b.isNull() || a.size() != b.size()) {
+          std::fprintf(stderr, "no thumbnail pair of the same size for %s\n", qPrintable(name));
+          return 1;
+        }
+        const double psnr = Psnr(a, b);
+        lowest = std::min(lowest, psnr);
+        sum += psnr;
+      }
+      std::printf("round %d PSNR between the thumbnails: lowest %.1f dB, mean %.1f dB\n",
+                  round + 1, lowest, sum / std::max<qsizetype>(1, names.size()));
     }
   }
   PrintFigures(contenders, bench.Paths);

@@ -154,8 +154,9 @@ QString TextEdited(QStringView AText, std::span<const TkqTextEdit> AEdits) {
 std::optional<TkqProtectedBlock> ProtectedBlockAt(QStringView AText, qsizetype APos) {
   if (AText[APos] != u'<' || APos + 1 == AText.size() || !MayStartBlock(AText[APos + 1]))
     return std::nullopt;
+  const char16_t second = FoldedUnit(AText[APos + 1]);
   for (const TkqMarkerPair& markers : kqProtectedBlocks) {
-    if (!MarkerAt(AText, APos, markers.Start)) continue;
+    if (markers.Start[1] != second || !MarkerAt(AText, APos, markers.Start)) continue;
     const qsizetype contentBegin = APos + markers.Start.size();
     const TMarkerFound end = FindEndMarker(AText, contentBegin, markers.End);
     if (end.At < 0) throw EkqTagMatchError(markers.Start.toString(), markers.End.toString());
@@ -187,17 +188,23 @@ void RemoveHtmlComments(QString& AText, const TkqHtmlPassOptions& AOptions) {
 
 void BlankControlChars(QString& AText, const TkqHtmlPassOptions& AOptions) {
   MarkingPass(AText, AOptions.TopLevel,
-              [](QStringView AText, QChar* AUnits, qsizetype AFrom, qsizetype ATo) {
+              [](QStringView, QChar* AUnits, qsizetype AFrom, qsizetype ATo) {
+                char16_t* units = reinterpret_cast<char16_t*>(AUnits);
                 for (qsizetype at = AFrom; at < ATo; ++at)
-                  if (AText[at] < u' ') AUnits[at] = u' ';
+                  units[at] = units[at] < u' ' ? u' ' : units[at];
               });
 }
 
 void CollapseBlankRuns(QString& AText, const TkqHtmlPassOptions& AOptions) {
   MarkingPass(AText, AOptions.TopLevel,
-              [](QStringView AText, QChar* AUnits, qsizetype AFrom, qsizetype ATo) {
+              [](QStringView, QChar* AUnits, qsizetype AFrom, qsizetype ATo) {
+                // Every unit is stored back and the tests are joined without a branch, so the
+                // loop vectorises.
+                char16_t* units = reinterpret_cast<char16_t*>(AUnits);
                 for (qsizetype at = AFrom; at + 1 < ATo; ++at)
-                  if (AText[at] == u' ' && AText[at + 1] == u' ') AUnits[at] = kqDeletionMark;
+                  units[at] = (units[at] == u' ') & (units[at + 1] == u' ')
+                                  ? kqDeletionMark.unicode()
+                                  : units[at];
               });
 }
 
@@ -205,10 +212,27 @@ void CollapseBlankRuns(QString& AText, const TkqHtmlPassOptions& AOptions) {
 void RemoveBlanksBetweenTags(QString& AText, const TkqHtmlPassOptions& AOptions) {
   MarkingPass(AText, AOptions.TopLevel,
               [](QStringView AText, QChar* AUnits, qsizetype AFrom, qsizetype ATo) {
-                for (qsizetype at = std::max<qsizetype>(AFrom, 1);
-                     at + 1 < AText.size() && at < ATo; ++at)
-                  if (AText[at] == u' ' && AText[at - 1] == u'>' && AText[at + 1] == u'<')
-                    AUnits[at] = kqDeletionMark;
+                char16_t* units = reinterpret_cast<char16_t*>(AUnits);
+                const qsizetype end = std::min(ATo, AText.size() - 1);
+                const auto mark = [](char16_t ABefore, char16_t AUnit, char16_t AAfter) {
+                  return (AUnit == u' ') & (ABefore == u'>') & (AAfter == u'<')
+                             ? kqDeletionMark.unicode()
+                             : AUnit;
+                };
+                qsizetype at = std::max<qsizetype>(AFrom, 1);
+                // Eight units at a time from their neighbours as read before the eight are
+                // stored, which vectorises: a unit marked here was a blank, and neither the blank
+                // nor the mark is the ">" a neighbour is tested for.
+                constexpr qsizetype kBlock = 8;
+                for (; at + kBlock <= end; at += kBlock) {
+                  char16_t before[kBlock], unit[kBlock], after[kBlock];
+                  std::copy_n(units + at - 1, kBlock, before);
+                  std::copy_n(units + at, kBlock, unit);
+                  std::copy_n(units + at + 1, kBlock, after);
+                  for (qsizetype k = 0; k < kBlock; ++k) unit[k] = mark(before[k], unit[k], after[k]);
+                  std::copy_n(unit, kBlock, units + at);
+                }
+                for (; at < end; ++at) units[at] = mark(units[at - 1], units[at], units[at + 1]);
               });
 }
 
@@ -218,10 +242,13 @@ void TrimBlankEdges(QString& AText, const TkqHtmlPassOptions& AOptions) {
 
 void RemoveBlanksBeforeTagEnds(QString& AText, const TkqHtmlPassOptions& AOptions) {
   MarkingPass(AText, AOptions.TopLevel,
-              [](QStringView AText, QChar* AUnits, qsizetype AFrom, qsizetype ATo) {
-                for (qsizetype at = AFrom; at + 1 < ATo; ++at) {
-                  if (AText[at] == u' ' && AText[at + 1] == u'>') AUnits[at++] = kqDeletionMark;
-                }
+              [](QStringView, QChar* AUnits, qsizetype AFrom, qsizetype ATo) {
+                // Going on behind the ">" skips nothing that could match, so every unit is tested.
+                char16_t* units = reinterpret_cast<char16_t*>(AUnits);
+                for (qsizetype at = AFrom; at + 1 < ATo; ++at)
+                  units[at] = (units[at] == u' ') & (units[at + 1] == u'>')
+                                  ? kqDeletionMark.unicode()
+                                  : units[at];
               });
 }
 
