@@ -196,16 +196,15 @@ void BlankControlChars(QString& AText, const TkqHtmlPassOptions& AOptions) {
 }
 
 void CollapseBlankRuns(QString& AText, const TkqHtmlPassOptions& AOptions) {
-  MarkingPass(AText, AOptions.TopLevel,
-              [](QStringView, QChar* AUnits, qsizetype AFrom, qsizetype ATo) {
-                // Every unit is stored back and the tests are joined without a branch, so the
-                // loop vectorises.
-                char16_t* units = reinterpret_cast<char16_t*>(AUnits);
-                for (qsizetype at = AFrom; at + 1 < ATo; ++at)
-                  units[at] = (units[at] == u' ') & (units[at + 1] == u' ')
-                                  ? kqDeletionMark.unicode()
-                                  : units[at];
-              });
+  MarkingPass(
+      AText, AOptions.TopLevel, [](QStringView, QChar* AUnits, qsizetype AFrom, qsizetype ATo) {
+        // Every unit is stored back and the tests are joined without a branch, so the
+        // loop vectorises.
+        char16_t* units = reinterpret_cast<char16_t*>(AUnits);
+        for (qsizetype at = AFrom; at + 1 < ATo; ++at)
+          units[at] =
+              (units[at] == u' ') & (units[at + 1] == u' ') ? kqDeletionMark.unicode() : units[at];
+      });
 }
 
 // The neighbours may lie in protected blocks: "</pre> <p>" loses its blank.
@@ -229,7 +228,8 @@ void RemoveBlanksBetweenTags(QString& AText, const TkqHtmlPassOptions& AOptions)
                   std::copy_n(units + at - 1, kBlock, before);
                   std::copy_n(units + at, kBlock, unit);
                   std::copy_n(units + at + 1, kBlock, after);
-                  for (qsizetype k = 0; k < kBlock; ++k) unit[k] = mark(before[k], unit[k], after[k]);
+                  for (qsizetype k = 0; k < kBlock; ++k)
+                    unit[k] = mark(before[k], unit[k], after[k]);
                   std::copy_n(unit, kBlock, units + at);
                 }
                 for (; at < end; ++at) units[at] = mark(units[at - 1], units[at], units[at + 1]);
@@ -241,15 +241,14 @@ void TrimBlankEdges(QString& AText, const TkqHtmlPassOptions& AOptions) {
 }
 
 void RemoveBlanksBeforeTagEnds(QString& AText, const TkqHtmlPassOptions& AOptions) {
-  MarkingPass(AText, AOptions.TopLevel,
-              [](QStringView, QChar* AUnits, qsizetype AFrom, qsizetype ATo) {
-                // Going on behind the ">" skips nothing that could match, so every unit is tested.
-                char16_t* units = reinterpret_cast<char16_t*>(AUnits);
-                for (qsizetype at = AFrom; at + 1 < ATo; ++at)
-                  units[at] = (units[at] == u' ') & (units[at + 1] == u'>')
-                                  ? kqDeletionMark.unicode()
-                                  : units[at];
-              });
+  MarkingPass(
+      AText, AOptions.TopLevel, [](QStringView, QChar* AUnits, qsizetype AFrom, qsizetype ATo) {
+        // Going on behind the ">" skips nothing that could match, so every unit is tested.
+        char16_t* units = reinterpret_cast<char16_t*>(AUnits);
+        for (qsizetype at = AFrom; at + 1 < ATo; ++at)
+          units[at] =
+              (units[at] == u' ') & (units[at + 1] == u'>') ? kqDeletionMark.unicode() : units[at];
+      });
 }
 
 void RemoveBlanksAfterTagStarts(QString& AText, const TkqHtmlPassOptions& AOptions) {
