@@ -48,7 +48,7 @@ class TFtpTestServer {
                      AOptions.LoginFolder};
     if (AOptions.RefusePassive) args << "--refuse-passive";
     FProcess.start(QStringLiteral("/usr/bin/python3"), args);
-    if (FProcess.waitForReadyRead(10000)) FPort = FProcess.readLine().trimmed().toInt();
+    if (FProcess.waitForReadyRead(60000)) FPort = FProcess.readLine().trimmed().toInt();
     if (FPort == 0)
       ADD_FAILURE() << "the FTP test server did not start: "
                     << FProcess.readAllStandardError().toStdString();
