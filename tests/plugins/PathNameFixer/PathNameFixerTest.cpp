@@ -5,8 +5,11 @@
 #include <QSet>
 
 #include "plugins/common/FakeHost.h"
+#include "testutil/CaseName.h"
 
 namespace {
+
+using CaseNames::PrintTo;
 
 const QStringList kColumns = {
     "CASE_SENSITIVE", "INCLUDE_EXTENSION", "ADD_INCREMENT", "CHANGE_CASE", "MATCH", "REPLACE"};
@@ -31,7 +34,7 @@ class PathNameFixerTest : public BuiltinTest {
 };
 
 struct FixCase {
-  const char* What;
+  const char* Name;     // words, which the test's name joins with "_"
   QStringList Entries;  // made below the root; folders end with "/"
   QList<QStringList> Rules;
   QString Path;
@@ -120,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
                             "a.txt",
                             {"a.txt"}}),
     [](const testing::TestParamInfo<FixCase>& AInfo) {
-      QString name = QString::fromUtf8(AInfo.param.What);
+      QString name = QString::fromUtf8(AInfo.param.Name);
       name.replace(QRegularExpression("[^A-Za-z0-9]+"), "_");
       return name.toStdString();
     });
