@@ -176,6 +176,36 @@ TEST_F(PathNameFixerTest, NamesThatWouldLeaveTheFolderAreRefusedAndReported) {
   EXPECT_EQ(Tree(Root), (QStringList{"ab", "sub/", "sub/a.txt", "x"}));
 }
 
+// A new path one unit longer than its file's: renamed when it can be handed on, refused before
+// anything is renamed when it is as long as a handed-on path may not be.
+TEST_F(PathNameFixerTest, ANewPathTooLongToHandOnIsRefusedBeforeTheRename) {
+  // Made below a folder named for ALength: a file whose name ends in "a" and makes, with "b"
+  // appended, a path of ALength units. Returns it relative to the root.
+  const auto fileToLengthen = [&](int ALength) {
+    QString rel = QStringLiteral("%1/").arg(ALength);
+    while (ALength - 1 - Root.size() - rel.size() > 250) rel += QString(200, u'd') + u'/';
+    rel += QString(ALength - 2 - Root.size() - rel.size(), u'x') + u'a';
+    Make({rel});
+    EXPECT_EQ(Root.size() + rel.size() + 1, ALength);
+    return rel;
+  };
+  const QList<QStringList> appendB = {{"True", "False", "none", "none", "a", "ab"}};
+
+  const QString longest = fileToLengthen(kqSafePathLength - 1);
+  EXPECT_EQ(Fix(appendB, longest), longest + u'b');
+  EXPECT_EQ(ReadBytes(Root + longest + u'b'), longest.toUtf8());
+  EXPECT_TRUE(Log().isEmpty()) << Log().join("\n").toStdString();
+
+  const QString tooLong = fileToLengthen(kqSafePathLength);
+  EXPECT_EQ(Fix(appendB, tooLong), tooLong);
+  EXPECT_EQ(ReadBytes(Root + tooLong), tooLong.toUtf8());
+  EXPECT_FALSE(QFileInfo::exists(Root + tooLong + u'b'));
+  EXPECT_EQ(Log(), QStringList{ReportedError(
+                       Fixer, Root + tooLong,
+                       QStringLiteral("The new path \"%1\" is too long; \"%2\" was not renamed.")
+                           .arg(Root + tooLong + u'b', Root + tooLong))});
+}
+
 // The batch of APatterns, each with the fixer's rules ARules, then the script on "*.*".
 TEST_F(PathNameFixerTest, NumbersInTheOrderOfOneWorkerAndLaterCombinationsSeeTheNewNames) {
   Make({"a.txt", "b.txt", "c.txt", "3c.txt"});
