@@ -15,7 +15,11 @@
 #include <string>
 #include <vector>
 
+#include "testutil/CaseName.h"
+
 namespace {
+
+using CaseNames::PrintTo;
 
 const char* const ExportNames[] = {
     "PluginReturnInfo",
@@ -386,6 +390,7 @@ TEST_F(ExampleNoopTest, SetupPreEditWritesTheDefaultsInTheLayoutOfEachKind) {
 // ---- Work phase ----
 
 struct WorkCase {
+  const char* Name;
   const char16_t* Root;
   const char16_t* Path;
   const char16_t* Output;  // nullptr: the buffer stays as it was
@@ -431,16 +436,23 @@ TEST_P(ExampleNoopWorkTest, AnswersForThePath) {
 
 INSTANTIATE_TEST_SUITE_P(
     Paths, ExampleNoopWorkTest,
-    ::testing::Values(
-        WorkCase{u"/data/batch/work/", u"/data/batch/work/a.txt", nullptr, false, false},
-        WorkCase{u"/data/batch/work/", u"/data/batch/work/", nullptr, false, false},
-        WorkCase{u"/data/batch/work/", u"/data/batch/work/sub/error.txt", nullptr, false, true},
-        WorkCase{u"/data/batch/work/", u"/data/batch/work/error.txt/", nullptr, false, false},
-        WorkCase{u"/data/batch/work/", u"/data/batch/work/stop.txt", nullptr, true, false},
-        WorkCase{u"/data/batch/work/", u"/data/batch/work/sub/outside.txt", u"/data/batch/", false,
-                 false},
-        WorkCase{u"/work/", u"/work/outside.txt", u"/", false, false},
-        WorkCase{u"/", u"/outside.txt", nullptr, false, false}));
+    ::testing::Values(WorkCase{"PlainFile", u"/data/batch/work/", u"/data/batch/work/a.txt",
+                               nullptr, false, false},
+                      WorkCase{"TheRootItself", u"/data/batch/work/", u"/data/batch/work/", nullptr,
+                               false, false},
+                      WorkCase{"ErrorFileReported", u"/data/batch/work/",
+                               u"/data/batch/work/sub/error.txt", nullptr, false, true},
+                      WorkCase{"FolderNamedErrorIgnored", u"/data/batch/work/",
+                               u"/data/batch/work/error.txt/", nullptr, false, false},
+                      WorkCase{"StopFileAdvisesStop", u"/data/batch/work/",
+                               u"/data/batch/work/stop.txt", nullptr, true, false},
+                      WorkCase{"OutsideGivesTheFolderAboveTheRoot", u"/data/batch/work/",
+                               u"/data/batch/work/sub/outside.txt", u"/data/batch/", false, false},
+                      WorkCase{"OutsideGivesSlashForATopFolderRoot", u"/work/",
+                               u"/work/outside.txt", u"/", false, false},
+                      WorkCase{"OutsideUnchangedWhenTheRootIsSlash", u"/", u"/outside.txt", nullptr,
+                               false, false}),
+    TCaseName());
 
 // ---- Verification ----
 

@@ -261,7 +261,7 @@ TEST_F(BatchControlTest, FailedChecksStartNoBatch) {
 }
 
 // Another batch's lock on the work folder, on a folder above it or below it starts no batch;
-// once it is gone the batch runs.
+// once it is gone the batch runs, beside one working in a folder next to it.
 TEST_F(BatchControlTest, AnotherBatchWorkingInTheFolderStartsNoBatch) {
   const QString work = Module->Project().Settings().WorkDir;
   ASSERT_TRUE(QDir().mkpath(work + "sub/"));
@@ -274,6 +274,10 @@ TEST_F(BatchControlTest, AnotherBatchWorkingInTheFolderStartsNoBatch) {
     EXPECT_TRUE(Control().ValidationFailure().startsWith("Another batch is working in \"" + work));
     EXPECT_TRUE(Module->BatchLogFileName().isEmpty());
   }
+  const QString beside = QFileInfo(work.chopped(1)).path() + "/beside/";
+  ASSERT_TRUE(QDir().mkpath(beside));
+  const TkqFolderLock other(beside);
+  ASSERT_FALSE(other.InUse());
   EXPECT_TRUE(Control().ALI_Project_StartBatchExecute());
   EXPECT_FALSE(Control().FolderInUse());
   EXPECT_FALSE(Module->BatchLogFileName().isEmpty());

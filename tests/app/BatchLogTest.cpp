@@ -13,10 +13,13 @@
 #include "app/BatchLog.h"
 #include "rtl/Exception.h"
 #include "rtl/StringList.h"
+#include "testutil/CaseName.h"
 #include "testutil/Files.h"
 #include "testutil/QtPrint.h"
 
 namespace {
+
+using CaseNames::PrintTo;
 
 const QDateTime Start(QDate(2025, 2, 3), QTime(9, 5, 7, 42));
 
@@ -134,6 +137,7 @@ TEST_F(BatchLogTest, ALogThatCannotBeCreatedRaises) {
 }
 
 struct PruneCase {
+  const char* Name;
   int Existing;  // logs before the batch
   int Count;     // BatchLogCount
   int Left;      // this batch's log is always among them
@@ -160,8 +164,11 @@ TEST_P(BatchLogPruneTest, KeepsTheNewestLogs) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, BatchLogPruneTest,
-                         testing::Values(PruneCase{44, 40, 40}, PruneCase{3, 40, 4},
-                                         PruneCase{2, 1, 1}, PruneCase{5, 0, 1},
-                                         PruneCase{5, -3, 1}));
+                         testing::Values(PruneCase{"MoreThanTheCount", 44, 40, 40},
+                                         PruneCase{"FewerThanTheCount", 3, 40, 4},
+                                         PruneCase{"CountOne", 2, 1, 1},
+                                         PruneCase{"CountZeroKeepsThisBatchs", 5, 0, 1},
+                                         PruneCase{"NegativeCountKeepsThisBatchs", 5, -3, 1}),
+                         TCaseName());
 
 }  // namespace

@@ -556,13 +556,15 @@ TEST_F(EngineScenarioTest, OutputPathsThatNameNothingOrLeaveTheRootAreLogged) {
 
 // A path a plug-in could not hand back whole never reaches one; it is a failed path.
 TEST_F(EngineScenarioTest, PathsLongerThanAPluginCanReturnAreSkippedWithALogLine) {
-  const QString name = QString(200, u'n');
+  // Folders while a file path 210 units longer would still fit, whatever the root's length;
+  // then a short file and one a unit too long.
   QString rel;
-  while (Root.size() + rel.size() < kqSafePathLength - 100) rel += name + u'/';
-  Make({rel + "short.txt", rel + name + ".txt"});
+  while (Root.size() + rel.size() + 210 < kqSafePathLength) rel += QString(200, u'n') + u'/';
+  const QString longName = QString(kqSafePathLength - Root.size() - rel.size() - 4, u'n');
+  Make({rel + "short.txt", rel + longName + ".txt"});
   const auto engine = Run(Settings({"*.txt"}));
-  const QString longPath = Root + rel + name + ".txt";
-  ASSERT_GE(longPath.size(), kqSafePathLength);
+  const QString longPath = Root + rel + longName + ".txt";
+  ASSERT_EQ(longPath.size(), kqSafePathLength);
   EXPECT_EQ(TScript::Get().Worked(), QStringList{rel + "short.txt"});
   EXPECT_EQ(Log(), QStringList{"  Skipped \"" + longPath +
                                "\": the path is longer than the 2047 characters a plugin can "

@@ -6,8 +6,11 @@
 #include <QRegularExpression>
 
 #include "EngineTestSupport.h"
+#include "testutil/CaseName.h"
 
 namespace {
+
+using CaseNames::PrintTo;
 
 // A batch from the input folder "in/" into the work folder "work/".
 class PreparationTest : public EngineTest {
@@ -189,6 +192,7 @@ TEST_F(PreparationTest, AFileThatCannotBeCopiedIsLoggedAndTheCopyGoesOn) {
 }
 
 struct PatternCase {
+  const char* Name;
   const char* Path;  // relative to the root; "" is the root
   const char* Patterns;
   bool Handled;
@@ -215,17 +219,28 @@ TEST_P(SetupPatternsTest, SaysWhetherAnyFilterHandlesThePath) {
 
 INSTANTIATE_TEST_SUITE_P(
     Patterns, SetupPatternsTest,
-    testing::Values(PatternCase{"", ":", true}, PatternCase{"", "/ *.*", false},
-                    PatternCase{"Page.HTML", "*.html", true}, PatternCase{"Page.HTML", "*.*", true},
-                    PatternCase{"Page.HTML", "p*.h*", true}, PatternCase{"Page.HTML", "*.", false},
-                    PatternCase{"Page.HTML", "/p*", false}, PatternCase{"README", "*.", true},
-                    PatternCase{"README", "/READ*", true}, PatternCase{"README", "READ*", false},
-                    PatternCase{"img/", "/", true}, PatternCase{"img/", "/i*", true},
-                    PatternCase{"img/", "i*", false}, PatternCase{"ver.2/", "ver*", true},
-                    PatternCase{"ver.2/", "/ver*", false}, PatternCase{"sub/a.txt", "*.TXT", true},
+    testing::Values(PatternCase{"RootByColon", "", ":", true},
+                    PatternCase{"RootNotByFolderOrFileFilters", "", "/ *.*", false},
+                    PatternCase{"FileByExtensionIgnoringCase", "Page.HTML", "*.html", true},
+                    PatternCase{"FileByAllFiles", "Page.HTML", "*.*", true},
+                    PatternCase{"FileByMask", "Page.HTML", "p*.h*", true},
+                    PatternCase{"FileWithExtensionNotByNoExtension", "Page.HTML", "*.", false},
+                    PatternCase{"FileNotByFolderMask", "Page.HTML", "/p*", false},
+                    PatternCase{"FileWithoutExtensionByNoExtension", "README", "*.", true},
+                    PatternCase{"FileWithoutExtensionByFolderMask", "README", "/READ*", true},
+                    PatternCase{"FileWithoutExtensionNotByMask", "README", "READ*", false},
+                    PatternCase{"FolderBySlash", "img/", "/", true},
+                    PatternCase{"FolderByFolderMask", "img/", "/i*", true},
+                    PatternCase{"FolderNotByMask", "img/", "i*", false},
+                    PatternCase{"FolderWithDotByMask", "ver.2/", "ver*", true},
+                    PatternCase{"FolderWithDotNotByFolderMask", "ver.2/", "/ver*", false},
+                    PatternCase{"FileInSubfolderByExtension", "sub/a.txt", "*.TXT", true},
                     // Paths that vanished since the walk count as the walk listed them.
-                    PatternCase{"gone.txt", "*.txt", true}, PatternCase{"gone", "*.*", true},
-                    PatternCase{"gone", "/", false}, PatternCase{"gone/", "/", true},
-                    PatternCase{"gone/", "*.*", false}));
+                    PatternCase{"VanishedFileByExtension", "gone.txt", "*.txt", true},
+                    PatternCase{"VanishedFileByAllFiles", "gone", "*.*", true},
+                    PatternCase{"VanishedFileNotBySlash", "gone", "/", false},
+                    PatternCase{"VanishedFolderBySlash", "gone/", "/", true},
+                    PatternCase{"VanishedFolderNotByAllFiles", "gone/", "*.*", false}),
+    TCaseName());
 
 }  // namespace

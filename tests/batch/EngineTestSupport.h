@@ -431,5 +431,8 @@ class EngineTest : public HostTest {
   std::mutex LogLock;
   std::condition_variable LogChanged;
   QStringList EngineErrors;
+  // Home on the root's file system, whose files go to the home trash (on another file system,
+  // to that one's own).
+  ScopedEnv Home{"HOME", QFile::encodeName(Dir.path())};
   ScopedEnv DataHome{"XDG_DATA_HOME", QFile::encodeName(Dir.filePath("data"))};
 };

@@ -12,9 +12,12 @@
 #include "foundation/Errors.h"
 #include "foundation/StringBuilder.h"
 #include "foundation/Thread.h"
+#include "testutil/CaseName.h"
 #include "testutil/Env.h"
 
 namespace {
+
+using CaseNames::PrintTo;
 
 const QString ProbePath = QStringLiteral(BRINDLE_PROBE_PATH);
 const QString ExampleNoopPath = QStringLiteral(BRINDLE_EXAMPLE_NOOP_PATH);
@@ -132,6 +135,7 @@ TEST_F(CallbackTest, AnUnknownPropertyKindFailsOnlyThatPlugin) {
 // ---- Declarations ----
 
 struct MetasCase {
+  const char* Name;
   const char* PropName;
   TPropGridIgnoreRowsLevel Level;
   const char* Expected;  // the level set, or the error
@@ -167,14 +171,16 @@ TEST_P(MetasTest, SetsTheIgnoreRowsLevelOfAGridPropertyOnly) {
 INSTANTIATE_TEST_SUITE_P(
     Levels, MetasTest,
     testing::Values(
-        MetasCase{"Grid", pgirlRowHasEmptyCellsWhenTrimmed, "4"}, MetasCase{"Grid", 5, "0"},
-        MetasCase{"Grid", 255, "0"},
-        MetasCase{"Text", pgirlRowHasEmptyCells,
+        MetasCase{"GridTakesTheLevel", "Grid", pgirlRowHasEmptyCellsWhenTrimmed, "4"},
+        MetasCase{"LevelPastTheLastIsNever", "Grid", 5, "0"},
+        MetasCase{"HighestByteIsNever", "Grid", 255, "0"},
+        MetasCase{"OtherKindRaises", "Text", pgirlRowHasEmptyCells,
                   "Exception:Property: \"Text\" found, but the type did not match: \"%1\". "
                   "\r\nCould not \"ExeSetPropMetasGrid\""},
-        MetasCase{"grid", pgirlRowHasEmptyCells,
+        MetasCase{"NameInOtherCaseRaises", "grid", pgirlRowHasEmptyCells,
                   "Exception:Property: \"grid\" does not seem to exist in plugin: \"%1\". "
-                  "\r\nProperty type info could not be retrived"}));
+                  "\r\nProperty type info could not be retrived"}),
+    TCaseName());
 
 // ---- Defaults ----
 

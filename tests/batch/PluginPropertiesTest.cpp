@@ -8,12 +8,16 @@
 #include "batch/PluginProperties.h"
 #include "foundation/Errors.h"
 #include "rtl/StringList.h"
+#include "testutil/CaseName.h"
 
 namespace {
+
+using CaseNames::PrintTo;
 
 // ---- Ignored grid rows ----
 
 struct RowsCase {
+  const char* Name;
   TPropGridIgnoreRowsLevel Level;
   QStringList Values;  // two cells per row
   QStringList Kept;    // as "index=value"
@@ -32,17 +36,25 @@ TEST_P(RealValuesTest, DropsTheRowsOfTheLevel) {
 INSTANTIATE_TEST_SUITE_P(
     Levels, RealValuesTest,
     testing::Values(
-        RowsCase{pgirlNever, {"", "", "a", ""}, {"0=", "1=", "2=a", "3="}},
-        RowsCase{pgirlAllRowCellsEmpty, {"", "", " ", "", "", "b"}, {"2= ", "3=", "4=", "5=b"}},
+        RowsCase{"Never", pgirlNever, {"", "", "a", ""}, {"0=", "1=", "2=a", "3="}},
+        RowsCase{"AllCellsEmpty",
+                 pgirlAllRowCellsEmpty,
+                 {"", "", " ", "", "", "b"},
+                 {"2= ", "3=", "4=", "5=b"}},
         // Only the cells up to the deciding one are trimmed.
-        RowsCase{pgirlAllRowCellsEmptyWhenTrimmed,
+        RowsCase{"AllCellsEmptyWhenTrimmed",
+                 pgirlAllRowCellsEmptyWhenTrimmed,
                  {" ", "\t", " a ", " b ", " ", " c "},
                  {"2=a", "3= b ", "4=", "5=c"}},
-        RowsCase{pgirlRowHasEmptyCells, {" ", " ", "a", "", "", "b"}, {"0= ", "1= "}},
         RowsCase{
-            pgirlRowHasEmptyCellsWhenTrimmed, {" a ", " b ", "c", " ", " ", "d"}, {"0=a", "1=b"}},
+            "AnEmptyCell", pgirlRowHasEmptyCells, {" ", " ", "a", "", "", "b"}, {"0= ", "1= "}},
+        RowsCase{"AnEmptyCellWhenTrimmed",
+                 pgirlRowHasEmptyCellsWhenTrimmed,
+                 {" a ", " b ", "c", " ", " ", "d"},
+                 {"0=a", "1=b"}},
         // A short last row is judged with the cells it has.
-        RowsCase{pgirlRowHasEmptyCells, {"a", "b", "c"}, {"0=a", "1=b", "2=c"}}));
+        RowsCase{"ShortLastRow", pgirlRowHasEmptyCells, {"a", "b", "c"}, {"0=a", "1=b", "2=c"}}),
+    TCaseName());
 
 TEST(RealValuesTest, RowsOfNoCellsGiveNothing) {
   TPluginPropertyGrid grid("Grid", vptGrid, 0, "", "", "");
@@ -137,6 +149,7 @@ TEST_F(PropertyTest, LookupsNameThePropertyThePluginAndTheCaller) {
 // ---- Pushing batch data ----
 
 struct WorkDataCase {
+  const char* Name;
   const char* PropName;
   QByteArray Stream;
   QStringList Calls;
@@ -155,22 +168,26 @@ TEST_P(WorkDataTest, MakesTheSetterCallsOfTheKind) {
 INSTANTIATE_TEST_SUITE_P(
     Kinds, WorkDataTest,
     testing::Values(
-        WorkDataCase{"Single", S8(""), {"Choice Single []"}},
-        WorkDataCase{"Single", S8("B"), {"Choice Single [B]"}},
-        WorkDataCase{"Multiple", Int32(0), {"ChoiceCount Multiple 0"}},
-        WorkDataCase{"Multiple",
+        WorkDataCase{"SingleChoiceNone", "Single", S8(""), {"Choice Single []"}},
+        WorkDataCase{"SingleChoice", "Single", S8("B"), {"Choice Single [B]"}},
+        WorkDataCase{"MultipleChoiceNone", "Multiple", Int32(0), {"ChoiceCount Multiple 0"}},
+        WorkDataCase{"MultipleChoiceTwo",
+                     "Multiple",
                      Int32(2) + S8("X") + S8("Z"),
                      {"ChoiceCount Multiple 2", "Choice Multiple [X]", "Choice Multiple [Z]"}},
-        WorkDataCase{"Boxes",
+        WorkDataCase{"TextBoxesInUtf8AndCodePage",
+                     "Boxes",
                      Int32(2) + S8("NAME") + U8(QStringLiteral("Zoë")) + S8("NOTE") +
                          S8("\xE9t\xE9"),  // a text without signature is code-page text
                      {QStringLiteral("TextBox Boxes NAME [Zoë]"),
                       QStringLiteral("TextBox Boxes NOTE [été]")}},
-        WorkDataCase{"Table",
+        WorkDataCase{"Grid",
+                     "Table",
                      Int32(2) + S8("MODE") + Int32(0) + Int32(0) + U8("auto") + S8("") + Int32(1) +
                          Int32(0) + U8("b"),
                      {"GridCount Table 2", "Grid Table MODE 0 [auto]", "Grid Table  0 [b]"}},
-        WorkDataCase{"Extra", QByteArray(), {}}));
+        WorkDataCase{"CustomKindMakesNoCall", "Extra", QByteArray(), {}}),
+    TCaseName());
 
 TEST_F(PropertyTest, EachFilePropertyGetsAFileOfItsOwn) {
   TPluginStoredLibInfo& lib = LoadTestBuiltin();

@@ -9,9 +9,12 @@
 #include "batch/PluginStoredLibInfoInternal.h"
 #include "foundation/Errors.h"
 #include "localization/LanguageController.h"
+#include "testutil/CaseName.h"
 #include "testutil/Env.h"
 
 namespace {
+
+using CaseNames::PrintTo;
 
 const QString ProbePath = QStringLiteral(BRINDLE_PROBE_PATH);
 
@@ -32,6 +35,7 @@ QString MessageOf(const std::function<void()>& ACall) {
 }
 
 struct UnassignedCase {
+  const char* Name;
   int Who;
   const char* Path;
   const char* Expected;
@@ -52,18 +56,19 @@ INSTANTIATE_TEST_SUITE_P(
     Callers, UnassignedTextTest,
     testing::Values(
         UnassignedCase{
-            1, "",
+            "BuiltIn", 1, "",
             "Plugin (internal) tryed to call function \"ExeMakePropName\" on application "
             "which handler is unassigned"},
-        UnassignedCase{2, "/m/x.so",
+        UnassignedCase{"External", 2, "/m/x.so",
                        "Plugin (external): \"/m/x.so\" tryed to call function \"ExeMakePropName\" "
                        "on application which handler is unassigned"},
-        UnassignedCase{0, "/m/x.so",
+        UnassignedCase{"ApplicationOnAPluginFile", 0, "/m/x.so",
                        "Application tryed to call function \"ExeMakePropName\" on plugin: "
                        "\"/m/x.so\" which handler is unassigned"},
-        UnassignedCase{0, "",
+        UnassignedCase{"ApplicationOnAPlugin", 0, "",
                        "Application tryed to call function \"ExeMakePropName\" on plugin which "
-                       "handler is unassigned"}));
+                       "handler is unassigned"}),
+    TCaseName());
 
 using PluginRecordTest = HostTest;
 
@@ -128,6 +133,7 @@ QStringList TraceLines(const QString& APath) {
 }
 
 struct SchemeCase {
+  const char* Name;
   const char* Scheme;
   QStringList AfterSetUp;     // discovery and defaults
   QStringList AfterBatchUse;  // one more load and unload, as the engine does
@@ -159,8 +165,11 @@ const QStringList TwiceAndBack = {"load", "unload", "load", "unload"};
 const QStringList ThriceAndBack = TwiceAndBack + QStringList{"load", "unload"};
 
 INSTANTIATE_TEST_SUITE_P(Schemes, LoadingSchemeTest,
-                         testing::Values(SchemeCase{"0", TwiceAndBack, ThriceAndBack},
-                                         SchemeCase{"1", Once, Once}, SchemeCase{"2", Once, Once}));
+                         testing::Values(SchemeCase{"CanDynamicAsNeeded", "0", TwiceAndBack,
+                                                    ThriceAndBack},
+                                         SchemeCase{"PreferKeepInMemory", "1", Once, Once},
+                                         SchemeCase{"RequireKeepInMemory", "2", Once, Once}),
+                         TCaseName());
 
 TEST_F(PluginRecordTest, APluginInUseStaysLoadedUntilItsLastUserReleasesIt) {
   auto probe = ExternalAt(ProbePath);

@@ -120,6 +120,9 @@ TEST_P(UriInfoLinks, CopiesLinksToAnotherAddressAndRemovesAllThatReferToOne) {
   EXPECT_EQ(c.DataEx_Testlink_All(), (TkqUriInfo_LinkCounts{.LinkedToBy = 1}));
 }
 
-INSTANTIATE_TEST_SUITE_P(WithAndWithoutLocks, UriInfoLinks, testing::Bool());
+INSTANTIATE_TEST_SUITE_P(WithAndWithoutLocks, UriInfoLinks, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& AInfo) {
+                           return AInfo.param ? "Locked" : "Unlocked";
+                         });
 
 }  // namespace

@@ -16,6 +16,13 @@ QList<QByteArray> LinesButDate(const QString& APath) {
   return lines;
 }
 
+// AFrom under the new name ATo: a hard link where both are on one file system and the link is
+// allowed, else a copy.
+bool LinkOrCopy(const QString& AFrom, const QString& ATo) {
+  return ::link(QFile::encodeName(AFrom).constData(), QFile::encodeName(ATo).constData()) == 0 ||
+         QFile::copy(AFrom, ATo);
+}
+
 TEST_F(E2eTest, AMissingProjectEndsWithAnErrorAndTheOptionsSaved) {
   const RunResult result = Run({":" + HomePath() + "missing.tvx", "-hide"});
   EXPECT_NE(result.ExitCode, 0);
@@ -75,10 +82,8 @@ TEST_F(E2eTest, AHiddenRunWritesMissingEnglishTextsAsARunWithWindows) {
     GTEST_SKIP() << "the program named may be built without windows, which write no texts";
   const QString program = HomePath() + "program/";
   ASSERT_TRUE(QDir().mkpath(program));
-  // The program's folder is that of the path it runs from: a link of its own, not a copy.
-  ASSERT_EQ(link(QFile::encodeName(BrindleExe()).constData(),
-                 QFile::encodeName(program + "brindle").constData()),
-            0);
+  // The program's folder is that of the path it runs from.
+  ASSERT_TRUE(LinkOrCopy(BrindleExe(), program + "brindle"));
   const RunResult result = Run({"-hide"}, {}, program + "brindle");
   EXPECT_EQ(result.ExitCode, 0) << result.Output.data();
   const QString built = QFileInfo(BrindleExe()).path() + "/trans/en-us/";

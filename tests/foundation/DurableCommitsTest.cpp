@@ -1,11 +1,15 @@
 // Tests of TkqDurableCommits: commits posted from several threads all end by Drain, each file
-// whole and under its name; a commit that fails is reported and leaves the old entry.
+// whole and under its name; Drain waits for a commit that is running; a commit that fails is
+// reported and leaves the old entry.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <atomic>
+#include <latch>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -52,6 +56,42 @@ TEST_F(DurableCommitsTest, EveryPostedCommitHasEndedAfterDrain) {
   for (int i = 0; i < kFiles; ++i)
     EXPECT_EQ(ReadBytes(root_ + QString::number(i)), "new " + QByteArray::number(i)) << i;
   EXPECT_EQ(Entries().size(), kFiles);
+}
+
+// Whether thread ATid of this process is asleep, as one waiting on a condition variable is.
+bool Asleep(pid_t ATid) {
+  QFile stat(QStringLiteral("/proc/self/task/%1/stat").arg(ATid));
+  if (!stat.open(QIODevice::ReadOnly)) return false;
+  const QByteArray text = stat.readAll();
+  return text.mid(text.lastIndexOf(')') + 2, 1) == "S";  // the state follows the name
+}
+
+// A commit runs (its error handler, as the folder in its place makes it fail) until Drain has
+// either returned or gone to sleep in its wait: Drain returns only after the handler.
+TEST_F(DurableCommitsTest, DrainWaitsForTheCommitThatRuns) {
+  WriteBytes(root_ + "page.html", "old");
+  TkqDurableCommits commits(1);
+  TkqSealedFolder::TReplacement page = folder_->WriteReplacement(root_ + "page.html", "new");
+  ASSERT_TRUE(QFile::remove(root_ + "page.html"));
+  ASSERT_TRUE(QDir().mkdir(root_ + "page.html"));
+  std::latch running(1);
+  std::atomic<pid_t> drainer = 0;
+  std::atomic<bool> drained = false, handled = false;
+  commits.Post(std::move(page), [&](const QString&) {
+    running.count_down();
+    while (!drained && !(drainer && Asleep(drainer))) std::this_thread::yield();
+    handled = true;
+  });
+  running.wait();
+  bool handledWhenDrained = false;
+  std::thread drain([&] {
+    drainer = ::gettid();
+    commits.Drain();
+    handledWhenDrained = handled;
+    drained = true;
+  });
+  drain.join();
+  EXPECT_TRUE(handledWhenDrained);
 }
 
 // The name became a folder before the commit: the rename fails, the handler hears why, the new

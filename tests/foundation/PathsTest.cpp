@@ -19,6 +19,7 @@
 #include "foundation/FolderAnchor.h"
 #include "foundation/Paths.h"
 #include "rtl/StringList.h"
+#include "testutil/Env.h"
 #include "testutil/Files.h"
 
 namespace {
@@ -418,7 +419,7 @@ TEST(Paths, WalkOfAnEmptyPathWalksNothing) {
   EXPECT_EQ(files + folders + deleted, 0);
 }
 
-// Sets XDG_DATA_HOME for one test.
+// Sets HOME and XDG_DATA_HOME for one test.
 class TrashHome : public TempTree {
  protected:
   void SetUp() override {
@@ -437,6 +438,9 @@ class TrashHome : public TempTree {
 
   bool had_ = false;
   QByteArray old_;
+  // Home on the tree's file system, whose files go to the home trash (on another file system,
+  // to that one's own).
+  ScopedEnv home_{"HOME", QFile::encodeName(dir_.path())};
 };
 
 TEST_F(TrashHome, WalkMovesFilesToTheTrash) {

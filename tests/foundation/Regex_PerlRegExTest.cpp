@@ -7,11 +7,15 @@
 #include <QStringList>
 
 #include "foundation/Regex_PerlRegEx.h"
+#include "testutil/CaseName.h"
 #include "testutil/QtPrint.h"
 
 namespace {
 
+using CaseNames::PrintTo;
+
 struct ModifierCase {
+  const char* Name;
   const char* Modifiers;
   const char* Expression;
   const char* Input;
@@ -35,14 +39,21 @@ INSTANTIATE_TEST_SUITE_P(
     Modifiers, ModifierTest,
     testing::Values(
         // Empty: ungreedy, case-sensitive, "." across line breaks, "^" at the start only.
-        ModifierCase{"", "a.+b", "a\nb b", "a\nb"}, ModifierCase{"", "ABC", "abc", nullptr},
-        ModifierCase{"", "^b", "a\nb", nullptr}, ModifierCase{"", "a b", "ab", nullptr},
-        ModifierCase{"g", "a.+b", "a\nb b", "a\nb b"}, ModifierCase{"i", "ABC", "xAbc", "Abc"},
-        ModifierCase{"GIS", "A.+B", "a1B2b!", "a1B2b"},
-        ModifierCase{"gis", "A.+B", "a1B2b!", "a1B2b"}, ModifierCase{"i", "ÄÖ", "zäö", "äö"},
-        ModifierCase{"m", "^b$", "a\nb\nc", "b"}, ModifierCase{"x", "a b # c", "ab", "ab"},
+        ModifierCase{"NoneIsUngreedy", "", "a.+b", "a\nb b", "a\nb"},
+        ModifierCase{"NoneIsCaseSensitive", "", "ABC", "abc", nullptr},
+        ModifierCase{"NoneAnchorsCaretAtTheStart", "", "^b", "a\nb", nullptr},
+        ModifierCase{"NoneKeepsBlanks", "", "a b", "ab", nullptr},
+        ModifierCase{"GIsGreedy", "g", "a.+b", "a\nb b", "a\nb b"},
+        ModifierCase{"IIgnoresCase", "i", "ABC", "xAbc", "Abc"},
+        ModifierCase{"LettersInCapitals", "GIS", "A.+B", "a1B2b!", "a1B2b"},
+        ModifierCase{"LettersTogether", "gis", "A.+B", "a1B2b!", "a1B2b"},
+        ModifierCase{"IIgnoresCaseBeyondAscii", "i", "ÄÖ", "zäö", "äö"},
+        ModifierCase{"MAnchorsAtLines", "m", "^b$", "a\nb\nc", "b"},
+        ModifierCase{"XDropsBlanksAndComments", "x", "a b # c", "ab", "ab"},
         // "s" and unknown letters change nothing: "." always matches line breaks.
-        ModifierCase{"s", "a.b", "a\nb", "a\nb"}, ModifierCase{"-s?", "a.b", "a\nb", "a\nb"}));
+        ModifierCase{"SChangesNothing", "s", "a.b", "a\nb", "a\nb"},
+        ModifierCase{"UnknownLettersChangeNothing", "-s?", "a.b", "a\nb", "a\nb"}),
+    TCaseName());
 
 TEST(Regex_PerlRegExTest, PositionsAreBytePositionsOfTheUtf8Input) {
   TkqRegex_PerlRegEx regex;

@@ -145,6 +145,34 @@ TEST_F(FormFrontActionsTest, TheTableShortcutsWorkOnTheFocusedGridsRows) {
   EXPECT_EQ(grid.Cells(1, 1) + u'|' + grid.Cells(1, 2), "one|two");
 }
 
+// With no current cell in the focused grid, Add New adds the first data row below the header.
+TEST_F(FormFrontActionsTest, AddNewWithoutACurrentCellAddsTheFirstDataRow) {
+  ShowActive();
+  AddByShortcut(".txt", "Internal/TextReplacer/");
+  OpenEditor(0, "Simple");
+  ASSERT_TRUE(GridEditor());
+  ClickCell(1, 0);
+  Type("one");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  TkqStringGrid& grid = GridEditor()->Grid();
+  const auto headerRow = [&] {
+    QStringList cells;
+    for (int c = 0; c < grid.ColCount(); ++c) cells << grid.Cells(c, 0);
+    return cells;
+  };
+  const QStringList header = headerRow();
+  ASSERT_TRUE(header.contains("Match")) << header.join('|').toStdString();
+
+  grid.SetCurrent(-1, -1);
+  ASSERT_TRUE(GridEditor()->GridHasFocus());
+  Front().OwnConfigActionsGUI(false);
+  ASSERT_TRUE(Action("ALI_Table_AddRow")->isEnabled());
+  TableKey(Qt::Key_R);
+  EXPECT_EQ(headerRow(), header);
+  EXPECT_EQ(GridRows(), QStringList({">", "one>"}));
+  EXPECT_EQ(grid.Row(), grid.FixedRows());
+}
+
 TEST_F(FormFrontActionsTest, SwapsStopAtTheEndsOfTheCombinationList) {
   ShowActive();
   AddByShortcut("*.*", "Internal/NoOp/");

@@ -8,10 +8,13 @@
 #include "plugins/ListDirInHtml/ListDirInHtml.h"
 #include "plugins/common/FakeHost.h"
 #include "plugins/pictures/ImageFiles.h"
+#include "testutil/CaseName.h"
 #include "testutil/Pictures.h"
 #include "testutil/SpecialFiles.h"
 
 namespace {
+
+using CaseNames::PrintTo;
 
 const QString kHead = QStringLiteral(
     "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\r\n"
@@ -174,6 +177,7 @@ TEST_F(ListDirInHtmlTest, BuildsTheGalleryFromPicturesAndThumbnails) {
 }
 
 struct RowsCase {
+  const char* Name;
   int Count;     // ThumbsHorzCnt
   int Pictures;  // in the folder
   const char* CellWidth;
@@ -197,10 +201,12 @@ TEST_P(GalleryRowsTest, BreaksRowsAfterTheCountAndClosesEach) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, GalleryRowsTest,
-                         testing::Values(RowsCase{3, 4, "33%", {3, 1}}, RowsCase{6, 2, "17%", {2}},
-                                         RowsCase{2, 5, "50%", {2, 2, 1}},
-                                         RowsCase{0, 5, "25%", {4, 1}},
-                                         RowsCase{-2, 1, "25%", {1}}));
+                         testing::Values(RowsCase{"ThreeAcross", 3, 4, "33%", {3, 1}},
+                                         RowsCase{"MorePlacesThanPictures", 6, 2, "17%", {2}},
+                                         RowsCase{"TwoAcross", 2, 5, "50%", {2, 2, 1}},
+                                         RowsCase{"ZeroIsFourAcross", 0, 5, "25%", {4, 1}},
+                                         RowsCase{"NegativeIsFourAcross", -2, 1, "25%", {1}}),
+                         TCaseName());
 
 TEST_F(ListDirInHtmlTest, EscapesNamesInTextAttributesAddressesAndTheScript) {
   Make({"x'\"<b>&.txt", "f#1%?/", "a<b>&\"c/"});

@@ -11,11 +11,14 @@
 #include "foundation/Files.h"
 #include "foundation/SealedFolder.h"
 #include "plugins/ListPaths/ListPathsOutput.h"
+#include "testutil/CaseName.h"
 #include "testutil/FileSizeLimit.h"
 #include "testutil/Files.h"
 #include "testutil/QtPrint.h"
 
 namespace {
+
+using CaseNames::PrintTo;
 
 class ListPathsOutputTest : public testing::Test {
  protected:
@@ -34,6 +37,7 @@ class ListPathsOutputTest : public testing::Test {
 };
 
 struct AppendCase {
+  const char* Name;
   QByteArray Before;  // empty: no file
   const char* Text;
 };
@@ -58,9 +62,11 @@ TEST_P(ListPathsAppendTest, WritesWhatSurroundingTheTextWouldWriteInAndOutsideTh
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, ListPathsAppendTest,
-                         testing::Values(AppendCase{"", "/w/a.txt,"},
-                                         AppendCase{QByteArray("a\0b\0", 4), "Zoë,"},
-                                         AppendCase{QByteArray("a\0b", 3), "c"}));
+                         testing::Values(AppendCase{"NoFile", "", "/w/a.txt,"},
+                                         AppendCase{"WholeUnits", QByteArray("a\0b\0", 4), "Zoë,"},
+                                         AppendCase{"AnOddByteAtTheEnd", QByteArray("a\0b", 3),
+                                                    "c"}),
+                         TCaseName());
 
 TEST_F(ListPathsOutputTest, AFailedAppendRaisesAndLeavesTheFileAsItWas) {
   const TListPathsOutput output(Root + "list.txt");

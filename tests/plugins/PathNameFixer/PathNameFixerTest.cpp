@@ -5,8 +5,11 @@
 #include <QSet>
 
 #include "plugins/common/FakeHost.h"
+#include "testutil/CaseName.h"
 
 namespace {
+
+using CaseNames::PrintTo;
 
 const QStringList kColumns = {
     "CASE_SENSITIVE", "INCLUDE_EXTENSION", "ADD_INCREMENT", "CHANGE_CASE", "MATCH", "REPLACE"};
@@ -31,7 +34,7 @@ class PathNameFixerTest : public BuiltinTest {
 };
 
 struct FixCase {
-  const char* What;
+  const char* Name;     // words, which the test's name joins with "_"
   QStringList Entries;  // made below the root; folders end with "/"
   QList<QStringList> Rules;
   QString Path;
@@ -120,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
                             "a.txt",
                             {"a.txt"}}),
     [](const testing::TestParamInfo<FixCase>& AInfo) {
-      QString name = QString::fromUtf8(AInfo.param.What);
+      QString name = QString::fromUtf8(AInfo.param.Name);
       name.replace(QRegularExpression("[^A-Za-z0-9]+"), "_");
       return name.toStdString();
     });
@@ -171,6 +174,36 @@ TEST_F(PathNameFixerTest, NamesThatWouldLeaveTheFolderAreRefusedAndReported) {
   }
   EXPECT_EQ(Log(), expected);
   EXPECT_EQ(Tree(Root), (QStringList{"ab", "sub/", "sub/a.txt", "x"}));
+}
+
+// A new path one unit longer than its file's: renamed when it can be handed on, refused before
+// anything is renamed when it is as long as a handed-on path may not be.
+TEST_F(PathNameFixerTest, ANewPathTooLongToHandOnIsRefusedBeforeTheRename) {
+  // Made below a folder named for ALength: a file whose name ends in "a" and makes, with "b"
+  // appended, a path of ALength units. Returns it relative to the root.
+  const auto fileToLengthen = [&](int ALength) {
+    QString rel = QStringLiteral("%1/").arg(ALength);
+    while (ALength - 1 - Root.size() - rel.size() > 250) rel += QString(200, u'd') + u'/';
+    rel += QString(ALength - 2 - Root.size() - rel.size(), u'x') + u'a';
+    Make({rel});
+    EXPECT_EQ(Root.size() + rel.size() + 1, ALength);
+    return rel;
+  };
+  const QList<QStringList> appendB = {{"True", "False", "none", "none", "a", "ab"}};
+
+  const QString longest = fileToLengthen(kqSafePathLength - 1);
+  EXPECT_EQ(Fix(appendB, longest), longest + u'b');
+  EXPECT_EQ(ReadBytes(Root + longest + u'b'), longest.toUtf8());
+  EXPECT_TRUE(Log().isEmpty()) << Log().join("\n").toStdString();
+
+  const QString tooLong = fileToLengthen(kqSafePathLength);
+  EXPECT_EQ(Fix(appendB, tooLong), tooLong);
+  EXPECT_EQ(ReadBytes(Root + tooLong), tooLong.toUtf8());
+  EXPECT_FALSE(QFileInfo::exists(Root + tooLong + u'b'));
+  EXPECT_EQ(Log(), QStringList{ReportedError(
+                       Fixer, Root + tooLong,
+                       QStringLiteral("The new path \"%1\" is too long; \"%2\" was not renamed.")
+                           .arg(Root + tooLong + u'b', Root + tooLong))});
 }
 
 // The batch of APatterns, each with the fixer's rules ARules, then the script on "*.*".

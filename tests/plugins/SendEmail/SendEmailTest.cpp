@@ -205,13 +205,14 @@ TEST_F(SendEmailTest, LineBreaksInSubjectOrFileNameAddNoHeader) {
 }
 
 // Display names reach mail readers as written: Python's email package reads the To line back.
-// Names that are not plain ASCII go in encoded words, a name holding a comma in quotes, and
-// several addresses (separated by "," or ";") each on a line of its own.
+// Names that are not plain ASCII go in encoded words, a name holding a comma in quotes (with or
+// without a quote of its own), and several addresses (separated by "," or ";") each on a line of
+// its own.
 TEST_F(SendEmailTest, DisplayNamesInTheToLineAreReadBackByAMailParser) {
   const QString longName = QString("Ünïcödé Nämé ").repeated(6).trimmed();
   const QString to =
       "Jörg Müller <j@example.com>; \"Lee, Ann \\\"Al\\\"\" <ann@example.com>, "
-      "bob@example.com,, 報告 担当 <r@example.com>;" +
+      "bob@example.com,, 報告 担当 <r@example.com>;\"Doe, John\" <doe@example.com>;" +
       longName + " <long@example.com>";
   SendRows({{to, "s", "b", "", "False"}});
   ASSERT_EQ(Calls(), 1);
@@ -239,17 +240,28 @@ TEST_F(SendEmailTest, DisplayNamesInTheToLineAreReadBackByAMailParser) {
   ASSERT_TRUE(python.waitForFinished());
   EXPECT_EQ(QString::fromUtf8(python.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts),
             (QStringList{"Jörg Müller|j@example.com", "Lee, Ann \"Al\"|ann@example.com",
-                         "|bob@example.com", "報告 担当|r@example.com",
+                         "|bob@example.com", "報告 担当|r@example.com", "Doe, John|doe@example.com",
                          longName + "|long@example.com", "defects: 0"}))
       << python.readAllStandardError().toStdString();
 }
 
+// Each encoded word decodes alone, so one that split a character would decode to U+FFFD.
 TEST(MailMessageTest, LongSubjectsAreFoldedIntoEncodedWords) {
-  const QString subject = QString(200, u'é') + QString(1000, u'x');
-  const TMail mail = ParseMail(MailMessageBytes({"a@example.com", subject, "", "f", "x"}));
-  EXPECT_EQ(DecodedWords(mail.Headers.value("subject")), subject);
-  const QByteArray text = MailMessageBytes({"a@example.com", subject, "", "f", "x"});
-  for (const QByteArray& line : text.split('\n')) EXPECT_LE(line.size(), 78);
+  const struct {
+    const char* Name;
+    QString Subject;
+  } cases[] = {
+      {"TwoByteCharactersThenAscii", QString(200, u'é') + QString(1000, u'x')},
+      {"TwoByteCharactersAcrossWordEnds", u'x' + QString(60, u'é')},
+      {"FourByteCharactersAcrossWordEnds", u'x' + QStringLiteral("😀🎉").repeated(20)},
+      {"AsciiOverTheLineLimit", QStringLiteral("Report ").repeated(142) + "Total"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const QByteArray text = MailMessageBytes({"a@example.com", c.Subject, "", "f", "x"});
+    EXPECT_EQ(DecodedWords(ParseMail(text).Headers.value("subject")), c.Subject);
+    for (const QByteArray& line : text.split('\n')) EXPECT_LE(line.size(), 78);
+  }
 }
 
 // ---- Refusals and failures --------------------------------------------------------------------

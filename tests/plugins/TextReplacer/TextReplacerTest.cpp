@@ -8,9 +8,12 @@
 #include <QtEndian>
 
 #include "plugins/common/FakeHost.h"
+#include "testutil/CaseName.h"
 #include "testutil/FileSizeLimit.h"
 
 namespace {
+
+using CaseNames::PrintTo;
 
 QByteArray Utf16(const QString& AText, bool ABigEndian = false) {
   QByteArray bytes(AText.size() * 2, Qt::Uninitialized);
@@ -223,7 +226,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {},
                     "\xFF\xFE\x61",
                     "\xFF\xFE\x61"}),
-    [](const testing::TestParamInfo<ReplaceCase>& AInfo) { return AInfo.param.Name; });
+    TCaseName());
 
 TEST_F(TextReplacerTest, AFileWithoutRowsIsNotTouched) {
   TFakeHost host(*Replacer, Props({}, {}, kEscapesInMatch));

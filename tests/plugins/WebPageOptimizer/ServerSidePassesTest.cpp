@@ -6,6 +6,8 @@
 
 namespace {
 
+using CaseNames::PrintTo;
+
 struct ScanCase {
   const char* Name;
   TkqWPOcurrentLanguage Language;
@@ -103,6 +105,7 @@ INSTANTIATE_TEST_SUITE_P(Css, ScanTest,
                          TCaseName());
 
 struct UnendedCommentCase {
+  const char* Name;
   TkqWPOcurrentLanguage Language;
   const char* In;
   const char* Start;
@@ -117,11 +120,12 @@ TEST_P(UnendedCommentTest, RaisesTheTagMatchErrorWithTheEndItLookedFor) {
       c.In, [&] { Scanned(c.Language, false, c.In); }, c.Start, c.End);
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, UnendedCommentTest,
-                         testing::Values(UnendedCommentCase{wpoclAspVb, " x = 1 ' note ", "'",
-                                                            "\r\n"},
-                                         UnendedCommentCase{wpoclPerl, "x; # note", "# ", "\r\n"},
-                                         UnendedCommentCase{wpoclJsp, " x(); /* y", "/*", "*/"},
-                                         UnendedCommentCase{wpoclCss, "a {} /* x", "/*", "*/"}));
+INSTANTIATE_TEST_SUITE_P(
+    Languages, UnendedCommentTest,
+    testing::Values(UnendedCommentCase{"AspVb", wpoclAspVb, " x = 1 ' note ", "'", "\r\n"},
+                    UnendedCommentCase{"Perl", wpoclPerl, "x; # note", "# ", "\r\n"},
+                    UnendedCommentCase{"Jsp", wpoclJsp, " x(); /* y", "/*", "*/"},
+                    UnendedCommentCase{"Css", wpoclCss, "a {} /* x", "/*", "*/"}),
+    TCaseName());
 
 }  // namespace

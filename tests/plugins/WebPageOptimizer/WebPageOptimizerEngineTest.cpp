@@ -6,6 +6,8 @@
 
 namespace {
 
+using CaseNames::PrintTo;
+
 struct ParseCase {
   const char* Name;
   TkqWPOdetectLanMode Mode;
@@ -99,6 +101,7 @@ TEST(ParseModeTest, DefaultsAndTheModeSetter) {
 }
 
 struct UnendedCase {
+  const char* Name;
   TkqWPOdetectLanMode Mode;
   const char* Page;
   const char* Start;
@@ -118,10 +121,13 @@ TEST_P(UnendedTest, RaisesAndLeavesThePageAsItWas) {
 
 INSTANTIATE_TEST_SUITE_P(
     Pages, UnendedTest,
-    testing::Values(UnendedCase{wpodHtmlMixOnlyDo, "<p>  a</p> <!-- note", "<!--", "-->"},
-                    UnendedCase{wpodHtmlMixOnlyDo, "<p>  a</p> <script>x", "<script", "</script>"},
-                    UnendedCase{wpodTryAutoDetect, "<p>  a</p><% x = 1 ' note %>", "'", "\r\n"},
-                    UnendedCase{wpodCssOnlyDo, "a  { } /* note", "/*", "*/"},
-                    UnendedCase{wpodPerlDefault, "x;  # note", "# ", "\r\n"}));
+    testing::Values(
+        UnendedCase{"HtmlComment", wpodHtmlMixOnlyDo, "<p>  a</p> <!-- note", "<!--", "-->"},
+        UnendedCase{"Script", wpodHtmlMixOnlyDo, "<p>  a</p> <script>x", "<script", "</script>"},
+        UnendedCase{"AspLineComment", wpodTryAutoDetect, "<p>  a</p><% x = 1 ' note %>", "'",
+                    "\r\n"},
+        UnendedCase{"CssComment", wpodCssOnlyDo, "a  { } /* note", "/*", "*/"},
+        UnendedCase{"PerlLineComment", wpodPerlDefault, "x;  # note", "# ", "\r\n"}),
+    TCaseName());
 
 }  // namespace

@@ -9,8 +9,11 @@
 #include "plugins/common/FakeHost.h"
 #include "plugins/common/PluginTestSupport.h"
 #include "rtl/IniFile.h"
+#include "testutil/CaseName.h"
 
 namespace {
+
+using CaseNames::PrintTo;
 
 TWebPageOptimizerSettings SettingsOf(const QString& AIniText) {
   TMemIniFile ini;
@@ -42,6 +45,7 @@ TEST(WebPageOptimizerSettingsTest, AreReadFromTheSetupFileWithDefaultsForWhatItL
 }
 
 struct ModeCase {
+  const char* Name;
   const char* Path;
   bool ParseServerSide;
   bool SpecificFileTypeParsing;
@@ -58,22 +62,25 @@ TEST_P(WebPageOptimizerModeTest, FollowsTheExtensionAndTheSwitches) {
   EXPECT_EQ(WebPageOptimizerMode(QString::fromUtf8(c.Path), settings), c.Mode) << c.Path;
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, WebPageOptimizerModeTest,
-                         testing::Values(ModeCase{"/w/a.php", false, false, wpodHtmlMixOnlyDo},
-                                         ModeCase{"/w/a.css", false, false, wpodHtmlMixOnlyDo},
-                                         ModeCase{"/w/a.css", false, true, wpodCssOnlyDo},
-                                         ModeCase{"/w/a.CSS", true, true, wpodCssOnlyDo},
-                                         ModeCase{"/w/a.css", true, false, wpodTryAutoDetect},
-                                         ModeCase{"/w/a.HTML", true, false, wpodHtmlMixOnlyDo},
-                                         ModeCase{"/w/a.shtml", true, false, wpodHtmlMixOnlyDo},
-                                         ModeCase{"/w/x.php3", true, false, wpodPhpDefault},
-                                         ModeCase{"/w/x.asp", true, false, wpodAspVbDefault},
-                                         ModeCase{"/w/x.aspx", true, false, wpodAspVbDefault},
-                                         ModeCase{"/w/x.jsp", true, false, wpodJspDefault},
-                                         ModeCase{"/w/x.pl", true, false, wpodPerlDefault},
-                                         ModeCase{"/w/x.cfm", true, false, wpodTryAutoDetect},
-                                         ModeCase{"/w/x.php/page", true, false,
-                                                  wpodTryAutoDetect}));
+INSTANTIATE_TEST_SUITE_P(
+    Files, WebPageOptimizerModeTest,
+    testing::Values(
+        ModeCase{"PhpWithoutServerSideIsHtml", "/w/a.php", false, false, wpodHtmlMixOnlyDo},
+        ModeCase{"CssWithoutServerSideIsHtml", "/w/a.css", false, false, wpodHtmlMixOnlyDo},
+        ModeCase{"CssBySpecificTypes", "/w/a.css", false, true, wpodCssOnlyDo},
+        ModeCase{"CssInCapitals", "/w/a.CSS", true, true, wpodCssOnlyDo},
+        ModeCase{"CssWithoutSpecificTypesIsDetected", "/w/a.css", true, false, wpodTryAutoDetect},
+        ModeCase{"HtmlInCapitals", "/w/a.HTML", true, false, wpodHtmlMixOnlyDo},
+        ModeCase{"Shtml", "/w/a.shtml", true, false, wpodHtmlMixOnlyDo},
+        ModeCase{"Php3", "/w/x.php3", true, false, wpodPhpDefault},
+        ModeCase{"Asp", "/w/x.asp", true, false, wpodAspVbDefault},
+        ModeCase{"Aspx", "/w/x.aspx", true, false, wpodAspVbDefault},
+        ModeCase{"Jsp", "/w/x.jsp", true, false, wpodJspDefault},
+        ModeCase{"Perl", "/w/x.pl", true, false, wpodPerlDefault},
+        ModeCase{"OtherExtensionIsDetected", "/w/x.cfm", true, false, wpodTryAutoDetect},
+        ModeCase{"FolderExtensionIsNoneOfTheFile", "/w/x.php/page", true, false,
+                 wpodTryAutoDetect}),
+    TCaseName());
 
 QByteArray Utf16LeBom(const QString& AText) {
   QByteArray bytes("\xFF\xFE");

@@ -6,6 +6,8 @@
 
 namespace {
 
+using CaseNames::PrintTo;
+
 struct PassCase {
   const char* Name;
   TkqHtmlPass Pass;
@@ -89,6 +91,7 @@ TEST(CssPassTest, BlanksControlCharsCollapsesRunsAndTrimsTheEdges) {
 }
 
 struct BlockCase {
+  const char* Name;
   const char16_t* Text;
   const char16_t* Start;  // null: no block
   int ContentBegin;
@@ -110,18 +113,25 @@ TEST_P(ProtectedBlockTest, IsFoundWithItsMarkersAndExtent) {
 
 INSTANTIATE_TEST_SUITE_P(
     Blocks, ProtectedBlockTest,
-    testing::Values(BlockCase{u"<%--x--%>", u"<%", 2, 9}, BlockCase{u"<@% x %>", u"<@%", 3, 8},
-                    BlockCase{u"<jsp:x/>", u"<jsp:", 5, 8}, BlockCase{u"<?XML x?>", u"<?xml", 5, 9},
-                    BlockCase{u"<?php x?>", u"<?php", 5, 9}, BlockCase{u"<?= x ?>", u"<?", 2, 8},
-                    BlockCase{u"<!--#x-->", u"<!--#", 5, 9},
-                    BlockCase{u"<Script>a</SCRIPT>b", u"<script", 7, 18},
-                    BlockCase{u"<pre>a</pre>", u"<pre", 4, 12},
-                    BlockCase{u"<PRE>a</PRE\n>b", u"<pre", 4, 13},
-                    BlockCase{u"<script>a</script \t\r\n>b", u"<script", 7, 22},
-                    BlockCase{u"<pre>a</pre x></pre>", u"<pre", 4, 20},
-                    BlockCase{u"<scrip", nullptr, 0, 0}, BlockCase{u"<p>", nullptr, 0, 0}));
+    testing::Values(
+        BlockCase{"AspComment", u"<%--x--%>", u"<%", 2, 9},
+        BlockCase{"AspDirective", u"<@% x %>", u"<@%", 3, 8},
+        BlockCase{"JspTag", u"<jsp:x/>", u"<jsp:", 5, 8},
+        BlockCase{"XmlDeclarationInCapitals", u"<?XML x?>", u"<?xml", 5, 9},
+        BlockCase{"Php", u"<?php x?>", u"<?php", 5, 9},
+        BlockCase{"ShortPhp", u"<?= x ?>", u"<?", 2, 8},
+        BlockCase{"Include", u"<!--#x-->", u"<!--#", 5, 9},
+        BlockCase{"ScriptInMixedCase", u"<Script>a</SCRIPT>b", u"<script", 7, 18},
+        BlockCase{"Pre", u"<pre>a</pre>", u"<pre", 4, 12},
+        BlockCase{"PreEndTagWithALineBreak", u"<PRE>a</PRE\n>b", u"<pre", 4, 13},
+        BlockCase{"ScriptEndTagWithBlanks", u"<script>a</script \t\r\n>b", u"<script", 7, 22},
+        BlockCase{"PreEndTagWithAttributeIsNoEnd", u"<pre>a</pre x></pre>", u"<pre", 4, 20},
+        BlockCase{"PartOfAMarker", u"<scrip", nullptr, 0, 0},
+        BlockCase{"OtherTag", u"<p>", nullptr, 0, 0}),
+    TCaseName());
 
 struct UnendedCase {
+  const char* Name;
   TkqHtmlPass Pass;
   const char* Text;
   const char* Start;
@@ -139,18 +149,20 @@ TEST_P(UnendedBlockTest, RaisesTheTagMatchErrorWithBothMarkers) {
 
 INSTANTIATE_TEST_SUITE_P(
     Blocks, UnendedBlockTest,
-    testing::Values(UnendedCase{RemoveHtmlComments, "<!-- note", "<!--", "-->"},
-                    UnendedCase{RemoveHtmlComments, "<p><script>x", "<script", "</script>"},
-                    UnendedCase{CollapseBlankRuns, "a  <pre>x</pr>", "<pre", "</pre>"},
-                    UnendedCase{CollapseBlankRuns, "<pre>x</pre\n", "<pre", "</pre>"},
-                    UnendedCase{BlankControlChars, "<% x %", "<%", "%>"},
-                    UnendedCase{RemoveBlanksBetweenTags, "<?php x", "<?php", "?>"},
-                    // A text that ends right behind a start marker.
-                    UnendedCase{RemoveHtmlComments, "<p>  a</p>\r\n<!--", "<!--", "-->"},
-                    UnendedCase{RemoveHtmlComments, "a <!--#", "<!--#", "-->"},
-                    UnendedCase{BlankControlChars, "a <%", "<%", "%>"},
-                    UnendedCase{CollapseBlankRuns, "a <SCRIPT", "<script", "</script>"},
-                    UnendedCase{RemoveHtmlComments, "a <pre", "<pre", "</pre>"}));
+    testing::Values(
+        UnendedCase{"Comment", RemoveHtmlComments, "<!-- note", "<!--", "-->"},
+        UnendedCase{"Script", RemoveHtmlComments, "<p><script>x", "<script", "</script>"},
+        UnendedCase{"PreWithAShortEndTag", CollapseBlankRuns, "a  <pre>x</pr>", "<pre", "</pre>"},
+        UnendedCase{"PreEndTagUnclosed", CollapseBlankRuns, "<pre>x</pre\n", "<pre", "</pre>"},
+        UnendedCase{"Asp", BlankControlChars, "<% x %", "<%", "%>"},
+        UnendedCase{"Php", RemoveBlanksBetweenTags, "<?php x", "<?php", "?>"},
+        // A text that ends right behind a start marker.
+        UnendedCase{"EndsAtComment", RemoveHtmlComments, "<p>  a</p>\r\n<!--", "<!--", "-->"},
+        UnendedCase{"EndsAtInclude", RemoveHtmlComments, "a <!--#", "<!--#", "-->"},
+        UnendedCase{"EndsAtAsp", BlankControlChars, "a <%", "<%", "%>"},
+        UnendedCase{"EndsAtScript", CollapseBlankRuns, "a <SCRIPT", "<script", "</script>"},
+        UnendedCase{"EndsAtPre", RemoveHtmlComments, "a <pre", "<pre", "</pre>"}),
+    TCaseName());
 
 TEST(TextEditTest, AppliesEditsInOneCopy) {
   const std::vector<TkqTextEdit> edits{{0, 0, "<"}, {1, 2, "x"}, {4, 1, ""}};

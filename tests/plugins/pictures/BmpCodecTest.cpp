@@ -12,10 +12,13 @@
 #include "plugins/pictures/BmpCodec.h"
 #include "plugins/pictures/ImageFiles.h"
 #include "rtl/Exception.h"
+#include "testutil/CaseName.h"
 #include "testutil/Pictures.h"
 #include "testutil/QtPrint.h"
 
 namespace {
+
+using CaseNames::PrintTo;
 
 struct BmpCase {
   const char* Name;
@@ -169,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BmpCase{"Bits32PlainUnusedByte", 32, 40, 0, false, k888, false},
                     BmpCase{"Bits32FieldsRgbOrder", 32, 40, 3, true, kRgbx, false},
                     BmpCase{"Bits32V4Alpha", 32, 108, 3, false, kBgra, true}),
-    [](const testing::TestParamInfo<BmpCase>& AInfo) { return std::string(AInfo.param.Name); });
+    TCaseName());
 
 TEST(BmpCodecTest, APictureWhoseAlphaIsZeroEverywhereIsOpaque) {
   const BmpCase c{"", 32, 108, 3, false, kBgra, true};
