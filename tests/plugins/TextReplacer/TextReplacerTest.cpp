@@ -61,7 +61,7 @@ class TextReplacerTest : public BuiltinTest {
 
   // The error messages the replacer reported, in order.
   QStringList Errors() {
-    static const QRegularExpression error(QStringLiteral("\\* Error message: \"(.*)\"\\.\r\n"),
+    static const QRegularExpression error(QStringLiteral("\\* Error message: \"(.*)\"\\.$"),
                                           QRegularExpression::DotMatchesEverythingOption);
     QStringList errors;
     for (const QString& entry : Log()) errors << error.match(entry).captured(1);
