@@ -453,6 +453,41 @@ TEST_F(FormFrontTest, TheTitleMarksUnsavedChanges) {
   EXPECT_EQ(Title(), "Tarvex 3.2.3 - *Marked.tvx");
 }
 
+// Save As with a name of another extension writes it with ".tvx": the title, the reopen list and
+// the next save name that file, and reopening it brings the project back. So does Save on a
+// project opened from such a name.
+TEST_F(FormFrontTest, SaveAsUnderAnotherExtensionNamesTheFileWritten) {
+  ShowActive();
+  auto* reopen = Front().findChild<QMenu*>("MI_File_Reopen");
+  AddCombination("*.*", "Internal/NoOp/");
+  pickers_.Answers << dir_.filePath("p4.txt");
+  Action("ALI_File_SaveProjectAs")->trigger();
+  const QString written = dir_.filePath("p4.tvx");
+  EXPECT_TRUE(QFileInfo(written).isFile());
+  EXPECT_FALSE(QFileInfo::exists(dir_.filePath("p4.txt")));
+  EXPECT_EQ(Title(), "Tarvex 3.2.3 - p4.tvx");
+  EXPECT_EQ(module_.ProgramOptions().ProjectCurrentFilePath(), written);
+  ASSERT_EQ(reopen->actions().size(), 1);
+  EXPECT_EQ(reopen->actions()[0]->text(), "1 " + written);
+
+  Action("ALI_File_NewProject")->trigger();
+  EXPECT_EQ(List().topLevelItemCount(), 0);
+  reopen->actions()[0]->trigger();
+  EXPECT_TRUE(messages_.Messages.isEmpty()) << messages_.Messages.join('\n').toStdString();
+  EXPECT_EQ(Title(), "Tarvex 3.2.3 - p4.tvx");
+  EXPECT_EQ(List().topLevelItemCount(), 1);
+
+  // A project file of another extension, opened and saved.
+  ASSERT_TRUE(QFile::copy(written, dir_.filePath("old.txt")));
+  pickers_.Answers << dir_.filePath("old.txt");
+  Action("ALI_File_OpenProject")->trigger();
+  EXPECT_EQ(Title(), "Tarvex 3.2.3 - old.txt");
+  QTest::keyClick(&Front(), Qt::Key_S, Qt::ControlModifier);
+  EXPECT_TRUE(QFileInfo(dir_.filePath("old.tvx")).isFile());
+  EXPECT_EQ(Title(), "Tarvex 3.2.3 - old.tvx");
+  EXPECT_EQ(reopen->actions().value(0)->text(), "1 " + dir_.filePath("old.tvx"));
+}
+
 TEST_F(FormFrontTest, ThePageRefusesAPluginThatCannotWorkOnTheFilter) {
   ShowActive();
   AddCombination(":", "Internal/DeleteFiles/");
