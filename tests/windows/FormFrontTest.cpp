@@ -31,13 +31,14 @@
 
 #include "app/BatchControl.h"
 #include "app/ModulesSetup.h"
+#include "app/PatternMetaList.h"
 #include "app/ProgramFolders.h"
 #include "app/Project.h"
 #include "app/PropChoices.h"
 #include "app/PropFileText.h"
+#include "app/PropGrid.h"
 #include "app/PropTextBoxes.h"
 #include "app/editors/FramePluginsSetupOptionGrid.h"
-#include "app/PropGrid.h"
 #include "app/pages/FrameProgramSetupPlugins.h"
 #include "batch/PluginHostCallbacks.h"
 #include "batch/PluginList.h"
@@ -52,6 +53,7 @@
 #include "framework/windows/FrameworkWindows.h"
 #include "rtl/IniFile.h"
 #include "testutil/Files.h"
+#include "testutil/ShownText.h"
 #include "windows/FormFrontFixture.h"
 
 namespace {
@@ -486,6 +488,27 @@ TEST_F(FormFrontTest, SaveAsUnderAnotherExtensionNamesTheFileWritten) {
   EXPECT_TRUE(QFileInfo(dir_.filePath("old.tvx")).isFile());
   EXPECT_EQ(Title(), "Tarvex 3.2.3 - old.tvx");
   EXPECT_EQ(reopen->actions().value(0)->text(), "1 " + dir_.filePath("old.tvx"));
+}
+
+// A filter is the user's text: its description shows as it is in the combination's tool tip.
+TEST_F(FormFrontTest, AFiltersToolTipShowsItsTextAsItIs) {
+  ShowActive();
+  AddCombination("<b>zz", "Internal/NoOp/");
+  ASSERT_EQ(List().topLevelItemCount(), 1);
+  const QString pattern = List().topLevelItem(0)->text(0);
+  const auto description = [this](const QString& APattern) {
+    const TPatternMeta* meta = Project().Patterns().Find(APattern);
+    return meta ? meta->PatDescription() : QString();
+  };
+  ASSERT_TRUE(description(pattern).contains("<B>ZZ")) << description(pattern).toStdString();
+  EXPECT_EQ(ShownToolTip(List().topLevelItem(0)->toolTip(0)), description(pattern));
+  // The choices' tips (the program's and the plug-ins' filters) show their descriptions too.
+  auto* filters = Front().findChild<QComboBox*>("cbAddPredefinedPattern");
+  ASSERT_GT(filters->count(), 0);
+  for (int i = 0; i < filters->count(); ++i)
+    EXPECT_EQ(ShownToolTip(filters->itemData(i, Qt::ToolTipRole).toString()),
+              description(filters->itemText(i)))
+        << filters->itemText(i).toStdString();
 }
 
 TEST_F(FormFrontTest, ThePageRefusesAPluginThatCannotWorkOnTheFilter) {
