@@ -10,8 +10,8 @@
 #include <QStringList>
 #include <QUrl>
 #include <algorithm>
-#include <cctype>
 
+#include "foundation/StringHelpers.h"
 #include "plugins/FtpUploader/CurlLibrary.h"
 
 namespace {
@@ -44,18 +44,21 @@ size_t ReadUpload(char* ABuffer, size_t ASize, size_t ACount, void* AUpload) {
 // the header function, and for a file date some lines of its own, which have no reply code).
 size_t KeepReply(char* AData, size_t ASize, size_t ACount, void* AReply) {
   const QByteArray line = QByteArray(AData, qsizetype(ASize * ACount)).trimmed();
-  if (AReply && line.size() >= 3 && std::all_of(line.begin(), line.begin() + 3, isdigit))
+  const auto isDigit = [](char AChar) { return AChar >= '0' && AChar <= '9'; };
+  if (AReply && line.size() >= 3 && std::all_of(line.begin(), line.begin() + 3, isDigit))
     *static_cast<QByteArray*>(AReply) = line;
   return ASize * ACount;
 }
 
-// libcurl's text for ACode, and the reply line when it is the server's refusal (4xx or 5xx).
+// libcurl's text for ACode, and the reply line (its controls escaped) when it is the server's
+// refusal (4xx or 5xx).
 // (libcurl's error buffer keeps the first failure of a request, which a fallback may have
 // mended, so the code's text is the one that holds.)
 QString FailureText(const TCurlLibrary& ACurl, CURLcode ACode, const QByteArray& AReply) {
   QString text = QString::fromUtf8(ACurl.easy_strerror(ACode));
   if (AReply.startsWith('4') || AReply.startsWith('5'))
-    text += QStringLiteral("; the server replied \"%1\"").arg(QString::fromUtf8(AReply));
+    text += QStringLiteral("; the server replied \"%1\"")
+                .arg(StrEscapeControlChars(QString::fromUtf8(AReply)));
   return text;
 }
 
