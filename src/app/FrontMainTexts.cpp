@@ -18,6 +18,8 @@ constexpr TkqlgNativeText kMessageTextsTemplated[] = {
     FrontMainText::CheckSettingsDirMissing,
     FrontMainText::CheckSettingsDirEmpty,
     FrontMainText::CheckSettingsDirFailedCreate,
+    FrontMainText::CheckSettingsDirFailedCreateWhy,
+    FrontMainText::CheckSettingsDirNotFolder,
     FrontMainText::CheckSettingsDirHumanSafeModeSet,
     FrontMainText::CheckSettingsDirHumanSafeModeRefused,
     FrontMainText::CheckSettingsDirInside,

@@ -24,6 +24,13 @@ constexpr TkqlgNativeText CheckSettingsDirEmpty = {u"CheckSettingsDirEmpty",
                                                    u"{dynCaption} has to be given."};
 constexpr TkqlgNativeText CheckSettingsDirFailedCreate = {u"CheckSettingsDirFailedCreate",
                                                           u"Failed to create {dynCaption}!"};
+// Follows CheckSettingsDirFailedCreate with the system's reason.
+constexpr TkqlgNativeText CheckSettingsDirFailedCreateWhy = {
+    u"CheckSettingsDirFailedCreateWhy", u"\"{dynDirFilePathName}\": {dynReason}."};
+constexpr TkqlgNativeText CheckSettingsDirNotFolder = {
+    u"CheckSettingsDirNotFolder",
+    u"{dynCaption} \"{dynDirFilePathName}\" can not be a folder: \"{dynBlockingPath}\" is a "
+    u"file, not a folder. Nothing was created."};
 constexpr TkqlgNativeText CheckSettingsDirHumanSafeModeSet = {
     u"CheckSettingsDirHumanSafeModeSet",
     u"While \"Human safe mode\" is on (Tools > Options > Security), the {dynCaption} has to be "
