@@ -278,7 +278,10 @@ TMemIniFile* TkqlgLanguageController::FindSource(const QString& ATransID, const 
   if (!IsPrimaryNative()) languages.append(FLanID_Native_CompiledConcept);
   for (const QString& lanID : languages) {
     const int index = EnsureCacheTrans(TransIdOf(lanID, ATransID), lgotGet);
-    if (index >= 0 && Document(index)->ValueExists(ASection, AKey)) return Document(index);
+    if (index < 0 || !Document(index)->ValueExists(ASection, AKey)) continue;
+    if (SameText(lanID, FLanID_Native_CompiledConcept) ||
+        !Document(index)->ReadString(ASection, AKey, QString()).isEmpty())
+      return Document(index);
   }
   return nullptr;
 }

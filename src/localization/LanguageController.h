@@ -183,7 +183,8 @@ class TkqlgLanguageController : public TObject {
   // has no file or could not be written.
   static bool WriteDocument(TMemIniFile& ADocument);
   TMemIniFile* NativeDocumentForSet(const QString& ATransID);
-  // The first of the primary and the native document that holds AKey in ASection.
+  // The first of the primary and the native document that holds AKey in ASection; an empty
+  // value in another language's document is not translated yet and does not count.
   TMemIniFile* FindSource(const QString& ATransID, const QString& ASection, const QString& AKey);
   QString TemplateValue(const QString& AName) const;
 };
