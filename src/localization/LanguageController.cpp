@@ -71,6 +71,15 @@ bool LanguageIdIsValid(const QString& ALanID) {
   });
 }
 
+QString LanguageFolderName(const QString& AWorkRoot, const QString& ALanID) {
+  if (ALanID.isEmpty() || QFileInfo(AWorkRoot + ALanID).isDir()) return ALanID;
+  const QStringList folders =
+      QDir(AWorkRoot).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+  for (const QString& folder : folders)
+    if (SameText(folder, ALanID)) return folder;
+  return ALanID;
+}
+
 namespace {
 
 // The files a translation id may be read from. A file id with the "UTF8_" prefix has only
@@ -87,7 +96,8 @@ TransFiles CandidateFiles(const QString& AWorkRoot, const QString& ATransID) {
   const QString lanID = TransLanID(ATransID);
   if (!lanID.isEmpty() && !LanguageIdIsValid(lanID)) return {};
   const QString fileID = TransFileID(ATransID);
-  const QString folder = lanID.isEmpty() ? AWorkRoot : AWorkRoot + XpalLowerCase(lanID) + u'/';
+  const QString folder =
+      lanID.isEmpty() ? AWorkRoot : AWorkRoot + LanguageFolderName(AWorkRoot, lanID) + u'/';
   if (SameText(XpalCopyRange(fileID, 1, kUtf8Prefix.size()), kUtf8Prefix))
     return {folder + fileID, QString()};
   return {folder + kUtf8Prefix + fileID, folder + fileID};
@@ -147,7 +157,7 @@ void TkqlgLanguageController::Config_WorkRoot(const QString& ARoot) {
 QString TkqlgLanguageController::Get_Language_Match(const QString& ATest) const {
   const QString spanishUS = QStringLiteral("es-us");
   if (ATest == QStringLiteral("es") && !FWork_Root.isEmpty() && QFileInfo(FWork_Root).isDir() &&
-      QFileInfo(FWork_Root + spanishUS).isDir())
+      QFileInfo(FWork_Root + LanguageFolderName(FWork_Root, spanishUS)).isDir())
     return spanishUS;
   return ATest;
 }

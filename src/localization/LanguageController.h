@@ -36,6 +36,10 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(TkqlgRulesSet)
 // Whether a language id may name a folder below the translation folder: one or more ASCII
 // letters, digits, "-" and "_".
 bool LanguageIdIsValid(const QString& ALanID);
+// The name of ALanID's folder below AWorkRoot (a folder path ending in "/"): language ids
+// compare without case, so "de-de" finds "de-DE/". ALanID itself when that folder exists or
+// when none matches.
+QString LanguageFolderName(const QString& AWorkRoot, const QString& ALanID);
 
 // Why a document is wanted: to read from it, or to write native texts into it.
 enum TkqlgOptTrans : quint8 { lgotUnknown, lgotGet, lgotSet };
@@ -83,8 +87,8 @@ inline const QString kqlgTransIDProgram = QStringLiteral("UTF8_program.ini");  /
 inline const QString kqlgTransIDShared = QStringLiteral("UTF8_shared.ini");    // framework, module
 inline const QString kqlgTransIDGeneral = QStringLiteral("UTF8_general.ini");  // shared words
 
-// Language ids are short tags such as "en-us" naming a folder below the work root (looked up
-// lower-cased). File ids name one file in it: "UTF8_program.ini", "UTF8_shared.ini",
+// Language ids are short tags such as "en-us" naming a folder below the work root (found
+// without regard to case). File ids name one file in it: "UTF8_program.ini", "UTF8_shared.ini",
 // "UTF8_general.ini". A translation id is language id + "|" + file id; the text operations
 // take the file id alone and put the language in front themselves.
 class TkqlgLanguageController : public TObject {

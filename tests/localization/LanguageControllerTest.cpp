@@ -73,14 +73,23 @@ TEST_F(LanguageStore, LookupOrderIsPrimaryThenNativeThenDefault) {
   }
 }
 
+// The folder found is the folder read, whatever the case of the id and of the folder's name.
 TEST_F(LanguageStore, KeysSectionsAndLanguageIdsIgnoreCase) {
-  trans.WriteUtf8(QStringLiteral("de-de"), kFile,
+  trans.WriteUtf8(QStringLiteral("de-DE"), kFile,
                   S("[strsres__TEST]\r\nkey__value=res\r\n[STRSGUI__test]\r\nBTN.CAPTION=gui\r\n"));
-  lc.Config_Language_Primary(QStringLiteral("DE-de"), false);  // folder "de-de"
-  EXPECT_EQ(Res(QStringLiteral("Key")), QStringLiteral("res"));
-  EXPECT_EQ(Gui(QStringLiteral("btn.Caption")), QStringLiteral("gui"));
-  // The resource suffix belongs to resource keys only.
-  EXPECT_EQ(Gui(QStringLiteral("key__Value")), kDefault);
+  trans.WriteUtf8(QStringLiteral("fr-fr"), kFile, S("[StrsRes__Test]\r\nKey__Value=fr\r\n"));
+  for (const char* id : {"de-de", "DE-de", "de-DE"}) {
+    SCOPED_TRACE(id);
+    lc.Config_Language_Primary(S(id), true);
+    EXPECT_EQ(Res(QStringLiteral("Key")), QStringLiteral("res"));
+    EXPECT_EQ(Gui(QStringLiteral("btn.Caption")), QStringLiteral("gui"));
+    // The resource suffix belongs to resource keys only.
+    EXPECT_EQ(Gui(QStringLiteral("key__Value")), kDefault);
+  }
+  lc.Config_Language_Primary(QStringLiteral("FR-FR"), true);
+  EXPECT_EQ(Res(QStringLiteral("Key")), QStringLiteral("fr"));
+  EXPECT_EQ(LanguageFolderName(trans.Root(), QStringLiteral("de-de")), QStringLiteral("de-DE"));
+  EXPECT_EQ(LanguageFolderName(trans.Root(), QStringLiteral("it-it")), QStringLiteral("it-it"));
 }
 
 // A language id is a folder name below the work root: one that could leave it reads nothing.
