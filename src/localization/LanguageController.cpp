@@ -47,6 +47,10 @@ constexpr MetaField kMetaFields[] = {
 
 TkqlgLanguageController* gDefaultController = nullptr;
 
+bool IsFile(const QString& APath) {
+  return !APath.isEmpty() && QFileInfo(APath).isFile();
+}
+
 QString TransIdOf(const QString& ALanID, const QString& AFileID) {
   return ALanID + u'|' + AFileID;
 }
@@ -80,6 +84,18 @@ QString LanguageFolderName(const QString& AWorkRoot, const QString& ALanID) {
   return ALanID;
 }
 
+QString LanguageDescription(const QString& ALanguageFolder) {
+  for (const QString& file : {kqlgTransIDProgram, kqlgTransIDShared, kqlgTransIDGeneral}) {
+    if (!IsFile(ALanguageFolder + file)) continue;
+    TMemIniFile document;
+    IniFromText(document, FileLoadStrUtf8Text(ALanguageFolder + file));
+    const QString description =
+        document.ReadString(kSectionMeta, QStringLiteral("Lingua_Desc"), QString()).trimmed();
+    if (!description.isEmpty()) return description;
+  }
+  return QString();
+}
+
 namespace {
 
 // The files a translation id may be read from. A file id with the "UTF8_" prefix has only
@@ -101,10 +117,6 @@ TransFiles CandidateFiles(const QString& AWorkRoot, const QString& ATransID) {
   if (SameText(XpalCopyRange(fileID, 1, kUtf8Prefix.size()), kUtf8Prefix))
     return {folder + fileID, QString()};
   return {folder + kUtf8Prefix + fileID, folder + fileID};
-}
-
-bool IsFile(const QString& APath) {
-  return !APath.isEmpty() && QFileInfo(APath).isFile();
 }
 
 std::unique_ptr<TMemIniFile> LoadDocument(const TransFiles& AFiles) {

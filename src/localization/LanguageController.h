@@ -87,6 +87,11 @@ inline const QString kqlgTransIDProgram = QStringLiteral("UTF8_program.ini");  /
 inline const QString kqlgTransIDShared = QStringLiteral("UTF8_shared.ini");    // framework, module
 inline const QString kqlgTransIDGeneral = QStringLiteral("UTF8_general.ini");  // shared words
 
+// The description a translator gives a language, its metadata's Lingua_Desc: from the first of
+// its program, shared and general files that has one. ALanguageFolder ends in "/"; empty when
+// none has one.
+QString LanguageDescription(const QString& ALanguageFolder);
+
 // Language ids are short tags such as "en-us" naming a folder below the work root (found
 // without regard to case). File ids name one file in it: "UTF8_program.ini", "UTF8_shared.ini",
 // "UTF8_general.ini". A translation id is language id + "|" + file id; the text operations

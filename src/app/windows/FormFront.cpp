@@ -519,6 +519,8 @@ void TFormFront::FormCreate() {
   Module().OnProjectLoaded = [this] { ShowProject(); };
   Module().SetFrontProjectCommands(this);
   FillLinguaMenu();
+  // A translation made meanwhile (the about box's New) is offered as soon as the menu opens.
+  connect(FMI_Lingua, &QMenu::aboutToShow, this, &TFormFront::FillLinguaMenu);
   ShowProject();
   OwnConfigActionsGUI(false);
 }

@@ -62,8 +62,8 @@ class TFormFront : public TkqFormFrontBase, public TFrontProjectCommands {
   void OwnConfigActionsGUI(bool AFromOnIdle);
   // While a batch runs: interrupts it as the user.
   void InterruptBatch();
-  // Rebuilds the language menu: one entry per translation folder, the current one checked;
-  // choosing one switches the program to it and rebuilds the menu.
+  // Rebuilds the language menu (at creation and whenever it opens): one entry per translation
+  // folder, the current one checked; choosing one switches the program to it.
   void FillLinguaMenu();
 
   TFrameProgramSetupPlugins* FrameProgramSetupPlugins() const { return FFrameProgramSetupPlugins; }
