@@ -322,11 +322,12 @@ void TkqlgLanguageController::Set_TransResStr_Native(const QString& ATransID,
 QString TkqlgLanguageController::Get_TransResStr(const QString& ATransID, const QString& ASection,
                                                  const QString& AKey, const QString& ADefStr,
                                                  bool ADefSet) {
+  const QString section = kSectionRes + ASection;
+  const QString valueKey = AKey + kKeyValueSuffix;
+  if (FOnLookup) FOnLookup(ATransID, section, valueKey, ADefStr);
   if (FWork_Rules.testFlag(lgrAlwaysReturnEmptyStrs)) return QString();
   if (ADefSet && FWork_Rules.testFlag(lgrTryAvoidTransBackendIfNative) && IsPrimaryNative())
     return UseTemplateOnStr(ConfTemplateDef_Current(), ADefStr);
-  const QString section = kSectionRes + ASection;
-  const QString valueKey = AKey + kKeyValueSuffix;
   TMemIniFile* source = FindSource(ATransID, section, valueKey);
   if (!source) {
     if (FWork_Rules.testFlag(lgrThrowExceptIfNoTransAtAll))
@@ -357,11 +358,12 @@ void TkqlgLanguageController::Set_TransGuiStr_Native(const QString& ATransID,
 
 QString TkqlgLanguageController::Get_TransGuiStr(const QString& ATransID, const QString& ASection,
                                                  const QString& AKey, const QString& ADef) {
+  const QString section = kSectionGui + ASection;
+  if (FOnLookup) FOnLookup(ATransID, section, AKey, ADef);
   if (FWork_Rules.testFlag(lgrAlwaysReturnEmptyStrs)) return QString();
   if (!FLanID_Native_CompiledActive.isEmpty() &&
       FWork_Rules.testFlag(lgrTryAvoidTransBackendIfNative))
     return ADef;
-  const QString section = kSectionGui + ASection;
   if (TMemIniFile* source = FindSource(ATransID, section, AKey))
     return IniReadEscaped(*source, section, AKey, QString());
   if (FWork_Rules.testFlag(lgrThrowExceptIfNoTransAtAll) &&

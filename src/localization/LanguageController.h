@@ -92,6 +92,11 @@ inline const QString kqlgTransIDGeneral = QStringLiteral("UTF8_general.ini");  /
 // none has one.
 QString LanguageDescription(const QString& ALanguageFolder);
 
+// Called with every text asked for: the file id, the section and key as stored ("StrsRes" +
+// section, key + "__Value"; "StrsGui" + section, key) and the default.
+using TkqlgLookupEvent = std::function<void(const QString& ATransID, const QString& ASection,
+                                            const QString& AKey, const QString& ADefault)>;
+
 // Language ids are short tags such as "en-us" naming a folder below the work root (found
 // without regard to case). File ids name one file in it: "UTF8_program.ini", "UTF8_shared.ini",
 // "UTF8_general.ini". A translation id is language id + "|" + file id; the text operations
@@ -173,6 +178,9 @@ class TkqlgLanguageController : public TObject {
   // Only the ASCII letters and digits of AKey, in order ("N&o to All" gives "NotoAll").
   static QString MakeKeySafe(const QString& AKey);
 
+  // Every later lookup is told to AEvent (nullptr: none).
+  void SetOnLookup(TkqlgLookupEvent AEvent) { FOnLookup = std::move(AEvent); }
+
  protected:
   QString FLanID_Native_CompiledConcept;
   QString FLanID_Native_CompiledActive;
@@ -183,6 +191,7 @@ class TkqlgLanguageController : public TObject {
   TStringList FTemplateSystems{true};    // syntax name -> owned TkqlgTemplateSystem
   TStringList FTemplateVariables{true};  // variable name -> owned TkqlgTemplateVariable
   TkqDynStringArray FTemplateSysDefaultsArr;
+  TkqlgLookupEvent FOnLookup;
 
  private:
   QString ConfTemplateDef_Current() const;
