@@ -4,7 +4,10 @@
 #include "app/FolderValidation.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <filesystem>
+#include <system_error>
 
 #include "app/FrontMainTexts.h"
 #include "app/ProjectSettings.h"
@@ -20,6 +23,8 @@ namespace {
 const QString kCaption = QStringLiteral("dynCaption");
 const QString kPathName = QStringLiteral("dynDirFilePathName");
 const QString kSafePathName = QStringLiteral("dynSafeDirPath");
+const QString kBlockingPathName = QStringLiteral("dynBlockingPath");
+const QString kReason = QStringLiteral("dynReason");
 
 // A folder field as the checks use it: trimmed, with a trailing "/" unless empty.
 QString FolderField(const QString& AField) {
@@ -64,6 +69,28 @@ bool IsSystemPlace(const QString& AFolder) {
   const QStringList segments = AFolder.split(kqPathDelim, Qt::SkipEmptyParts);
   if (segments.size() <= 1) return true;
   return IsSystemFolderName(segments[0]) && !IsOwnFolderInSystem(segments);
+}
+
+// The first part of AFolder's path, from the root on, that is there but is no folder (a file, a
+// pipe, a link to no folder); empty when every part that is there is a folder.
+QString FileInTheWay(const QString& AFolder) {
+  QString path;
+  for (const QString& segment : AFolder.split(kqPathDelim, Qt::SkipEmptyParts)) {
+    path += kqPathDelim + segment;
+    const QFileInfo info(path);
+    if (info.isDir()) continue;
+    return info.exists() || info.isSymLink() ? path : QString();
+  }
+  return QString();
+}
+
+// Makes AFolder with its missing parents; the system's reason in AWhy when that fails.
+bool MakeFolders(const QString& AFolder, QString& AWhy) {
+  std::error_code error;
+  std::filesystem::create_directories(QFile::encodeName(AFolder).toStdString(), error);
+  if (!error) return true;
+  AWhy = QString::fromLocal8Bit(error.message());
+  return false;
 }
 
 // AFolder is AHeld or one of its parents (AHeld empty: never).
@@ -113,6 +140,9 @@ bool TFolderValidation::Validate(TProjectSettings& ASettings, bool AHumanSafeMod
                   : CheckWorkFolderAllowed(ASettings.InputDir, inputLabel)))
     return false;
   if (checkWork && !CheckFoldersApart(ASettings.InputDir, ASettings.WorkDir)) return false;
+  if (!CheckNoFileInTheWay(ASettings.InputDir, inputLabel) ||
+      (checkWork && !CheckNoFileInTheWay(ASettings.WorkDir, workLabel)))
+    return false;
   return CheckFolderExists(ASettings.InputDir, inputLabel) &&
          (!checkWork || CheckFolderExists(ASettings.WorkDir, workLabel));
 }
@@ -175,10 +205,17 @@ bool TFolderValidation::CheckFoldersApart(const QString& AInputDir, const QStrin
   variable("dynCaption2", inputInWork ? workLabel : inputLabel);
   variable("dynDirFilePathName2", inputInWork ? AWorkDir : AInputDir);
   variable("dynDirFilePathName", AInputDir);
-  FFailureText = FrontMainMessageText(FLanguage, workInInput && inputInWork
-                                                     ? FrontMainText::CheckSettingsDirsSame
-                                                     : FrontMainText::CheckSettingsDirInside);
-  MessageDlgTranslated(FFailureText, mtError, mbOK, 0);
+  ShowFailure(FrontMainMessageText(FLanguage, workInInput && inputInWork
+                                                  ? FrontMainText::CheckSettingsDirsSame
+                                                  : FrontMainText::CheckSettingsDirInside));
+  return false;
+}
+
+bool TFolderValidation::CheckNoFileInTheWay(const QString& AFolder, const QString& ALabel) {
+  const QString file = FileInTheWay(AFolder);
+  if (file.isEmpty()) return true;
+  FrontMainTemplateVar(FLanguage, kBlockingPathName, StrEscapeControlChars(file));
+  ShowError(FrontMainText::CheckSettingsDirNotFolder, ALabel, AFolder);
   return false;
 }
 
@@ -191,8 +228,11 @@ bool TFolderValidation::CheckFolderExists(const QString& AFolder, const QString&
     FFailureText = question;
     return false;
   }
-  if (QDir().mkpath(AFolder)) return true;
-  ShowError(FrontMainText::CheckSettingsDirFailedCreate, ALabel, AFolder);
+  QString why;
+  if (MakeFolders(AFolder, why)) return true;
+  FrontMainTemplateVar(FLanguage, kReason, why);
+  ShowFailure(FrontMainMessageText(FLanguage, FrontMainText::CheckSettingsDirFailedCreate) + u' ' +
+              FrontMainMessageText(FLanguage, FrontMainText::CheckSettingsDirFailedCreateWhy));
   return false;
 }
 
@@ -201,6 +241,10 @@ void TFolderValidation::ShowError(const TkqlgNativeText& AText, const QString& A
   FrontMainTemplateVar(FLanguage, kCaption, ALabel);
   FrontMainTemplateVar(FLanguage, kPathName, StrEscapeControlChars(APath));
   FrontMainTemplateVar(FLanguage, kSafePathName, StrEscapeControlChars(ASafeFolder));
-  FFailureText = FrontMainMessageText(FLanguage, AText);
+  ShowFailure(FrontMainMessageText(FLanguage, AText));
+}
+
+void TFolderValidation::ShowFailure(const QString& AText) {
+  FFailureText = AText;
   MessageDlgTranslated(FFailureText, mtError, mbOK, 0);
 }

@@ -22,8 +22,10 @@ class TkqlgLanguageController;
 //   - The batch root (the work folder, or the input folder when that is the work folder) may
 //     not be a folder IsRefusedWorkFolder names (a batch empties it), in either mode.
 //   - Neither folder may lie in the other, nor may they be the same, once links are resolved.
+//   - A folder that a file stands in the way of (at its path or a parent's) fails, before
+//     anything is created.
 //   - A missing folder may be created (the work folder is not checked when the input folder is
-//     the work folder).
+//     the work folder); a failure says the system's reason.
 // A folder the user picks for a field meets the checks of that field alone at once.
 class TFolderValidation {
  public:
@@ -54,10 +56,14 @@ class TFolderValidation {
                        bool ARepair);
   bool CheckWorkFolderAllowed(const QString& AWorkDir, const QString& ALabel);
   bool CheckFoldersApart(const QString& AInputDir, const QString& AWorkDir);
+  // Refuses AFolder when a file stands where it or one of its parents would be.
+  bool CheckNoFileInTheWay(const QString& AFolder, const QString& ALabel);
   bool CheckFolderExists(const QString& AFolder, const QString& ALabel);
   // AText with the field's label, a folder and the safe folder (when the text names one) filled in.
   void ShowError(const TkqlgNativeText& AText, const QString& ALabel, const QString& APath,
                  const QString& ASafeFolder = QString());
+  // Says AText in an error box and keeps it as the failure text.
+  void ShowFailure(const QString& AText);
 
   TkqlgLanguageController& FLanguage;
   QString FSafeInputDir;

@@ -2,6 +2,7 @@
 
 #include "app/FrontMainTexts.h"
 
+#include "batch/PluginInfoTexts.h"
 #include "localization/LanguageController.h"
 
 namespace {
@@ -9,15 +10,21 @@ namespace {
 const QString kCurly = QStringLiteral("__curly");
 
 constexpr TkqlgNativeText kMessageTexts[] = {
-    FrontMainText::InterruptBatchExit,   FrontMainText::CheckSettingsInputDir,
-    FrontMainText::CheckSettingsWorkDir, FrontMainText::NotAvailableShort,
-    FrontMainText::DialogSelectInputDir, FrontMainText::DialogSelectWorkDir,
+    FrontMainText::InterruptBatchExit,
+    FrontMainText::CheckSettingsInputDir,
+    FrontMainText::CheckSettingsWorkDir,
+    FrontMainText::NotAvailableShort,
+    FrontMainText::DialogSelectInputDir,
+    FrontMainText::DialogSelectWorkDir,
+    FrontMainText::DiffTooBigProgramProjectVersion,
 };
 
 constexpr TkqlgNativeText kMessageTextsTemplated[] = {
     FrontMainText::CheckSettingsDirMissing,
     FrontMainText::CheckSettingsDirEmpty,
     FrontMainText::CheckSettingsDirFailedCreate,
+    FrontMainText::CheckSettingsDirFailedCreateWhy,
+    FrontMainText::CheckSettingsDirNotFolder,
     FrontMainText::CheckSettingsDirHumanSafeModeSet,
     FrontMainText::CheckSettingsDirHumanSafeModeRefused,
     FrontMainText::CheckSettingsDirInside,
@@ -51,7 +58,19 @@ constexpr TkqlgNativeText kMixedTexts[] = {
     FrontMainText::SimpleTextCaptionOK,
     FrontMainText::SimpleTextCaptionCancel,
     FrontMainText::DialogFileTypeProjectFilesSL,
+    FrontMainText::DialogFileTypeProjectListFilesSL,
+    FrontMainText::NodeLogs,
+    FrontMainText::NodeBatch,
+    FrontMainText::NodeProjects,
+    FrontMainText::NodeProgram,
+    FrontMainText::NodeModules,
+    FrontMainText::NodeInternal,
+    FrontMainText::NodeExternal,
+    FrontMainText::NodeBatchConf,
+    FrontMainText::NodeBatchSetup,
 };
+
+constexpr TkqlgNativeText kHelpTexts[] = {FrontMainText::BatchSetupEngine};
 
 constexpr TkqlgNativeText kMixedTextsTemplated[] = {
     FrontMainText::DoneWithFailedPaths,
@@ -73,6 +92,8 @@ void SetNative_FrontMainTexts(TkqlgLanguageController& AController) {
   SetNative_Table(AController, kqlgTransIDProgram, kqSectionMixedTextFrontMain, kMixedTexts);
   SetNative_Table(AController, kqlgTransIDProgram, kqSectionMixedTextFrontMain,
                   kMixedTextsTemplated, kCurly);
+  SetNative_Table(AController, kqlgTransIDProgram, kqSectionHelpTextFrontMain, kHelpTexts);
+  SetNative_PluginInfoTexts(AController, kqlgTransIDProgram);
 }
 
 QString FrontMainMessageText(TkqlgLanguageController& AController, const TkqlgNativeText& AText) {

@@ -12,6 +12,7 @@ class TkqlgLanguageController;
 
 inline const QString kqSectionMessageTextFrontMain = QStringLiteral("__MessageText__FrontMain");
 inline const QString kqSectionMixedTextFrontMain = QStringLiteral("__MixedText__FrontMain");
+inline const QString kqSectionHelpTextFrontMain = QStringLiteral("__HelpText__FrontMain");
 
 namespace FrontMainText {
 // __MessageText__FrontMain
@@ -24,6 +25,13 @@ constexpr TkqlgNativeText CheckSettingsDirEmpty = {u"CheckSettingsDirEmpty",
                                                    u"{dynCaption} has to be given."};
 constexpr TkqlgNativeText CheckSettingsDirFailedCreate = {u"CheckSettingsDirFailedCreate",
                                                           u"Failed to create {dynCaption}!"};
+// Follows CheckSettingsDirFailedCreate with the system's reason.
+constexpr TkqlgNativeText CheckSettingsDirFailedCreateWhy = {
+    u"CheckSettingsDirFailedCreateWhy", u"\"{dynDirFilePathName}\": {dynReason}."};
+constexpr TkqlgNativeText CheckSettingsDirNotFolder = {
+    u"CheckSettingsDirNotFolder",
+    u"{dynCaption} \"{dynDirFilePathName}\" can not be a folder: \"{dynBlockingPath}\" is a "
+    u"file, not a folder. Nothing was created."};
 constexpr TkqlgNativeText CheckSettingsDirHumanSafeModeSet = {
     u"CheckSettingsDirHumanSafeModeSet",
     u"While \"Human safe mode\" is on (Tools > Options > Security), the {dynCaption} has to be "
@@ -84,6 +92,11 @@ constexpr TkqlgNativeText ImportFileFailed = {
     u"ImportFileFailed", u"The file \"{dynDirFilePathName}\" could not be read."};
 constexpr TkqlgNativeText ProjectSaveFailed = {
     u"ProjectSaveFailed", u"The project could not be saved as \"{dynDirFilePathName}\"."};
+// Registered for translators; nothing shows it yet.
+constexpr TkqlgNativeText DiffTooBigProgramProjectVersion = {
+    u"DiffTooBigProgramProjectVersion",
+    u"Differences between current program version and project data format are too big for an "
+    u"implicit conversion to be possible. (for both program and plugins/modules.)"};
 
 // __MixedText__FrontMain
 constexpr TkqlgNativeText Running = {u"Running", u"Running"};
@@ -110,9 +123,34 @@ constexpr TkqlgNativeText SimpleTextCaptionOK = {u"SimpleTextCaptionOK", u"&OK"}
 constexpr TkqlgNativeText SimpleTextCaptionCancel = {u"SimpleTextCaptionCancel", u"&Cancel"};
 constexpr TkqlgNativeText DialogFileTypeProjectFilesSL = {u"DialogFileTypeProjectFilesSL",
                                                           u"project files"};
+// Registered for translators; nothing shows them yet.
+constexpr TkqlgNativeText DialogFileTypeProjectListFilesSL = {u"DialogFileTypeProjectListFilesSL",
+                                                              u"project list files"};
+constexpr TkqlgNativeText NodeLogs = {u"NodeLogs", u"Logs"};
+constexpr TkqlgNativeText NodeBatch = {u"NodeBatch", u"Batch"};
+constexpr TkqlgNativeText NodeProjects = {u"NodeProjects", u"Projects"};
+constexpr TkqlgNativeText NodeProgram = {u"NodeProgram", u"Program"};
+constexpr TkqlgNativeText NodeModules = {u"NodeModules", u"Modules"};
+constexpr TkqlgNativeText NodeInternal = {u"NodeInternal", u"Internal"};
+constexpr TkqlgNativeText NodeExternal = {u"NodeExternal", u"External"};
+constexpr TkqlgNativeText NodeBatchConf = {u"NodeBatchConf", u"Batch Options"};
+constexpr TkqlgNativeText NodeBatchSetup = {u"NodeBatchSetup", u"Batch Setup"};
+
+// __HelpText__FrontMain, registered for translators; nothing shows it yet.
+constexpr TkqlgNativeText BatchSetupEngine = {
+    u"BatchSetupEngine",
+    u"Threads can be explained as \"multiple processes\" in the same process (i.e. application "
+    u"instance).\r\n\r\n"
+    u"More threads help when files are slow to read: while one thread waits for the disk, the "
+    u"others can work.\r\n\r\n"
+    u"Each thread also costs memory and time to start and to switch between, so very many "
+    u"threads can make a batch slower instead of faster.\r\n\r\n"
+    u"The more processors the computer has, and the newer the operating system, the smaller "
+    u"these penalties are."};
 }  // namespace FrontMainText
 
-// Registers the texts above as native texts.
+// Registers the texts above as native texts, and the plug-in information texts
+// (SetNative_PluginInfoTexts) that share their section.
 void SetNative_FrontMainTexts(TkqlgLanguageController& AController);
 
 // The translated text of a key of "__MessageText__FrontMain" or "__MixedText__FrontMain",

@@ -129,22 +129,25 @@ bool TProject::SaveProject(const QString& APath) {
 }
 
 bool TProject::SaveProjectAction() {
-  QString path = FOptions.ProjectCurrentFilePath();
-  if (path.isEmpty()) {
-    path = OnAskProjectPath ? OnAskProjectPath() : QString();
-    if (path.isEmpty()) return false;
-    FOptions.SetProjectCurrentFilePath(path);
-    ProjectsListAdd(path);
-  }
-  if (SaveProject(path)) return true;
-  ShowPathMessage(FrontMainText::ProjectSaveFailed, ProjectSaveTarget(path, path));
-  return false;
+  const QString path = FOptions.ProjectCurrentFilePath();
+  if (!path.isEmpty()) return SaveProjectAsAction(path);
+  const QString chosen = OnAskProjectPath ? OnAskProjectPath() : QString();
+  return !chosen.isEmpty() && SaveProjectAsAction(chosen);
 }
 
+// The file written ends in ".tvx" whatever the name asked for, and the current path and the
+// reopen list name that file, so that the title and File > Reopen lead to it.
 bool TProject::SaveProjectAsAction(const QString& APath) {
-  FOptions.SetProjectCurrentFilePath(APath);
-  ProjectsListAdd(APath);
-  return SaveProjectAction();
+  const QString target = ProjectSaveTarget(APath, APath);
+  const QString previous = FOptions.ProjectCurrentFilePath();
+  FOptions.SetProjectCurrentFilePath(target);
+  if (SaveProject(target)) {
+    ProjectsListAdd(target);
+    return true;
+  }
+  FOptions.SetProjectCurrentFilePath(previous);
+  ShowPathMessage(FrontMainText::ProjectSaveFailed, target);
+  return false;
 }
 
 // ---- Loading --------------------------------------------------------------------------------

@@ -67,10 +67,11 @@ class TProject {
   bool ExitProject(bool ADataOnly);
 
   // The Save action: saves to the current path, asking OnAskProjectPath for one when there is
-  // none (the Save As dialog). A failed save is said in an error box. False when nothing was
-  // saved.
+  // none (the Save As dialog), as SaveProjectAsAction does. False when nothing was saved.
   bool SaveProjectAction();
-  // The Save As action after the dialog: APath becomes the current path, then SaveProjectAction.
+  // The Save As action after the dialog: writes APath with the extension "tvx" (the same name
+  // with ".tvx" in place of another extension), which becomes the current path and the first
+  // reopen entry. A failed save is said in an error box and leaves the current path as it was.
   bool SaveProjectAsAction(const QString& APath);
   // Asks for a path to save the project as; empty when cancelled.
   std::function<QString()> OnAskProjectPath;

@@ -331,13 +331,16 @@ TWorkPathOrigin CurrentWorkPathOrigin() {
 void LogWorkPathErrorOf(const TWorkPathOrigin& AOrigin, const QString& AErrorMsg,
                         const QString& AAdviceMsg) {
   NoteBatchPathFailed(AOrigin.WorkPath);
-  WriteBatchLog(QStringLiteral("  Plugin path: \"%1\".\r\n"
-                               "  Work path: \"%2\".\r\n"
-                               "  Reported following:\r\n"
-                               "    * Error message: \"%3\".\r\n"
-                               "    * Advice message: \"%4\".")
-                    .arg(AOrigin.PluginPathName, StrEscapeControlChars(AOrigin.WorkPath), AErrorMsg,
-                         AAdviceMsg));
+  // A report without advice has no advice line.
+  const QString advice = AAdviceMsg.isEmpty() ? QString()
+                                              : QStringLiteral("\r\n    * Advice message: \"") +
+                                                    AAdviceMsg + QStringLiteral("\".");
+  WriteBatchLog(
+      QStringLiteral("  Plugin path: \"%1\".\r\n"
+                     "  Work path: \"%2\".\r\n"
+                     "  Reported following:\r\n"
+                     "    * Error message: \"%3\".%4")
+          .arg(AOrigin.PluginPathName, StrEscapeControlChars(AOrigin.WorkPath), AErrorMsg, advice));
 }
 
 void AddRequestedPath(const QString& APath) {

@@ -137,7 +137,7 @@ void ExeRequestAddPathToBatch(const QString& Path);
 
 // Raises the "tryed to call function" error for a closed callback, naming PluginExeCurLib.
 [[noreturn]] void RaiseExeHandlerUnassigned(const QString& ACallbackName);
-// The batch-log entry of ExeHandleWorkPathErrorMsg.
+// The batch-log entry of ExeHandleWorkPathErrorMsg; its advice line only when there is advice.
 void LogWorkPathError(const QString& AErrorMsg, const QString& AAdviceMsg);
 // The calling worker's plug-in (its path name) and input path, kept for an error found after the
 // plug-in's call has returned (a save finished in the background). Raises

@@ -1,4 +1,4 @@
-// Layout, focus, caption painting and caret routines.
+// Layout, focus, caption painting, caret and tool tip routines.
 
 #include "controls/ControlRoutines.h"
 
@@ -81,4 +81,10 @@ void InsertTextAtCaret(QPlainTextEdit& AEdit, const QString& AText) {
   selection.setPosition(anchor + int(AText.size()));
   selection.setPosition(position + int(AText.size()), QTextCursor::KeepAnchor);
   AEdit.setTextCursor(selection);
+}
+
+QString PlainToolTip(const QString& AText) {
+  if (AText.isEmpty()) return AText;  // no tip at all
+  return QStringLiteral("<span style=\"white-space: pre-wrap\">") + AText.toHtmlEscaped() +
+         QStringLiteral("</span>");
 }

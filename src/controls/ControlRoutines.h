@@ -1,7 +1,8 @@
 #pragma once
 
 // Routines the windows call on their controls: equal columns across a panel, the focused one
-// of several controls, a panel painted like a window caption, and the caret of a text edit.
+// of several controls, a panel painted like a window caption, the caret of a text edit, and
+// tool tips of plain text.
 // Main thread only; nothing here owns a control.
 
 #include <QList>
@@ -36,3 +37,6 @@ QPoint GetCaretLineCol(bool AOneBased, const QPlainTextEdit& AEdit);
 // Inserts AText before the start of the selection; nothing is removed and the selection moves
 // with its text.
 void InsertTextAtCaret(QPlainTextEdit& AEdit, const QString& AText);
+// AText as a tool tip that shows it as it is: Qt takes a tip that looks like markup for rich
+// text, so the text goes escaped into markup of its own.
+QString PlainToolTip(const QString& AText);

@@ -16,7 +16,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 
 #include "foundation/Errors.h"
@@ -73,33 +72,51 @@ bool FitsCodePage(QByteArrayView bytes) {
                       [undefined](char c) { return undefined.contains(c); });
 }
 
-// UTF-16 little-endian without signature: an even length, no 0x0000 unit and paired
-// surrogates; then either half the units or more have a zero high byte (Latin text), or the
-// content is not UTF-8 and, between neighbouring units of other scripts, the high bytes move
-// far less than the low ones (text of one script block). Text in a code page moves both alike.
+// Control characters that text files hold: tab, line feed, vertical tab, form feed, carriage
+// return, the end-of-file mark and escape.
+bool IsTextControl(char16_t AChar) {
+  return (AChar >= 0x09 && AChar <= 0x0D) || AChar == 0x1A || AChar == 0x1B;
+}
+
+// NUL and the other control characters: no 8-bit text holds them.
+bool IsNonTextControl(char16_t AChar) {
+  return AChar < 0x20 && !IsTextControl(AChar);
+}
+
+// Ideographs, kana, Hangul, their punctuation and full-width forms, and the dashes, quotes and
+// ellipsis their texts take from the general punctuation.
+bool IsCjkUnit(char16_t AUnit) {
+  return (AUnit >= 0x2010 && AUnit <= 0x2027) || (AUnit >= 0x2E80 && AUnit <= 0x9FFF) ||
+         (AUnit >= 0xAC00 && AUnit <= 0xD7AF) || (AUnit >= 0xF900 && AUnit <= 0xFAFF) ||
+         (AUnit >= 0xFE30 && AUnit <= 0xFE4F) || (AUnit >= 0xFF00 && AUnit <= 0xFFEF);
+}
+
+// UTF-16 little-endian without signature, taken only on evidence that 8-bit text cannot give.
+// The bytes must hold a NUL or another control that text never holds, and read as UTF-16 they
+// must be text: an even length, no such control as a unit, surrogates paired. Then either half
+// the units or more lie below U+2000, where the alphabets (Latin, Greek, Cyrillic, Hebrew,
+// Arabic, Indic, Thai, ...) put a zero or control byte in every other place, or every unit
+// outside them is CJK. Text in a code page holds no such byte, so however short it stays
+// 8-bit; so does CJK text without a line break, blank or control byte in it, which would read
+// as code-page text just as well.
 bool LooksLikeUtf16Le(QByteArrayView bytes) {
-  const qsizetype count = bytes.size() / 2;
-  if (count == 0 || bytes.size() % 2 != 0) return false;
   const auto* data = reinterpret_cast<const uchar*>(bytes.data());
-  qsizetype zeroHigh = 0;
-  qint64 lowSteps = 0, highSteps = 0;
+  if (bytes.isEmpty() || bytes.size() % 2 != 0 ||
+      std::none_of(data, data + bytes.size(), IsNonTextControl))
+    return false;
+  const qsizetype count = bytes.size() / 2;
+  qsizetype alphabetic = 0, cjk = 0;
   bool expectLow = false;
   for (qsizetype i = 0; i < count; ++i) {
-    const uchar low = data[2 * i], high = data[2 * i + 1];
-    const char16_t unit = char16_t(low | high << 8);
-    if (unit == 0 || expectLow != QChar::isLowSurrogate(unit)) return false;
+    const char16_t unit = char16_t(data[2 * i] | data[2 * i + 1] << 8);
+    if (IsNonTextControl(unit) || expectLow != QChar::isLowSurrogate(unit)) return false;
     expectLow = QChar::isHighSurrogate(unit);
-    if (high == 0) {
-      ++zeroHigh;
-    } else if (i > 0 && data[2 * i - 1] != 0) {
-      lowSteps += std::abs(low - data[2 * i - 2]);
-      highSteps += std::abs(high - data[2 * i - 1]);
-    }
+    if (unit < 0x2000)
+      ++alphabetic;
+    else if (IsCjkUnit(unit) || QChar::isSurrogate(unit))
+      ++cjk;
   }
-  if (expectLow) return false;
-  if (2 * zeroHigh >= count) return true;
-  QString ignored;
-  return lowSteps > 2 * highSteps && !DecodeStrictUtf8(bytes, ignored);
+  return !expectLow && (2 * alphabetic >= count || alphabetic + cjk == count);
 }
 
 // The detection of FileLoadText; False when no encoding fits.
@@ -117,9 +134,6 @@ bool DecodeDetected(const QByteArray& bytes, QString& text, TkqTextEncoding& enc
   } else if (bom == kBomUtf16Be) {
     encoding = teUtf16BeBom;
     text = Utf16ToStr(QByteArrayView(bytes).sliced(2), true);
-  } else if (!bytes.contains('\0') && DecodeStrictUtf8(bytes, text)) {
-    // The UTF-16 test cannot pass: without a zero byte no unit has a zero high byte, and the
-    // bytes are UTF-8. Most files take this path, which spares them that test's full scan.
   } else if (LooksLikeUtf16Le(bytes)) {
     encoding = teUtf16Le;
     text = Utf16ToStr(bytes, false);

@@ -47,6 +47,10 @@ constexpr MetaField kMetaFields[] = {
 
 TkqlgLanguageController* gDefaultController = nullptr;
 
+bool IsFile(const QString& APath) {
+  return !APath.isEmpty() && QFileInfo(APath).isFile();
+}
+
 QString TransIdOf(const QString& ALanID, const QString& AFileID) {
   return ALanID + u'|' + AFileID;
 }
@@ -71,6 +75,27 @@ bool LanguageIdIsValid(const QString& ALanID) {
   });
 }
 
+QString LanguageFolderName(const QString& AWorkRoot, const QString& ALanID) {
+  if (ALanID.isEmpty() || QFileInfo(AWorkRoot + ALanID).isDir()) return ALanID;
+  const QStringList folders =
+      QDir(AWorkRoot).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+  for (const QString& folder : folders)
+    if (SameText(folder, ALanID)) return folder;
+  return ALanID;
+}
+
+QString LanguageDescription(const QString& ALanguageFolder) {
+  for (const QString& file : {kqlgTransIDProgram, kqlgTransIDShared, kqlgTransIDGeneral}) {
+    if (!IsFile(ALanguageFolder + file)) continue;
+    TMemIniFile document;
+    IniFromText(document, FileLoadStrUtf8Text(ALanguageFolder + file));
+    const QString description =
+        document.ReadString(kSectionMeta, QStringLiteral("Lingua_Desc"), QString()).trimmed();
+    if (!description.isEmpty()) return description;
+  }
+  return QString();
+}
+
 namespace {
 
 // The files a translation id may be read from. A file id with the "UTF8_" prefix has only
@@ -87,14 +112,11 @@ TransFiles CandidateFiles(const QString& AWorkRoot, const QString& ATransID) {
   const QString lanID = TransLanID(ATransID);
   if (!lanID.isEmpty() && !LanguageIdIsValid(lanID)) return {};
   const QString fileID = TransFileID(ATransID);
-  const QString folder = lanID.isEmpty() ? AWorkRoot : AWorkRoot + XpalLowerCase(lanID) + u'/';
+  const QString folder =
+      lanID.isEmpty() ? AWorkRoot : AWorkRoot + LanguageFolderName(AWorkRoot, lanID) + u'/';
   if (SameText(XpalCopyRange(fileID, 1, kUtf8Prefix.size()), kUtf8Prefix))
     return {folder + fileID, QString()};
   return {folder + kUtf8Prefix + fileID, folder + fileID};
-}
-
-bool IsFile(const QString& APath) {
-  return !APath.isEmpty() && QFileInfo(APath).isFile();
 }
 
 std::unique_ptr<TMemIniFile> LoadDocument(const TransFiles& AFiles) {
@@ -147,7 +169,7 @@ void TkqlgLanguageController::Config_WorkRoot(const QString& ARoot) {
 QString TkqlgLanguageController::Get_Language_Match(const QString& ATest) const {
   const QString spanishUS = QStringLiteral("es-us");
   if (ATest == QStringLiteral("es") && !FWork_Root.isEmpty() && QFileInfo(FWork_Root).isDir() &&
-      QFileInfo(FWork_Root + spanishUS).isDir())
+      QFileInfo(FWork_Root + LanguageFolderName(FWork_Root, spanishUS)).isDir())
     return spanishUS;
   return ATest;
 }
@@ -278,7 +300,10 @@ TMemIniFile* TkqlgLanguageController::FindSource(const QString& ATransID, const 
   if (!IsPrimaryNative()) languages.append(FLanID_Native_CompiledConcept);
   for (const QString& lanID : languages) {
     const int index = EnsureCacheTrans(TransIdOf(lanID, ATransID), lgotGet);
-    if (index >= 0 && Document(index)->ValueExists(ASection, AKey)) return Document(index);
+    if (index < 0 || !Document(index)->ValueExists(ASection, AKey)) continue;
+    if (SameText(lanID, FLanID_Native_CompiledConcept) ||
+        !Document(index)->ReadString(ASection, AKey, QString()).isEmpty())
+      return Document(index);
   }
   return nullptr;
 }
@@ -297,11 +322,12 @@ void TkqlgLanguageController::Set_TransResStr_Native(const QString& ATransID,
 QString TkqlgLanguageController::Get_TransResStr(const QString& ATransID, const QString& ASection,
                                                  const QString& AKey, const QString& ADefStr,
                                                  bool ADefSet) {
+  const QString section = kSectionRes + ASection;
+  const QString valueKey = AKey + kKeyValueSuffix;
+  if (FOnLookup) FOnLookup(ATransID, section, valueKey, ADefStr);
   if (FWork_Rules.testFlag(lgrAlwaysReturnEmptyStrs)) return QString();
   if (ADefSet && FWork_Rules.testFlag(lgrTryAvoidTransBackendIfNative) && IsPrimaryNative())
     return UseTemplateOnStr(ConfTemplateDef_Current(), ADefStr);
-  const QString section = kSectionRes + ASection;
-  const QString valueKey = AKey + kKeyValueSuffix;
   TMemIniFile* source = FindSource(ATransID, section, valueKey);
   if (!source) {
     if (FWork_Rules.testFlag(lgrThrowExceptIfNoTransAtAll))
@@ -332,11 +358,12 @@ void TkqlgLanguageController::Set_TransGuiStr_Native(const QString& ATransID,
 
 QString TkqlgLanguageController::Get_TransGuiStr(const QString& ATransID, const QString& ASection,
                                                  const QString& AKey, const QString& ADef) {
+  const QString section = kSectionGui + ASection;
+  if (FOnLookup) FOnLookup(ATransID, section, AKey, ADef);
   if (FWork_Rules.testFlag(lgrAlwaysReturnEmptyStrs)) return QString();
   if (!FLanID_Native_CompiledActive.isEmpty() &&
       FWork_Rules.testFlag(lgrTryAvoidTransBackendIfNative))
     return ADef;
-  const QString section = kSectionGui + ASection;
   if (TMemIniFile* source = FindSource(ATransID, section, AKey))
     return IniReadEscaped(*source, section, AKey, QString());
   if (FWork_Rules.testFlag(lgrThrowExceptIfNoTransAtAll) &&

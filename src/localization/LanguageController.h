@@ -36,6 +36,10 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(TkqlgRulesSet)
 // Whether a language id may name a folder below the translation folder: one or more ASCII
 // letters, digits, "-" and "_".
 bool LanguageIdIsValid(const QString& ALanID);
+// The name of ALanID's folder below AWorkRoot (a folder path ending in "/"): language ids
+// compare without case, so "de-de" finds "de-DE/". ALanID itself when that folder exists or
+// when none matches.
+QString LanguageFolderName(const QString& AWorkRoot, const QString& ALanID);
 
 // Why a document is wanted: to read from it, or to write native texts into it.
 enum TkqlgOptTrans : quint8 { lgotUnknown, lgotGet, lgotSet };
@@ -83,8 +87,18 @@ inline const QString kqlgTransIDProgram = QStringLiteral("UTF8_program.ini");  /
 inline const QString kqlgTransIDShared = QStringLiteral("UTF8_shared.ini");    // framework, module
 inline const QString kqlgTransIDGeneral = QStringLiteral("UTF8_general.ini");  // shared words
 
-// Language ids are short tags such as "en-us" naming a folder below the work root (looked up
-// lower-cased). File ids name one file in it: "UTF8_program.ini", "UTF8_shared.ini",
+// The description a translator gives a language, its metadata's Lingua_Desc: from the first of
+// its program, shared and general files that has one. ALanguageFolder ends in "/"; empty when
+// none has one.
+QString LanguageDescription(const QString& ALanguageFolder);
+
+// Called with every text asked for: the file id, the section and key as stored ("StrsRes" +
+// section, key + "__Value"; "StrsGui" + section, key) and the default.
+using TkqlgLookupEvent = std::function<void(const QString& ATransID, const QString& ASection,
+                                            const QString& AKey, const QString& ADefault)>;
+
+// Language ids are short tags such as "en-us" naming a folder below the work root (found
+// without regard to case). File ids name one file in it: "UTF8_program.ini", "UTF8_shared.ini",
 // "UTF8_general.ini". A translation id is language id + "|" + file id; the text operations
 // take the file id alone and put the language in front themselves.
 class TkqlgLanguageController : public TObject {
@@ -164,6 +178,9 @@ class TkqlgLanguageController : public TObject {
   // Only the ASCII letters and digits of AKey, in order ("N&o to All" gives "NotoAll").
   static QString MakeKeySafe(const QString& AKey);
 
+  // Every later lookup is told to AEvent (nullptr: none).
+  void SetOnLookup(TkqlgLookupEvent AEvent) { FOnLookup = std::move(AEvent); }
+
  protected:
   QString FLanID_Native_CompiledConcept;
   QString FLanID_Native_CompiledActive;
@@ -174,6 +191,7 @@ class TkqlgLanguageController : public TObject {
   TStringList FTemplateSystems{true};    // syntax name -> owned TkqlgTemplateSystem
   TStringList FTemplateVariables{true};  // variable name -> owned TkqlgTemplateVariable
   TkqDynStringArray FTemplateSysDefaultsArr;
+  TkqlgLookupEvent FOnLookup;
 
  private:
   QString ConfTemplateDef_Current() const;
@@ -183,7 +201,8 @@ class TkqlgLanguageController : public TObject {
   // has no file or could not be written.
   static bool WriteDocument(TMemIniFile& ADocument);
   TMemIniFile* NativeDocumentForSet(const QString& ATransID);
-  // The first of the primary and the native document that holds AKey in ASection.
+  // The first of the primary and the native document that holds AKey in ASection; an empty
+  // value in another language's document is not translated yet and does not count.
   TMemIniFile* FindSource(const QString& ATransID, const QString& ASection, const QString& AKey);
   QString TemplateValue(const QString& AName) const;
 };

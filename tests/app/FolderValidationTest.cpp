@@ -9,6 +9,7 @@
 #include "AppTestSupport.h"
 #include "app/FolderValidation.h"
 #include "app/ProjectSettings.h"
+#include "foundation/Paths.h"
 
 namespace {
 
@@ -219,6 +220,39 @@ TEST_F(FolderValidationTest, FailedChecksCreateNothing) {
   EXPECT_TRUE(ProgramLogText().contains(
       "Work Directory \"relative/work/\" has to be a full path, starting with \"/\"."));
   EXPECT_FALSE(QFileInfo::exists("relative"));
+}
+
+// A file where a folder or one of its parents has to be is named, before anything is asked or
+// created; a folder the system cannot make is said with the system's reason.
+TEST_F(FolderValidationTest, AFileInTheWayIsNamedAndAFailedCreationSaysWhy) {
+  const QString file = kqAppDirTempWork + "x";
+  ASSERT_TRUE(QDir().mkpath(kqAppDirTempWork));
+  WriteBytes(file, "a file");
+  for (const bool input : {false, true}) {
+    for (const QString& folder : {file, file + "/sub/"}) {
+      SCOPED_TRACE(folder.toStdString());
+      Settings = TProjectSettings::Defaults();
+      Settings.InputDir = kqAppDirTempInput + "new/";
+      (input ? Settings.InputDir : Settings.WorkDir) = folder;
+      Settings.InputDirIsWorkDir = input;
+      TFolderValidation validation(Language, kqAppDirTempInput, kqAppDirTempWork);
+      EXPECT_FALSE(validation.Validate(Settings, false));
+      EXPECT_EQ(validation.FailureText(),
+                (input ? "Input" : "Work") + QStringLiteral(" Directory \"") +
+                    PathAddDelim(folder) + "\" can not be a folder: \"" + file +
+                    "\" is a file, not a folder. Nothing was created.");
+    }
+  }
+  EXPECT_FALSE(ProgramLogText().contains("create it now?"));
+  EXPECT_FALSE(QFileInfo::exists(kqAppDirTempInput + "new"));
+  EXPECT_EQ(ReadBytes(file), "a file");
+
+  Settings = TProjectSettings::Defaults();
+  Settings.WorkDir = kqAppDirTempWork + QString(300, u'n') + "/";
+  TFolderValidation validation(Language, kqAppDirTempInput, kqAppDirTempWork);
+  EXPECT_FALSE(validation.Validate(Settings, true));
+  EXPECT_EQ(validation.FailureText(),
+            "Failed to create Work Directory! \"" + Settings.WorkDir + "\": File name too long.");
 }
 
 }  // namespace

@@ -604,7 +604,7 @@ TEST_F(EngineScenarioTest, AReportAfterItsCallFromAnotherThreadFailsItsPath) {
   ASSERT_EQ(Log().size(), 1);
   EXPECT_TRUE(Log()[0].contains("  Work path: \"" + Root + "a.txt\".\r\n"))
       << Log()[0].toStdString();
-  EXPECT_TRUE(Log()[0].contains("    * Error message: \"disk full\".\r\n"));
+  EXPECT_TRUE(Log()[0].endsWith("    * Error message: \"disk full\"."));
 }
 
 // The property files are the program's own: deleted, never left in the user's trash.

@@ -253,7 +253,8 @@ class BatchCallbackTest : public CallbackTest {
 };
 
 // A report keeps every character, whichever way it comes: from a plug-in object, as wide text
-// through the table, or as 8-bit text that is UTF-8 or else in the code page.
+// through the table, or as 8-bit text that is UTF-8 or else in the code page. A report without
+// advice has no advice line.
 TEST_F(BatchCallbackTest, AWorkersReportGoesToTheBatchLogWithEveryCharacter) {
   const TPluginExeCallBacksBatch& table = PluginExeCallBacks.Defaults.Batch;
   const struct {
@@ -267,8 +268,8 @@ TEST_F(BatchCallbackTest, AWorkersReportGoesToTheBatchLogWithEveryCharacter) {
        QStringLiteral("\"Ünïcode 中文 fails\".\r\n    * Advice message: \"Advice\".")},
       {"UTF-8", [&] { table.ExeHandleWorkPathErrorMsg("\xE4\xB8\xAD(", "caf\xC3\xA9"); },
        QStringLiteral("\"中(\".\r\n    * Advice message: \"café\".")},
-      {"code page", [&] { table.ExeHandleWorkPathErrorMsg("caf\xE9 \x80", ""); },
-       QStringLiteral("\"café €\".\r\n    * Advice message: \"\".")},
+      {"code page, no advice", [&] { table.ExeHandleWorkPathErrorMsg("caf\xE9 \x80", ""); },
+       QStringLiteral("\"café €\".")},
   };
   TPluginStoredLibInfo& lib = LoadTestBuiltin();
   for (const auto& c : cases) {

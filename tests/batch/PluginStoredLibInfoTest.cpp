@@ -284,7 +284,6 @@ TEST(PluginInfoTextsTest, TheTranslationStoreGivesTheWords) {
              "PluginCategoryWebDevelopment__Value=Webentwicklung\r\n");
   TkqlgLanguageController store;
   store.Config_WorkRoot(dir.path());
-  SetNative_PluginInfoTexts(store, kqlgTransIDProgram);
   store.Config_Language_Primary("de", true);
   store.Config_ControllerAsGlobalDefault();
   EXPECT_EQ(ReleaseStateToText(rsStable | rsBeta), QStringLiteral("Stabil beta."));

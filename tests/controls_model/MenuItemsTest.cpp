@@ -37,9 +37,14 @@ TEST_F(MenuItems, TheCurrentLanguageComesFirstCheckedWithItsDisplayName) {
   WriteBytes(Folder("fr-fr") + "display.txt",
              "Fran\xE7"
              "ais");  // not UTF-8: code page
+  // Without "display.txt", the description the translator wrote into the files' metadata.
+  WriteBytes(Folder("it-it") + "UTF8_program.ini", "[MetaData]\r\nLingua_Desc=\r\n");
+  WriteBytes(Folder("it-it") + "UTF8_shared.ini",
+             "\xEF\xBB\xBF[MetaData]\r\nLingua_ID=it-it\r\nLingua_Desc=Italiano\r\n");
   const TkqMenuItemList list = LanguageMenuItems(root, "EN-US");
   EXPECT_TRUE(list.Enabled);
-  EXPECT_EQ(Captions(list), (QStringList{"en-us (English)", "-", "de-de", u"fr-fr (Français)"_qs}));
+  EXPECT_EQ(Captions(list), (QStringList{"en-us (English)", "-", "de-de", u"fr-fr (Français)"_qs,
+                                         "it-it (Italiano)"}));
   EXPECT_TRUE(list.Items[0].Checked);
   EXPECT_EQ(list.Items[0].LanguageId, "en-us");
   EXPECT_FALSE(list.Items[2].Checked);

@@ -80,6 +80,26 @@ TEST_F(GuardsE2eTest, PlaceholdersInAFolderFieldStayAsTyped) {
   EXPECT_TRUE(BatchLogs().isEmpty());
 }
 
+// A file where the work folder has to be is said as such: nothing is asked, created or emptied.
+TEST_F(GuardsE2eTest, AFileWhereTheWorkFolderHasToBeIsSaid) {
+  WriteTree(Work(), "x", "a file");
+  const RunResult result = Run({":" + Project({Combination("*.*", "kestrune_NoOp")},
+                                              "InputDirPath=?($AppDirData)?temp/input/new/\r\n"
+                                              "WorkDirPath=?($AppDirData)?temp/work/x\r\n",
+                                              true),
+                                "-hide"});
+  EXPECT_EQ(result.ExitCode, 4) << result.Output.data();
+  EXPECT_TRUE(
+      result.Output.contains(("Work Directory \"" + Work() + "x/\" can not be a folder: \"" +
+                              Work() + "x\" is a file, not a folder. Nothing was created.")
+                                 .toUtf8()))
+      << result.Output.data();
+  EXPECT_FALSE(ProgramLog().contains("create it now?")) << ProgramLog().toStdString();
+  EXPECT_EQ(ReadBytes(Work() + "x"), "a file");
+  EXPECT_FALSE(QFileInfo::exists(Input() + "new"));
+  EXPECT_TRUE(BatchLogs().isEmpty());
+}
+
 // Pruning the batch logs never takes the log of the run that standard error points to.
 TEST_F(GuardsE2eTest, TheRunsOwnBatchLogIsKeptWhateverTheCount) {
   WriteTree(Input(), "a.txt", "a");

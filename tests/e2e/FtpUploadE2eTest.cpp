@@ -40,8 +40,11 @@ TEST_F(FtpUploadE2eTest, UploadsTheTreeAndReportsADeadServerWithoutShowingThePas
   const QStringList logs = BatchLogs();
   ASSERT_EQ(logs.size(), 1);
   const QString log = QString::fromUtf8(ReadBytes(Data("logs/batches/") + logs[0]));
-  EXPECT_EQ(log.count("* Error message: \"Could not connect to ftp server \"127.0.0.1\".\"."), 2)
+  EXPECT_EQ(log.count("* Error message: \"Could not connect to ftp server \"127.0.0.1\" on port " +
+                      dead[1] + ": Couldn't connect to server.\"."),
+            2)
       << log.toStdString();
+  EXPECT_FALSE(log.contains("Advice message")) << log.toStdString();
   EXPECT_FALSE(log.contains(TFtpTestServer::Password));
   EXPECT_FALSE(ProgramLog().contains(TFtpTestServer::Password));
   EXPECT_FALSE(result.Output.contains(TFtpTestServer::Password.toUtf8()));

@@ -52,7 +52,10 @@ TEST_F(Files, FileLoadTextDetectsTheEncoding) {
   const QString japanese = QStringLiteral("日本語のテキストファイルです。");
   const QString french = QStringLiteral("Le café était très bon, mais l'addition était élevée !");
   const QString german = QStringLiteral("Grüße aus München! Die Straße ist schön.");
-  // Even lengths where it matters: odd ones cannot be UTF-16 at all.
+  const QString spanish = QStringLiteral("El niño de España comió piñata con jalapeños.");
+  // Even lengths where it matters: odd ones cannot be UTF-16 at all. Text in the code page holds
+  // no NUL or other control byte, so it is never taken for UTF-16 without a signature, however
+  // short; UTF-16 is taken on such bytes only.
   struct Case {
     const char* name;
     QByteArray bytes;
@@ -73,9 +76,40 @@ TEST_F(Files, FileLoadTextDetectsTheEncoding) {
       {"cp1252 french", french.toLatin1(), french, teCodePage},
       {"cp1252 german", german.toLatin1(), german, teCodePage},
       {"cp1252 euro", "5 \x80 \x93q\x94!", QStringLiteral("5 € “q”!"), teCodePage},
+      {"cp1252 niño", "ni\xF1o", QStringLiteral("niño"), teCodePage},
+      {"cp1252 España",
+       "Espa\xF1"
+       "a",
+       QStringLiteral("España"), teCodePage},
+      {"cp1252 Noël", "No\xEBl", QStringLiteral("Noël"), teCodePage},
+      {"cp1252 über",
+       "\xFC"
+       "ber",
+       QStringLiteral("über"), teCodePage},
+      {"cp1252 two words",
+       "Espa\xF1"
+       "a \xFC"
+       "ber\r\n",
+       QStringLiteral("España über\r\n"), teCodePage},
+      {"cp1252 spanish", spanish.toLatin1(), spanish, teCodePage},
+      // CJK without a blank, line break or control byte is code-page text just as well.
+      {"utf-16 cjk without a control byte", Utf16Le(QStringLiteral("日本語")),
+       QStringLiteral("åe,gžŠ"), teCodePage},
       {"utf-16 latin", Utf16Le(QStringLiteral("/home/u/Notes.txt\r\n")),
        QStringLiteral("/home/u/Notes.txt\r\n"), teUtf16Le},
+      {"utf-16 niño", Utf16Le(QStringLiteral("niño")), QStringLiteral("niño"), teUtf16Le},
+      {"utf-16 España", Utf16Le(QStringLiteral("España")), QStringLiteral("España"), teUtf16Le},
+      {"utf-16 Noël", Utf16Le(QStringLiteral("Noël")), QStringLiteral("Noël"), teUtf16Le},
+      {"utf-16 über", Utf16Le(QStringLiteral("über")), QStringLiteral("über"), teUtf16Le},
+      {"utf-16 one letter", Utf16Le(QStringLiteral("x")), QStringLiteral("x"), teUtf16Le},
+      {"utf-16 spanish", Utf16Le(spanish), spanish, teUtf16Le},
+      {"utf-16 german", Utf16Le(german), german, teUtf16Le},
+      {"utf-16 cyrillic word", Utf16Le(QStringLiteral("Привет")), QStringLiteral("Привет"),
+       teUtf16Le},
+      {"utf-16 cyrillic", Utf16Le(cyrillic), cyrillic, teUtf16Le},
       {"utf-16 greek", Utf16Le(greek), greek, teUtf16Le},
+      {"utf-16 cjk quoted", Utf16Le(QStringLiteral("他说“好”")), QStringLiteral("他说“好”"),
+       teUtf16Le},
       {"utf-16 chinese", Utf16Le(chinese), chinese, teUtf16Le},
       {"utf-16 japanese", Utf16Le(japanese), japanese, teUtf16Le},
       {"utf-16 surrogates", Utf16Le(QStringLiteral("a\U0001F600b")), QStringLiteral("a\U0001F600b"),
@@ -103,7 +137,7 @@ TEST_F(Files, OwnUtf16OutputReadsBack) {
   for (const QString& text :
        {QStringLiteral("C:/x\r\n/data/Ünïcode.txt\r\n"),
         QStringLiteral("Привет, мир: /home/user/файл.txt"), QStringLiteral("大韓민국 서울"),
-        QStringLiteral("中文路径"), QStringLiteral("x")}) {
+        QStringLiteral("中文路径\r\n"), QStringLiteral("x")}) {
     ASSERT_TRUE(FileSaveStrW(path, text));
     EXPECT_EQ(ReadBytes(path), Utf16Le(text));
     EXPECT_EQ(FileLoadText(path), text);

@@ -1,7 +1,8 @@
 // Tests of the GUI text assistants: a window of every control kind saved as native texts into a
 // translation file, the file changed into another language and loaded into a second instance;
-// the native language leaves texts alone, missing keys fall back to the native texts, broken
-// shortcuts are removed, and the reading order. Fixture: a store in a temporary folder.
+// the native language leaves texts alone, missing keys and empty texts fall back to the native
+// texts, broken shortcuts are removed, and the reading order. Fixture: a store in a temporary
+// folder.
 
 #include <gtest/gtest.h>
 
@@ -237,16 +238,21 @@ TEST_F(LanguageAssistantsTest, AKeyMissingFromTheTranslationShowsTheNativeText) 
   SmallWindow native;
   native.Save(all_);
   WriteText(Path("de"),
-            "[StrsGui____Controls__Small]\nbtnStart.Caption=&amp;Los\n"
-            "[StrsGui____Actions__Small]\nALI_File_Exit.ShortCut=\n");
+            "[StrsGui____Controls__Small]\nbtnStart.Caption=&amp;Los\nchkTips.Caption=\n"
+            "[StrsGui____Actions__Small]\nALI_File_Exit.ShortCut=\n"
+            "[StrsGui____Menus__Small]\nMI_File_Open.ShortCut=keine\n");
   core_.Config_Language_Primary("de", false);
   SmallWindow other;
   other.label->setText("Changed in code");
+  other.check->setText("Changed in code");
   other.Load(all_);
   EXPECT_EQ(other.button->text(), "&Los");
   EXPECT_EQ(other.label->text(), "Input folder");
-  // An empty shortcut removes it.
-  EXPECT_TRUE(other.exitAction->shortcut().isEmpty());
+  // An empty text is not translated yet: the native one shows, a shortcut too.
+  EXPECT_EQ(other.check->text(), "Show tips");
+  EXPECT_EQ(other.exitAction->shortcut(), QKeySequence("Ctrl+Q"));
+  // A shortcut that names no key removes it.
+  EXPECT_TRUE(other.openItem->shortcut().isEmpty());
 }
 
 TEST_F(LanguageAssistantsTest, StoredStringsAndTheReadingOrder) {

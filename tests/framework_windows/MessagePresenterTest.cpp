@@ -1,11 +1,12 @@
 // Tests of the message boxes: translated caption and buttons, the default and escape answers,
-// and Help asking again, driven through an injected answerer. Fixture: a store with a German
-// translation of the dialog words.
+// Help asking again and the text shown as it is, driven through an injected answerer. Fixture: a
+// store with a German translation of the dialog words.
 
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QDir>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -14,6 +15,7 @@
 #include "localization/LanguageController.h"
 #include "testutil/Files.h"
 #include "testutil/QtPrint.h"
+#include "testutil/ShownText.h"
 
 namespace {
 
@@ -92,6 +94,22 @@ TEST_F(MessagePresenterTest, HelpAsksAgainAndUntranslatedWordsStay) {
   EXPECT_EQ(MessageDlgTranslated("Oops", mtError, mbOK | mbHelp, 0), mrOk);
   EXPECT_EQ(asked_, 2);
   EXPECT_EQ(buttons, QStringList({"&Help", "OK"}));
+}
+
+// A message shows its text as it is, also a searched text or a path that looks like markup.
+TEST_F(MessagePresenterTest, AMessageShowsItsTextAsItIs) {
+  const QStringList texts = {
+      "\"<b>zz\" not found. Restart search from top?",
+      "The project file \"/home/u/<i>notes</i>.tvx\" does not exist. A new project will be "
+      "created instead."};
+  QStringList shown;
+  answer_ = [&](QMessageBox& ABox) -> QAbstractButton* {
+    auto* label = ABox.findChild<QLabel*>("qt_msgbox_label");
+    shown << (label ? ShownText(*label) : QString());
+    return ABox.defaultButton();
+  };
+  for (const QString& text : texts) MessageDlgTranslated(text, mtError, mbOK, 0);
+  EXPECT_EQ(shown, texts);
 }
 
 }  // namespace

@@ -24,16 +24,17 @@ class LanguageStore : public testing::Test {
  protected:
   LanguageStore() { lc.Config_WorkRoot(trans.Root().chopped(1)); }  // gets its "/" back
 
-  // Registers resource and GUI texts A and B as native, and a German file that translates A,
-  // gives E (not native) and leaves Empty empty.
+  // Registers resource and GUI texts A, B and C as native, and a German file that translates
+  // A, gives E (not native), leaves C and Empty (not native) empty and lacks B.
   void RegisterNativeAndGerman() {
-    for (const char* key : {"A", "B"}) {
+    for (const char* key : {"A", "B", "C"}) {
       lc.Set_TransResStr_Native(kFile, kSection, S(key), S(key) + S("-en"), QString());
       lc.Set_TransGuiStr_Native(kFile, kSection, S(key), S(key) + S("-en"));
     }
     trans.WriteUtf8(QStringLiteral("de-de"), kFile,
-                    S("[StrsRes__Test]\r\nA__Value=A-de\r\nE__Value=E-de\r\nEmpty__Value=\r\n"
-                      "[StrsGui__Test]\r\nA=A-de\r\nE=E-de\r\nEmpty=\r\n"));
+                    S("[StrsRes__Test]\r\nA__Value=A-de\r\nE__Value=E-de\r\nC__Value=\r\n"
+                      "Empty__Value=\r\n"
+                      "[StrsGui__Test]\r\nA=A-de\r\nE=E-de\r\nC=\r\nEmpty=\r\n"));
   }
 
   QString Res(const QString& AKey) {
@@ -53,12 +54,13 @@ TEST_F(LanguageStore, LookupOrderIsPrimaryThenNativeThenDefault) {
     const char* expected;
   };
   const Case cases[] = {
-      {"de-de", "A", "A-de"},       // primary wins
-      {"de-de", "B", "B-en"},       // native registration
-      {"de-de", "E", "E-de"},       // only in the primary file
-      {"de-de", "Empty", ""},       // present but empty: no fall-back
-      {"de-de", "Z", "(default)"},  // nowhere
-      {"fr-fr", "A", "A-en"},       // no folder for the primary
+      {"de-de", "A", "A-de"},           // primary wins
+      {"de-de", "B", "B-en"},           // native registration
+      {"de-de", "E", "E-de"},           // only in the primary file
+      {"de-de", "C", "C-en"},           // empty: not translated yet, the native text shows
+      {"de-de", "Empty", "(default)"},  // empty and not native either
+      {"de-de", "Z", "(default)"},      // nowhere
+      {"fr-fr", "A", "A-en"},           // no folder for the primary
       {"fr-fr", "Z", "(default)"},
       {"en-us", "A", "A-en"},  // primary is native: the German file is not read
       {"en-us", "E", "(default)"},
@@ -71,14 +73,23 @@ TEST_F(LanguageStore, LookupOrderIsPrimaryThenNativeThenDefault) {
   }
 }
 
+// The folder found is the folder read, whatever the case of the id and of the folder's name.
 TEST_F(LanguageStore, KeysSectionsAndLanguageIdsIgnoreCase) {
-  trans.WriteUtf8(QStringLiteral("de-de"), kFile,
+  trans.WriteUtf8(QStringLiteral("de-DE"), kFile,
                   S("[strsres__TEST]\r\nkey__value=res\r\n[STRSGUI__test]\r\nBTN.CAPTION=gui\r\n"));
-  lc.Config_Language_Primary(QStringLiteral("DE-de"), false);  // folder "de-de"
-  EXPECT_EQ(Res(QStringLiteral("Key")), QStringLiteral("res"));
-  EXPECT_EQ(Gui(QStringLiteral("btn.Caption")), QStringLiteral("gui"));
-  // The resource suffix belongs to resource keys only.
-  EXPECT_EQ(Gui(QStringLiteral("key__Value")), kDefault);
+  trans.WriteUtf8(QStringLiteral("fr-fr"), kFile, S("[StrsRes__Test]\r\nKey__Value=fr\r\n"));
+  for (const char* id : {"de-de", "DE-de", "de-DE"}) {
+    SCOPED_TRACE(id);
+    lc.Config_Language_Primary(S(id), true);
+    EXPECT_EQ(Res(QStringLiteral("Key")), QStringLiteral("res"));
+    EXPECT_EQ(Gui(QStringLiteral("btn.Caption")), QStringLiteral("gui"));
+    // The resource suffix belongs to resource keys only.
+    EXPECT_EQ(Gui(QStringLiteral("key__Value")), kDefault);
+  }
+  lc.Config_Language_Primary(QStringLiteral("FR-FR"), true);
+  EXPECT_EQ(Res(QStringLiteral("Key")), QStringLiteral("fr"));
+  EXPECT_EQ(LanguageFolderName(trans.Root(), QStringLiteral("de-de")), QStringLiteral("de-DE"));
+  EXPECT_EQ(LanguageFolderName(trans.Root(), QStringLiteral("it-it")), QStringLiteral("it-it"));
 }
 
 // A language id is a folder name below the work root: one that could leave it reads nothing.

@@ -25,6 +25,7 @@ inline const QStringList kFtpUploaderColumns{"HOST",         "PORT",          "R
 struct TFtpTestServerOptions {
   QString LoginFolder = QStringLiteral("/");  // where the user is put at login, below the root
   bool RefusePassive = false;                 // PASV and EPSV answer 502
+  bool ReadOnly = false;                      // the user may list and read, not store
 };
 
 class TFtpTestServer {
@@ -47,6 +48,7 @@ class TFtpTestServer {
                      "--login-folder",
                      AOptions.LoginFolder};
     if (AOptions.RefusePassive) args << "--refuse-passive";
+    if (AOptions.ReadOnly) args << "--read-only";
     FProcess.start(QStringLiteral("/usr/bin/python3"), args);
     if (FProcess.waitForReadyRead(60000)) FPort = FProcess.readLine().trimmed().toInt();
     if (FPort == 0)

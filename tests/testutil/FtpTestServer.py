@@ -1,6 +1,6 @@
 """An FTP server for the tests on 127.0.0.1: one user with a root folder, a log of the commands it
-receives (one a line after the client's port, the password masked), and on request no passive mode or another login
-folder. Prints its port on the first line and ends when its standard input closes."""
+receives (one a line after the client's port, the password masked), and on request no passive mode, another login
+folder or a user who may only read. Prints its port on the first line and ends when its standard input closes."""
 
 import argparse
 import logging
@@ -21,6 +21,7 @@ def main():
     parser.add_argument("--log", required=True)
     parser.add_argument("--login-folder", default="/")
     parser.add_argument("--refuse-passive", action="store_true")
+    parser.add_argument("--read-only", action="store_true")
     args = parser.parse_args()
     log = open(args.log, "a", buffering=1)
 
@@ -41,7 +42,8 @@ def main():
                 self.respond("502 Passive mode refused.")
 
     authorizer = DummyAuthorizer()
-    authorizer.add_user(args.user, args.password, args.root, perm="elradfmwMT")
+    perm = "elr" if args.read_only else "elradfmwMT"
+    authorizer.add_user(args.user, args.password, args.root, perm=perm)
     Handler.authorizer = authorizer
     logging.getLogger("pyftpdlib").addHandler(logging.NullHandler())
     server = FTPServer(("127.0.0.1", 0), Handler)

@@ -31,13 +31,14 @@
 
 #include "app/BatchControl.h"
 #include "app/ModulesSetup.h"
+#include "app/PatternMetaList.h"
 #include "app/ProgramFolders.h"
 #include "app/Project.h"
 #include "app/PropChoices.h"
 #include "app/PropFileText.h"
+#include "app/PropGrid.h"
 #include "app/PropTextBoxes.h"
 #include "app/editors/FramePluginsSetupOptionGrid.h"
-#include "app/PropGrid.h"
 #include "app/pages/FrameProgramSetupPlugins.h"
 #include "batch/PluginHostCallbacks.h"
 #include "batch/PluginList.h"
@@ -52,6 +53,7 @@
 #include "framework/windows/FrameworkWindows.h"
 #include "rtl/IniFile.h"
 #include "testutil/Files.h"
+#include "testutil/ShownText.h"
 #include "windows/FormFrontFixture.h"
 
 namespace {
@@ -451,6 +453,62 @@ TEST_F(FormFrontTest, TheTitleMarksUnsavedChanges) {
   AddCombination("*.*", "Internal/NoOp/");
   Front().OwnConfigActionsGUI(false);
   EXPECT_EQ(Title(), "Tarvex 3.2.3 - *Marked.tvx");
+}
+
+// Save As with a name of another extension writes it with ".tvx": the title, the reopen list and
+// the next save name that file, and reopening it brings the project back. So does Save on a
+// project opened from such a name.
+TEST_F(FormFrontTest, SaveAsUnderAnotherExtensionNamesTheFileWritten) {
+  ShowActive();
+  auto* reopen = Front().findChild<QMenu*>("MI_File_Reopen");
+  AddCombination("*.*", "Internal/NoOp/");
+  pickers_.Answers << dir_.filePath("p4.txt");
+  Action("ALI_File_SaveProjectAs")->trigger();
+  const QString written = dir_.filePath("p4.tvx");
+  EXPECT_TRUE(QFileInfo(written).isFile());
+  EXPECT_FALSE(QFileInfo::exists(dir_.filePath("p4.txt")));
+  EXPECT_EQ(Title(), "Tarvex 3.2.3 - p4.tvx");
+  EXPECT_EQ(module_.ProgramOptions().ProjectCurrentFilePath(), written);
+  ASSERT_EQ(reopen->actions().size(), 1);
+  EXPECT_EQ(reopen->actions()[0]->text(), "1 " + written);
+
+  Action("ALI_File_NewProject")->trigger();
+  EXPECT_EQ(List().topLevelItemCount(), 0);
+  reopen->actions()[0]->trigger();
+  EXPECT_TRUE(messages_.Messages.isEmpty()) << messages_.Messages.join('\n').toStdString();
+  EXPECT_EQ(Title(), "Tarvex 3.2.3 - p4.tvx");
+  EXPECT_EQ(List().topLevelItemCount(), 1);
+
+  // A project file of another extension, opened and saved.
+  ASSERT_TRUE(QFile::copy(written, dir_.filePath("old.txt")));
+  pickers_.Answers << dir_.filePath("old.txt");
+  Action("ALI_File_OpenProject")->trigger();
+  EXPECT_EQ(Title(), "Tarvex 3.2.3 - old.txt");
+  QTest::keyClick(&Front(), Qt::Key_S, Qt::ControlModifier);
+  EXPECT_TRUE(QFileInfo(dir_.filePath("old.tvx")).isFile());
+  EXPECT_EQ(Title(), "Tarvex 3.2.3 - old.tvx");
+  EXPECT_EQ(reopen->actions().value(0)->text(), "1 " + dir_.filePath("old.tvx"));
+}
+
+// A filter is the user's text: its description shows as it is in the combination's tool tip.
+TEST_F(FormFrontTest, AFiltersToolTipShowsItsTextAsItIs) {
+  ShowActive();
+  AddCombination("<b>zz", "Internal/NoOp/");
+  ASSERT_EQ(List().topLevelItemCount(), 1);
+  const QString pattern = List().topLevelItem(0)->text(0);
+  const auto description = [this](const QString& APattern) {
+    const TPatternMeta* meta = Project().Patterns().Find(APattern);
+    return meta ? meta->PatDescription() : QString();
+  };
+  ASSERT_TRUE(description(pattern).contains("<B>ZZ")) << description(pattern).toStdString();
+  EXPECT_EQ(ShownToolTip(List().topLevelItem(0)->toolTip(0)), description(pattern));
+  // The choices' tips (the program's and the plug-ins' filters) show their descriptions too.
+  auto* filters = Front().findChild<QComboBox*>("cbAddPredefinedPattern");
+  ASSERT_GT(filters->count(), 0);
+  for (int i = 0; i < filters->count(); ++i)
+    EXPECT_EQ(ShownToolTip(filters->itemData(i, Qt::ToolTipRole).toString()),
+              description(filters->itemText(i)))
+        << filters->itemText(i).toStdString();
 }
 
 TEST_F(FormFrontTest, ThePageRefusesAPluginThatCannotWorkOnTheFilter) {

@@ -24,6 +24,7 @@
 #include "batch/PluginStoredLibInfo.h"
 #include "controls/RichEdit.h"
 #include "foundation/AppGlobals.h"
+#include "testutil/ShownText.h"
 #include "testutil/StreamBytes.h"
 #include "windows/AppWindowsTestEnv.h"
 #include "windows/PropertyEditorFixture.h"
@@ -236,6 +237,19 @@ TEST_F(PropertyEditorsTest, APluginsReportOnABoxShowsBelowIt) {
   QTest::keyClick(name, Qt::Key_Return);
   EXPECT_TRUE(report->isVisibleTo(editor_));
   EXPECT_TRUE(messages_.Messages.isEmpty());
+}
+
+// A box's caption is the plug-in's text and shows as it is, also where it looks like markup.
+TEST_F(PropertyEditorsTest, TextBoxCaptionsShowAsThePluginWroteThem) {
+  std::unique_ptr<TFrameCommonPlugin> editor(GetPluginPropFrameClass(vptTextBoxes).Create());
+  TMemoryStream init(Int32(1) + S8("NAME") + U8("<b>Name</b> <i>(x)</i>") + U8("Bob"));
+  editor->DoInitData(init, "TextBoxes", nullptr);
+  auto* box = editor->findChild<QLineEdit*>("ppnNAME");
+  ASSERT_TRUE(box);
+  QStringList captions;
+  for (QLabel* label : editor->findChildren<QLabel*>())
+    if (label->buddy() == box) captions << ShownText(*label);
+  EXPECT_EQ(captions, QStringList{"<b>Name</b> <i>(x)</i>:"});
 }
 
 TEST_F(PropertyEditorsTest, EditorWithoutInitDataAsksNoPlugin) {

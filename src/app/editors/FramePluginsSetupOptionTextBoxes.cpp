@@ -64,6 +64,7 @@ void TFramePluginsSetupOptionTextBoxes::DoInitData(TMemoryStream& AStream, const
     rowLayout->setContentsMargins(0, 0, 0, 0);
     rowLayout->setSpacing(kCaptionGap);
     auto* label = new QLabel(box.Caption + u':', row);
+    label->setTextFormat(Qt::PlainText);  // the plug-in's text
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     auto* edit = new QLineEdit(box.Text, row);
     edit->setObjectName(Get_PP_Control_Name(CodePageToStr(box.ID)));

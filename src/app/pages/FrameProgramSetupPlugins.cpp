@@ -312,7 +312,7 @@ void TFrameProgramSetupPlugins::FillPatternChoices() {
                         PatternImage(*meta), 0, true);
     FcbAddPredefinedPattern->addItem(meta->PatType);
     FcbAddPredefinedPattern->setItemData(FcbAddPredefinedPattern->count() - 1,
-                                         meta->PatDescription(), Qt::ToolTipRole);
+                                         PlainToolTip(meta->PatDescription()), Qt::ToolTipRole);
   }
   FcbAddPredefinedPattern->setCurrentIndex(FDefault_PredefinedPattern_ItemIndex);
 }
@@ -356,7 +356,7 @@ void TFrameProgramSetupPlugins::AppendRow(const TPatternInstanceData& AItem, int
   auto* row = new QTreeWidgetItem;
   row->setText(0, AItem.PatternMetaRef->PatType);
   row->setIcon(0, PatternIcon(*AItem.PatternMetaRef));
-  row->setToolTip(0, AItem.PatternMetaRef->PatDescription());
+  row->setToolTip(0, PlainToolTip(AItem.PatternMetaRef->PatDescription()));
   row->setText(1, FixPluginPN(AItem.PluginLibRef->PluginPathName(), true, false, true, true));
   FlvRunOrderPatternInstances->insertTopLevelItem(AIndex, row);
 }

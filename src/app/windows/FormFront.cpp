@@ -49,6 +49,7 @@
 #include "framework/windows/ExternalBrowser.h"
 #include "framework/windows/FilePickers.h"
 #include "framework/windows/LanguageAssistantActions.h"
+#include "framework/windows/LanguageAssistantControls.h"
 #include "framework/windows/LanguageAssistantMenus.h"
 #include "framework/windows/LanguageCompositeAll.h"
 #include "localization/LanguageController.h"
@@ -393,10 +394,16 @@ QWidget* TFormFront::BuildBatchButtons() {
   auto* layout = new QHBoxLayout(panel);
   layout->setContentsMargins(0, 0, 0, 0);
   const auto button = [panel, layout](const char* AName, QAction* AAction) {
-    auto* result = new QPushButton(AAction->icon(), AAction->text(), panel);
+    auto* result = new QPushButton(AAction->icon(), QString(), panel);
     result->setObjectName(QString::fromLatin1(AName));
-    result->setToolTip(AAction->toolTip());
-    result->setStatusTip(AAction->statusTip());
+    // The button shows its action's texts, translated ones too.
+    const auto follow = [result, AAction] {
+      result->setText(AAction->text());
+      result->setToolTip(AAction->toolTip());
+      result->setStatusTip(AAction->statusTip());
+    };
+    follow();
+    connect(AAction, &QAction::changed, result, follow);
     connect(result, &QPushButton::clicked, AAction, &QAction::trigger);
     layout->addWidget(result);
     return result;
@@ -519,6 +526,8 @@ void TFormFront::FormCreate() {
   Module().OnProjectLoaded = [this] { ShowProject(); };
   Module().SetFrontProjectCommands(this);
   FillLinguaMenu();
+  // A translation made meanwhile (the about box's New) is offered as soon as the menu opens.
+  connect(FMI_Lingua, &QMenu::aboutToShow, this, &TFormFront::FillLinguaMenu);
   ShowProject();
   OwnConfigActionsGUI(false);
 }
@@ -840,16 +849,31 @@ void TFormFront::UpdateVisuals() {
   OwnCaptionUpdate();
 }
 
+QList<QWidget*> TFormFront::TranslatedControls() const {
+  QList<QWidget*> controls{FpgMain};
+  for (QToolBar* bar : findChildren<QToolBar*>(QString(), Qt::FindDirectChildrenOnly))
+    controls.append(bar);
+  return controls;
+}
+
 void TFormFront::LanguageCulture_SetNativeOnce_GUI() {
   TkqlgLanguageCompositeAll& language = LanguageComposite();
   language.Actions()->Save_Trans_ActionList(kqlgTransIDProgram, kSection, AllActionLists());
   language.Menus()->Save_Trans_Menu(kqlgTransIDProgram, kSection, menuBar(), false);
+  language.Menus()->Save_Trans_MenuItem(kqlgTransIDProgram, kSection,
+                                        FMI_File_Reopen->menuAction());
+  for (QWidget* control : TranslatedControls())
+    language.Controls()->Save_Trans_Control(kqlgTransIDProgram, kSection, control);
 }
 
 void TFormFront::LanguageCulture_LoadCurrent_GUI() {
   TkqlgLanguageCompositeAll& language = LanguageComposite();
   language.Actions()->Load_Trans_ActionList(kqlgTransIDProgram, kSection, AllActionLists());
   language.Menus()->Load_Trans_Menu(kqlgTransIDProgram, kSection, menuBar(), false);
+  language.Menus()->Load_Trans_MenuItem(kqlgTransIDProgram, kSection,
+                                        FMI_File_Reopen->menuAction());
+  for (QWidget* control : TranslatedControls())
+    language.Controls()->Load_Trans_Control(kqlgTransIDProgram, kSection, control);
   // Every page, not only the one on show: a page shown later keeps no texts of the language
   // left behind.
   for (const TPageTab& tab : FPageTabs) tab.Page->LanguageCulture_LoadCurrent_GUI();

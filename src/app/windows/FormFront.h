@@ -62,8 +62,8 @@ class TFormFront : public TkqFormFrontBase, public TFrontProjectCommands {
   void OwnConfigActionsGUI(bool AFromOnIdle);
   // While a batch runs: interrupts it as the user.
   void InterruptBatch();
-  // Rebuilds the language menu: one entry per translation folder, the current one checked;
-  // choosing one switches the program to it and rebuilds the menu.
+  // Rebuilds the language menu (at creation and whenever it opens): one entry per translation
+  // folder, the current one checked; choosing one switches the program to it.
   void FillLinguaMenu();
 
   TFrameProgramSetupPlugins* FrameProgramSetupPlugins() const { return FFrameProgramSetupPlugins; }
@@ -108,6 +108,9 @@ class TFormFront : public TkqFormFrontBase, public TFrontProjectCommands {
   void BuildToolBars();
   void BuildPages();
   QWidget* BuildBatchButtons();
+  // The page control and the tool bars: the window's own controls whose texts are translated
+  // (the pages translate theirs, the batch buttons show their actions').
+  QList<QWidget*> TranslatedControls() const;
   // A tab whose scroll box hosts a page; a page that fills it (AFill) never scrolls.
   QScrollArea* AddPageTab(const QString& AName, const QString& ACaption, bool AFill = false);
   // Hosts APage in the tab's scroll box and starts it up.

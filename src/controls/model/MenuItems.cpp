@@ -7,6 +7,7 @@
 #include "foundation/Files.h"
 #include "foundation/Paths.h"
 #include "foundation/StringPrimitives.h"
+#include "localization/LanguageController.h"
 #include "rtl/StringList.h"
 #include "rtl/SysUtils.h"
 
@@ -42,7 +43,8 @@ TkqMenuItemList LanguageMenuItems(const QString& AFolder, const QString& ACurren
   QList<TkqMenuItem> items;
   const QString folder = PathAddDelim(AFolder);
   for (const QString& name : FolderNames(folder)) {
-    const QString display = FileLoadStrUtf8Text(folder + name + QStringLiteral("/display.txt"));
+    QString display = FileLoadStrUtf8Text(folder + name + QStringLiteral("/display.txt"));
+    if (display.isEmpty()) display = LanguageDescription(folder + name + u'/');
     TkqMenuItem item;
     item.Caption = display.isEmpty() ? name : name + QStringLiteral(" (") + display + u')';
     item.LanguageId = name;

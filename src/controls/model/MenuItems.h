@@ -27,7 +27,8 @@ struct TkqMenuItemList {
 };
 
 // One radio item per folder below AFolder (a folder path ending in "/"), in folder order: the
-// folder name, followed by " (" + its "display.txt" + ")" when that is not empty; the flag is
+// folder name, followed by " (" + its "display.txt" + ")", or else by the description its
+// translation files give (LanguageDescription), when that is not empty; the flag is
 // AFolder + name + ".bmp", else AFolder + name + "/" + name + ".bmp". The current language
 // (compared lower-cased) is checked, comes first and is followed by a separator.
 TkqMenuItemList LanguageMenuItems(const QString& AFolder, const QString& ACurrent);

@@ -29,6 +29,7 @@
 #include "framework/windows/DataModuleWindows.h"
 #include "framework/windows/ExternalBrowser.h"
 #include "framework/windows/FilePickers.h"
+#include "framework/windows/LanguageAssistantActions.h"
 #include "framework/windows/LanguageAssistantControls.h"
 #include "framework/windows/LanguageCompositeAll.h"
 #include "framework/windows/TranslationEditor.h"
@@ -261,10 +262,25 @@ void TkqFormAbout::LanguageCulture_SetNativeOnce() {
   SetNative_DistributedAndCopyright(*LanguageComposite().Core(), kSectionMixed);
 }
 
+QList<QWidget*> TkqFormAbout::TranslatedControls() {
+  QList<QWidget*> controls{this, FpgcAbout};
+  for (const char* name : {"btnCollectData", "btnSave", "btnPrint", "btnClose"})
+    controls.append(findChild<QWidget*>(QString::fromLatin1(name)));
+  return controls;
+}
+
 void TkqFormAbout::LanguageCulture_SetNativeOnce_GUI() {
-  LanguageComposite().Controls()->Save_Trans_Controls(kqlgTransIDShared, kSection, this);
+  TkqlgLanguageCompositeAll& language = LanguageComposite();
+  for (QWidget* control : TranslatedControls())
+    language.Controls()->Save_Trans_Control(kqlgTransIDShared, kSection, control);
+  language.Actions()->Save_Trans_ActionList(kqlgTransIDShared, kSection,
+                                            FTranslationEditor->actions());
 }
 
 void TkqFormAbout::LanguageCulture_LoadCurrent_GUI() {
-  LanguageComposite().Controls()->Load_Trans_Controls(kqlgTransIDShared, kSection, this);
+  TkqlgLanguageCompositeAll& language = LanguageComposite();
+  for (QWidget* control : TranslatedControls())
+    language.Controls()->Load_Trans_Control(kqlgTransIDShared, kSection, control);
+  language.Actions()->Load_Trans_ActionList(kqlgTransIDShared, kSection,
+                                            FTranslationEditor->actions());
 }

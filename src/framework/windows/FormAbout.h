@@ -37,6 +37,9 @@ class TkqFormAbout : public TkqFormGenericStructEx {
   void closeEvent(QCloseEvent* AEvent) override;
 
  private:
+  // The window, its pages and buttons: the controls whose texts are translated. The data,
+  // the headings and the translation editor's tabs show data and stay as they are.
+  QList<QWidget*> TranslatedControls();
   QWidget* BuildDataPage();
   void FillDataGrid();
   void btnSaveClick();

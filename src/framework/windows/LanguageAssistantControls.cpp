@@ -12,6 +12,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QToolBar>
 #include <QTreeView>
 
 #include "controls/Panel.h"
@@ -124,6 +125,11 @@ TkqlgGuiTexts ControlTexts(QWidget& AControl) {
     return {CaptionText(
                 AControl, [panel] { return panel->Caption(); },
                 [panel](const QString& AValue) { panel->SetCaption(AValue); }),
+            HintText(AControl)};
+  if (auto* bar = qobject_cast<QToolBar*>(&AControl))
+    return {CaptionText(
+                AControl, [bar] { return bar->windowTitle(); },
+                [bar](const QString& AValue) { bar->setWindowTitle(AValue); }),
             HintText(AControl)};
   if (auto* group = qobject_cast<QGroupBox*>(&AControl)) return GroupTexts(*group);
   if (auto* tabs = qobject_cast<QTabWidget*>(&AControl)) return PageTexts(*tabs);

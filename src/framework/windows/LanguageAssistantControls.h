@@ -12,6 +12,7 @@ class QWidget;
 //   the window itself: Name ".Caption" (its title), Name ".Hint"
 //   label: Name ".Caption"
 //   button, check box, radio button, tool button, panel: Name ".Caption", Name ".Hint"
+//   tool bar: Name ".Caption" (its title, shown in the window's tool bar menu), Name ".Hint"
 //   group box: Name ".Caption", Name ".Hint", then Name ".Columns[i]" for each radio button
 //     without a name of its own (a radio group)
 //   tab widget: every page's Name ".Caption" (its tab text)

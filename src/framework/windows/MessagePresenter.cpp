@@ -68,6 +68,7 @@ TkqlgMessagePresenterWidgets::TkqlgMessagePresenterWidgets(TkqlgAnswerer AAnswer
 int TkqlgMessagePresenterWidgets::ShowMessageForm(const TkqlgMessageForm& AForm) {
   QMessageBox box;
   box.setWindowTitle(AForm.Caption);
+  box.setTextFormat(Qt::PlainText);  // messages name paths and user text, never markup
   box.setText(AForm.Msg);
   box.setIcon(IconOf(AForm.DlgType));
   QHash<QAbstractButton*, int> results;

@@ -256,7 +256,9 @@ void TkqTranslationEditor::TransNewLoadLanguage(const QString& ALanID) {
     while (FtabsetTranslationNew->count() > 0) FtabsetTranslationNew->removeTab(0);
     FNewTabIndex = -1;
     if (!IsEditable(ALanID)) return;
-    for (const QString& tab : TransLanguageTabs(ALanID)) FtabsetTranslationNew->addTab(tab);
+    // The language's folder as it is spelt, so its files are read and saved there.
+    for (const QString& tab : TransLanguageTabs(LanguageFolderName(kqAppDirTrans, ALanID)))
+      FtabsetTranslationNew->addTab(tab);
     FtabsetTranslationNew->setCurrentIndex(0);
   }
   FNewTabIndex = 0;

@@ -31,6 +31,7 @@ const TCurlLibrary* Loaded() {
     resolve(functions.easy_setopt, "curl_easy_setopt");
     resolve(functions.easy_getinfo, "curl_easy_getinfo");
     resolve(functions.easy_perform, "curl_easy_perform");
+    resolve(functions.easy_strerror, "curl_easy_strerror");
     resolve(functions.slist_append, "curl_slist_append");
     resolve(functions.slist_free_all, "curl_slist_free_all");
     resolve(functions.url, "curl_url");

@@ -9,7 +9,9 @@
 
 #include <QStringList>
 #include <QUrl>
+#include <algorithm>
 
+#include "foundation/StringHelpers.h"
 #include "plugins/FtpUploader/CurlLibrary.h"
 
 namespace {
@@ -36,6 +38,28 @@ size_t ReadUpload(char* ABuffer, size_t ASize, size_t ACount, void* AUpload) {
   if (read < 0) return CURL_READFUNC_ABORT;
   upload.Sent += read;
   return size_t(read);
+}
+
+// Keeps the server's last reply line in AReply, when set (libcurl hands each line of a reply to
+// the header function, and for a file date some lines of its own, which have no reply code).
+size_t KeepReply(char* AData, size_t ASize, size_t ACount, void* AReply) {
+  const QByteArray line = QByteArray(AData, qsizetype(ASize * ACount)).trimmed();
+  const auto isDigit = [](char AChar) { return AChar >= '0' && AChar <= '9'; };
+  if (AReply && line.size() >= 3 && std::all_of(line.begin(), line.begin() + 3, isDigit))
+    *static_cast<QByteArray*>(AReply) = line;
+  return ASize * ACount;
+}
+
+// libcurl's text for ACode, and the reply line (its controls escaped) when it is the server's
+// refusal (4xx or 5xx).
+// (libcurl's error buffer keeps the first failure of a request, which a fallback may have
+// mended, so the code's text is the one that holds.)
+QString FailureText(const TCurlLibrary& ACurl, CURLcode ACode, const QByteArray& AReply) {
+  QString text = QString::fromUtf8(ACurl.easy_strerror(ACode));
+  if (AReply.startsWith('4') || AReply.startsWith('5'))
+    text += QStringLiteral("; the server replied \"%1\"")
+                .arg(StrEscapeControlChars(QString::fromUtf8(AReply)));
+  return text;
 }
 
 // A curl string list, freed with the object.
@@ -152,13 +176,26 @@ QByteArray FtpClient::Url(const TCurlLibrary& ACurl, const QString& ARemotePath)
 
 int FtpClient::Perform(TRequest& ARequest) {
   const TCurlLibrary* library = CurlLibrary();
-  if (!library) return CURLE_FAILED_INIT;
-  const TCurlLibrary& lib = *library;
-  const QByteArray url = Url(lib, ARequest.RemotePath);
-  if (url.isEmpty() || FtpTextBreaksCommand(FSettings.Host) ||
-      FtpTextBreaksCommand(FSettings.Username) || FtpTextBreaksCommand(FSettings.Password) ||
-      FtpTextBreaksCommand(ARequest.RemotePath))
+  if (!library) {
+    FLastError = QStringLiteral("libcurl (libcurl.so.4) could not be loaded");
+    return CURLE_FAILED_INIT;
+  }
+  if (FtpTextBreaksCommand(FSettings.Host) || FtpTextBreaksCommand(FSettings.Username) ||
+      FtpTextBreaksCommand(FSettings.Password) || FtpTextBreaksCommand(ARequest.RemotePath)) {
+    FLastError = QStringLiteral("the host, user, password or path holds a line break");
     return CURLE_URL_MALFORMAT;
+  }
+  QByteArray reply;
+  const int code = Perform(*library, ARequest, reply);
+  if (code != CURLE_OK) FLastError = FailureText(*library, CURLcode(code), reply);
+  return code;
+}
+
+// One request; AReply takes the server's last reply line.
+int FtpClient::Perform(const TCurlLibrary& ACurl, TRequest& ARequest, QByteArray& AReply) {
+  const TCurlLibrary& lib = ACurl;
+  const QByteArray url = Url(lib, ARequest.RemotePath);
+  if (url.isEmpty()) return CURLE_URL_MALFORMAT;
   if (!FHandle) FHandle = {lib.easy_init(), THandleDeleter{&lib}};
   CURL* curl = Curl(FHandle.get());
   if (!curl) return CURLE_FAILED_INIT;
@@ -196,7 +233,11 @@ int FtpClient::Perform(TRequest& ARequest) {
   } else {
     lib.easy_setopt(curl, CURLOPT_NOBODY, 1L);
   }
-  return lib.easy_perform(curl);
+  lib.easy_setopt(curl, CURLOPT_HEADERFUNCTION, KeepReply);
+  lib.easy_setopt(curl, CURLOPT_HEADERDATA, &AReply);
+  const CURLcode code = lib.easy_perform(curl);
+  lib.easy_setopt(curl, CURLOPT_HEADERDATA, nullptr);
+  return code;
 }
 
 bool FtpTextBreaksCommand(const QString& AText) {

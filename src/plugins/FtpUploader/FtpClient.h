@@ -65,16 +65,21 @@ class FtpClient {
   bool Put(const TkqFileHandle& ALocal, const QString& ARemotePath, qint64 ASize);
   // Ends the session and closes the control connection.
   void Disconnect();
+  // Why the last call that failed did: libcurl's text for its error and, when the server
+  // refused, its reply line. Empty before a failure.
+  const QString& LastError() const { return FLastError; }
 
  private:
   struct TRequest;
   int Perform(TRequest& ARequest);
+  int Perform(const TCurlLibrary& ACurl, TRequest& ARequest, QByteArray& AReply);
   QByteArray Url(const TCurlLibrary& ACurl, const QString& ARemotePath) const;
 
   TFtpClientSettings FSettings;
   TFtpTimeouts FTimeouts;
   TFtpTransferType FTransferType = TFtpTransferType::Binary;
   QString FCurrentDir;
+  QString FLastError;
   struct THandleDeleter {
     const TCurlLibrary* Library;  // the library the handle comes from
     void operator()(void* AHandle) const;

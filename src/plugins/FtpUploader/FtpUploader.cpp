@@ -131,7 +131,9 @@ void UploadTo(TServerRow& ARow, const TLocalFile& AFile) {
   std::lock_guard guard(*TrafficLock);
   FtpClient& client = *ARow.Client;
   if (!client.Connect())
-    throw Exception(QStringLiteral("Could not connect to ftp server \"%1\".").arg(ARow.Host));
+    throw Exception(
+        QStringLiteral("Could not connect to ftp server \"%1\" on port %2: %3.")
+            .arg(ARow.Host, QString::number(client.Settings().Port), client.LastError()));
   client.SetTransferType(TransferType(ARow, AFile.Path));
   const QString remotePath =
       FtpUploaderRemoteFolder(client.CurrentDir(), ARow.StartDir, AFile.RelFolder) +
@@ -141,8 +143,10 @@ void UploadTo(TServerRow& ARow, const TLocalFile& AFile) {
     if (remoteTime != 0 && AFile.TimeUtc <= remoteTime + kNewerMargin) return;
   }
   if (!client.Put(AFile.File, remotePath, AFile.Size))
-    ExeHandleWorkPathErrorMsg(
-        QStringLiteral("Could not upload \"%1\" to \"%2\".").arg(AFile.Path, ARow.Host), QString());
+    ExeHandleWorkPathErrorMsg(QStringLiteral("Could not upload \"%1\" to \"%2\" on port %3: %4.")
+                                  .arg(AFile.Path, ARow.Host,
+                                       QString::number(client.Settings().Port), client.LastError()),
+                              QString());
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ TEST_F(DeleteAndNoOpTest, WhatTheDeleterCannotDeleteIsReportedAndKeepsItsPath) {
   ASSERT_EQ(log.size(), 1);
   const QString head =
       ReportedError(deleter, Root + "sub/", "Cannot delete \"" + Root + "sub/\". ");
-  const QString tail = QStringLiteral("\".\r\n    * Advice message: \"\".");
+  const QString tail = QStringLiteral("\".");
   EXPECT_TRUE(log[0].startsWith(head.chopped(tail.size()))) << log[0].toStdString();
   EXPECT_TRUE(log[0].endsWith(tail));
 }

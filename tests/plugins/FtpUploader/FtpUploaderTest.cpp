@@ -152,32 +152,66 @@ TEST_F(FtpUploaderTest, AnchorsTheStartFolderOnceAtTheLoginFolder) {
   EXPECT_EQ(ReadBytes(server.Root() + "home/up/site/sub/a.txt"), "sub/a.txt");
 }
 
+// A failure says where and why: the port, libcurl's error and the server's refusal.
 TEST_F(FtpUploaderTest, AnUnreachableServerIsReportedForEachFileAndEndsItsRows) {
   TFtpTestServer server;
   Make({"a.txt", "b.txt"});
   TRow dead = To(server);
   dead.Port = DeadPort();
   Upload({dead, To(server)});
-  const QString error = QStringLiteral("Could not connect to ftp server \"127.0.0.1\".");
+  const QString error = "Could not connect to ftp server \"127.0.0.1\" on port " + dead.Port +
+                        ": Couldn't connect to server.";
   EXPECT_EQ(Log(), (QStringList{ReportedError(Uploader, Root + "a.txt", error),
                                 ReportedError(Uploader, Root + "b.txt", error)}));
   EXPECT_EQ(server.Count("STOR"), 0);
   ExpectNoPassword();
 }
 
-TEST_F(FtpUploaderTest, AFileTheServerDidNotStoreIsReported) {
+TEST_F(FtpUploaderTest, AWrongPasswordIsReportedWithTheServersReply) {
+  TFtpTestServer server;
+  Make({"a.txt"});
+  TRow row = To(server);
+  row.Password = QStringLiteral("wrong");
+  Upload({row});
+  EXPECT_EQ(Log(), QStringList{ReportedError(
+                       Uploader, Root + "a.txt",
+                       "Could not connect to ftp server \"127.0.0.1\" on port " + row.Port +
+                           ": Login denied; the server replied \"530 Authentication failed.\".")});
+}
+
+TEST_F(FtpUploaderTest, AFileTheServerDidNotStoreIsReportedWithTheServersReply) {
   TFtpTestServer server;
   WriteBytes(server.Root() + "www", "a file where the folder would go");
   Make({"a.txt", "bad\r\nDELE x.txt"});
   Upload({To(server)});
+  const QString port = QString::number(server.Port());
   EXPECT_EQ(Log(),
             (QStringList{ReportedError(Uploader, Root + "a.txt",
-                                       "Could not upload \"" + Root + "a.txt\" to \"127.0.0.1\"."),
+                                       "Could not upload \"" + Root +
+                                           "a.txt\" to \"127.0.0.1\" "
+                                           "on port " +
+                                           port +
+                                           ": Access denied to remote resource; "
+                                           "the server replied \"550 Not a directory.\"."),
                          ReportedError(Uploader, StrEscapeControlChars(Root + "bad\r\nDELE x.txt"),
                                        "The path holds a line break and cannot be sent to an FTP "
                                        "server.")}));
   EXPECT_EQ(server.Count("DELE"), 0);
   ExpectNoPassword();
+}
+
+TEST_F(FtpUploaderTest, AServerThatRefusesToStoreIsReportedWithItsReply) {
+  TFtpTestServer readOnly({.ReadOnly = true});
+  ASSERT_TRUE(QDir().mkpath(readOnly.Root() + "www"));
+  Make({"a.txt"});
+  Upload({To(readOnly)});
+  EXPECT_EQ(Log(), QStringList{ReportedError(
+                       Uploader, Root + "a.txt",
+                       "Could not upload \"" + Root + "a.txt\" to \"127.0.0.1\" on port " +
+                           QString::number(readOnly.Port()) +
+                           ": Upload failed (at start/before it took off); the server replied "
+                           "\"550 Not enough privileges.\".")});
+  EXPECT_FALSE(QFileInfo::exists(readOnly.Root() + "www/a.txt"));
 }
 
 // A row whose port is not a number is reported for each file, and the other rows are served.

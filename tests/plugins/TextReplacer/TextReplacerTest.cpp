@@ -6,6 +6,7 @@
 
 #include <QRegularExpression>
 #include <QtEndian>
+#include <functional>
 
 #include "plugins/common/FakeHost.h"
 #include "testutil/CaseName.h"
@@ -63,7 +64,7 @@ class TextReplacerTest : public BuiltinTest {
 
   // The error messages the replacer reported, in order.
   QStringList Errors() {
-    static const QRegularExpression error(QStringLiteral("\\* Error message: \"(.*)\"\\.\r\n"),
+    static const QRegularExpression error(QStringLiteral("\\* Error message: \"(.*)\"\\.$"),
                                           QRegularExpression::DotMatchesEverythingOption);
     QStringList errors;
     for (const QString& entry : Log()) errors << error.match(entry).captured(1);
@@ -303,6 +304,37 @@ TEST_F(TextReplacerTest, NewTextItsEncodingCannotHoldIsNotWritten) {
             "caf\xE9 \xE9\x80");
   EXPECT_EQ(Errors(), QStringList{"Could not write \"" + File +
                                   "\": its encoding cannot hold the new text."});
+}
+
+// Short and long texts in the code page, UTF-8 and UTF-16 without a signature: each is read in
+// its own encoding, so a plain and a regular-expression row change it there and nothing else.
+TEST_F(TextReplacerTest, TextsComeBackInTheEncodingTheyWereWrittenIn) {
+  const QString texts[] = {
+      QStringLiteral("niño"),
+      QStringLiteral("España"),
+      QStringLiteral("Noël"),
+      QStringLiteral("über"),
+      QStringLiteral("Señor Noël, über España\r\n"),
+      QStringLiteral("El niño de España comió piñata con jalapeños; Noël fährt über Zürich.\r\n"),
+  };
+  const struct {
+    const char* Name;
+    std::function<QByteArray(const QString&)> Encode;
+  } encodings[] = {
+      {"windows-1252", [](const QString& AText) { return AText.toLatin1(); }},
+      {"utf-8", [](const QString& AText) { return AText.toUtf8(); }},
+      {"utf-16le", [](const QString& AText) { return Utf16(AText); }},
+  };
+  for (const auto& encoding : encodings) {
+    for (const QString& text : texts) {
+      SCOPED_TRACE(encoding.Name + (": " + text).toStdString());
+      QString expected = u'X' + text;
+      expected.replace(u'ñ', u'n');
+      EXPECT_EQ(Replace({{"True", "ñ", "n"}}, {{"", "^", "X"}}, {}, encoding.Encode(text)),
+                encoding.Encode(expected));
+    }
+  }
+  EXPECT_TRUE(Errors().isEmpty()) << Errors().join('\n').toStdString();
 }
 
 TEST_F(TextReplacerTest, AJitStackThatRunsOutFallsBackToTheInterpreter) {

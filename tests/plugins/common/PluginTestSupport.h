@@ -35,8 +35,7 @@ class BuiltinTest : public EngineTest {
                "  Plugin path: \"%1\".\r\n"
                "  Work path: \"%2\".\r\n"
                "  Reported following:\r\n"
-               "    * Error message: \"%3\".\r\n"
-               "    * Advice message: \"\".")
+               "    * Error message: \"%3\".")
         .arg(APlugin->PluginPathName(), APath, AError);
   }
 };
