@@ -77,8 +77,18 @@ int OpenByKernel(int AFolder, const char* ARelative, int AFlags, mode_t AMode) {
   return int(::syscall(SYS_openat2, AFolder, ARelative, &how, sizeof how));
 }
 
-// One openat per segment, none following a link: the stand-in for OpenByKernel. A link in the
-// middle gives ELOOP as the kernel's resolution does.
+// After an open of ASegment below AFolder that failed with ENOTDIR: ELOOP where the segment is
+// a link, as the kernel's resolution says.
+void LinkAsLoop(int AFolder, const char* ASegment) {
+  struct stat info {};
+  if (errno == ENOTDIR && ::fstatat(AFolder, ASegment, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+      S_ISLNK(info.st_mode))
+    errno = ELOOP;
+}
+
+// One openat per segment, none following a link: the stand-in for OpenByKernel. A link on the
+// way or at the end gives ELOOP as the kernel's resolution does, also where O_PATH would open
+// the link itself.
 int OpenByWalk(int AFolder, const QByteArray& ARelative, int AFlags, mode_t AMode) {
   const QList<QByteArray> segments = ARelative.split('/');
   TkqFileHandle current;
@@ -87,17 +97,23 @@ int OpenByWalk(int AFolder, const QByteArray& ARelative, int AFlags, mode_t AMod
     TkqFileHandle next(
         ::openat(at, segments[i].constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (!next.Valid()) {
-      struct stat info {};
-      if (errno == ENOTDIR &&
-          ::fstatat(at, segments[i].constData(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
-          S_ISLNK(info.st_mode))
-        errno = ELOOP;
+      LinkAsLoop(at, segments[i].constData());
       return -1;
     }
     current = std::move(next);
     at = current.Handle();
   }
-  return ::openat(at, segments.last().constData(), AFlags | O_NOFOLLOW | O_CLOEXEC, AMode);
+  const char* last = segments.last().constData();
+  const int opened = ::openat(at, last, AFlags | O_NOFOLLOW | O_CLOEXEC, AMode);
+  struct stat info {};
+  if (opened < 0) {
+    LinkAsLoop(at, last);
+  } else if ((AFlags & O_PATH) && ::fstat(opened, &info) == 0 && S_ISLNK(info.st_mode)) {
+    ::close(opened);
+    errno = ELOOP;
+    return -1;
+  }
+  return opened;
 }
 
 // ARelative (segments joined by "/", "." for the folder itself) opened below AFolder; -1 with

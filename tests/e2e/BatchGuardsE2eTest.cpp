@@ -255,11 +255,23 @@ class OneDataFolderE2eTest : public GuardsE2eTest {
   }
 
   QString Marker() const { return HomePath() + "working"; }
+  QString Release() const { return HomePath() + "release"; }
 
+  // A batch whose paths wait for Release(), so it runs until StopSlow.
   std::unique_ptr<QProcess> StartSlow() const {
     return Start({":" + Project({Combination("*.txt", "brindle_test_hostile")}, {}, true), "-hide"},
-                 {{"BRINDLE_HOSTILE_MODE", "slow"}, {"BRINDLE_HOSTILE_PATH", Marker()}},
+                 {{"BRINDLE_HOSTILE_MODE", "slow"},
+                  {"BRINDLE_HOSTILE_PATH", Marker()},
+                  {"BRINDLE_HOSTILE_RELEASE", Release()}},
                  QStringLiteral(BRINDLE_HOSTILE_EXE));
+  }
+  // Interrupts the slow batch and, once it has taken the signal, lets its running paths end;
+  // its exit status.
+  int StopSlow(QProcess& AProcess) const {
+    ::kill(pid_t(AProcess.processId()), SIGTERM);
+    EXPECT_TRUE(WaitUntil([&] { return BatchLog().contains("SIGTERM received"); }));
+    WriteTree(HomePath(), "release", "");
+    return Finish(AProcess).ExitCode;
   }
 
   // A private runtime folder of its own.
@@ -297,8 +309,7 @@ TEST_F(OneDataFolderE2eTest, ASecondCopyOfOneDataFolderEndsWithStatus7) {
   EXPECT_TRUE(second.Output.contains("brindle: another copy of the program is running"));
   EXPECT_EQ(Tree(Work()), work);
   EXPECT_EQ(BatchLogs().size(), 1);
-  ::kill(pid_t(first->processId()), SIGTERM);
-  EXPECT_EQ(Finish(*first).ExitCode, 128 + SIGTERM);
+  EXPECT_EQ(StopSlow(*first), 128 + SIGTERM);
 }
 
 // Copies of two data folders run side by side, but not two batches in one work folder.
@@ -321,8 +332,7 @@ TEST_F(OneDataFolderE2eTest, ASecondBatchInTheSameWorkFolderEndsWithStatus7) {
   EXPECT_EQ(Tree(Work()), work);
   EXPECT_FALSE(QFileInfo::exists(otherData + "logs/batches") &&
                !QDir(otherData + "logs/batches").isEmpty());
-  ::kill(pid_t(first->processId()), SIGTERM);
-  EXPECT_EQ(Finish(*first).ExitCode, 128 + SIGTERM);
+  EXPECT_EQ(StopSlow(*first), 128 + SIGTERM);
 }
 
 // A plug-in that crashes the process in any call is named, with the call, on standard error, in

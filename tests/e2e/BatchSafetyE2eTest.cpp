@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 
 #include "E2eSupport.h"
+#include "testutil/Env.h"
 
 namespace {
 
@@ -178,7 +179,7 @@ TEST_F(SafetyE2eTest, ACopyThatFailsLeavesNoPartialFileAndStatus6) {
 
 // Permissions only hold for a user other than root.
 TEST_F(SafetyE2eTest, AReadOnlyWorkFolderFailsItsPathsWithStatus6) {
-  if (geteuid() == 0) GTEST_SKIP() << "needs a user other than root: root writes anywhere";
+  if (!FilePermissionsHold()) GTEST_SKIP() << kFilePermissionsDoNotHold;
   WriteTree(Input(), "a.txt", "a");
   ASSERT_TRUE(QFile::setPermissions(Work(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
   const RunResult result = Run({":" + Project({Combination("*.*", "kestrune_NoOp")}), "-hide"});

@@ -78,6 +78,9 @@ TEST_F(E2eTest, AHiddenRunLeavesTheMainWindowsPlacementAlone) {
 // A hidden run builds no window, yet one in a program folder that lacks the English texts
 // writes them all, the main window's too, as a run with windows does.
 TEST_F(E2eTest, AHiddenRunWritesMissingEnglishTextsAsARunWithWindows) {
+#ifndef BRINDLE_EXE_HAS_WINDOWS
+  GTEST_SKIP() << "the program is built without windows, which write no texts";
+#endif
   if (BrindleExe() != QStringLiteral(BRINDLE_EXE))
     GTEST_SKIP() << "the program named may be built without windows, which write no texts";
   const QString program = HomePath() + "program/";

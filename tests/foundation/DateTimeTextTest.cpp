@@ -144,8 +144,9 @@ TEST(DateTimeText, KeepsTheEnglishAbbreviations) {
 TEST(DateTimeText, TakesTheLocalTimeInTheCurrentZone) {
   const char* saved = std::getenv("TZ");
   const std::string savedZone = saved ? saved : "";
-  for (const auto& [zone, offset] : {std::pair{"Asia/Kolkata", 19800}, {"UTC", 0}}) {
+  for (const auto& [zone, zoneOffset] : {std::pair{"Asia/Kolkata", 19800}, {"UTC", 0}}) {
     SCOPED_TRACE(zone);
+    const int offset = zoneOffset;  // a lambda cannot take a structured binding (C++20)
     setenv("TZ", zone, 1);
     tzset();
     std::thread([&] {

@@ -88,7 +88,7 @@ TEST(ShellSplitParams, FollowsTheWindowsCommandLineRules) {
 }
 
 TEST_F(ShellTest, RunAndWaitPassesArgumentsWithoutAShell) {
-  if (ProgramsCannotStart()) GTEST_SKIP() << "no program can be started here";
+  if (ProgramsCannotStart()) GTEST_SKIP() << kProgramsCannotStart;
   const QString program = WriteArgsRecorder(QStringLiteral("rec.sh"));
   const QString params = QStringLiteral(
       R"("a b" $(touch pwned) ; touch pwned | cat && * `touch pwned` "say \"hi\"" $HOME)");
@@ -103,7 +103,7 @@ TEST_F(ShellTest, RunAndWaitPassesArgumentsWithoutAShell) {
 }
 
 TEST_F(ShellTest, RunAndWaitWaitsForTheEndInTheGivenFolder) {
-  if (ProgramsCannotStart()) GTEST_SKIP() << "no program can be started here";
+  if (ProgramsCannotStart()) GTEST_SKIP() << kProgramsCannotStart;
   const QString program = WriteScript(QStringLiteral("slow.sh"), "sleep 0.3\npwd > \"$0.done\"\n");
   QDir(dir_.path()).mkdir(QStringLiteral("work dir"));
 
@@ -121,7 +121,7 @@ TEST_F(ShellTest, RunAndWaitWaitsForTheEndInTheGivenFolder) {
 }
 
 TEST_F(ShellTest, RunAndWaitFindsBareNamesOnPathAndRefusesMissingFiles) {
-  if (ProgramsCannotStart()) GTEST_SKIP() << "no program can be started here";
+  if (ProgramsCannotStart()) GTEST_SKIP() << kProgramsCannotStart;
   const QString program = WriteArgsRecorder(QStringLiteral("bin/recorder"));
   EXPECT_TRUE(ShellRunAndWait(QStringLiteral("recorder"), QStringLiteral("x"), QString(), 0));
   EXPECT_EQ(ReadBytes(program + ".args"), "[x]\n");

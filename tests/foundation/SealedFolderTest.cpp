@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <atomic>
+#include <functional>
 #include <thread>
 
 #include "foundation/SealedFolder.h"
@@ -218,6 +219,35 @@ TEST_P(SealedFolderTest, RemovesFilesAndLinksButNothingBeyondALink) {
   EXPECT_EQ(Read(outside_ + "secret.txt"), "SECRET");
   folder_->RemoveFile(root_ + "sub/file.txt");
   EXPECT_FALSE(QFile::exists(root_ + "sub/file.txt"));
+}
+
+// Where the link is the folder that holds the last segment, or the folder asked for, the walk
+// must say "link" as the kernel does, and touch nothing outside.
+TEST_P(SealedFolderTest, EveryOperationNamesALinkOnTheWayAsALink) {
+  ASSERT_TRUE(QFile::link(outside_, root_ + "out"));
+  Write(root_ + "a.txt", "a");
+  const std::pair<const char*, std::function<void()>> operations[] = {
+      {"read", [&] { folder_->ReadAll(root_ + "out/secret.txt"); }},
+      {"open folder", [&] { folder_->OpenFolder(root_ + "out/"); }},
+      {"list", [&] { folder_->ListFolder(root_ + "out/"); }},
+      {"write", [&] { folder_->WriteReplacing(root_ + "out/new.txt", "x", false); }},
+      {"append", [&] { folder_->Append(root_ + "out/secret.txt", "x"); }},
+      {"make folder", [&] { folder_->MakeFolder(root_ + "out/new"); }},
+      {"rename from", [&] { folder_->RenameNoReplace(root_ + "out/secret.txt", root_ + "b"); }},
+      {"rename to", [&] { folder_->RenameNoReplace(root_ + "a.txt", root_ + "out/a.txt"); }},
+      {"remove", [&] { folder_->RemoveFile(root_ + "out/secret.txt"); }},
+  };
+  for (const auto& [name, operation] : operations) {
+    try {
+      operation();
+      ADD_FAILURE() << name << " went through the link";
+    } catch (const EkqSealedPathError& E) {
+      EXPECT_EQ(E.Reason(), TkqSealedRefusal::Link) << name << ": " << E.Message().toStdString();
+    }
+  }
+  EXPECT_EQ(QDir(outside_).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+            QStringList{"secret.txt"});
+  EXPECT_EQ(Read(outside_ + "secret.txt"), "SECRET");
 }
 
 TEST_P(SealedFolderTest, OpensFoldersButNotThroughLinks) {

@@ -400,7 +400,7 @@ TEST_P(SaveFailureTest, FailedWriteLosesNothing) {
       ASSERT_TRUE(limited_);
       break;
     case Failure::ReadOnlyFolder:
-      if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+      if (!FilePermissionsHold()) GTEST_SKIP() << kFilePermissionsDoNotHold;
       WriteBytes(kqAppFormsIniPath, old);
       MakeConfigReadOnly();
       break;

@@ -50,7 +50,7 @@ class TFtpTestServer {
     if (AOptions.RefusePassive) args << "--refuse-passive";
     if (AOptions.ReadOnly) args << "--read-only";
     FProcess.start(QStringLiteral("/usr/bin/python3"), args);
-    if (FProcess.waitForReadyRead(10000)) FPort = FProcess.readLine().trimmed().toInt();
+    if (FProcess.waitForReadyRead(60000)) FPort = FProcess.readLine().trimmed().toInt();
     if (FPort == 0)
       ADD_FAILURE() << "the FTP test server did not start: "
                     << FProcess.readAllStandardError().toStdString();

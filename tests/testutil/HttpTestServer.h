@@ -20,7 +20,7 @@ class THttpTestServer {
   THttpTestServer() {
     FProcess.start(QStringLiteral("/usr/bin/python3"),
                    {QStringLiteral(BRINDLE_HTTP_TEST_SERVER), QStringLiteral("--root"), Root()});
-    if (FProcess.waitForReadyRead(10000)) FPort = FProcess.readLine().trimmed().toInt();
+    if (FProcess.waitForReadyRead(60000)) FPort = FProcess.readLine().trimmed().toInt();
     if (FPort == 0)
       ADD_FAILURE() << "the web test server did not start: "
                     << FProcess.readAllStandardError().toStdString();

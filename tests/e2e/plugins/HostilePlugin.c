@@ -5,7 +5,9 @@
 //   output    hands back BRINDLE_HOSTILE_PATH (UTF-8) as the output path
 //   request   asks the host to add BRINDLE_HOSTILE_PATH to the batch
 //   error     reports an error for the path
-//   slow      creates the file BRINDLE_HOSTILE_PATH on its first call, then takes 200 ms a path
+//   slow      creates the file BRINDLE_HOSTILE_PATH on its first call, then takes 200 ms a path;
+//             with BRINDLE_HOSTILE_RELEASE set, each path waits until that file exists instead
+//             (a minute at most), so that the batch outlasts whatever a test does meanwhile
 //   crash-info        writes through a null pointer when the host reads its information
 //   crash-work-start  writes through a null pointer when its work phase starts
 // Any other mode leaves every path as it is.
@@ -13,6 +15,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <time.h>
+#include <unistd.h>
 
 #include "testutil/TestPlugin.h"
 
@@ -93,7 +96,13 @@ void PluginWorkPath(const TPluginPassedReadInProps* ReadIn, TPluginPassedWriteOu
     const char* mark = getenv("BRINDLE_HOSTILE_PATH");
     FILE* file = mark != NULL ? fopen(mark, "a") : NULL;
     if (file != NULL) fclose(file);
-    const struct timespec pause = {0, 200 * 1000 * 1000};
-    nanosleep(&pause, NULL);
+    const char* release = getenv("BRINDLE_HOSTILE_RELEASE");
+    if (release == NULL) {
+      const struct timespec pause = {0, 200 * 1000 * 1000};
+      nanosleep(&pause, NULL);
+    } else {
+      const struct timespec step = {0, 10 * 1000 * 1000};
+      for (int i = 0; i < 6000 && access(release, F_OK) != 0; ++i) nanosleep(&step, NULL);
+    }
   }
 }

@@ -22,7 +22,7 @@ class FtpClientTest : public testing::Test {
   static void SetUpTestSuite() { FtpClient::GlobalInit(); }
   static void TearDownTestSuite() { FtpClient::GlobalCleanup(); }
   void SetUp() override {
-    if (ProgramsCannotStart()) GTEST_SKIP() << "the FTP test server cannot be started here";
+    if (ProgramsCannotStart()) GTEST_SKIP() << kProgramsCannotStart;
   }
 
   static TFtpClientSettings To(int APort, bool APassive = true) {

@@ -34,7 +34,7 @@ class FtpUploaderTest : public BuiltinTest {
   void SetUp() override {
     BuiltinTest::SetUp();
     Uploader = Builtin("FtpUploader");
-    if (ProgramsCannotStart()) GTEST_SKIP() << "the FTP test server cannot be started here";
+    if (ProgramsCannotStart()) GTEST_SKIP() << kProgramsCannotStart;
   }
 
   static TRow To(const TFtpTestServer& AServer) {

@@ -23,7 +23,7 @@ class RunOtherTest : public BuiltinTest {
                "#!/bin/sh\n{ pwd; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } "
                ">> \"$(dirname \"$0\")/calls\"\n");
     ASSERT_TRUE(QFile::setPermissions(Recorder, QFile::ReadOwner | QFile::ExeOwner));
-    if (ProgramsCannotStart()) GTEST_SKIP() << "no program can be started here";
+    if (ProgramsCannotStart()) GTEST_SKIP() << kProgramsCannotStart;
   }
 
   // What the recorder was called with: per call its working folder and arguments, one line each.

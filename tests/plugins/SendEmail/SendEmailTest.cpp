@@ -123,7 +123,7 @@ class SendEmailTest : public BuiltinTest {
     Make({"report.bin"});
     WriteBytes(Root + "report.bin", Attachment);
     Path = std::make_unique<ScopedEnv>("PATH", QFile::encodeName(Bin) + ':' + qgetenv("PATH"));
-    if (ProgramsCannotStart()) GTEST_SKIP() << "no program can be started here";
+    if (ProgramsCannotStart()) GTEST_SKIP() << kProgramsCannotStart;
   }
 
   void Stub(const QString& AName, const QByteArray& AScript) {

@@ -85,8 +85,8 @@ TEST_F(ZipCompressTest, AFileGetsAnArchiveBesideItHoldingItAlone) {
   EXPECT_EQ(attributes >> 16, S_IFREG | 0750u);
 
   // unzip, a reader of its own, finds the archive sound.
-  if (QStandardPaths::findExecutable("unzip").isEmpty() || ProgramsCannotStart())
-    GTEST_SKIP() << "unzip cannot be run here";
+  if (ProgramsCannotStart()) GTEST_SKIP() << kProgramsCannotStart;
+  ASSERT_FALSE(QStandardPaths::findExecutable("unzip").isEmpty()) << "scripts/setup installs it";
   QProcess unzip;
   unzip.start("unzip", {"-t", Root + "report.doc.zip"});
   ASSERT_TRUE(unzip.waitForFinished());
