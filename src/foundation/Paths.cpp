@@ -21,6 +21,7 @@
 #include "foundation/Files.h"
 #include "foundation/FolderAnchor.h"
 #include "foundation/FolderEntries.h"
+#include "foundation/FolderTrash.h"
 #include "foundation/StringHelpers.h"
 #include "foundation/StringPrimitives.h"
 #include "rtl/Masks.h"
@@ -286,28 +287,9 @@ bool FolderFindFirst(const QString& AFolder, const QString& AMask, QString& ANam
 
 // ---- Folder walk ----------------------------------------------------------------------------
 
-namespace {
-
-// Qt's trash, when it cannot set up the home trash, moves the entry into the current folder
-// instead; so the home trash is made ready first (private to the user), and nothing is
-// trashed without it.
-bool HomeTrashReady() {
-  const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-  if (data.isEmpty() || !QDir().mkpath(data)) return false;
-  const QString trash = data + QStringLiteral("/Trash");
-  for (const QString& dir :
-       {trash, trash + QStringLiteral("/files"), trash + QStringLiteral("/info")}) {
-    if (!QFileInfo(dir).isDir() &&
-        !QDir().mkdir(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
-      return false;
-  }
-  return true;
-}
-
-}  // namespace
-
 bool PathMoveToTrash(const QString& APath) {
-  return HomeTrashReady() && QFile::moveToTrash(APath);
+  // Qt 6.4 trashes into the current folder when it cannot set up the home trash.
+  return !HomeTrashFolder().isEmpty() && QFile::moveToTrash(APath);
 }
 
 namespace {
