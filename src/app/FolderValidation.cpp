@@ -113,8 +113,12 @@ bool TFolderValidation::Validate(TProjectSettings& ASettings, bool AHumanSafeMod
                   : CheckWorkFolderAllowed(ASettings.InputDir, inputLabel)))
     return false;
   if (checkWork && !CheckFoldersApart(ASettings.InputDir, ASettings.WorkDir)) return false;
-  return CheckFolderExists(ASettings.InputDir, inputLabel) &&
-         (!checkWork || CheckFolderExists(ASettings.WorkDir, workLabel));
+  if (!CheckFolderExists(ASettings.InputDir, inputLabel) ||
+      (checkWork && !CheckFolderExists(ASettings.WorkDir, workLabel)))
+    return false;
+  FCheckedInput = FolderIdentityOf(ASettings.InputDir);
+  FCheckedWork = checkWork ? FolderIdentityOf(ASettings.WorkDir) : TkqFolderIdentity();
+  return true;
 }
 
 bool TFolderValidation::CheckPickedFolder(bool AInput, const QString& AFolder,

@@ -188,6 +188,25 @@ TEST_F(SafetyE2eTest, AReadOnlyWorkFolderFailsItsPathsWithStatus6) {
   EXPECT_TRUE(BatchLog().contains("Cannot create file \"" + Work() + "a.txt\""));
 }
 
+// A folder of the input that cannot be read is a path that failed: its line, the summary's count
+// and status 6.
+TEST_F(SafetyE2eTest, AnUnreadableInputFolderFailsItsPathWithStatus6) {
+  if (geteuid() == 0) GTEST_SKIP() << "needs a user other than root: root reads anywhere";
+  WriteTree(Input(), "a.txt", "a");
+  WriteTree(Input(), "locked/b.txt", "b");
+  ASSERT_TRUE(QFile::setPermissions(Input() + "locked", {}));
+  const RunResult result = Run({":" + Project({Combination("*.*", "kestrune_NoOp")}), "-hide"});
+  QFile::setPermissions(Input() + "locked",
+                        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  EXPECT_EQ(result.ExitCode, 6) << result.Output.data();
+  EXPECT_TRUE(result.Output.contains("brindle: the batch ran, but 1 path(s) failed"));
+  const QString log = BatchLog();
+  EXPECT_TRUE(log.contains("  Skipped \"" + Input() + "locked/\": the folder cannot be read.\r\n"))
+      << log.toStdString();
+  EXPECT_TRUE(log.contains("  Batch paths failed: 1.\r\n")) << log.toStdString();
+  EXPECT_EQ(ReadBytes(Work() + "a.txt"), "a");
+}
+
 TEST_F(SafetyE2eTest, AFileThatIsNoProjectEndsWithStatus3) {
   const QString path = HomePath() + "random.tvx";
   WriteBytes(path, QByteArray("\x8F\x01\xFF\x00garbage\x13\x37", 12));
