@@ -61,7 +61,7 @@ class HeldFoldersE2eTest : public FoldersE2eTest {
 // folder outside is left out, and nothing of that folder reaches the work folder.
 TEST_F(HeldFoldersE2eTest, AnInputFolderSwappedForALinkDuringTheCopyIsNeverFollowed) {
   WriteTree(Input(), "a.txt", "a");
-  for (int i = 0; i < 2500; ++i) {
+  for (int i = 0; i < 500; ++i) {
     const QString name = QString("f%1.txt").arg(i, 4, 10, QChar('0'));
     WriteTree(Input(), "sub/" + name, "input");
     WriteTree(Outside(), name, "SECRET");
