@@ -136,6 +136,9 @@ QString SkipReason(TkqWalkEntry AKind) {
       return QStringLiteral("its name is not valid UTF-8, which the program cannot represent");
     case TkqWalkEntry::UnreadableFolder:
       return QStringLiteral("the folder cannot be read");
+    case TkqWalkEntry::MovedFolder:
+      return QStringLiteral(
+          "a folder in it was moved elsewhere while the batch walked it, so the walk ended there");
     case TkqWalkEntry::LinkToFile:
     case TkqWalkEntry::LinkToFolder:
       break;
@@ -145,7 +148,8 @@ QString SkipReason(TkqWalkEntry AKind) {
 
 // Entries that hold data the batch could not take: the path counts as failed.
 bool SkipFails(TkqWalkEntry AKind) {
-  return AKind == TkqWalkEntry::NameNotUtf8 || AKind == TkqWalkEntry::UnreadableFolder;
+  return AKind == TkqWalkEntry::NameNotUtf8 || AKind == TkqWalkEntry::UnreadableFolder ||
+         AKind == TkqWalkEntry::MovedFolder;
 }
 
 }  // namespace
@@ -162,13 +166,16 @@ class TWorkFolderWriter {
 
   // The folder ARelFolder ("" or names ending with "/") below the work folder, made as needed.
   // Raises EFCreateError.
+  // A folder below the last one used, as the walk goes down, is made from that one.
   int Folder(const QString& ARelFolder) {
     if (ARelFolder.isEmpty()) return FRoot;
     if (ARelFolder == FCachedRel) return FCached.Handle();
+    const bool below = !FCachedRel.isEmpty() && ARelFolder.startsWith(FCachedRel);
+    const qsizetype from = below ? FCachedRel.size() : 0;
     TkqFileHandle current;
-    int at = FRoot;
-    QString made = FWorkDir;
-    for (const QString& name : ARelFolder.split(kqPathDelim, Qt::SkipEmptyParts)) {
+    int at = below ? FCached.Handle() : FRoot;
+    QString made = FWorkDir + ARelFolder.first(from);
+    for (const QString& name : ARelFolder.sliced(from).split(kqPathDelim, Qt::SkipEmptyParts)) {
       made += name + kqPathDelim;
       current = OpenOrMakeFolder(at, QFile::encodeName(name), made);
       at = current.Handle();

@@ -20,12 +20,13 @@ struct TkqFolderEntry {
 
 // Why a walk does not take an entry as a plain file or folder.
 enum class TkqWalkEntry : quint8 {
-  LinkToFile,       // a symbolic link to a file
-  LinkToFolder,     // a symbolic link to a folder (never entered)
-  DanglingLink,     // a symbolic link whose target does not exist
-  Special,          // a named pipe, socket or device, also behind a link
-  NameNotUtf8,      // a name that is not valid UTF-8 (no QString can name it)
-  UnreadableFolder  // a folder whose entries cannot be read
+  LinkToFile,        // a symbolic link to a file
+  LinkToFolder,      // a symbolic link to a folder (never entered)
+  DanglingLink,      // a symbolic link whose target does not exist
+  Special,           // a named pipe, socket or device, also behind a link
+  NameNotUtf8,       // a name that is not valid UTF-8 (no QString can name it)
+  UnreadableFolder,  // a folder whose entries cannot be read
+  MovedFolder        // a folder whose subfolder was moved elsewhere while the walk was in it
 };
 // What AEntry is when it is no plain file or folder; nothing for a plain one.
 std::optional<TkqWalkEntry> FolderEntryOddity(const TkqFolderEntry& AEntry);

@@ -1,10 +1,12 @@
 // The sealed walk: each folder read from its own descriptor, each subfolder opened from its
-// parent's with O_NOFOLLOW before it is handed on and walked through that descriptor. A folder
-// holds one descriptor for each level above it while its content is walked.
+// parent's with O_NOFOLLOW before it is handed on and walked through that descriptor. While a
+// subfolder is walked its parent is closed and then opened again from the subfolder's "..", which
+// has to be the same folder, so a tree of any depth holds two descriptors at a time.
 
 #include "foundation/SealedWalk.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -20,11 +22,15 @@ class TSealedWalker {
                 const TkqSealedWalkVisit& AVisit)
       : FRecursive(ARecursive), FCanGoOn(ACanGoOn), FVisit(AVisit) {}
 
-  void Walk(int AFolder, const QString& APath);
+  // Walks the folder open as AFolder, named APath. AFolder is closed while a subfolder is walked
+  // and open again afterwards; invalid when the walk cannot go on (it has been said).
+  void Walk(TkqFileHandle& AFolder, const QString& APath);
 
  private:
-  void VisitEntry(int AFolder, const TkqFolderEntry& AEntry, const QString& APath);
-  void VisitFolder(int AFolder, const TkqFolderEntry& AEntry, const QString& APath);
+  void VisitEntry(TkqFileHandle& AFolder, const TkqFolderEntry& AEntry, const QString& APath);
+  void VisitFolder(TkqFileHandle& AFolder, const TkqFolderEntry& AEntry, const QString& APath);
+  void Descend(TkqFileHandle& AFolder, const QString& AFolderPath, TkqFileHandle& ASub,
+               const QString& APath);
   void LeaveOut(int AFolder, const QByteArray& ANative, const QString& APath, TkqWalkEntry AWhy);
 
   const bool FRecursive;
@@ -32,53 +38,74 @@ class TSealedWalker {
   const TkqSealedWalkVisit& FVisit;
 };
 
-void TSealedWalker::Walk(int AFolder, const QString& APath) {
+void TSealedWalker::Walk(TkqFileHandle& AFolder, const QString& APath) {
   std::vector<TkqFolderEntry> entries;
-  if (!ReadFolderEntries(AFolder, entries))
+  if (!ReadFolderEntries(AFolder.Handle(), entries))
     return LeaveOut(-1, QByteArray(), APath, TkqWalkEntry::UnreadableFolder);
   for (const TkqFolderEntry& entry : entries) {
-    if (FCanGoOn && !FCanGoOn()) return;
+    if ((FCanGoOn && !FCanGoOn()) || !AFolder.Valid()) return;
     VisitEntry(AFolder, entry, APath + entry.Name);
   }
 }
 
-void TSealedWalker::VisitEntry(int AFolder, const TkqFolderEntry& AEntry, const QString& APath) {
+void TSealedWalker::VisitEntry(TkqFileHandle& AFolder, const TkqFolderEntry& AEntry,
+                               const QString& APath) {
   if (const std::optional<TkqWalkEntry> oddity = FolderEntryOddity(AEntry))
-    return LeaveOut(AFolder, AEntry.Native, AEntry.Folder ? APath + u'/' : APath, *oddity);
+    return LeaveOut(AFolder.Handle(), AEntry.Native, AEntry.Folder ? APath + u'/' : APath, *oddity);
   if (AEntry.Folder) return VisitFolder(AFolder, AEntry, APath + u'/');
   TkqSealedWalkEntry file;
   file.Path = APath;
-  file.Folder = AFolder;
+  file.Folder = AFolder.Handle();
   file.Native = AEntry.Native;
   FVisit(file);
 }
 
 // The folder is opened before it is handed on: what was listed as a folder and is something else
 // by now is handed on as what it is now.
-void TSealedWalker::VisitFolder(int AFolder, const TkqFolderEntry& AEntry, const QString& APath) {
-  const TkqFileHandle opened(::openat(AFolder, AEntry.Native.constData(),
-                                      O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+void TSealedWalker::VisitFolder(TkqFileHandle& AFolder, const TkqFolderEntry& AEntry,
+                                const QString& APath) {
+  TkqFileHandle opened(::openat(AFolder.Handle(), AEntry.Native.constData(),
+                                O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
   if (!opened.Valid() && (errno == ELOOP || errno == ENOTDIR)) {
     TkqFolderEntry now;
-    if (!ReadFolderEntry(AFolder, AEntry.Native, now)) return;  // gone
+    if (!ReadFolderEntry(AFolder.Handle(), AEntry.Native, now)) return;  // gone
     if (FolderEntryOddity(now) || !now.Folder)
       VisitEntry(AFolder, now, APath.chopped(1));
     else  // a folder again, but a link when it was opened
-      LeaveOut(AFolder, AEntry.Native, APath, TkqWalkEntry::LinkToFolder);
+      LeaveOut(AFolder.Handle(), AEntry.Native, APath, TkqWalkEntry::LinkToFolder);
     return;
   }
   if (!opened.Valid() && errno == ENOENT) return;  // gone since it was listed
   TkqSealedWalkEntry folder;
   folder.Path = APath;
-  folder.Folder = AFolder;
+  folder.Folder = AFolder.Handle();
   folder.Native = AEntry.Native;
   folder.IsFolder = true;
   folder.Opened = opened.Handle();
   FVisit(folder);
   if (!opened.Valid())
-    LeaveOut(AFolder, AEntry.Native, APath, TkqWalkEntry::UnreadableFolder);
+    LeaveOut(AFolder.Handle(), AEntry.Native, APath, TkqWalkEntry::UnreadableFolder);
   else if (FRecursive)
-    Walk(opened.Handle(), APath);
+    Descend(AFolder, APath.first(APath.lastIndexOf(u'/', -2) + 1), opened, APath);
+}
+
+// Walks ASub, the subfolder APath of AFolder (named AFolderPath), with AFolder closed meanwhile.
+// A subfolder moved elsewhere during its walk leads back to another folder: the walk of AFolder
+// ends there, with a line.
+void TSealedWalker::Descend(TkqFileHandle& AFolder, const QString& AFolderPath, TkqFileHandle& ASub,
+                            const QString& APath) {
+  struct stat before {
+  }, after{};
+  ::fstat(AFolder.Handle(), &before);
+  AFolder = TkqFileHandle();
+  Walk(ASub, APath);
+  if (!ASub.Valid()) return;  // said below
+  AFolder = TkqFileHandle(::openat(ASub.Handle(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
+  if (AFolder.Valid() && ::fstat(AFolder.Handle(), &after) == 0 && after.st_dev == before.st_dev &&
+      after.st_ino == before.st_ino)
+    return;
+  AFolder = TkqFileHandle();
+  LeaveOut(-1, QByteArray(), AFolderPath, TkqWalkEntry::MovedFolder);
 }
 
 void TSealedWalker::LeaveOut(int AFolder, const QByteArray& ANative, const QString& APath,
@@ -95,5 +122,6 @@ void TSealedWalker::LeaveOut(int AFolder, const QByteArray& ANative, const QStri
 
 void SealedFolderWalk(const TkqSealedFolder& AFolder, bool ARecursive,
                       const std::function<bool()>& ACanGoOn, const TkqSealedWalkVisit& AVisit) {
-  TSealedWalker(ARecursive, ACanGoOn, AVisit).Walk(AFolder.Handle(), AFolder.Path());
+  TkqFileHandle top(::fcntl(AFolder.Handle(), F_DUPFD_CLOEXEC, 0));
+  TSealedWalker(ARecursive, ACanGoOn, AVisit).Walk(top, AFolder.Path());
 }

@@ -32,6 +32,8 @@ using TkqSealedWalkVisit = std::function<void(const TkqSealedWalkEntry& AEntry)>
 // entries sorted by name without regard to case, ties by case; hidden entries included, and
 // below the top level only with ARecursive. AVisit hears of every entry, also of those left out
 // (links of every kind, pipes, sockets and devices, names that are not UTF-8, folders that cannot
-// be read). ACanGoOn is asked before every entry; False ends the walk.
+// be read). A folder whose subfolder is moved elsewhere while the walk is in it is not walked
+// further (MovedFolder), nor are the folders that hold it. ACanGoOn is asked before every entry;
+// False ends the walk.
 void SealedFolderWalk(const TkqSealedFolder& AFolder, bool ARecursive,
                       const std::function<bool()>& ACanGoOn, const TkqSealedWalkVisit& AVisit);

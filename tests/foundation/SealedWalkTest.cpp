@@ -1,12 +1,14 @@
-// Tests of the walk below a sealed folder: its order and the entries it leaves out, and a folder
-// renamed or swapped for a link during the walk, before and after the walk opens it. Fixture: a
-// folder "root" beside a folder "outside" holding a secret.
+// Tests of the walk below a sealed folder: its order and the entries it leaves out, a folder
+// renamed, moved or swapped for a link during the walk, and a tree deeper than the process's
+// descriptors. Fixture: a folder "root" beside a folder "outside" holding a secret.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "foundation/SealedFolder.h"
@@ -95,6 +97,36 @@ TEST_F(SealedWalkTest, AFolderSwappedAfterItIsOpenedIsWalkedWhereverItIs) {
   });
   EXPECT_EQ(seen, (QStringList{"a.txt file", "sub/ folder", "sub/x.txt file"}));
   EXPECT_EQ(read, "x");
+}
+
+// Moved out of the root while the walk is in it: the walk does not follow it back to where it went
+// and ends with a line for the folder it left.
+TEST_F(SealedWalkTest, AFolderMovedElsewhereWhileItIsWalkedEndsTheWalkWithALine) {
+  WriteBytes(Root + "z.txt", "z");
+  const QStringList seen = Walk(true, [&](const TkqSealedWalkEntry& AEntry) {
+    if (AEntry.Path == Root + "sub/x.txt") {
+      ASSERT_TRUE(QDir().rename(Root + "sub", Outside + "moved"));
+    }
+  });
+  EXPECT_EQ(seen, (QStringList{"a.txt file", "sub/ folder", "sub/x.txt file",
+                               " " + LeftOut(TkqWalkEntry::MovedFolder)}));
+}
+
+// A walk holds two descriptors at a time, so a tree deeper than the descriptors the process may
+// have open is walked to its bottom.
+TEST_F(SealedWalkTest, ATreeDeeperThanTheDescriptorLimitIsWalkedWhole) {
+  QDir deep(Root + "sub");
+  for (int level = 0; level < 200; ++level) ASSERT_TRUE(deep.mkdir("d") && deep.cd("d"));
+  WriteBytes(deep.filePath("bottom.txt"), "bottom");
+  rlimit limit{};
+  ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &limit), 0);
+  const rlimit saved = limit;
+  limit.rlim_cur = 64;
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &limit), 0);
+  const QStringList seen = Walk(true);
+  ::setrlimit(RLIMIT_NOFILE, &saved);
+  EXPECT_EQ(seen.size(), 2 + 1 + 200 + 1);  // a.txt, sub/, sub/x.txt, the folders, the bottom
+  EXPECT_EQ(seen.filter(QRegularExpression("^sub/(d/){200}bottom.txt file$")).size(), 1);
 }
 
 TEST_F(SealedWalkTest, ACancelStopsTheWalkBeforeTheNextEntry) {
