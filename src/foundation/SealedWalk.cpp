@@ -27,9 +27,11 @@ class TSealedWalker {
   void Walk(TkqFileHandle& AFolder, const QString& APath);
 
  private:
+  void WalkEntries(TkqFileHandle& AFolder, const std::vector<TkqFolderEntry>& AEntries,
+                   const QString& APath);
   void VisitEntry(TkqFileHandle& AFolder, const TkqFolderEntry& AEntry, const QString& APath);
   void VisitFolder(TkqFileHandle& AFolder, const TkqFolderEntry& AEntry, const QString& APath);
-  void Descend(TkqFileHandle& AFolder, const QString& AFolderPath, TkqFileHandle& ASub,
+  void Descend(TkqFileHandle& AFolder, const QByteArray& ANative, TkqFileHandle& ASub,
                const QString& APath);
   void LeaveOut(int AFolder, const QByteArray& ANative, const QString& APath, TkqWalkEntry AWhy);
 
@@ -42,7 +44,12 @@ void TSealedWalker::Walk(TkqFileHandle& AFolder, const QString& APath) {
   std::vector<TkqFolderEntry> entries;
   if (!ReadFolderEntries(AFolder.Handle(), entries))
     return LeaveOut(-1, QByteArray(), APath, TkqWalkEntry::UnreadableFolder);
-  for (const TkqFolderEntry& entry : entries) {
+  WalkEntries(AFolder, entries, APath);
+}
+
+void TSealedWalker::WalkEntries(TkqFileHandle& AFolder, const std::vector<TkqFolderEntry>& AEntries,
+                                const QString& APath) {
+  for (const TkqFolderEntry& entry : AEntries) {
     if ((FCanGoOn && !FCanGoOn()) || !AFolder.Valid()) return;
     VisitEntry(AFolder, entry, APath + entry.Name);
   }
@@ -86,26 +93,31 @@ void TSealedWalker::VisitFolder(TkqFileHandle& AFolder, const TkqFolderEntry& AE
   if (!opened.Valid())
     LeaveOut(AFolder.Handle(), AEntry.Native, APath, TkqWalkEntry::UnreadableFolder);
   else if (FRecursive)
-    Descend(AFolder, APath.first(APath.lastIndexOf(u'/', -2) + 1), opened, APath);
+    Descend(AFolder, AEntry.Native, opened, APath);
 }
 
-// Walks ASub, the subfolder APath of AFolder (named AFolderPath), with AFolder closed meanwhile.
-// A subfolder moved elsewhere during its walk leads back to another folder: the walk of AFolder
-// ends there, with a line.
-void TSealedWalker::Descend(TkqFileHandle& AFolder, const QString& AFolderPath, TkqFileHandle& ASub,
+// Walks ASub, the subfolder ANative (named APath) of AFolder, with AFolder closed meanwhile. Its
+// entries are read first: one that cannot be read or searched (no way back through its "..")
+// leaves AFolder open. A subfolder moved elsewhere during its walk leads back to another folder:
+// the walk of AFolder ends there, with a line.
+void TSealedWalker::Descend(TkqFileHandle& AFolder, const QByteArray& ANative, TkqFileHandle& ASub,
                             const QString& APath) {
+  std::vector<TkqFolderEntry> entries;
+  if (!ReadFolderEntries(ASub.Handle(), entries))
+    return LeaveOut(AFolder.Handle(), ANative, APath, TkqWalkEntry::UnreadableFolder);
   struct stat before {
   }, after{};
   ::fstat(AFolder.Handle(), &before);
   AFolder = TkqFileHandle();
-  Walk(ASub, APath);
+  WalkEntries(ASub, entries, APath);
   if (!ASub.Valid()) return;  // said below
   AFolder = TkqFileHandle(::openat(ASub.Handle(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
   if (AFolder.Valid() && ::fstat(AFolder.Handle(), &after) == 0 && after.st_dev == before.st_dev &&
       after.st_ino == before.st_ino)
     return;
   AFolder = TkqFileHandle();
-  LeaveOut(-1, QByteArray(), AFolderPath, TkqWalkEntry::MovedFolder);
+  LeaveOut(-1, QByteArray(), APath.first(APath.lastIndexOf(u'/', -2) + 1),
+           TkqWalkEntry::MovedFolder);
 }
 
 void TSealedWalker::LeaveOut(int AFolder, const QByteArray& ANative, const QString& APath,

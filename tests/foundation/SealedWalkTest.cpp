@@ -1,6 +1,6 @@
-// Tests of the walk below a sealed folder: its order and the entries it leaves out, a folder
-// renamed, moved or swapped for a link during the walk, and a tree deeper than the process's
-// descriptors. Fixture: a folder "root" beside a folder "outside" holding a secret.
+// Tests of the walk below a sealed folder: its order and the entries it leaves out, a folder it
+// cannot read, one renamed, moved or swapped for a link during the walk, and a tree deeper than
+// the process's descriptors. Fixture: a folder "root" beside a folder "outside" holding a secret.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -110,6 +110,27 @@ TEST_F(SealedWalkTest, AFolderMovedElsewhereWhileItIsWalkedEndsTheWalkWithALine)
   });
   EXPECT_EQ(seen, (QStringList{"a.txt file", "sub/ folder", "sub/x.txt file",
                                " " + LeftOut(TkqWalkEntry::MovedFolder)}));
+}
+
+// A folder that cannot be listed, or listed but not searched, is left out with its reason, and the
+// walk goes on with the folder that holds it.
+TEST_F(SealedWalkTest, AFolderThatCannotBeReadIsLeftOutAndTheWalkGoesOn) {
+  if (geteuid() == 0) GTEST_SKIP() << "needs a user other than root: root reads anywhere";
+  WriteBytes(Root + "z.txt", "z");
+  const struct {
+    const char* Name;
+    QFileDevice::Permissions Mode;
+  } modes[] = {
+      {"none", {}}, {"search only", QFileDevice::ExeOwner}, {"read only", QFileDevice::ReadOwner}};
+  for (const auto& mode : modes) {
+    SCOPED_TRACE(mode.Name);
+    ASSERT_TRUE(QFile::setPermissions(Root + "sub", mode.Mode));
+    const QStringList seen = Walk(true);
+    ASSERT_TRUE(QFile::setPermissions(
+        Root + "sub", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    EXPECT_EQ(seen, (QStringList{"a.txt file", "sub/ folder",
+                                 "sub/ " + LeftOut(TkqWalkEntry::UnreadableFolder), "z.txt file"}));
+  }
 }
 
 // A walk holds two descriptors at a time, so a tree deeper than the descriptors the process may
