@@ -77,6 +77,10 @@ bool TBatchControl::ValFrameProgramSetupGeneral() {
   TFolderValidation validation = FolderValidation();
   const bool valid = validation.Validate(settings, FModule.ProgramOptions().HumanSafeMode());
   FValidationFailure = validation.FailureText();
+  FCheckedInputDir = valid ? settings.InputDir : QString();
+  FCheckedWorkDir = valid ? settings.WorkDir : QString();
+  FCheckedInput = validation.CheckedInput();
+  FCheckedWork = validation.CheckedWork();
   if (settings.InputDir != inputDir || settings.WorkDir != workDir)
     FModule.Project().SetHasProjectChanged(true);
   return valid;
@@ -143,6 +147,13 @@ bool TBatchControl::RunBatch() {
     MessageDlgTranslated(FValidationFailure, mtError, mbOK, 0);
     return false;
   }
+  // The root held has to be the folder locked.
+  const bool inputIsRoot = settings.InputDirIsWorkDir;
+  std::shared_ptr<const TkqSealedFolder> input, work;
+  if (!HoldFolder(settings.InputDir, true, inputIsRoot ? lock.Locked() : TkqFolderIdentity(),
+                  input) ||
+      (!inputIsRoot && !HoldFolder(settings.WorkDir, false, lock.Locked(), work)))
+    return false;
   FModule.ChangeBatchStatus(
       {bsWrapperActive, bsDisallowAllChangesGUI},
       {bsAdviseStopProject, bsAdviseStopMain, bsEngineCalledOnTerminate, bsDoneSuccess,
@@ -157,7 +168,7 @@ bool TBatchControl::RunBatch() {
   QEventLoop loop;
   FWaitLoop = &loop;
   try {
-    StartEngine();
+    StartEngine(std::move(input), std::move(work));
   } catch (const Exception& E) {
     FEngineFailed = true;
     FModule.HandleErrorException(&FModule, E);
@@ -188,9 +199,42 @@ bool TBatchControl::RunBatch() {
   return true;
 }
 
-void TBatchControl::StartEngine() {
+// After the checks and the lock: a folder whose name now leads elsewhere, or is a link, fails
+// here, before anything is made or emptied. Folders the checks did not see under these names are
+// taken as they are found.
+bool TBatchControl::HoldFolder(const QString& AFolder, bool AInput,
+                               const TkqFolderIdentity& ALocked,
+                               std::shared_ptr<const TkqSealedFolder>& AHeld) {
+  const QString& checkedDir = AInput ? FCheckedInputDir : FCheckedWorkDir;
+  const TkqFolderIdentity checked =
+      AFolder == checkedDir ? (AInput ? FCheckedInput : FCheckedWork) : TkqFolderIdentity();
+  const TkqlgNativeText* problem = &FrontMainText::CheckSettingsDirChanged;
+  try {
+    AHeld = TkqSealedFolder::Hold(AFolder, checked);
+    if (!ALocked.Known || AHeld->Identity() == ALocked) return true;
+    AHeld.reset();
+  } catch (const EkqSealedPathError&) {
+    problem = &FrontMainText::CheckSettingsDirIsLink;
+  } catch (const EFOpenError&) {
+  }
+  TkqlgLanguageController& language = Language();
+  FrontMainTemplateVar(
+      language, QStringLiteral("dynCaption"),
+      FrontMainMessageText(language, AInput ? FrontMainText::CheckSettingsInputDir
+                                            : FrontMainText::CheckSettingsWorkDir));
+  FrontMainTemplateVar(language, QStringLiteral("dynDirFilePathName"),
+                       StrEscapeControlChars(AFolder));
+  FValidationFailure = FrontMainMessageText(language, *problem);
+  MessageDlgTranslated(FValidationFailure, mtError, mbOK, 0);
+  return false;
+}
+
+void TBatchControl::StartEngine(std::shared_ptr<const TkqSealedFolder> AInput,
+                                std::shared_ptr<const TkqSealedFolder> AWork) {
   TBatchSettings settings;
   FModule.Project().Settings().ToBatchSettings(settings);
+  settings.InputFolder = std::move(AInput);
+  settings.WorkFolder = std::move(AWork);
   settings.Combinations = FModule.Project().Combinations().BatchCombinations();
   FCombinationCount = int(settings.Combinations.size());
   TBatchEngine& engine = FModule.CreateBatchEngine(settings);

@@ -8,8 +8,10 @@
 #include <QString>
 #include <atomic>
 #include <functional>
+#include <memory>
 
 #include "batch/BatchStatus.h"
+#include "foundation/SealedFolder.h"
 #include "rtl/DateUtils.h"
 
 class Exception;
@@ -74,8 +76,9 @@ class TBatchControl : public QObject {
   bool VerifyTextBoxes();
   // Runs one batch from its preparation to its summary while holding a lock on its folder (the
   // work folder, or the input folder when that is the work folder); returns when the engine has
-  // ended. False, and nothing run, when another batch holds a lock on the folder, above or below
-  // it (said in a message box; FolderInUse).
+  // ended. The run works in the folders the last checks saw, held open from then on. False, and
+  // nothing run, when another batch holds a lock on the folder, above or below it (FolderInUse),
+  // or when a folder was moved or replaced since it was checked (both said in a message box).
   bool RunBatch();
   // While a batch runs: asks the engine to stop, as the user's interruption.
   void InterruptBatch();
@@ -118,8 +121,15 @@ class TBatchControl : public QObject {
   // The time used so far, shown.
   void UpdateTimeUsed();
   TFolderValidation FolderValidation() const;
-  // The engine of the open project, created with the handlers above and resumed.
-  void StartEngine();
+  // AFolder, the input folder (AInput) or the work folder, held in AHeld when it is still the
+  // folder that the checks saw under that name and, where ALocked is Known, the folder locked;
+  // else said, and False.
+  bool HoldFolder(const QString& AFolder, bool AInput, const TkqFolderIdentity& ALocked,
+                  std::shared_ptr<const TkqSealedFolder>& AHeld);
+  // The engine of the open project over the held folders, created with the handlers above and
+  // resumed.
+  void StartEngine(std::shared_ptr<const TkqSealedFolder> AInput,
+                   std::shared_ptr<const TkqSealedFolder> AWork);
   void ApplyProgress();
   QString TimeUsedText(qint64 AMilliSecs) const;
   TkqlgLanguageController& Language() const;
@@ -130,6 +140,9 @@ class TBatchControl : public QObject {
   std::atomic<quint32> FPathsFailed = 0;
   QString FValidationFailure;
   bool FFolderInUse = false;
+  // The folders the last checks that passed saw, and the paths they saw them under.
+  QString FCheckedInputDir, FCheckedWorkDir;
+  TkqFolderIdentity FCheckedInput, FCheckedWork;
   std::atomic<QObject*> FWaitLoop = nullptr;  // the local event loop while a batch runs
   QTimer* FClock;                             // ticks the time used while a batch runs
   int FCombinationCount = 0;                  // of the running batch

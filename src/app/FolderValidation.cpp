@@ -143,8 +143,12 @@ bool TFolderValidation::Validate(TProjectSettings& ASettings, bool AHumanSafeMod
   if (!CheckNoFileInTheWay(ASettings.InputDir, inputLabel) ||
       (checkWork && !CheckNoFileInTheWay(ASettings.WorkDir, workLabel)))
     return false;
-  return CheckFolderExists(ASettings.InputDir, inputLabel) &&
-         (!checkWork || CheckFolderExists(ASettings.WorkDir, workLabel));
+  if (!CheckFolderExists(ASettings.InputDir, inputLabel) ||
+      (checkWork && !CheckFolderExists(ASettings.WorkDir, workLabel)))
+    return false;
+  FCheckedInput = FolderIdentityOf(ASettings.InputDir);
+  FCheckedWork = checkWork ? FolderIdentityOf(ASettings.WorkDir) : TkqFolderIdentity();
+  return true;
 }
 
 bool TFolderValidation::CheckPickedFolder(bool AInput, const QString& AFolder,

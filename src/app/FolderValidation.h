@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include "foundation/SealedFolder.h"
+
 struct TProjectSettings;
 struct TkqlgNativeText;
 class TkqlgLanguageController;
@@ -40,6 +42,10 @@ class TFolderValidation {
   bool CheckPickedFolder(bool AInput, const QString& AFolder, bool AHumanSafeMode);
   // The last problem said; empty when none was.
   const QString& FailureText() const { return FFailureText; }
+  // The folders the last Validate that passed checked, as the file system knows them; the work
+  // folder's is not Known when the input folder is the work folder.
+  const TkqFolderIdentity& CheckedInput() const { return FCheckedInput; }
+  const TkqFolderIdentity& CheckedWork() const { return FCheckedWork; }
 
   // Whether a batch must not use AFolder as its work folder, as written or once resolved: the
   // root and every top-level folder; every folder at any depth below /bin, /boot, /dev, /etc,
@@ -70,4 +76,6 @@ class TFolderValidation {
   QString FSafeWorkDir;
   QString FSafeBase;  // the safe folders' common parent: no link from here on
   QString FFailureText;
+  TkqFolderIdentity FCheckedInput;
+  TkqFolderIdentity FCheckedWork;
 };

@@ -38,6 +38,8 @@ constexpr TkqlgNativeText kMessageTextsTemplated[] = {
     FrontMainText::ExportFileFailed,
     FrontMainText::ImportFileFailed,
     FrontMainText::WorkDirInUse,
+    FrontMainText::CheckSettingsDirChanged,
+    FrontMainText::CheckSettingsDirIsLink,
     FrontMainText::AskShowBatchLog,
     FrontMainText::VerifyTextBoxWhere,
 };

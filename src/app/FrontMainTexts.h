@@ -53,6 +53,15 @@ constexpr TkqlgNativeText CheckSettingsWorkDirRefused = {
     u"\"{dynDirFilePathName}\" can not be the \"{dynCaption}\": a batch empties its work "
     u"folder, and this is the root, a top-level or system folder, or your home folder, the "
     u"program's folder, its data folder or a folder above one of them."};
+constexpr TkqlgNativeText CheckSettingsDirChanged = {
+    u"CheckSettingsDirChanged",
+    u"The {dynCaption} \"{dynDirFilePathName}\" was moved or replaced after it was checked, so "
+    u"the batch did not start."};
+constexpr TkqlgNativeText CheckSettingsDirIsLink = {
+    u"CheckSettingsDirIsLink",
+    u"The {dynCaption} \"{dynDirFilePathName}\" is a symbolic link. A batch works only in a real "
+    u"folder, which no one can swap for another while the batch runs: give the folder that the "
+    u"link leads to."};
 constexpr TkqlgNativeText WorkDirInUse = {
     u"WorkDirInUse",
     u"Another batch is working in \"{dynDirFilePathName}\" or in a folder above or below it. "

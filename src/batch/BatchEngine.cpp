@@ -27,6 +27,8 @@
 // Which path goes to which worker is decided in the engine's thread at the moment a slot is
 // free: the path's entry is read only then, so a rename or a removal by a folder worker that
 // has just ended is always seen.
+// The input and work folders are held from the engine's creation to its clean-up, when no other
+// thread of the run is left; they are immutable, so every thread uses them without a lock.
 
 #include "batch/BatchEngine.h"
 
@@ -46,6 +48,7 @@
 #include "foundation/Files.h"
 #include "foundation/FolderAnchor.h"
 #include "foundation/Paths.h"
+#include "foundation/SealedFolder.h"
 
 std::atomic<TBatchEngine*> ActiveBatchEngine{nullptr};
 
@@ -66,9 +69,12 @@ namespace {
 
 constexpr std::chrono::milliseconds kStopFlagPoll{200};
 
-// ASettings with property data of its own, not shared with the project's.
+// ASettings with property data of its own, not shared with the project's, and without the held
+// folders, which the engine keeps apart.
 TBatchSettings DetachedSettings(const TBatchSettings& ASettings) {
   TBatchSettings copy = ASettings;
+  copy.InputFolder.reset();
+  copy.WorkFolder.reset();
   for (TBatchCombinationSettings& combination : copy.Combinations)
     for (auto& [name, data] : combination.PropData)
       data = QByteArray(data.constData(), data.size());
@@ -77,6 +83,11 @@ TBatchSettings DetachedSettings(const TBatchSettings& ASettings) {
 
 QString RootOf(const TBatchSettings& ASettings) {
   return ASettings.InputDirIsWorkDir ? ASettings.InputDir : ASettings.WorkDir;
+}
+
+std::shared_ptr<const TkqSealedFolder> HeldFolder(
+    const std::shared_ptr<const TkqSealedFolder>& AHeld, const QString& AFolder) {
+  return AHeld ? AHeld : TkqSealedFolder::Hold(AFolder, TkqFolderIdentity());
 }
 
 }  // namespace
@@ -120,6 +131,9 @@ TBatchEngine::TBatchEngine(const TBatchSettings& ASettings)
     if (!combination.Plugin)
       throw EkqPointerRefNotAssigned(
           QStringLiteral("The combination \"%1\" names no plug-in").arg(combination.Pattern));
+  FInputFolder = HeldFolder(ASettings.InputFolder, FSettings.InputDir);
+  if (!FSettings.InputDirIsWorkDir)
+    FWorkFolder = HeldFolder(ASettings.WorkFolder, FSettings.WorkDir);
   ActiveBatchEngine = this;
   BatchedFilesAndPluginsUniqueInstanceIdentifierList = std::make_unique<TkqThreadStringList>(true);
   RequestedBatchPaths = std::make_unique<TStringList>();
@@ -180,7 +194,7 @@ void TBatchEngine::RunCombinations() {
     std::lock_guard guard(FCsWorkPathesList);
     FWorkPathesList.Assign(&FRootWalk);
   }
-  FRootAnchor = std::make_unique<TkqFolderAnchor>(FSelectedActiveRootBatchPath);
+  FRootAnchor = std::make_unique<TkqFolderAnchor>(RootFolder());
   TBatchWorkerPool pool([this](TBatchWorkPath& AWorker) { OnWorkerTerminated(AWorker); },
                         FSettings.ThreadPriority);
   for (int i = 0; i < FBatchPatternsSetupList.Count(); ++i)

@@ -26,6 +26,8 @@ class TBatchWorkPath;
 class TBatchWorkerPool;
 class TWorkFolderWriter;
 class TkqFolderAnchor;
+class TkqSealedFolder;
+struct TkqSealedWalkEntry;
 enum class TkqWalkEntry : quint8;
 
 // ---- Combinations --------------------------------------------------------------------------
@@ -113,9 +115,11 @@ struct TBatchProgress {
 // remaining combinations still get their work start and work end.
 class TBatchEngine : public TkqThread {
  public:
-  // Copies ASettings, its property data included. Raises EkqValueOutOfValidRangeError while
-  // another engine exists (leaving it alone), and EkqPointerRefNotAssigned for a combination
-  // without a plug-in.
+  // Copies ASettings, its property data included, and takes over its held folders (holding the
+  // input and work folders itself where the settings hold none). Raises
+  // EkqValueOutOfValidRangeError while another engine exists (leaving it alone),
+  // EkqPointerRefNotAssigned for a combination without a plug-in, and EFOpenError for a folder
+  // it cannot hold.
   explicit TBatchEngine(const TBatchSettings& ASettings);
   // Interrupts the thread and waits for it (not from the engine's own thread).
   ~TBatchEngine() override;
@@ -182,10 +186,15 @@ class TBatchEngine : public TkqThread {
   void PrepDeleteWorkFiles();
   void PrepMoveInputWorkFiles();
   void PrepCountInputWorkFiles();
-  void CopyInputPath(const QString& APath, const QString& ATarget, TWorkFolderWriter& AWriter);
+  void CopyInputEntry(const TkqSealedWalkEntry& AEntry, TWorkFolderWriter& AWriter);
   void MakeWorkFolder(const QString& ARelFolder, TWorkFolderWriter& AWriter);
   void LogCopyError(const Exception& AError);
-  bool SkipEntry(const QString& APath, TkqWalkEntry AKind);
+  void ListRootEntry(const TkqSealedWalkEntry& AEntry);
+  void RemoveLeftover(const TkqSealedWalkEntry& AEntry);
+  void SkipEntry(const QString& APath, TkqWalkEntry AKind);
+  const TkqSealedFolder& RootFolder() const;
+  // Lets go of the folders: the run has ended.
+  void ReleaseFolders();
 
   // Worker slots.
   bool SlotFree() const;
@@ -201,13 +210,18 @@ class TBatchEngine : public TkqThread {
   int WorkPathesCount();
   QString WorkPathAt(int AIndex);
 
-  const TBatchSettings FSettings;
+  const TBatchSettings FSettings;  // without the folders, which are held below
   const QString FSelectedActiveRootBatchPath;
+  // The input and work folders, held from their checks to the end of the run: every step reaches
+  // them through these descriptors, never by their names. No work folder when the input folder
+  // is the work folder.
+  std::shared_ptr<const TkqSealedFolder> FInputFolder;
+  std::shared_ptr<const TkqSealedFolder> FWorkFolder;
   bool FIncludeSubDirs = true;
   std::chrono::nanoseconds FQuickWorkCall = kqQuickWorkCall;
   TStringList FBatchPatternsSetupList{true};  // pattern to owned TBatchPluginProps
   TStringList FRootWalk;                      // the root and its walk, listed by the count thread
-  std::unique_ptr<TkqFolderAnchor> FRootAnchor;  // the root held open while the combinations run
+  std::unique_ptr<TkqFolderAnchor> FRootAnchor;  // the root's lookups while the combinations run
   QSet<QString> FFailedCopies;                   // work-folder files the copy could not make
   QStringList FTempPropFiles;                    // the property files this run wrote
 

@@ -6,24 +6,25 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
 #include <cerrno>
-#include <memory>
 #include <utility>
+#include <vector>
 
 #include "batch/BatchEngine.h"
 #include "batch/BatchLogSink.h"
 #include "batch/PluginHostCallbacks.h"
 #include "foundation/AppGlobals.h"
-#include "foundation/DesktopServices.h"
 #include "foundation/Errors.h"
-#include "foundation/Files.h"
+#include "foundation/FolderAnchor.h"
+#include "foundation/FolderEntries.h"
+#include "foundation/FolderTrash.h"
 #include "foundation/Logging.h"
 #include "foundation/Paths.h"
-#include "foundation/ResolvedPaths.h"
+#include "foundation/SealedFolder.h"
+#include "foundation/SealedWalk.h"
 #include "foundation/StringHelpers.h"
 #include "rtl/Masks.h"
 #include "rtl/SysUtils.h"
@@ -55,24 +56,6 @@ bool IsPathInSetupPatterns(const QString& APath, const TStringList& APatterns,
 }
 
 namespace {
-
-// A file descriptor closed with the object.
-class TFileHandle {
- public:
-  explicit TFileHandle(int AHandle = -1) : FHandle(AHandle) {}
-  TFileHandle(TFileHandle&& AOther) noexcept : FHandle(std::exchange(AOther.FHandle, -1)) {}
-  TFileHandle& operator=(TFileHandle&& AOther) noexcept {
-    std::swap(FHandle, AOther.FHandle);
-    return *this;
-  }
-  ~TFileHandle() {
-    if (FHandle >= 0) ::close(FHandle);
-  }
-  int Handle() const { return FHandle; }
-
- private:
-  int FHandle;
-};
 
 QString SystemError(int AError) {
   return qt_error_string(AError);
@@ -123,25 +106,18 @@ void CopyBytes(int AInput, int AOutput, const QString& ASource, const QString& A
   }
 }
 
-// An input file opened for the copy: only a regular file, not through a link at its end,
-// checked before it is opened and again on the open file, opened without blocking (a pipe put
-// there meanwhile cannot hang the copy). Invalid when the path is gone or is no regular file.
-TFileHandle OpenRegularInput(const QString& APath) {
-  const QByteArray native = QFile::encodeName(APath);
+// The file AEntry of the input's walk opened for the copy: only a regular file, opened from its
+// folder without following a link and without blocking (a pipe put there meanwhile cannot hang
+// the copy), checked on the open file. Invalid when it is gone or no longer a regular file.
+TkqFileHandle OpenRegularInput(const TkqSealedWalkEntry& AEntry) {
+  TkqFileHandle input(::openat(AEntry.Folder, AEntry.Native.constData(),
+                               O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC));
+  if (!input.Valid() && (errno == ENOENT || errno == ELOOP)) return TkqFileHandle();
+  if (!input.Valid())
+    throw EFOpenError(
+        QStringLiteral("Cannot open file \"%1\". %2").arg(Shown(AEntry.Path), SystemError(errno)));
   struct stat info {};
-  if (::lstat(native.constData(), &info) != 0) {
-    if (errno == ENOENT || errno == ENOTDIR) return TFileHandle();
-    throw EFOpenError(
-        QStringLiteral("Cannot open file \"%1\". %2").arg(Shown(APath), SystemError(errno)));
-  }
-  if (!S_ISREG(info.st_mode)) return TFileHandle();
-  TFileHandle input(
-      ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC));
-  if (input.Handle() < 0 && errno == ELOOP) return TFileHandle();  // a link now
-  if (input.Handle() < 0)
-    throw EFOpenError(
-        QStringLiteral("Cannot open file \"%1\". %2").arg(Shown(APath), SystemError(errno)));
-  if (::fstat(input.Handle(), &info) != 0 || !S_ISREG(info.st_mode)) return TFileHandle();
+  if (::fstat(input.Handle(), &info) != 0 || !S_ISREG(info.st_mode)) return TkqFileHandle();
   return input;
 }
 
@@ -160,6 +136,9 @@ QString SkipReason(TkqWalkEntry AKind) {
       return QStringLiteral("its name is not valid UTF-8, which the program cannot represent");
     case TkqWalkEntry::UnreadableFolder:
       return QStringLiteral("the folder cannot be read");
+    case TkqWalkEntry::MovedFolder:
+      return QStringLiteral(
+          "a folder in it was moved elsewhere while the batch walked it, so the walk ended there");
     case TkqWalkEntry::LinkToFile:
     case TkqWalkEntry::LinkToFolder:
       break;
@@ -169,7 +148,8 @@ QString SkipReason(TkqWalkEntry AKind) {
 
 // Entries that hold data the batch could not take: the path counts as failed.
 bool SkipFails(TkqWalkEntry AKind) {
-  return AKind == TkqWalkEntry::NameNotUtf8 || AKind == TkqWalkEntry::UnreadableFolder;
+  return AKind == TkqWalkEntry::NameNotUtf8 || AKind == TkqWalkEntry::UnreadableFolder ||
+         AKind == TkqWalkEntry::MovedFolder;
 }
 
 }  // namespace
@@ -177,25 +157,25 @@ bool SkipFails(TkqWalkEntry AKind) {
 // The work folder as the copy writes it: folders are made below it one level at a time and never
 // entered through a symbolic link (a link in the way is replaced by a folder), and a file is made
 // under its name only where that name is free; else it is written under a temporary name in its
-// folder and renamed over the entry, so a link there is replaced, never written through. The last
-// folder used stays open.
+// folder and renamed over the entry, so a link there is replaced, never written through. Every
+// folder is reached from the held work folder's descriptor; the last folder used stays open.
 class TWorkFolderWriter {
  public:
-  explicit TWorkFolderWriter(const QString& AWorkDir) : FWorkDir(AWorkDir) {
-    FRoot = TFileHandle(
-        ::open(QFile::encodeName(AWorkDir).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (FRoot.Handle() < 0) RaiseFolderError(AWorkDir);
-  }
+  explicit TWorkFolderWriter(const TkqSealedFolder& AWork)
+      : FWorkDir(AWork.Path()), FRoot(AWork.Handle()) {}
 
   // The folder ARelFolder ("" or names ending with "/") below the work folder, made as needed.
   // Raises EFCreateError.
+  // A folder below the last one used, as the walk goes down, is made from that one.
   int Folder(const QString& ARelFolder) {
-    if (ARelFolder.isEmpty()) return FRoot.Handle();
+    if (ARelFolder.isEmpty()) return FRoot;
     if (ARelFolder == FCachedRel) return FCached.Handle();
-    TFileHandle current;
-    int at = FRoot.Handle();
-    QString made = FWorkDir;
-    for (const QString& name : ARelFolder.split(kqPathDelim, Qt::SkipEmptyParts)) {
+    const bool below = !FCachedRel.isEmpty() && ARelFolder.startsWith(FCachedRel);
+    const qsizetype from = below ? FCachedRel.size() : 0;
+    TkqFileHandle current;
+    int at = below ? FCached.Handle() : FRoot;
+    QString made = FWorkDir + ARelFolder.first(from);
+    for (const QString& name : ARelFolder.sliced(from).split(kqPathDelim, Qt::SkipEmptyParts)) {
       made += name + kqPathDelim;
       current = OpenOrMakeFolder(at, QFile::encodeName(name), made);
       at = current.Handle();
@@ -214,17 +194,16 @@ class TWorkFolderWriter {
     const int folder = Folder(ARelPath.first(slash));
     const QString target = FWorkDir + ARelPath;
     const QByteArray name = QFile::encodeName(ARelPath.sliced(slash));
-    TFileHandle fresh(::openat(folder, name.constData(),
-                               O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+    TkqFileHandle fresh(::openat(folder, name.constData(),
+                                 O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
     if (fresh.Handle() >= 0) {
       CopyInto(fresh, folder, name, AInput, ASource, target);
       return;
     }
     if (errno != EEXIST) RaiseCreateError(target);
-    const QByteArray temporary =
-        ".tvx-copy-" + QByteArray::number(::getpid()) + '-' + QByteArray::number(++FTemporaryCount);
-    TFileHandle output(::openat(folder, temporary.constData(),
-                                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+    const QByteArray temporary = TkqSealedFolder::TemporaryName("copy");
+    TkqFileHandle output(::openat(folder, temporary.constData(),
+                                  O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
     if (output.Handle() < 0) RaiseCreateError(target);
     CopyInto(output, folder, temporary, AInput, ASource, target);
     if (::renameat(folder, temporary.constData(), folder, name.constData()) != 0) {
@@ -243,8 +222,8 @@ class TWorkFolderWriter {
 
   // Copies AInput into AOutput, the new file AName of AFolder; a copy that fails takes the file
   // away again.
-  static void CopyInto(const TFileHandle& AOutput, int AFolder, const QByteArray& AName, int AInput,
-                       const QString& ASource, const QString& ATarget) {
+  static void CopyInto(const TkqFileHandle& AOutput, int AFolder, const QByteArray& AName,
+                       int AInput, const QString& ASource, const QString& ATarget) {
     try {
       CopyBytes(AInput, AOutput.Handle(), ASource, ATarget);
     } catch (...) {
@@ -258,13 +237,13 @@ class TWorkFolderWriter {
         QStringLiteral("Cannot create folder \"%1\". %2").arg(Shown(AFolder), SystemError(errno)));
   }
 
-  static TFileHandle OpenFolder(int AAt, const QByteArray& AName) {
-    return TFileHandle(
+  static TkqFileHandle OpenFolder(int AAt, const QByteArray& AName) {
+    return TkqFileHandle(
         ::openat(AAt, AName.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
   }
 
-  static TFileHandle OpenOrMakeFolder(int AAt, const QByteArray& AName, const QString& AShown) {
-    TFileHandle folder = OpenFolder(AAt, AName);
+  static TkqFileHandle OpenOrMakeFolder(int AAt, const QByteArray& AName, const QString& AShown) {
+    TkqFileHandle folder = OpenFolder(AAt, AName);
     if (folder.Handle() >= 0) return folder;
     struct stat info {};
     const bool link =
@@ -277,17 +256,16 @@ class TWorkFolderWriter {
   }
 
   const QString FWorkDir;
-  TFileHandle FRoot;
+  const int FRoot;  // the held work folder's
   QString FCachedRel;
-  TFileHandle FCached;
-  quint64 FTemporaryCount = 0;
+  TkqFileHandle FCached;
 };
 
 // ---- Preparation -------------------------------------------------------------------------
 
 void TBatchEngine::PrepareBatch() {
   FIncludeSubDirs = FSettings.IncludeSubDirs;
-  SetPluginExeRootBatchPath(FSelectedActiveRootBatchPath);
+  SetPluginExeRootBatchFolder(FSettings.InputDirIsWorkDir ? FInputFolder : FWorkFolder);
   const bool copies = !FSettings.InputDirIsWorkDir;
   if (copies && FSettings.DeleteWorkDirFiles) {
     EnterPhase(bepEmptying);
@@ -304,6 +282,10 @@ void TBatchEngine::PrepareBatch() {
   EnterPhase(bepCounting);
   RunPreparationThreads({&TBatchEngine::PrepCountInputWorkFiles});
   StepReached(besCountDone);
+}
+
+const TkqSealedFolder& TBatchEngine::RootFolder() const {
+  return FSettings.InputDirIsWorkDir ? *FInputFolder : *FWorkFolder;
 }
 
 // Runs ABodies in threads of their own, side by side, and waits for them to end. An error of a
@@ -329,58 +311,60 @@ void TBatchEngine::PrepSetup() {
         new TBatchPluginProps(combination.Plugin, combination.PropData, FQuickWorkCall));
 }
 
-// Empties the work folder through the trash whenever it holds anything: old files below a
-// subfolder (as a stopped batch leaves them) would otherwise reach the plug-ins.
+// Empties the work folder whenever it holds anything (old files below a subfolder, as a stopped
+// batch leaves them, would otherwise reach the plug-ins): into the trash of its file system, or
+// for good, with a line, where that trash would lie inside the work folder and so reach the
+// next batch.
 void TBatchEngine::PrepDeleteWorkFiles() {
-  const QString& work = FSettings.WorkDir;
-  QString first;
-  if (!FolderFindFirst(work, kqPatternAllFiles, first) || Terminated()) return;
-  if (!ShellDeletePath(work + kqPatternAllFiles, true, true) && kqLoggingProgram)
+  const TkqSealedFolder& work = *FWorkFolder;
+  std::vector<TkqFolderEntry> entries;
+  if (!ReadFolderEntries(work.Handle(), entries) || entries.empty() || Terminated()) return;
+  const TkqFolderTrash trash(work);
+  bool allGone = true;
+  for (const TkqFolderEntry& entry : entries)
+    allGone = (trash.LiesInside() ? RemoveEntryTree(work.Handle(), entry.Native)
+                                  : trash.Move(entry.Native)) &&
+              allGone;
+  if (trash.LiesInside())
+    TryWriteBatchLog(QStringLiteral("  Emptied \"%1\" for good, not into the Trash: the Trash of "
+                                    "its file system lies inside it.\r\n")
+                         .arg(Shown(work.Path())));
+  if (!allGone && kqLoggingProgram)
     kqLoggingProgram->Log(
         this, nullptr, QStringLiteral("EkqOperationNotPossible"),
-        QStringLiteral("Not everything in \"%1\" could be moved to the trash.").arg(work));
+        (trash.LiesInside()
+             ? QStringLiteral("Not everything in \"%1\" could be deleted.")
+             : QStringLiteral("Not everything in \"%1\" could be moved to the trash."))
+            .arg(Shown(work.Path())));
 }
 
+// Copies the input folder into the work folder, walking it folder by folder below its held
+// descriptor: a folder renamed or swapped for a link meanwhile is never followed.
 void TBatchEngine::PrepMoveInputWorkFiles() {
-  TStringList paths;
-  int files = 0, folders = 0, deleted = 0;
-  FolderWalk(FSettings.InputDir, FIncludeSubDirs, kqPatternAllFiles, &paths, &paths, false, false,
-             false, false, false, files, folders, deleted, true, BatchWalkCanContinue,
-             [this](const QString& APath, TkqWalkEntry AKind) { return SkipEntry(APath, AKind); });
-  std::unique_ptr<TWorkFolderWriter> writer;
-  try {
-    writer = std::make_unique<TWorkFolderWriter>(FSettings.WorkDir);
-  } catch (const Exception& E) {
-    LogCopyError(E);
-    return;
-  }
-  for (int i = 0; i < paths.Count(); ++i) {
-    const QString target = FSettings.WorkDir + paths[i].mid(FSettings.InputDir.size());
-    try {
-      CopyInputPath(paths[i], target, *writer);
-    } catch (const Exception& E) {
-      FFailedCopies.insert(target);
-      NotePathFailed(target);
-      LogCopyError(E);
-    }
-  }
+  TWorkFolderWriter writer(*FWorkFolder);
+  SealedFolderWalk(*FInputFolder, FIncludeSubDirs, BatchWalkCanContinue,
+                   [&](const TkqSealedWalkEntry& AEntry) { CopyInputEntry(AEntry, writer); });
 }
 
-// Makes APath's folder in the work folder and, for a regular file, copies it there as ATarget.
-// A path that no longer exists, or is no longer a regular file or folder, is skipped.
-void TBatchEngine::CopyInputPath(const QString& APath, const QString& ATarget,
-                                 TWorkFolderWriter& AWriter) {
+// Makes a folder of the input's walk in the work folder, or copies a regular file there, under
+// the same relative name; an entry the walk leaves out gets its line. A failed copy is logged and
+// counted, and the copy goes on.
+void TBatchEngine::CopyInputEntry(const TkqSealedWalkEntry& AEntry, TWorkFolderWriter& AWriter) {
+  if (AEntry.LeftOut) return SkipEntry(AEntry.Path, *AEntry.LeftOut);
   if (FSettings.OnlyCopyHandledPaths &&
-      !IsPathInSetupPatterns(APath, FBatchPatternsSetupList, FSelectedActiveRootBatchPath))
+      !IsPathInSetupPatterns(AEntry.Path, FBatchPatternsSetupList, FSelectedActiveRootBatchPath))
     return;
-  const QString relative = ATarget.mid(FSettings.WorkDir.size());
-  if (APath.endsWith(kqPathDelim)) {
-    const QFileInfo folder(APath);
-    if (folder.isDir() && !folder.isSymLink()) MakeWorkFolder(relative, AWriter);
-    return;
+  const QString relative = AEntry.Path.mid(FInputFolder->Path().size());
+  if (AEntry.IsFolder) return MakeWorkFolder(relative, AWriter);
+  try {
+    const TkqFileHandle input = OpenRegularInput(AEntry);
+    if (input.Valid()) AWriter.WriteFile(input.Handle(), AEntry.Path, relative);
+  } catch (const Exception& E) {
+    const QString target = FWorkFolder->Path() + relative;
+    FFailedCopies.insert(target);
+    NotePathFailed(target);
+    LogCopyError(E);
   }
-  const TFileHandle input = OpenRegularInput(APath);
-  if (input.Handle() >= 0) AWriter.WriteFile(input.Handle(), APath, relative);
 }
 
 // Makes the folder ARelFolder below the work folder; a failure goes to the program log.
@@ -394,12 +378,11 @@ void TBatchEngine::MakeWorkFolder(const QString& ARelFolder, TWorkFolderWriter& 
   }
 }
 
-// Writes why APath is left out of the run; False.
-bool TBatchEngine::SkipEntry(const QString& APath, TkqWalkEntry AKind) {
+// Writes why APath is left out of the run.
+void TBatchEngine::SkipEntry(const QString& APath, TkqWalkEntry AKind) {
   if (SkipFails(AKind)) NotePathFailed(APath);
   TryWriteBatchLog(
       QStringLiteral("  Skipped \"%1\": %2.\r\n").arg(Shown(APath), SkipReason(AKind)));
-  return false;
 }
 
 void TBatchEngine::LogCopyError(const Exception& AError) {
@@ -408,45 +391,69 @@ void TBatchEngine::LogCopyError(const Exception& AError) {
 }
 
 // Lists the root and its walk, which the combination loop takes over, and counts the paths
-// that some filter handles. Left out: links to places outside the root, entries the walk cannot
-// hand on, files whose copy failed and paths longer than a plug-in can return.
+// that some filter handles. The walk goes below the held root's descriptor.
 void TBatchEngine::PrepCountInputWorkFiles() {
   const QString& root = FSelectedActiveRootBatchPath;
-  TStringList walk;
-  int files = 0, folders = 0, deleted = 0;
-  FolderWalk(root, FIncludeSubDirs, kqPatternAllFiles, &walk, &walk, false, false, false, false,
-             false, files, folders, deleted, true, BatchWalkCanContinue,
-             [this](const QString& APath, TkqWalkEntry AKind) { return SkipEntry(APath, AKind); });
   FRootWalk.Clear();
   FRootWalk.Add(root);
-  for (int i = 0; i < walk.Count(); ++i) {
-    const QString& path = walk[i];
-    if (FFailedCopies.contains(path)) continue;
-    if (path.size() < kqSafePathLength) {
-      FRootWalk.Add(path);
-    } else {
-      NotePathFailed(path);
-      TryWriteBatchLog(QStringLiteral("  Skipped \"%1\": the path is longer than the %2 "
-                                      "characters a plugin can return.\r\n")
-                           .arg(Shown(path))
-                           .arg(kqSafePathLength - 1));
-    }
-  }
+  SealedFolderWalk(RootFolder(), FIncludeSubDirs, BatchWalkCanContinue,
+                   [this](const TkqSealedWalkEntry& AEntry) { ListRootEntry(AEntry); });
   quint32 count = 0;
   for (int i = 0; i < FRootWalk.Count() && !Terminated(); ++i)
     if (IsPathInSetupPatterns(FRootWalk[i], FBatchPatternsSetupList, root)) ++count;
   if (!Terminated()) FInputWorkPathesCount = count;
 }
 
+// Takes an entry of the root's walk into the run. Left out: links, entries the walk cannot hand
+// on, files whose copy failed, paths longer than a plug-in can return, and temporary files of the
+// program's own, which a killed run left behind (they are removed).
+void TBatchEngine::ListRootEntry(const TkqSealedWalkEntry& AEntry) {
+  const QString& path = AEntry.Path;
+  if (AEntry.LeftOut) return SkipEntry(path, *AEntry.LeftOut);
+  if (!AEntry.IsFolder &&
+      TkqSealedFolder::IsTemporaryName(QStringView(path).sliced(path.lastIndexOf(u'/') + 1)))
+    return RemoveLeftover(AEntry);
+  if (FFailedCopies.contains(path)) return;
+  if (path.size() < kqSafePathLength) {
+    FRootWalk.Add(path);
+    return;
+  }
+  NotePathFailed(path);
+  TryWriteBatchLog(QStringLiteral("  Skipped \"%1\": the path is longer than the %2 "
+                                  "characters a plugin can return.\r\n")
+                       .arg(Shown(path))
+                       .arg(kqSafePathLength - 1));
+}
+
+void TBatchEngine::RemoveLeftover(const TkqSealedWalkEntry& AEntry) {
+  const QString shown = Shown(AEntry.Path);
+  if (::unlinkat(AEntry.Folder, AEntry.Native.constData(), 0) == 0)
+    TryWriteBatchLog(QStringLiteral("  Removed \"%1\": a temporary file that the program left "
+                                    "behind.\r\n")
+                         .arg(shown));
+  else
+    TryWriteBatchLog(QStringLiteral("  Skipped \"%1\": a temporary file that the program left "
+                                    "behind, which could not be removed. %2\r\n")
+                         .arg(shown, SystemError(errno)));
+}
+
 // ---- Clean-up ----------------------------------------------------------------------------
 
 // Frees the combination list and deletes the property files of this run: they are the
 // program's own, not the user's, so they never go to the trash. Other files of the temp folder
-// are left alone.
+// are left alone. The run's folders are let go.
 void TBatchEngine::CleanupBatch() {
   FBatchPatternsSetupList.Clear();
+  ReleaseFolders();
   for (const QString& path : std::exchange(FTempPropFiles, {}))
     if (QFileInfo::exists(path) && !QFile::remove(path) && kqLoggingProgram)
       kqLoggingProgram->Log(this, nullptr, QStringLiteral("EkqOperationNotPossible"),
                             QStringLiteral("\"%1\" could not be deleted.").arg(path));
+}
+
+void TBatchEngine::ReleaseFolders() {
+  SetPluginExeRootBatchFolder(nullptr);
+  FRootAnchor.reset();
+  FInputFolder.reset();
+  FWorkFolder.reset();
 }

@@ -7,10 +7,12 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <memory>
 
 #include "foundation/Thread.h"
 
 class TPluginStoredLibInfo;
+class TkqSealedFolder;
 
 // The range of the worker limit.
 constexpr int kqMaxWorkerThreadsMin = 1;
@@ -29,6 +31,11 @@ struct TBatchCombinationSettings {
 struct TBatchSettings {
   QString InputDir;  // ends with "/"
   QString WorkDir;   // ends with "/"
+  // The two folders held open since they were checked (TkqSealedFolder::Hold), which the run
+  // works in whatever their names come to mean; where one is null, the engine holds InputDir or
+  // WorkDir as it finds it. The work folder is not used when the input folder is the work folder.
+  std::shared_ptr<const TkqSealedFolder> InputFolder;
+  std::shared_ptr<const TkqSealedFolder> WorkFolder;
   bool InputDirIsWorkDir = false;
   bool IncludeSubDirs = true;
   bool DeleteWorkDirFiles = false;

@@ -6,7 +6,6 @@
 
 #include <cxxabi.h>
 
-#include <QFileInfo>
 #include <array>
 #include <atomic>
 #include <mutex>
@@ -88,6 +87,12 @@ std::shared_ptr<const TkqSealedFolder> PluginExeRootBatchFolder() {
   const std::lock_guard lock(RootFolderLock);
   if (!RootFolder) RootFolder = std::make_shared<const TkqSealedFolder>(RootBatchPathText());
   return RootFolder;
+}
+
+void SetPluginExeRootBatchFolder(std::shared_ptr<const TkqSealedFolder> AFolder) {
+  if (AFolder) SetPluginExeRootBatchPath(AFolder->Path());
+  const std::lock_guard lock(RootFolderLock);
+  RootFolder = std::move(AFolder);
 }
 
 bool PluginPathIsInsideRoot(const QString& ANormalisedPath, const QString& ARoot) {
@@ -343,12 +348,30 @@ void LogWorkPathErrorOf(const TWorkPathOrigin& AOrigin, const QString& AErrorMsg
           .arg(AOrigin.PluginPathName, StrEscapeControlChars(AOrigin.WorkPath), AErrorMsg, advice));
 }
 
+namespace {
+
+// Whether APath lies in the batch root as written and is found there without passing a link (a
+// path not there yet counts as a file); AFolder tells whether it is a folder.
+bool FindRequestedPath(const TkqSealedFolder& ARoot, const QString& APath, bool& AFolder) {
+  AFolder = false;
+  try {
+    const TkqSealedEntry entry = ARoot.Find(APath);
+    AFolder = entry.Kind == TkqSealedEntry::Folder;
+    return entry.Kind != TkqSealedEntry::Link;
+  } catch (const EkqSealedPathError& E) {
+    return E.Reason() == TkqSealedRefusal::Missing;
+  }
+}
+
+}  // namespace
+
 void AddRequestedPath(const QString& APath) {
   if (!RequestedBatchPaths || !RequestedBatchPathsCS)
     throw EkqPointerRefNotAssigned(QStringLiteral("RequestedBatchPaths"));
   const QString path = PathNormalised(APath);
-  const QString root = GetPluginExeRootBatchPath();
-  if (!PluginPathIsInsideRoot(path, root)) {
+  const std::shared_ptr<const TkqSealedFolder> root = PluginExeRootBatchFolder();
+  bool folder = false;
+  if (!FindRequestedPath(*root, path, folder)) {
     QString pluginPathName, workPath;
     FindWorkerRegistration(pluginPathName, workPath);
     NoteBatchPathFailed(path);
@@ -358,13 +381,12 @@ void AddRequestedPath(const QString& APath) {
                                     "    * Error message: \"The requested path \"%3\" does not "
                                     "lie inside the batch root \"%4\".\".\r\n")
                          .arg(pluginPathName, StrEscapeControlChars(workPath),
-                              StrEscapeControlChars(APath), StrEscapeControlChars(root)));
+                              StrEscapeControlChars(APath), StrEscapeControlChars(root->Path())));
     return;
   }
   // A folder joins the run as the walk lists folders, with its "/".
-  const bool folder = !path.endsWith(kqPathDelim) && QFileInfo(path).isDir();
   std::lock_guard guard(*RequestedBatchPathsCS);
-  RequestedBatchPaths->Add(folder ? path + kqPathDelim : path);
+  RequestedBatchPaths->Add(folder && !path.endsWith(kqPathDelim) ? path + kqPathDelim : path);
 }
 
 // ---- The C entry points of the callback table ----------------------------------------------

@@ -40,10 +40,13 @@ extern const char16_t* PluginExeRootBatchPath;
 // plug-in of the batch is called, and never while one runs.
 void SetPluginExeRootBatchPath(const QString& ARoot);
 QString GetPluginExeRootBatchPath();
-// The batch root as a sealed folder, the one way the built-ins read and write below it. Opened on
-// the first call after SetPluginExeRootBatchPath (the preparation may empty the folder before);
-// any thread. Raises EFOpenError when the root cannot be opened.
+// The batch root as a sealed folder, the one way the built-ins read and write below it: the folder
+// a batch holds (SetPluginExeRootBatchFolder), else opened on the first call after
+// SetPluginExeRootBatchPath. Any thread. Raises EFOpenError when the root cannot be opened.
 std::shared_ptr<const TkqSealedFolder> PluginExeRootBatchFolder();
+// Sets the batch root to the folder AFolder holds, its path included; the engine does this in its
+// preparation, and hands the folder back with null when the run ends (the root path stays).
+void SetPluginExeRootBatchFolder(std::shared_ptr<const TkqSealedFolder> AFolder);
 
 // Whether a path that a plug-in hands the host may enter the batch: without "." and ".."
 // segments (PathNormalised) it begins with ARoot, and it stays inside ARoot once symbolic links

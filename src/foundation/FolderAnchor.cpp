@@ -10,6 +10,7 @@
 #include <QStringEncoder>
 
 #include "foundation/ResolvedPaths.h"
+#include "foundation/SealedFolder.h"
 
 namespace {
 
@@ -35,6 +36,9 @@ TkqFolderAnchor::TkqFolderAnchor(const QString& AFolder) : FFolder(AFolder) {
   if (AFolder.startsWith(u'/') && AFolder.endsWith(u'/'))
     FHandle = ::open(QFile::encodeName(AFolder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
 }
+
+TkqFolderAnchor::TkqFolderAnchor(const TkqSealedFolder& AFolder)
+    : FFolder(AFolder.Path()), FHandle(::fcntl(AFolder.Handle(), F_DUPFD_CLOEXEC, 0)) {}
 
 TkqFolderAnchor::~TkqFolderAnchor() {
   if (FHandle >= 0) ::close(FHandle);

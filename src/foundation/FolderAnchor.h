@@ -7,6 +7,8 @@
 #include <QString>
 #include <QVarLengthArray>
 
+class TkqSealedFolder;
+
 class TkqFolderAnchor {
  public:
   // A path as the kernel takes it, NUL-terminated; short ones are kept on the stack.
@@ -15,6 +17,8 @@ class TkqFolderAnchor {
   // Opens AFolder, an absolute path ending with "/". An anchor whose folder cannot be opened
   // looks every path up whole.
   explicit TkqFolderAnchor(const QString& AFolder);
+  // Anchors at the folder AFolder holds, without looking its path up again.
+  explicit TkqFolderAnchor(const TkqSealedFolder& AFolder);
   ~TkqFolderAnchor();
   TkqFolderAnchor(const TkqFolderAnchor&) = delete;
   TkqFolderAnchor& operator=(const TkqFolderAnchor&) = delete;

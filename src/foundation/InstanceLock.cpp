@@ -154,10 +154,14 @@ TkqFolderLock::TkqFolderLock(const QString& AFolder) {
     if (fd < 0) continue;
     FHandles.push_back(fd);
     const bool own = i == folders.size() - 1;
-    if (::flock(fd, (own ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+    if (::flock(fd, (own ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
+      if (errno != EWOULDBLOCK) continue;
       FInUse = true;
       return;
     }
+    struct stat info {};
+    if (own && ::fstat(fd, &info) == 0)
+      FLocked = {quint64(info.st_dev), quint64(info.st_ino), true};
   }
 }
 

@@ -7,6 +7,8 @@
 #include <QString>
 #include <vector>
 
+#include "foundation/SealedFolder.h"
+
 // The mark of a running program: an exclusive flock on "<AName>.lock" in the user's
 // private runtime folder, kept until shut-down. Returns true when this process now owns it;
 // false when another process (or an earlier call) holds it, or no private folder can be had:
@@ -42,8 +44,11 @@ class TkqFolderLock {
   // Whether another process holds a lock in the way: this object then holds nothing that
   // matters and the folder is not to be used.
   bool InUse() const { return FInUse; }
+  // The folder locked exclusively; not Known when none was.
+  const TkqFolderIdentity& Locked() const { return FLocked; }
 
  private:
   std::vector<int> FHandles;
   bool FInUse = false;
+  TkqFolderIdentity FLocked;
 };

@@ -1,7 +1,6 @@
 // Paths, filter patterns and the folder walk.
 #include "foundation/Paths.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,6 +20,8 @@
 #include "foundation/Errors.h"
 #include "foundation/Files.h"
 #include "foundation/FolderAnchor.h"
+#include "foundation/FolderEntries.h"
+#include "foundation/FolderTrash.h"
 #include "foundation/StringHelpers.h"
 #include "foundation/StringPrimitives.h"
 #include "rtl/Masks.h"
@@ -122,69 +123,6 @@ bool LastNameMatchesMask(QStringView path, QStringView pattern) {
   const bool folderName = !path.isEmpty() && !name.contains(u'.');
   if (folderName != pattern.startsWith(kqPatternDirPrefix)) return false;
   return MatchesMask(name, folderName ? pattern.sliced(1) : pattern);
-}
-
-struct TkqFolderEntry {
-  QString name;
-  bool folder;  // a folder or a symbolic link to one
-  bool link;
-  bool special;   // neither file nor folder: a pipe, socket or device, or a dangling link
-  bool dangling;  // a symbolic link whose target does not exist
-  bool nameUtf8;  // the name is valid UTF-8
-};
-
-// The kind of AEntry of the open folder ADir: from the entry's type where the file system gives
-// it, else from a stat of the entry (its target for a link).
-void ReadEntryKind(DIR* ADir, const dirent& AEntry, TkqFolderEntry& AKind) {
-  AKind.link = AEntry.d_type == DT_LNK;
-  AKind.dangling = false;
-  if (AEntry.d_type == DT_DIR || AEntry.d_type == DT_REG) {
-    AKind.folder = AEntry.d_type == DT_DIR;
-    AKind.special = false;
-    return;
-  }
-  struct stat info;
-  if (AEntry.d_type == DT_UNKNOWN)
-    AKind.link = ::fstatat(dirfd(ADir), AEntry.d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
-                 S_ISLNK(info.st_mode);
-  const bool exists = ::fstatat(dirfd(ADir), AEntry.d_name, &info, 0) == 0;
-  AKind.dangling = !exists && errno == ENOENT;
-  AKind.folder = exists && S_ISDIR(info.st_mode);
-  AKind.special = !AKind.folder && !(exists && S_ISREG(info.st_mode));
-}
-
-// The entries of a folder sorted by name without regard to case, ties by case. A missing
-// folder has none; False when the folder cannot be read.
-bool ReadFolderSorted(const QString& folder, std::vector<TkqFolderEntry>& entries) {
-  entries.clear();
-  const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(QFile::encodeName(folder).constData()),
-                                                ::closedir);
-  if (!dir) return errno == ENOENT || errno == ENOTDIR;
-  for (;;) {
-    errno = 0;
-    const dirent* entry = ::readdir(dir.get());
-    if (!entry) break;
-    const std::string_view name = entry->d_name;
-    if (name == "." || name == "..") continue;
-    TkqFolderEntry& added = entries.emplace_back();
-    added.name = QFile::decodeName(QByteArray::fromRawData(name.data(), qsizetype(name.size())));
-    added.nameUtf8 = QUtf8StringView(name.data(), qsizetype(name.size())).isValidUtf8();
-    ReadEntryKind(dir.get(), *entry, added);
-  }
-  if (errno != 0) return false;
-  // Case-folded once per name: the same order as comparing without regard to case.
-  std::vector<std::pair<QString, TkqFolderEntry*>> keys;
-  keys.reserve(entries.size());
-  for (TkqFolderEntry& entry : entries) keys.emplace_back(entry.name.toCaseFolded(), &entry);
-  std::sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) {
-    const int order = a.first.compare(b.first);
-    return order != 0 ? order < 0 : a.second->name < b.second->name;
-  });
-  std::vector<TkqFolderEntry> sorted;
-  sorted.reserve(entries.size());
-  for (const auto& key : keys) sorted.push_back(std::move(*key.second));
-  entries = std::move(sorted);
-  return true;
 }
 
 }  // namespace
@@ -338,10 +276,10 @@ bool FolderFindFirst(const QString& AFolder, const QString& AMask, QString& ANam
   const qsizetype start = NameStart(pattern);
   const QStringView mask = QStringView(pattern).sliced(start);
   std::vector<TkqFolderEntry> entries;
-  if (mask.isEmpty() || !ReadFolderSorted(pattern.first(start), entries)) return false;
+  if (mask.isEmpty() || !ReadFolderEntries(pattern.first(start), entries)) return false;
   for (const TkqFolderEntry& entry : entries)
-    if (MatchesFindMask(entry.name, mask)) {
-      AName = entry.name;
+    if (MatchesFindMask(entry.Name, mask)) {
+      AName = entry.Name;
       return true;
     }
   return false;
@@ -349,28 +287,9 @@ bool FolderFindFirst(const QString& AFolder, const QString& AMask, QString& ANam
 
 // ---- Folder walk ----------------------------------------------------------------------------
 
-namespace {
-
-// Qt's trash, when it cannot set up the home trash, moves the entry into the current folder
-// instead; so the home trash is made ready first (private to the user), and nothing is
-// trashed without it.
-bool HomeTrashReady() {
-  const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-  if (data.isEmpty() || !QDir().mkpath(data)) return false;
-  const QString trash = data + QStringLiteral("/Trash");
-  for (const QString& dir :
-       {trash, trash + QStringLiteral("/files"), trash + QStringLiteral("/info")}) {
-    if (!QFileInfo(dir).isDir() &&
-        !QDir().mkdir(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
-      return false;
-  }
-  return true;
-}
-
-}  // namespace
-
 bool PathMoveToTrash(const QString& APath) {
-  return HomeTrashReady() && QFile::moveToTrash(APath);
+  // Qt 6.4 trashes into the current folder when it cannot set up the home trash.
+  return !HomeTrashFolder().isEmpty() && QFile::moveToTrash(APath);
 }
 
 namespace {
@@ -420,8 +339,8 @@ class TFolderWalker {
 };
 
 bool TFolderWalker::Sees(const TkqFolderEntry& entry) const {
-  if (!see_all_ && entry.name.startsWith(u'.')) return false;
-  return (see_folders_ || !entry.folder) && MatchesFindMask(entry.name, mask_);
+  if (!see_all_ && entry.Name.startsWith(u'.')) return false;
+  return (see_folders_ || !entry.Folder) && MatchesFindMask(entry.Name, mask_);
 }
 
 void TFolderWalker::Fail(const QString& message) {
@@ -435,30 +354,25 @@ void TFolderWalker::Fail(const QString& message) {
 // entries it hears of never do.
 bool TFolderWalker::Passes(const TkqFolderEntry& entry, const QString& path) const {
   if (!filter_) return true;
-  const QString shown = entry.folder ? path + kqPathDelim : path;
-  const auto leaveOut = [&](TkqWalkEntry kind) {
-    filter_(shown, kind);
-    return false;
-  };
-  if (!entry.nameUtf8) return leaveOut(TkqWalkEntry::NameNotUtf8);
-  if (entry.dangling) return leaveOut(TkqWalkEntry::DanglingLink);
-  if (entry.special) return leaveOut(TkqWalkEntry::Special);
-  if (!entry.link) return true;
-  return filter_(shown, entry.folder ? TkqWalkEntry::LinkToFolder : TkqWalkEntry::LinkToFile);
+  const std::optional<TkqWalkEntry> oddity = FolderEntryOddity(entry);
+  if (!oddity) return true;
+  const QString shown = entry.Folder ? path + kqPathDelim : path;
+  const bool link = *oddity == TkqWalkEntry::LinkToFile || *oddity == TkqWalkEntry::LinkToFolder;
+  return filter_(shown, *oddity) && link;
 }
 
 void TFolderWalker::Walk(const QString& folder) {
   std::vector<TkqFolderEntry> entries;
-  if (!ReadFolderSorted(folder, entries)) {
+  if (!ReadFolderEntries(folder, entries)) {
     if (filter_) filter_(folder, TkqWalkEntry::UnreadableFolder);
     Fail(QStringLiteral("Cannot read folder \"%1\".").arg(folder));
   }
   for (const TkqFolderEntry& entry : entries) {
     if (can_go_on_ && !can_go_on_()) return;
     if (!Sees(entry)) continue;
-    const QString path = folder + entry.name;
+    const QString path = folder + entry.Name;
     if (!Passes(entry, path)) continue;
-    if (entry.folder)
+    if (entry.Folder)
       VisitFolder(entry, path);
     else
       VisitFile(entry, path);
@@ -468,13 +382,13 @@ void TFolderWalker::Walk(const QString& folder) {
 
 void TFolderWalker::VisitFolder(const TkqFolderEntry& entry, const QString& path) {
   ++folder_count;
-  if (folders_) folders_->Add((folder_names_only_ ? entry.name : path) + kqPathDelim);
-  if (recursive_ && !entry.link) Walk(path + kqPathDelim);
+  if (folders_) folders_->Add((folder_names_only_ ? entry.Name : path) + kqPathDelim);
+  if (recursive_ && !entry.Link) Walk(path + kqPathDelim);
 }
 
 void TFolderWalker::VisitFile(const TkqFolderEntry& entry, const QString& path) {
   ++file_count;
-  if (files_) files_->Add(file_names_only_ ? entry.name : path);
+  if (files_) files_->Add(file_names_only_ ? entry.Name : path);
   if (!delete_files_) return;
   if (to_trash_ ? PathMoveToTrash(path) : QFile::remove(path))
     ++deleted_count;

@@ -8,6 +8,8 @@
 #include <QtGlobal>
 #include <functional>
 
+#include "foundation/FolderEntries.h"
+
 class TStringList;
 class TkqFolderAnchor;
 
@@ -89,17 +91,8 @@ bool PathMoveToTrash(const QString& APath);
 // Asked before every entry; False stops the walk.
 using TkqFolderWalkCanContinue = std::function<bool()>;
 
-// What a walk with a filter asks about: every entry that is not a plain file or folder.
-enum class TkqWalkEntry : quint8 {
-  LinkToFile,       // a symbolic link to a file
-  LinkToFolder,     // a symbolic link to a folder (never entered)
-  DanglingLink,     // a symbolic link whose target does not exist
-  Special,          // a named pipe, socket or device, also behind a link
-  NameNotUtf8,      // a name that is not valid UTF-8 (no QString can name it)
-  UnreadableFolder  // a folder whose entries cannot be read
-};
-// Asked about each such entry; True lists a link as an ordinary entry. The other kinds are
-// never listed when a filter is given, whatever it answers.
+// Asked about each entry that is no plain file or folder (TkqWalkEntry); True lists a link as an
+// ordinary entry. The other kinds are never listed when a filter is given, whatever it answers.
 using TkqFolderWalkFilter = std::function<bool(const QString& APath, TkqWalkEntry AKind)>;
 
 // Walks APath (depth first, a folder's entry before its content, each folder's entries sorted

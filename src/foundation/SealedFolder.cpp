@@ -12,6 +12,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QRegularExpression>
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -19,6 +20,7 @@
 #include <utility>
 
 #include "foundation/Files.h"
+#include "foundation/ResolvedPaths.h"
 #include "foundation/StringHelpers.h"
 
 namespace {
@@ -233,6 +235,90 @@ TkqSealedFolder::TkqSealedFolder(const QString& AFolder)
         QStringLiteral("Cannot open folder \"%1\". %2").arg(Shown(FPath), qt_error_string(errno)));
 }
 
+TkqSealedFolder::TkqSealedFolder(QString APath, TkqFileHandle AFolder)
+    : FPath(std::move(APath)), FFolder(std::move(AFolder)) {}
+
+namespace {
+
+TkqFolderIdentity IdentityOfStat(const struct stat& AInfo) {
+  return {quint64(AInfo.st_dev), quint64(AInfo.st_ino), true};
+}
+
+}  // namespace
+
+TkqFolderIdentity FolderIdentityOf(const QString& APath) {
+  struct stat info {};
+  if (::stat(QFile::encodeName(APath).constData(), &info) != 0 || !S_ISDIR(info.st_mode)) return {};
+  return IdentityOfStat(info);
+}
+
+// The folder AName of the open folder AParent, the name itself no link. Raises as Hold does.
+TkqFileHandle TkqSealedFolder::OpenHeld(int AParent, const QByteArray& AName,
+                                        const QString& AShown) {
+  TkqFileHandle folder(
+      ::openat(AParent, AName.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  if (folder.Valid()) return folder;
+  const int error = errno;
+  struct stat info {};
+  if (::fstatat(AParent, AName.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+      S_ISLNK(info.st_mode))
+    Refuse(AShown, TkqSealedRefusal::Link);
+  throw EkqFolderChangedError(
+      QStringLiteral("Cannot open folder \"%1\". %2").arg(Shown(AShown), qt_error_string(error)));
+}
+
+// The folders above are found by PathResolved, links followed as they are now; opening them
+// again refuses any link met, so a link put in the way after the resolution fails the hold
+// rather than being followed.
+std::shared_ptr<const TkqSealedFolder> TkqSealedFolder::Hold(const QString& AFolder,
+                                                             const TkqFolderIdentity& AChecked) {
+  const QString path = PathNormalised(AFolder.endsWith(u'/') ? AFolder : AFolder + u'/');
+  if (!path.startsWith(u'/'))
+    throw EFOpenError(
+        QStringLiteral("Cannot open folder \"%1\": not a full path.").arg(Shown(AFolder)));
+  const qsizetype nameStart = path.size() == 1 ? 1 : path.lastIndexOf(u'/', -2) + 1;
+  const QString parent = PathResolved(path.first(nameStart));
+  const TkqFileHandle top(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+  QStringView below = QStringView(parent).sliced(1);
+  if (below.endsWith(u'/')) below.chop(1);
+  const TkqFileHandle above(OpenBeneath(
+      top.Handle(), below.isEmpty() ? QByteArrayLiteral(".") : QFile::encodeName(below.toString()),
+      O_PATH | O_DIRECTORY));
+  if (!above.Valid())
+    throw EkqFolderChangedError(
+        QStringLiteral("Cannot open folder \"%1\". %2").arg(Shown(parent), qt_error_string(errno)));
+  const QByteArray name = path.size() == 1 ? QByteArrayLiteral(".")
+                                           : QFile::encodeName(path.sliced(nameStart).chopped(1));
+  auto held = std::shared_ptr<const TkqSealedFolder>(
+      new TkqSealedFolder(path, OpenHeld(above.Handle(), name, path)));
+  if (AChecked.Known && held->Identity() != AChecked)
+    throw EkqFolderChangedError(
+        QStringLiteral("The folder \"%1\" was moved or replaced after it was checked.")
+            .arg(Shown(path)));
+  return held;
+}
+
+TkqFolderIdentity TkqSealedFolder::Identity() const {
+  struct stat info {};
+  return ::fstat(FFolder.Handle(), &info) == 0 ? IdentityOfStat(info) : TkqFolderIdentity();
+}
+
+TkqSealedEntry TkqSealedFolder::Find(const QString& APath) const {
+  const TkqFileHandle found(OpenBeneath(FFolder.Handle(), RelativePath(FPath, APath), O_PATH));
+  if (!found.Valid()) Refuse(APath, RefusalOfErrno(errno), errno);
+  return Describe(found);
+}
+
+QByteArray TkqSealedFolder::TemporaryName(const char* AKind) {
+  return ".tvx-" + QByteArray(AKind) + '-' + ProcessIdText() + '-' +
+         QByteArray::number(++TemporaryCount);
+}
+
+bool TkqSealedFolder::IsTemporaryName(QStringView AName) {
+  static const QRegularExpression form(QStringLiteral("^\\.tvx-[a-z]+-[0-9]+-[0-9]+$"));
+  return AName.startsWith(u".tvx-") && form.match(AName).hasMatch();
+}
+
 bool TkqSealedFolder::Holds(const QString& APath) const {
   try {
     RelativePath(FPath, APath);
@@ -341,12 +427,6 @@ void TkqSealedFolder::MakeFolder(const QString& APath) const {
       QStringLiteral("Cannot create folder \"%1\". %2").arg(Shown(APath), qt_error_string(error)));
 }
 
-namespace {
-
-// renameat2 with RENAME_NOREPLACE, or where the file system refuses the flag, entries that cannot
-// be made twice in its place: a folder is renamed onto a new empty folder (one that filled up
-// meanwhile stays), a file is linked under the new name and unlinked under the old. False with
-// errno set when it failed.
 bool RenameAtNoReplace(int AFromFolder, const char* AFrom, int AToFolder, const char* ATo) {
   if (::renameat2(AFromFolder, AFrom, AToFolder, ATo, RENAME_NOREPLACE) == 0) return true;
   if (errno != EINVAL && errno != ENOSYS) return false;
@@ -367,8 +447,6 @@ bool RenameAtNoReplace(int AFromFolder, const char* AFrom, int AToFolder, const 
   errno = error;
   return false;
 }
-
-}  // namespace
 
 void TkqSealedFolder::RenameNoReplace(const QString& AOld, const QString& ANew) const {
   const auto [fromFolder, fromName] = OpenParent(FFolder.Handle(), FPath, AOld);
@@ -410,8 +488,7 @@ TkqSealedFolder::TReplacement TkqSealedFolder::CreateReplacement(const QString& 
   struct stat old {};
   const bool existed = replaced.Valid() && ::fstat(replaced.Handle(), &old) == 0;
   if (existed && S_ISDIR(old.st_mode)) Refuse(APath, TkqSealedRefusal::NotRegular);
-  const QByteArray temporary =
-      ".tvx-save-" + ProcessIdText() + '-' + QByteArray::number(++TemporaryCount);
+  const QByteArray temporary = TemporaryName("save");
   TkqFileHandle file(::openat(folder.Handle(), temporary.constData(),
                               O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
   if (!file.Valid())

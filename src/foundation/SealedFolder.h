@@ -2,13 +2,14 @@
 
 // A folder that files are read from and written into without ever leaving it: every path is
 // opened relative to a descriptor of the folder, no symbolic link is followed, only regular files
-// are read, and a file is replaced by a new one renamed over it. Any thread; an object is
-// immutable once made, so one may serve every worker of a batch.
+// are read, and a file is replaced by a new one renamed over it. A batch holds its input and work
+// folders so. Any thread; an object is immutable once made, so one may serve every worker.
 
 #include <sys/types.h>
 
 #include <QByteArray>
 #include <QString>
+#include <memory>
 
 #include "rtl/DateUtils.h"
 #include "rtl/Exception.h"
@@ -54,6 +55,24 @@ class EkqSealedPathError : public EFOpenError {
   TkqSealedRefusal FReason;
 };
 
+// A folder that was moved or replaced by another since it was checked. Raised when a folder is
+// held.
+class EkqFolderChangedError : public EFOpenError {
+ public:
+  using EFOpenError::EFOpenError;
+  QString ClassName() const override { return QStringLiteral("EkqFolderChangedError"); }
+};
+
+// A folder as the file system knows it, whatever its name: its device and inode numbers.
+struct TkqFolderIdentity {
+  quint64 Device = 0;
+  quint64 Inode = 0;
+  bool Known = false;
+  bool operator==(const TkqFolderIdentity&) const = default;
+};
+// The identity of the folder APath names, links followed; not Known when it names no folder.
+TkqFolderIdentity FolderIdentityOf(const QString& APath);
+
 // An entry of a sealed folder as it is: a symbolic link is described, never followed.
 struct TkqSealedEntry {
   enum TKind : quint8 {
@@ -74,11 +93,26 @@ class TkqSealedFolder {
   // way to it are followed, as they are part of where the user keeps it). Raises EFOpenError, also
   // for an empty or relative path.
   explicit TkqSealedFolder(const QString& AFolder);
+  // AFolder held for a batch: opened once, the folders above it found with their links resolved
+  // and then opened from "/" without following any link, and AFolder's own name never a link,
+  // so the folder held is the folder its path named at that moment, and a name swapped for a
+  // link is refused. Raises EkqFolderChangedError when that is not the folder AChecked
+  // describes (when Known) or a folder on the way cannot be opened, EkqSealedPathError (Link)
+  // when AFolder is a symbolic link, and EFOpenError for a path that is not a full one.
+  static std::shared_ptr<const TkqSealedFolder> Hold(const QString& AFolder,
+                                                     const TkqFolderIdentity& AChecked);
 
   // The folder, ending with "/".
   const QString& Path() const { return FPath; }
   // Whether APath, as written, is the folder or lies below it (no "." or ".." segment).
   bool Holds(const QString& APath) const;
+  // The folder's descriptor (O_PATH), for *at calls below it; owned by the folder.
+  int Handle() const { return FFolder.Handle(); }
+  TkqFolderIdentity Identity() const;
+
+  // What APath (below the folder, or the folder itself) is, found without following a link.
+  // Raises EkqSealedPathError (Missing when nothing is there).
+  TkqSealedEntry Find(const QString& APath) const;
 
   // The regular file APath (absolute, below the folder) open for reading. Opening does not wait
   // for a writer and reads nothing from what is not a regular file. Raises EkqSealedPathError.
@@ -144,6 +178,12 @@ class TkqSealedFolder {
   // CreateReplacement does, or EWriteError (the new file is then dropped).
   TReplacement WriteReplacement(const QString& APath, const QByteArray& ABytes) const;
 
+  // A name for a new file of the program's own beside others, "<kind>" being what it is for:
+  // ".tvx-<kind>-<process>-<count>". A batch removes what such files a killed run left behind.
+  static QByteArray TemporaryName(const char* AKind);
+  // Whether AName has the form of TemporaryName.
+  static bool IsTemporaryName(QStringView AName);
+
   // Tests switch between the kernel's beneath-resolution and the component walk that stands in
   // for it where the kernel lacks it; the kernel's is used when it answers.
   static void UseKernelResolution(bool AUse);
@@ -154,6 +194,15 @@ class TkqSealedFolder {
   TkqFileHandle OpenRegular(const QString& APath, int AFlags, mode_t AMode,
                             struct stat& AInfo) const;
 
+  TkqSealedFolder(QString APath, TkqFileHandle AFolder);
+  static TkqFileHandle OpenHeld(int AParent, const QByteArray& AName, const QString& AShown);
+
   QString FPath;
   TkqFileHandle FFolder;
 };
+
+// renameat2 with RENAME_NOREPLACE, or where the file system refuses the flag, entries that cannot
+// be made twice in its place: a folder is renamed onto a new empty folder (one that filled up
+// meanwhile stays), a file is linked under the new name and unlinked under the old. False with
+// errno set when it failed.
+bool RenameAtNoReplace(int AFromFolder, const char* AFrom, int AToFolder, const char* ATo);

@@ -260,6 +260,40 @@ TEST_F(BatchControlTest, FailedChecksStartNoBatch) {
   EXPECT_EQ(Control().PageView().Status, "N/A");
 }
 
+// A work folder swapped after the checks saw it, for a link or for another folder, starts no
+// batch: nothing is emptied, in the folder its name now leads to or in the one checked. Once the
+// checks see the folder as it is, the batch runs.
+TEST_F(BatchControlTest, AWorkFolderSwappedAfterItsCheckStartsNoBatch) {
+  TProjectSettings& settings = Module->Project().Settings();
+  settings.DeleteWorkDirFiles = true;
+  const QString work = settings.WorkDir;
+  const QString moved = work.chopped(1) + ".moved/", victim = work.chopped(1) + ".victim/";
+  WriteBytes(work + "checked.txt", "checked");
+  ASSERT_TRUE(QDir().mkpath(victim));
+  WriteBytes(victim + "victim.txt", "victim");
+  const struct {
+    bool Link;
+    const char* Said;
+  } swaps[] = {{true, "is a symbolic link"}, {false, "was moved or replaced after it was checked"}};
+  for (const auto& swap : swaps) {
+    SCOPED_TRACE(swap.Said);
+    ASSERT_TRUE(Control().ValFrameProgramSetupGeneral());
+    ASSERT_TRUE(QDir().rename(work, moved));
+    ASSERT_TRUE(swap.Link ? QFile::link(victim, work.chopped(1)) : QDir().mkdir(work));
+    EXPECT_FALSE(Control().RunBatch());
+    EXPECT_TRUE(Control().ValidationFailure().contains(swap.Said))
+        << Control().ValidationFailure().toStdString();
+    EXPECT_TRUE(Module->BatchLogFileName().isEmpty());
+    EXPECT_EQ(ReadBytes(victim + "victim.txt"), "victim");
+    EXPECT_EQ(ReadBytes(moved + "checked.txt"), "checked");
+    ASSERT_TRUE(swap.Link ? QFile::remove(work.chopped(1)) : QDir().rmdir(work));
+    ASSERT_TRUE(QDir().rename(moved, work));
+  }
+  EXPECT_TRUE(Control().ALI_Project_StartBatchExecute());
+  EXPECT_FALSE(QFileInfo::exists(work + "checked.txt"));
+  EXPECT_EQ(ReadBytes(victim + "victim.txt"), "victim");
+}
+
 // Another batch's lock on the work folder, on a folder above it or below it starts no batch;
 // once it is gone the batch runs, beside one working in a folder next to it.
 TEST_F(BatchControlTest, AnotherBatchWorkingInTheFolderStartsNoBatch) {

@@ -177,6 +177,50 @@ TEST_F(PreparationTest, ACopyReplacesAnOldFileOrALinkInItsPlace) {
   EXPECT_TRUE(Log().isEmpty()) << Log().join("").toStdString();
 }
 
+// The user's trash inside the work folder stands for a work folder that is a file system of its
+// own, whose trash lies at its top: what is emptied is deleted for good, with a line, and never
+// reaches the plug-ins of this batch or the next.
+TEST_F(PreparationTest, WhereTheTrashWouldLieInsideTheWorkFolderItIsEmptiedForGood) {
+  const ScopedEnv inside("XDG_DATA_HOME", QFile::encodeName(Work + "data"));
+  MakeIn(Input, {"a.txt"});
+  MakeIn(Work, {"old.txt", "oldsub/x.txt", "data/Trash/files/older.txt"});
+  TBatchSettings settings = CopySettings({"*.*"});
+  settings.DeleteWorkDirFiles = true;
+  for (int batch = 0; batch < 2; ++batch) Run(settings);
+  EXPECT_EQ(Tree(Work), QStringList{"a.txt"});
+  EXPECT_EQ(TScript::Get().Worked(), (QStringList{"a.txt", "a.txt"}));
+  const QString emptied = "  Emptied \"" + Work +
+                          "\" for good, not into the Trash: the Trash of its file system lies "
+                          "inside it.\r\n";
+  EXPECT_EQ(Log(), QStringList({emptied, emptied}));
+}
+
+// Temporary files that a killed run left in the work folder are removed with a line and never
+// handed on; a name that only looks alike stays. Whether the input is copied or is the work
+// folder.
+TEST_F(PreparationTest, TemporaryFilesOfAKilledRunAreRemovedWithALine) {
+  for (const bool inputIsWork : {false, true}) {
+    SCOPED_TRACE(inputIsWork ? "input is the work folder" : "copied");
+    TScript::Get().Reset();
+    const QString root = inputIsWork ? Input : Work;
+    MakeIn(Input, {"a.txt"});
+    MakeIn(root, {".tvx-copy-4242-1", "sub/.tvx-save-4242-7", ".tvx-notes"});
+    TBatchSettings settings = CopySettings({"*.*"});
+    settings.InputDirIsWorkDir = inputIsWork;
+    const size_t before = Log().size();
+    Run(settings);
+    EXPECT_EQ(Sorted(TScript::Get().Worked()), (QStringList{".tvx-notes", "a.txt"}));
+    EXPECT_EQ(Tree(root), (QStringList{".tvx-notes", "a.txt", "sub/"}));
+    EXPECT_EQ(Log().mid(qsizetype(before)),
+              (QStringList{"  Removed \"" + root +
+                               ".tvx-copy-4242-1\": a temporary file that the program left "
+                               "behind.\r\n",
+                           "  Removed \"" + root +
+                               "sub/.tvx-save-4242-7\": a temporary file that the program left "
+                               "behind.\r\n"}));
+  }
+}
+
 TEST_F(PreparationTest, AFileThatCannotBeCopiedIsLoggedAndTheCopyGoesOn) {
   MakeIn(Input, {"a.txt", "b.txt"});
   ASSERT_TRUE(QDir().mkpath(Work + "a.txt"));  // a folder where the copy would go

@@ -105,7 +105,9 @@ TEST_F(CallbackTest, ASharedObjectsCallOutsideItsPhaseFailsTheEntryPointThatMade
   auto probe = External(ProbePath);
   ASSERT_TRUE(probe->SP_SetupInit());
   probe->LoadPlugin();
-  SetPluginExeRootBatchPath(QStringLiteral("/batch/root/"));
+  const QString root = Dir.filePath("root") + u'/';
+  ASSERT_TRUE(QDir().mkpath(root));
+  SetPluginExeRootBatchPath(root);
   EXPECT_EQ(
       MessageOf([&] { probe->SP_SetupWorkStart(); }),
       Unassigned(QStringLiteral("Plugin (external)"), QStringLiteral("ExeRequestAddPathToBatch")));
@@ -116,7 +118,7 @@ TEST_F(CallbackTest, ASharedObjectsCallOutsideItsPhaseFailsTheEntryPointThatMade
   SetExeBatchHandlersAssigned(true);
   probe->SP_SetupWorkStart();
   probe->SP_SetupWorkStart();
-  EXPECT_EQ(RequestedBatchPaths->ToQStringList(), QStringList(2, QStringLiteral("/batch/root/")));
+  EXPECT_EQ(RequestedBatchPaths->ToQStringList(), QStringList(2, root));
   probe->UnloadPlugin();
   RequestedBatchPaths.reset();
   RequestedBatchPathsCS.reset();

@@ -189,6 +189,35 @@ TEST_F(SafetyE2eTest, AReadOnlyWorkFolderFailsItsPathsWithStatus6) {
   EXPECT_TRUE(BatchLog().contains("Cannot create file \"" + Work() + "a.txt\""));
 }
 
+// A folder of the input that cannot be listed, or listed but not searched, is a path that failed:
+// its line, the summary's count and status 6; the rest of the input is copied.
+TEST_F(SafetyE2eTest, AnUnreadableInputFolderFailsItsPathWithStatus6) {
+  if (!FilePermissionsHold()) GTEST_SKIP() << kFilePermissionsDoNotHold;
+  WriteTree(Input(), "a.txt", "a");
+  WriteTree(Input(), "locked/b.txt", "b");
+  WriteTree(Input(), "z.txt", "z");
+  const QString project = Project({Combination("*.*", "kestrune_NoOp")}, {}, true);
+  const struct {
+    const char* Name;
+    QFileDevice::Permissions Mode;
+  } modes[] = {{"none", {}}, {"read only", QFileDevice::ReadOwner}};
+  for (const auto& mode : modes) {
+    SCOPED_TRACE(mode.Name);
+    ASSERT_TRUE(QFile::setPermissions(Input() + "locked", mode.Mode));
+    const RunResult result = Run({":" + project, "-hide"});
+    QFile::setPermissions(Input() + "locked",
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_EQ(result.ExitCode, 6) << result.Output.data();
+    EXPECT_TRUE(result.Output.contains("brindle: the batch ran, but 1 path(s) failed"));
+    const QString log = BatchLog();
+    EXPECT_TRUE(
+        log.contains("  Skipped \"" + Input() + "locked/\": the folder cannot be read.\r\n"))
+        << log.toStdString();
+    EXPECT_TRUE(log.contains("  Batch paths failed: 1.\r\n")) << log.toStdString();
+    EXPECT_EQ(Tree(Work()), (QStringList{"a.txt", "locked/", "z.txt"}));
+  }
+}
+
 TEST_F(SafetyE2eTest, AFileThatIsNoProjectEndsWithStatus3) {
   const QString path = HomePath() + "random.tvx";
   WriteBytes(path, QByteArray("\x8F\x01\xFF\x00garbage\x13\x37", 12));

@@ -176,3 +176,17 @@ class E2eTest : public testing::Test {
 
   QTemporaryDir Home;
 };
+
+// An end-to-end test over the data folder's default input and work folders, made at the start,
+// and a folder outside both.
+class FoldersE2eTest : public E2eTest {
+ protected:
+  void SetUp() override {
+    E2eTest::SetUp();
+    ASSERT_TRUE(QDir().mkpath(Input()) && QDir().mkpath(Work()) && QDir().mkpath(Outside()));
+  }
+
+  QString Input() const { return Data("temp/input/"); }
+  QString Work() const { return Data("temp/work/"); }
+  QString Outside() const { return HomePath() + "outside/"; }
+};

@@ -12,17 +12,8 @@
 
 namespace {
 
-class LinksE2eTest : public E2eTest {
+class LinksE2eTest : public FoldersE2eTest {
  protected:
-  void SetUp() override {
-    E2eTest::SetUp();
-    ASSERT_TRUE(QDir().mkpath(Input()) && QDir().mkpath(Work()) && QDir().mkpath(Outside()));
-  }
-
-  QString Input() const { return Data("temp/input/"); }
-  QString Work() const { return Data("temp/work/"); }
-  QString Outside() const { return HomePath() + "outside/"; }
-
   // Runs a project over the default folders (the work folder not emptied first) with the given
   // combinations; with AInputIsWork the input folder is the work folder.
   RunResult RunProject(const QList<QByteArray>& ACombinations, bool AInputIsWork = false,

@@ -340,6 +340,28 @@ TEST_P(SealedFolderTest, ALinkSwappedInBetweenNeverLeadsOutside) {
   EXPECT_GT(reads + refusals, 0);
 }
 
+// A folder is held as its path names it when it is held, links above it followed; one swapped
+// since it was checked, for a link or for another folder, is refused. The folder held stays the
+// one opened, whatever its name comes to mean.
+TEST_P(SealedFolderTest, HoldsTheFolderItsPathNamesAndRefusesOneSwappedSinceItWasChecked) {
+  const QString base = QDir(dir_.path()).canonicalPath() + "/";
+  ASSERT_TRUE(QFile::link(base, base + "via"));
+  const TkqFolderIdentity checked = FolderIdentityOf(root_);
+  ASSERT_TRUE(checked.Known);
+  const auto held = TkqSealedFolder::Hold(base + "via/root", checked);
+  EXPECT_EQ(held->Path(), base + "via/root/");
+  EXPECT_EQ(held->Identity(), checked);
+
+  ASSERT_TRUE(QDir().rename(root_, base + "moved"));
+  ASSERT_TRUE(QFile::link(outside_, root_.chopped(1)));
+  EXPECT_THROW(TkqSealedFolder::Hold(root_, checked), EkqSealedPathError);
+  EXPECT_THROW(TkqSealedFolder::Hold(root_, TkqFolderIdentity()), EkqSealedPathError);
+  ASSERT_TRUE(QFile::remove(root_.chopped(1)) && QDir().mkdir(root_));
+  EXPECT_THROW(TkqSealedFolder::Hold(root_, checked), EkqFolderChangedError);
+  EXPECT_EQ(held->ReadAll(held->Path() + "sub/file.txt"), "inside");
+  EXPECT_EQ(Read(outside_ + "secret.txt"), "SECRET");
+}
+
 INSTANTIATE_TEST_SUITE_P(Resolution, SealedFolderTest, testing::Values(true, false),
                          [](const testing::TestParamInfo<bool>& AInfo) {
                            return AInfo.param ? "Kernel" : "Walk";
@@ -358,6 +380,15 @@ TEST(SealedFolder, HoldsOnlyPathsBelowItAsWritten) {
   EXPECT_THROW(TkqSealedFolder(root + "missing/"), EFOpenError);
   EXPECT_THROW(TkqSealedFolder(""), EFOpenError);  // never the whole file system
   EXPECT_THROW(TkqSealedFolder("relative/"), EFOpenError);
+}
+
+TEST(SealedFolder, TemporaryNamesAreTheProgramsOwn) {
+  EXPECT_TRUE(TkqSealedFolder::IsTemporaryName(QString(TkqSealedFolder::TemporaryName("copy"))));
+  for (const char* name : {".tvx-copy-12-3", ".tvx-save-1-99"})
+    EXPECT_TRUE(TkqSealedFolder::IsTemporaryName(QString(name))) << name;
+  for (const char* name : {".tvx-copy-12-", "tvx-copy-1-2", ".tvx-copy-1-2.txt", ".tvx-Save-1-2",
+                           ".tvx-notes", "a.txt"})
+    EXPECT_FALSE(TkqSealedFolder::IsTemporaryName(QString(name))) << name;
 }
 
 }  // namespace
