@@ -435,12 +435,24 @@ TkqSealedFolder::TReplacement::~TReplacement() {
 }
 
 void TkqSealedFolder::TReplacement::Commit(bool ADurable) {
-  if (ADurable && ::fdatasync(FFile.Handle()) != 0)
-    throw EWriteError(
-        QStringLiteral("Cannot write file \"%1\". %2").arg(Shown(FShown), qt_error_string(errno)));
+  if (ADurable && ::fdatasync(FFile.Handle()) != 0) FailWrite(errno);
   // ext4 starts writing the new bytes when a rename replaces a file, while it holds the folder's
   // lock; started here, that work no longer keeps other writers of the folder waiting.
   if (!ADurable) ::sync_file_range(FFile.Handle(), 0, 0, SYNC_FILE_RANGE_WRITE);
+  Rename();
+}
+
+void TkqSealedFolder::TReplacement::CommitAfterFlush(int AFlushError) {
+  if (AFlushError != 0) FailWrite(AFlushError);
+  Rename();
+}
+
+void TkqSealedFolder::TReplacement::FailWrite(int AError) const {
+  throw EWriteError(
+      QStringLiteral("Cannot write file \"%1\". %2").arg(Shown(FShown), qt_error_string(AError)));
+}
+
+void TkqSealedFolder::TReplacement::Rename() {
   if (::renameat(FFolder.Handle(), FTemporary.constData(), FFolder.Handle(), FName.constData()) !=
       0)
     throw EFCreateError(

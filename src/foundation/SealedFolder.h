@@ -126,9 +126,15 @@ class TkqSealedFolder {
     // Renames the new file over APath (after fdatasync with ADurable). Raises EWriteError or
     // EFCreateError; the new file is then dropped.
     void Commit(bool ADurable);
+    // Renames the new file over APath once a flush of its whole file system (syncfs on Handle)
+    // has ended with AFlushError: 0 when the bytes reached the disk, else EWriteError with that
+    // error is raised. Raises EFCreateError when the rename fails; the new file is then dropped.
+    void CommitAfterFlush(int AFlushError);
 
    private:
     friend class TkqSealedFolder;
+    [[noreturn]] void FailWrite(int AError) const;
+    void Rename();
     TReplacement(TkqFileHandle AFolder, TkqFileHandle AFile, TkqFileHandle AReplaced,
                  QByteArray ATemporary, QByteArray AName, QString AShown);
     TkqFileHandle FFolder;
