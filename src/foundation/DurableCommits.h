@@ -52,8 +52,8 @@ class TkqDurableCommits {
 
   const int FWaiting;
   std::mutex FLock;
-  std::condition_variable FChanged;  // a commit queued, a group taken or ended; closing
-  std::vector<TCommit> FQueue;       // under FLock
+  std::condition_variable FChanged;    // a commit queued, a group taken or ended; closing
+  std::vector<TCommit> FQueue;         // under FLock
   std::unique_ptr<TkqThread> FThread;  // started by the first Post; under FLock
   bool FBusy = false;                  // a group is being committed; under FLock
   bool FClosing = false;               // under FLock

@@ -78,7 +78,8 @@ TEST_F(DurableCommitsTest, AFailedCommitIsReportedForItsPageAlone) {
     }
   }
   ASSERT_EQ(errors.size(), 1);
-  EXPECT_TRUE(errors[0].startsWith("Cannot create file \"" + root_ + "b.html\".")) << errors[0].toStdString();
+  EXPECT_TRUE(errors[0].startsWith("Cannot create file \"" + root_ + "b.html\"."))
+      << errors[0].toStdString();
   EXPECT_TRUE(QFileInfo(root_ + "b.html").isDir());
   EXPECT_EQ(ReadBytes(root_ + "a.html"), "new");
   EXPECT_EQ(ReadBytes(root_ + "c.html"), "new");
