@@ -231,16 +231,22 @@ TkqFileHandle TkqSealedFolder::OpenRead(const QString& APath) const {
   return OpenRegular(APath, O_RDONLY | O_NONBLOCK, 0, info);
 }
 
-// Read straight into the result, sized from the open file; a file that grows meanwhile is read
-// to its end all the same.
 QByteArray TkqSealedFolder::ReadAll(const QString& APath) const {
+  QByteArray bytes;
+  ReadInto(APath, bytes);
+  return bytes;
+}
+
+// Read straight into the buffer, sized from the open file; a file that grows meanwhile is read
+// to its end all the same.
+void TkqSealedFolder::ReadInto(const QString& APath, QByteArray& ABytes) const {
   struct stat info {};
   const TkqFileHandle file = OpenRegular(APath, O_RDONLY | O_NONBLOCK, 0, info);
-  QByteArray bytes(qMax<qsizetype>(qsizetype(info.st_size), 0) + 1, Qt::Uninitialized);
+  ABytes.resize(qMax<qsizetype>(qsizetype(info.st_size), 0) + 1);
   qsizetype size = 0;
   for (;;) {
-    if (size == bytes.size()) bytes.resize(2 * size);
-    const ssize_t got = ::read(file.Handle(), bytes.data() + size, size_t(bytes.size() - size));
+    if (size == ABytes.size()) ABytes.resize(2 * size);
+    const ssize_t got = ::read(file.Handle(), ABytes.data() + size, size_t(ABytes.size() - size));
     if (got < 0 && errno == EINTR) continue;
     if (got < 0)
       throw EReadError(
@@ -248,8 +254,7 @@ QByteArray TkqSealedFolder::ReadAll(const QString& APath) const {
     if (got == 0) break;
     size += got;
   }
-  bytes.truncate(size);
-  return bytes;
+  ABytes.truncate(size);
 }
 
 TkqFileHandle TkqSealedFolder::OpenFolder(const QString& APath) const {

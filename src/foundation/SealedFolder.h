@@ -85,6 +85,8 @@ class TkqSealedFolder {
   TkqFileHandle OpenRead(const QString& APath) const;
   // All bytes of the regular file APath. Raises EkqSealedPathError, or EReadError.
   QByteArray ReadAll(const QString& APath) const;
+  // ReadAll into ABytes, which keeps its room from one file to the next.
+  void ReadInto(const QString& APath, QByteArray& ABytes) const;
   // The folder APath (the sealed folder itself included) open for listing. Raises
   // EkqSealedPathError.
   TkqFileHandle OpenFolder(const QString& APath) const;

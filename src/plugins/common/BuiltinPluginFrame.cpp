@@ -78,8 +78,12 @@ void ReportGridError(TProcExeHandleEditPropGridErrorMsg* ACallBack, int AColumn,
 }
 
 TkqFileText ReadWorkText(const QString& APath) {
+  return WorkTextOf(PluginExeRootBatchFolder()->ReadAll(APath));
+}
+
+TkqFileText WorkTextOf(const QByteArray& ABytes) {
   TkqFileText file;
-  file.Bytes = PluginExeRootBatchFolder()->ReadAll(APath);
+  file.Bytes = ABytes;
   file.Text = TextFromBytes(file.Bytes, file.Encoding);
   return file;
 }

@@ -118,6 +118,8 @@ void ReportGridError(TProcExeHandleEditPropGridErrorMsg* ACallBack, int AColumn,
 // encoding they were decoded in and their text. Raises EkqSealedPathError for a path the root
 // refuses (a link, a pipe, a folder, a missing file) and EReadError when reading fails.
 TkqFileText ReadWorkText(const QString& APath);
+// The text of ABytes, a file's bytes, decoded as ReadWorkText does.
+TkqFileText WorkTextOf(const QByteArray& ABytes);
 // AText in the encoding APath was read in (ARead), to replace APath's bytes. Raises
 // EkqOperationNotPossible when that encoding could not give back the bytes read or cannot hold
 // AText (a Windows-1252 file and a character beyond it).
