@@ -99,7 +99,7 @@ void TkqDurableCommits::CommitGroup(std::vector<TCommit>& AGroup) {
   }
   for (size_t i = 0; i < AGroup.size(); ++i) {
     try {
-      AGroup[i].Replacement.CommitAfterFlush(errors[i]);
+      AGroup[i].Replacement.CommitAfterFlush(errors[i], &FCloses);
     } catch (const Exception& E) {
       Report(AGroup[i].OnError, E.Message());
     }

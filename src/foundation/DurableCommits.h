@@ -12,6 +12,7 @@
 #include <mutex>
 #include <vector>
 
+#include "foundation/DeferredCloses.h"
 #include "foundation/SealedFolder.h"
 
 class TkqThread;
@@ -26,6 +27,8 @@ inline constexpr int kqDurableCommitsWaiting = 64;
 // commit the old file keeps its name and content, so a crash leaves the old file or the new one,
 // never a part. A failed flush fails every file of the group on that file system (which of them
 // the disk lost cannot be told), each reported on its own; a failed rename fails its own file.
+// The replaced files are freed by threads of their own (TkqDeferredCloses), so that a disk that
+// discards freed blocks at once does not hold up the renames.
 class TkqDurableCommits {
  public:
   // Hears, in the object's thread, why a commit failed; the old file then stays as it was.
@@ -48,9 +51,10 @@ class TkqDurableCommits {
     TOnError OnError;
   };
   void ThreadBody();
-  static void CommitGroup(std::vector<TCommit>& AGroup);
+  void CommitGroup(std::vector<TCommit>& AGroup);
 
   const int FWaiting;
+  TkqDeferredCloses FCloses;  // frees the replaced files
   std::mutex FLock;
   std::condition_variable FChanged;    // a commit queued, a group taken or ended; closing
   std::vector<TCommit> FQueue;         // under FLock

@@ -18,6 +18,7 @@
 #include <memory>
 #include <utility>
 
+#include "foundation/DeferredCloses.h"
 #include "foundation/Files.h"
 #include "foundation/StringHelpers.h"
 
@@ -293,9 +294,9 @@ TkqSealedEntry TkqSealedFolder::Describe(const TkqFileHandle& AFile) {
   return ::fstat(AFile.Handle(), &info) == 0 ? EntryOf(info) : TkqSealedEntry();
 }
 
-void TkqSealedFolder::WriteReplacing(const QString& APath, const QByteArray& ABytes,
-                                     bool ADurable) const {
-  WriteReplacement(APath, ABytes).Commit(ADurable);
+void TkqSealedFolder::WriteReplacing(const QString& APath, const QByteArray& ABytes, bool ADurable,
+                                     TkqDeferredCloses* ACloses) const {
+  WriteReplacement(APath, ABytes).Commit(ADurable, ACloses);
 }
 
 TkqSealedFolder::TReplacement TkqSealedFolder::WriteReplacement(const QString& APath,
@@ -439,17 +440,17 @@ TkqSealedFolder::TReplacement::~TReplacement() {
   if (!FTemporary.isEmpty()) ::unlinkat(FFolder.Handle(), FTemporary.constData(), 0);
 }
 
-void TkqSealedFolder::TReplacement::Commit(bool ADurable) {
+void TkqSealedFolder::TReplacement::Commit(bool ADurable, TkqDeferredCloses* ACloses) {
   if (ADurable && ::fdatasync(FFile.Handle()) != 0) FailWrite(errno);
   // ext4 starts writing the new bytes when a rename replaces a file, while it holds the folder's
   // lock; started here, that work no longer keeps other writers of the folder waiting.
   if (!ADurable) ::sync_file_range(FFile.Handle(), 0, 0, SYNC_FILE_RANGE_WRITE);
-  Rename();
+  Rename(ACloses);
 }
 
-void TkqSealedFolder::TReplacement::CommitAfterFlush(int AFlushError) {
+void TkqSealedFolder::TReplacement::CommitAfterFlush(int AFlushError, TkqDeferredCloses* ACloses) {
   if (AFlushError != 0) FailWrite(AFlushError);
-  Rename();
+  Rename(ACloses);
 }
 
 void TkqSealedFolder::TReplacement::FailWrite(int AError) const {
@@ -457,7 +458,7 @@ void TkqSealedFolder::TReplacement::FailWrite(int AError) const {
       QStringLiteral("Cannot write file \"%1\". %2").arg(Shown(FShown), qt_error_string(AError)));
 }
 
-void TkqSealedFolder::TReplacement::Rename() {
+void TkqSealedFolder::TReplacement::Rename(TkqDeferredCloses* ACloses) {
   if (::renameat(FFolder.Handle(), FTemporary.constData(), FFolder.Handle(), FName.constData()) !=
       0)
     throw EFCreateError(
@@ -466,5 +467,8 @@ void TkqSealedFolder::TReplacement::Rename() {
   // The replaced file is freed when its last handle closes. Had the rename dropped the last one,
   // it would free it (and wait for the disk to discard its blocks, where the file system is
   // mounted so) while holding the folder's lock.
-  FReplaced = TkqFileHandle();
+  if (ACloses)
+    ACloses->Close(std::move(FReplaced));
+  else
+    FReplaced = TkqFileHandle();
 }

@@ -14,6 +14,7 @@
 #include "rtl/Exception.h"
 
 struct stat;
+class TkqDeferredCloses;
 
 // A file descriptor, closed with the object.
 class TkqFileHandle {
@@ -98,9 +99,11 @@ class TkqSealedFolder {
 
   // Writes ABytes as the file APath: a new file in the same folder, renamed over the entry
   // there. A symbolic link there is replaced, never written through; a file that existed keeps
-  // its permissions. With ADurable the bytes reach the disk before the rename. Raises
-  // EkqSealedPathError, EWriteError or EFCreateError; a failure leaves the old file as it was.
-  void WriteReplacing(const QString& APath, const QByteArray& ABytes, bool ADurable) const;
+  // its permissions. With ADurable the bytes reach the disk before the rename. The old file is
+  // freed by ACloses when given (see TReplacement::Commit). Raises EkqSealedPathError,
+  // EWriteError or EFCreateError; a failure leaves the old file as it was.
+  void WriteReplacing(const QString& APath, const QByteArray& ABytes, bool ADurable,
+                      TkqDeferredCloses* ACloses = nullptr) const;
   // Appends ABytes to the regular file APath, made when missing. Raises EkqSealedPathError or
   // EWriteError.
   void Append(const QString& APath, const QByteArray& ABytes) const;
@@ -125,18 +128,20 @@ class TkqSealedFolder {
     TReplacement& operator=(TReplacement&&) = delete;
     ~TReplacement();
     int Handle() const { return FFile.Handle(); }
-    // Renames the new file over APath (after fdatasync with ADurable). Raises EWriteError or
-    // EFCreateError; the new file is then dropped.
-    void Commit(bool ADurable);
+    // Renames the new file over APath (after fdatasync with ADurable). The old file is freed
+    // when its last handle closes: by ACloses when given, else here, which may wait for the
+    // disk. Raises EWriteError or EFCreateError; the new file is then dropped.
+    void Commit(bool ADurable, TkqDeferredCloses* ACloses = nullptr);
     // Renames the new file over APath once a flush of its whole file system (syncfs on Handle)
     // has ended with AFlushError: 0 when the bytes reached the disk, else EWriteError with that
-    // error is raised. Raises EFCreateError when the rename fails; the new file is then dropped.
-    void CommitAfterFlush(int AFlushError);
+    // error is raised. The old file is freed as Commit frees it. Raises EFCreateError when the
+    // rename fails; the new file is then dropped.
+    void CommitAfterFlush(int AFlushError, TkqDeferredCloses* ACloses = nullptr);
 
    private:
     friend class TkqSealedFolder;
     [[noreturn]] void FailWrite(int AError) const;
-    void Rename();
+    void Rename(TkqDeferredCloses* ACloses);
     TReplacement(TkqFileHandle AFolder, TkqFileHandle AFile, TkqFileHandle AReplaced,
                  QByteArray ATemporary, QByteArray AName, QString AShown);
     TkqFileHandle FFolder;

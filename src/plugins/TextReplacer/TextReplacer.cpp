@@ -10,6 +10,7 @@
 
 #include "batch/PluginHostCallbacks.h"
 #include "foundation/Conversions.h"
+#include "foundation/DeferredCloses.h"
 #include "foundation/IniHelpers.h"
 #include "foundation/SealedFolder.h"
 #include "foundation/StringHelpers.h"
@@ -52,6 +53,9 @@ std::vector<std::unique_ptr<TTextReplacerRegex>> RegexRows;
 // The plain rows on a file's bytes, where they can do without its text; none with regular
 // expression rows.
 std::unique_ptr<TTextReplacerBytes> ByteRows;
+// Frees the files the run replaced, while the workers go on; made at the work's start, drained
+// and freed at its end (engine thread).
+std::unique_ptr<TkqDeferredCloses> Closes;
 // The values of the grid row being verified (main thread).
 QStringList VerifyRow;
 
@@ -102,7 +106,7 @@ bool ReplaceInBytes(const QString& APath, TTextReplacerBuffers& ABuffers) {
     case TTextReplacerBytes::NotUtf8:
       return false;
     case TTextReplacerBytes::Changed:
-      PluginExeRootBatchFolder()->WriteReplacing(APath, ABuffers.Out, false);
+      PluginExeRootBatchFolder()->WriteReplacing(APath, ABuffers.Out, false, Closes.get());
       break;
     case TTextReplacerBytes::Unchanged:
       break;
@@ -117,7 +121,7 @@ void ReplaceInText(const QString& APath, const QByteArray& ABytes) {
   QString text = read.Text;
   const QString rowError = ApplyRows(text);
   if (!rowError.isEmpty()) ExeHandleWorkPathErrorMsg(rowError, QString());
-  if (text != read.Text) WriteWorkText(APath, read, text, false);
+  if (text != read.Text) WriteWorkText(APath, read, text, false, Closes.get());
 }
 
 }  // namespace
@@ -151,6 +155,7 @@ void TPluginInternal_TextReplacer::PluginSetupPreEdit() {
 
 void TPluginInternal_TextReplacer::PluginSetupWorkStart() {
   ClearSettings();
+  Closes = std::make_unique<TkqDeferredCloses>();
 }
 
 void TPluginInternal_TextReplacer::PluginSetPropGridValue(const QString& PropName,
@@ -197,6 +202,7 @@ void TPluginInternal_TextReplacer::PluginSetupWorkStartDone() {
 
 void TPluginInternal_TextReplacer::PluginSetupWorkEnd() {
   ClearSettings();
+  Closes.reset();
 }
 
 void TPluginInternal_TextReplacer::PluginWorkPath(
@@ -235,5 +241,6 @@ void PluginCore_TextReplacer_Initialize() {
 
 void PluginCore_TextReplacer_Finalize() {
   ClearSettings();
+  Closes.reset();
   VerifyRow.clear();
 }

@@ -99,6 +99,7 @@ QByteArray WorkTextBytes(const QString& APath, const TkqFileText& ARead, const Q
 }
 
 void WriteWorkText(const QString& APath, const TkqFileText& ARead, const QString& AText,
-                   bool ADurable) {
-  PluginExeRootBatchFolder()->WriteReplacing(APath, WorkTextBytes(APath, ARead, AText), ADurable);
+                   bool ADurable, TkqDeferredCloses* ACloses) {
+  PluginExeRootBatchFolder()->WriteReplacing(APath, WorkTextBytes(APath, ARead, AText), ADurable,
+                                             ACloses);
 }

@@ -14,6 +14,8 @@
 #include "foundation/Files.h"
 #include "rtl/Exception.h"
 
+class TkqDeferredCloses;
+
 // What sets one built-in apart in its information record.
 struct TBuiltinPluginFacts {
   const char16_t* StrID;  // "kestrune_" + PluginName
@@ -125,7 +127,8 @@ TkqFileText WorkTextOf(const QByteArray& ABytes);
 // AText (a Windows-1252 file and a character beyond it).
 QByteArray WorkTextBytes(const QString& APath, const TkqFileText& ARead, const QString& AText);
 // Replaces the file APath, read as ARead, by WorkTextBytes through the sealed root; with ADurable
-// the bytes reach the disk before the new file takes the old one's place. Raises as
-// WorkTextBytes and TkqSealedFolder::WriteReplacing do; the file then stays as it was.
+// the bytes reach the disk before the new file takes the old one's place; ACloses, when given,
+// frees the old file. Raises as WorkTextBytes and TkqSealedFolder::WriteReplacing do; the file
+// then stays as it was.
 void WriteWorkText(const QString& APath, const TkqFileText& ARead, const QString& AText,
-                   bool ADurable);
+                   bool ADurable, TkqDeferredCloses* ACloses = nullptr);
