@@ -281,7 +281,8 @@ void RemoveHtmlComments(QString& AText, const TkqHtmlPassOptions& AOptions,
   while (at >= 0) {
     if (const auto block = AOptions.TopLevel ? ProtectedBlockAt(text, at) : std::nullopt) {
       at = FindUnit(text, block->End, u'<');
-    } else if (text.sliced(at).startsWith(kStart)) {
+    } else if (at + kStart.size() <= text.size() &&
+               std::equal(kStart.begin(), kStart.end(), text.begin() + at)) {
       const qsizetype end = text.indexOf(kEnd, at + kStart.size());
       if (end < 0) throw EkqTagMatchError(kStart.toString(), kEnd.toString());
       std::fill(units + at, units + end + kEnd.size(), kqDeletionMark);
