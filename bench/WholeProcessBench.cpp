@@ -9,7 +9,8 @@
 // Rows: noop, start, copy-large, copy-small, replace, replace-typed, replace-1, regex-1,
 // regex-8, optimize, optimize-8, zip, zip-9, thumbs (bench/README.md says what each does and
 // which peer it runs). With a second brindle, the rows that change files in place also compare
-// its output with this build's, byte for byte, in every round.
+// its output with this build's, byte for byte, in every round; BENCH_SECOND_WORKERS=N runs it
+// with N workers (the same program twice then sets N workers against the row's).
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -396,6 +397,7 @@ struct TContender {
   QString Name;
   QString Exe;  // empty for the peer
   std::vector<TRun> Runs;
+  int Workers = 0;  // the row's when 0
 };
 
 double Median(std::vector<double> AValues) {
@@ -447,8 +449,14 @@ int main(int argc, char** argv) {
   const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
   std::vector<TContender> contenders{
       {QStringLiteral("brindle"), argc > 3 ? QString::fromLocal8Bit(argv[3]) : BRINDLE_EXE, {}}};
+  // BENCH_SECOND_WORKERS=N runs the second brindle with N workers instead of the row's.
+  const int secondWorkers = qEnvironmentVariableIntValue("BENCH_SECOND_WORKERS");
   if (argc > 4)
-    contenders.push_back({QStringLiteral("before"), QString::fromLocal8Bit(argv[4]), {}});
+    contenders.push_back({secondWorkers > 0 ? QStringLiteral("workers%1").arg(secondWorkers)
+                                            : QStringLiteral("before"),
+                          QString::fromLocal8Bit(argv[4]),
+                          {},
+                          secondWorkers});
   // BENCH_NO_PEER=1 leaves the peer out (where it is not installed).
   if (!bench.Peer.isEmpty() && qEnvironmentVariableIntValue("BENCH_NO_PEER") == 0)
     contenders.push_back({QStringLiteral("peer"), QString(), {}});
@@ -487,10 +495,10 @@ int main(int argc, char** argv) {
         if (!bench.InPlace) QDir().mkpath(output);
         WriteFile(project,
                   Project(bench.InPlace ? input : original, bench.InPlace ? QString() : output,
-                          bench.Workers, bench.Combinations));
+                          who.Workers > 0 ? who.Workers : bench.Workers, bench.Combinations));
         run = RunBrindle(who.Exe, project);
         if (who.Name == u"brindle") ours = input;
-        if (who.Name == u"before") before = input;
+        if (&who != &contenders.front()) before = input;  // the second brindle's
       }
       who.Runs.push_back(run);
       std::printf("round %d %-8s wall %7.3f s  cpu %7.3f s (user %.3f, system %.3f)", round + 1,
@@ -510,11 +518,11 @@ int main(int argc, char** argv) {
     if (bench.InPlace && !before.isEmpty()) {
       const QString difference = FirstDifference(ours, before);
       if (!difference.isEmpty()) {
-        std::fprintf(stderr, "the output differs from the program before's: %s\n",
+        std::fprintf(stderr, "the output differs from the second program's: %s\n",
                      qPrintable(difference));
         return 1;
       }
-      std::printf("round %d output the same as the program before's\n", round + 1);
+      std::printf("round %d output the same as the second program's\n", round + 1);
     }
     if (bench.Psnr && !theirOutput.isEmpty() && !ours.isEmpty()) {
       double lowest = 1e9, sum = 0;
