@@ -1,6 +1,7 @@
 // Generates web pages for the optimizer's benchmark, and optimizes a folder of pages the way the
 // built-in does with its default settings (HTML mix, block-tag line breaks; read in, written back
-// in the same encoding through a replacing save), printing the time and the sizes.
+// in the same encoding through a durable replacing save, the flushes grouped in the background),
+// printing the time and the sizes.
 // bench/web-page-optimizer.sh runs both and the peer on the same pages.
 //
 //   bench_web_page_optimizer generate <folder> [pages (1000)]
@@ -16,8 +17,10 @@
 #include <random>
 #include <thread>
 
+#include "foundation/DurableCommits.h"
 #include "foundation/Files.h"
 #include "plugins/WebPageOptimizer/WebPageOptimizerEngine.h"
+#include "plugins/common/BuiltinPluginFrame.h"
 
 namespace {
 
@@ -187,22 +190,26 @@ struct TTotals {
   std::atomic<bool> Failed = false;
 };
 
-// Optimizes the pages whose index it takes from ANext, each into AOutput.
-void OptimizePages(const QString& AInput, const QString& AOutput, const QStringList& ANames,
-                   std::atomic<int>& ANext, TTotals& ATotals) {
+// Optimizes the pages whose index it takes from ANext, each into AOutput, committed by ACommits.
+void OptimizePages(const QString& AInput, const TkqSealedFolder& AOutput, const QStringList& ANames,
+                   std::atomic<int>& ANext, TkqDurableCommits& ACommits, TTotals& ATotals) {
   TkqWebPageOptimizer engine;
   engine.SetDetectLanMode(wpodHtmlMixOnlyDo);
   engine.SetHtml_UseShortTags(false);
   for (int i = ANext++; i < ANames.size(); i = ANext++) {
-    TkqTextEncoding encoding = teUtf8;
-    QString page = FileLoadTextAndEncoding(AInput + u'/' + ANames[i], encoding);
+    QByteArray bytes;
+    if (!FileReadAll(AInput + u'/' + ANames[i], bytes)) ATotals.Failed = true;
+    const TkqFileText page = WorkTextOf(bytes);
+    QString text = page.Text;
     const double before = ThreadCpuSeconds();
-    engine.Parse(page);
+    engine.Parse(text);
     ATotals.EngineNanoseconds += qint64((ThreadCpuSeconds() - before) * 1e9);
-    const QString output = AOutput + u'/' + ANames[i];
-    if (!FileSaveTextInEncoding(output, page, encoding)) ATotals.Failed = true;
-    ATotals.InBytes += QFileInfo(AInput + u'/' + ANames[i]).size();
-    ATotals.OutBytes += QFileInfo(output).size();
+    const QString output = AOutput.Path() + ANames[i];
+    const QByteArray optimized = WorkTextBytes(output, page, text);
+    ACommits.Post(AOutput.WriteReplacement(output, optimized),
+                  [&ATotals](const QString&) { ATotals.Failed = true; });
+    ATotals.InBytes += bytes.size();
+    ATotals.OutBytes += optimized.size();
   }
 }
 
@@ -211,12 +218,16 @@ int Optimize(const QString& AInput, const QString& AOutput, int AThreads) {
   const QStringList names = QDir(AInput).entryList({"*.html"}, QDir::Files, QDir::Name);
   TTotals totals;
   std::atomic<int> next = 0;
+  const TkqSealedFolder output(QDir(AOutput).absolutePath());
   const double wall = WallSeconds();
   const double cpu = CpuSeconds();
-  std::vector<std::thread> threads;
-  for (int i = 0; i < AThreads; ++i)
-    threads.emplace_back([&] { OptimizePages(AInput, AOutput, names, next, totals); });
-  for (std::thread& thread : threads) thread.join();
+  {
+    TkqDurableCommits commits;
+    std::vector<std::thread> threads;
+    for (int i = 0; i < AThreads; ++i)
+      threads.emplace_back([&] { OptimizePages(AInput, output, names, next, commits, totals); });
+    for (std::thread& thread : threads) thread.join();
+  }
   const double engine = totals.EngineNanoseconds * 1e-9;
   std::printf("pages %lld, input %lld bytes, output %lld bytes (%.1f %%), %d thread(s)\n",
               qint64(names.size()), qint64(totals.InBytes), qint64(totals.OutBytes),

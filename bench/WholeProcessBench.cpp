@@ -7,8 +7,10 @@
 //   bench_whole_process <row> [rounds (5)] [brindle (this build's)] [brindle before]
 //
 // Rows: noop, start, copy-large, copy-small, replace, replace-typed, replace-1, regex-1,
-// regex-8, optimize, zip, zip-9, thumbs (bench/README.md says what each does and which peer it
-// runs).
+// regex-8, optimize, optimize-8, zip, zip-9, thumbs (bench/README.md says what each does and
+// which peer it runs). With a second brindle, the rows that change files in place also compare
+// its output with this build's, byte for byte, in every round; BENCH_SECOND_WORKERS=N runs it
+// with N workers (the same program twice then sets N workers against the row's).
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -280,13 +282,13 @@ std::map<QString, TRow> Rows() {
                         QStringLiteral("cp -a \"$0\" \"$1\"")};
   rows["replace"] = {
       "text replacer, one word, 10,000 files of 10-50 KB in 100 folders, 8 workers; "
-      "find | xargs -0 -P8 -n 250 sed -i",
+      "find | xargs -0 -P8 -n 500 sed -i",
       10000,
       replacerInput(10000),
       true,
       8,
       {SimpleReplacer()},
-      sed.arg(8).arg("-n 250", "", simpleSed),
+      sed.arg(8).arg("-n 500", "", simpleSed),
       true};
   rows["replace-typed"] = {
       "text replacer, one word, 4,000 files in 40 folders, 8 workers; "
@@ -323,19 +325,25 @@ std::map<QString, TRow> Rows() {
       {RegexReplacer()},
       sed.arg(8).arg("-n 250", " -E", regexSed),
       true};
-  rows["optimize"] = {"web page optimizer, 2,000 pages, 1 worker; html-minifier-terser",
-                      2000,
-                      [](const QString& AOriginal) {
-                        const QString generator =
-                            QCoreApplication::applicationDirPath() + "/bench_web_page_optimizer";
-                        Shell("\"$0\" generate \"$1\" 2000 >/dev/null", {generator, AOriginal});
-                      },
-                      true,
-                      1,
-                      {Combination("*.html", "kestrune_WebPageOptimizer")},
-                      QStringLiteral("\"%1\" --collapse-whitespace --remove-comments "
-                                     "--file-ext html --input-dir \"$0\" --output-dir \"$1\"")
-                          .arg(HtmlMinifier())};
+  const auto optimizer = [](int AWorkers) {
+    return TRow{QStringLiteral("web page optimizer, 2,000 pages, %1 worker(s); "
+                               "html-minifier-terser")
+                    .arg(AWorkers),
+                2000,
+                [](const QString& AOriginal) {
+                  const QString generator =
+                      QCoreApplication::applicationDirPath() + "/bench_web_page_optimizer";
+                  Shell("\"$0\" generate \"$1\" 2000 >/dev/null", {generator, AOriginal});
+                },
+                true,
+                AWorkers,
+                {Combination("*.html", "kestrune_WebPageOptimizer")},
+                QStringLiteral("\"%1\" --collapse-whitespace --remove-comments "
+                               "--file-ext html --input-dir \"$0\" --output-dir \"$1\"")
+                    .arg(HtmlMinifier())};
+  };
+  rows["optimize"] = optimizer(1);
+  rows["optimize-8"] = optimizer(8);
   const auto zipInput = [](const QString& AOriginal) {
     MakeTree(AOriginal, 5000, 10, ".txt",
              [](int i) { return Text(i, 10000 + (i * 7919) % 40000); });
@@ -389,6 +397,7 @@ struct TContender {
   QString Name;
   QString Exe;  // empty for the peer
   std::vector<TRun> Runs;
+  int Workers = 0;  // the row's when 0
 };
 
 double Median(std::vector<double> AValues) {
@@ -440,8 +449,14 @@ int main(int argc, char** argv) {
   const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
   std::vector<TContender> contenders{
       {QStringLiteral("brindle"), argc > 3 ? QString::fromLocal8Bit(argv[3]) : BRINDLE_EXE, {}}};
+  // BENCH_SECOND_WORKERS=N runs the second brindle with N workers instead of the row's.
+  const int secondWorkers = qEnvironmentVariableIntValue("BENCH_SECOND_WORKERS");
   if (argc > 4)
-    contenders.push_back({QStringLiteral("before"), QString::fromLocal8Bit(argv[4]), {}});
+    contenders.push_back({secondWorkers > 0 ? QStringLiteral("workers%1").arg(secondWorkers)
+                                            : QStringLiteral("before"),
+                          QString::fromLocal8Bit(argv[4]),
+                          {},
+                          secondWorkers});
   // BENCH_NO_PEER=1 leaves the peer out (where it is not installed).
   if (!bench.Peer.isEmpty() && qEnvironmentVariableIntValue("BENCH_NO_PEER") == 0)
     contenders.push_back({QStringLiteral("peer"), QString(), {}});
@@ -461,7 +476,7 @@ int main(int argc, char** argv) {
   std::printf("%s; %d rounds\n", qPrintable(bench.Description), rounds);
 
   for (int round = 0; round < rounds; ++round) {
-    QString ours, theirs, theirOutput;
+    QString ours, theirs, theirOutput, before;
     for (size_t k = 0; k < contenders.size(); ++k) {
       TContender& who = contenders[(k + size_t(round)) % contenders.size()];
       const QString input = gHome + QStringLiteral("/run-%1/").arg(who.Name);
@@ -480,9 +495,10 @@ int main(int argc, char** argv) {
         if (!bench.InPlace) QDir().mkpath(output);
         WriteFile(project,
                   Project(bench.InPlace ? input : original, bench.InPlace ? QString() : output,
-                          bench.Workers, bench.Combinations));
+                          who.Workers > 0 ? who.Workers : bench.Workers, bench.Combinations));
         run = RunBrindle(who.Exe, project);
         if (who.Name == u"brindle") ours = input;
+        if (&who != &contenders.front()) before = input;  // the second brindle's
       }
       who.Runs.push_back(run);
       std::printf("round %d %-8s wall %7.3f s  cpu %7.3f s (user %.3f, system %.3f)", round + 1,
@@ -498,6 +514,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "the outputs differ: %s\n", qPrintable(difference));
         return 1;
       }
+    }
+    if (bench.InPlace && !before.isEmpty()) {
+      const QString difference = FirstDifference(ours, before);
+      if (!difference.isEmpty()) {
+        std::fprintf(stderr, "the output differs from the second program's: %s\n",
+                     qPrintable(difference));
+        return 1;
+      }
+      std::printf("round %d output the same as the second program's\n", round + 1);
     }
     if (bench.Psnr && !theirOutput.isEmpty() && !ours.isEmpty()) {
       double lowest = 1e9, sum = 0;

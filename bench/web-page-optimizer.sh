@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The web page optimizer against html-minifier-terser on the same generated pages: time and
 # output size of each, in one thread or process and in eight. The peer is installed from npm
-# into build/bench-peers/ on first use.
+# into build/bench-peers/ on first use, unless HTML_MINIFIER names one.
 #   bench/web-page-optimizer.sh [pages (1000)]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -9,14 +9,19 @@ pages=${1:-1000}
 
 cmake --build build --target bench_web_page_optimizer >/dev/null
 bench=build/bench/bench_web_page_optimizer
-peer=build/bench-peers/html-minifier-terser
-if [ ! -x "$peer/node_modules/.bin/html-minifier-terser" ]; then
-  mkdir -p "$peer"
-  npm install --prefix "$peer" --no-audit --no-fund --silent html-minifier-terser@7.2.0
+# HTML_MINIFIER names an html-minifier-terser installed elsewhere.
+minifier=${HTML_MINIFIER:-}
+if [ -z "$minifier" ]; then
+  peer=build/bench-peers/html-minifier-terser
+  if [ ! -x "$peer/node_modules/.bin/html-minifier-terser" ]; then
+    mkdir -p "$peer"
+    npm install --prefix "$peer" --no-audit --no-fund --silent html-minifier-terser@7.2.0
+  fi
+  minifier=$peer/node_modules/.bin/html-minifier-terser
 fi
 terser() {
-  "$peer/node_modules/.bin/html-minifier-terser" --collapse-whitespace --remove-comments \
-    --file-ext html --input-dir "$1" --output-dir "$2"
+  "$minifier" --collapse-whitespace --remove-comments --file-ext html --input-dir "$1" \
+    --output-dir "$2"
 }
 
 work=$(mktemp -d)

@@ -19,6 +19,7 @@
 #include <memory>
 #include <utility>
 
+#include "foundation/DeferredCloses.h"
 #include "foundation/Files.h"
 #include "foundation/ResolvedPaths.h"
 #include "foundation/StringHelpers.h"
@@ -333,16 +334,22 @@ TkqFileHandle TkqSealedFolder::OpenRead(const QString& APath) const {
   return OpenRegular(APath, O_RDONLY | O_NONBLOCK, 0, info);
 }
 
-// Read straight into the result, sized from the open file; a file that grows meanwhile is read
-// to its end all the same.
 QByteArray TkqSealedFolder::ReadAll(const QString& APath) const {
+  QByteArray bytes;
+  ReadInto(APath, bytes);
+  return bytes;
+}
+
+// Read straight into the buffer, sized from the open file; a file that grows meanwhile is read
+// to its end all the same.
+void TkqSealedFolder::ReadInto(const QString& APath, QByteArray& ABytes) const {
   struct stat info {};
   const TkqFileHandle file = OpenRegular(APath, O_RDONLY | O_NONBLOCK, 0, info);
-  QByteArray bytes(qMax<qsizetype>(qsizetype(info.st_size), 0) + 1, Qt::Uninitialized);
+  ABytes.resize(qMax<qsizetype>(qsizetype(info.st_size), 0) + 1);
   qsizetype size = 0;
   for (;;) {
-    if (size == bytes.size()) bytes.resize(2 * size);
-    const ssize_t got = ::read(file.Handle(), bytes.data() + size, size_t(bytes.size() - size));
+    if (size == ABytes.size()) ABytes.resize(2 * size);
+    const ssize_t got = ::read(file.Handle(), ABytes.data() + size, size_t(ABytes.size() - size));
     if (got < 0 && errno == EINTR) continue;
     if (got < 0)
       throw EReadError(
@@ -350,8 +357,7 @@ QByteArray TkqSealedFolder::ReadAll(const QString& APath) const {
     if (got == 0) break;
     size += got;
   }
-  bytes.truncate(size);
-  return bytes;
+  ABytes.truncate(size);
 }
 
 TkqFileHandle TkqSealedFolder::OpenFolder(const QString& APath) const {
@@ -390,9 +396,9 @@ TkqSealedEntry TkqSealedFolder::Describe(const TkqFileHandle& AFile) {
   return ::fstat(AFile.Handle(), &info) == 0 ? EntryOf(info) : TkqSealedEntry();
 }
 
-void TkqSealedFolder::WriteReplacing(const QString& APath, const QByteArray& ABytes,
-                                     bool ADurable) const {
-  WriteReplacement(APath, ABytes).Commit(ADurable);
+void TkqSealedFolder::WriteReplacing(const QString& APath, const QByteArray& ABytes, bool ADurable,
+                                     TkqDeferredCloses* ACloses) const {
+  WriteReplacement(APath, ABytes).Commit(ADurable, ACloses);
 }
 
 TkqSealedFolder::TReplacement TkqSealedFolder::WriteReplacement(const QString& APath,
@@ -527,13 +533,25 @@ TkqSealedFolder::TReplacement::~TReplacement() {
   if (!FTemporary.isEmpty()) ::unlinkat(FFolder.Handle(), FTemporary.constData(), 0);
 }
 
-void TkqSealedFolder::TReplacement::Commit(bool ADurable) {
-  if (ADurable && ::fdatasync(FFile.Handle()) != 0)
-    throw EWriteError(
-        QStringLiteral("Cannot write file \"%1\". %2").arg(Shown(FShown), qt_error_string(errno)));
+void TkqSealedFolder::TReplacement::Commit(bool ADurable, TkqDeferredCloses* ACloses) {
+  if (ADurable && ::fdatasync(FFile.Handle()) != 0) FailWrite(errno);
   // ext4 starts writing the new bytes when a rename replaces a file, while it holds the folder's
   // lock; started here, that work no longer keeps other writers of the folder waiting.
   if (!ADurable) ::sync_file_range(FFile.Handle(), 0, 0, SYNC_FILE_RANGE_WRITE);
+  Rename(ACloses);
+}
+
+void TkqSealedFolder::TReplacement::CommitAfterFlush(int AFlushError, TkqDeferredCloses* ACloses) {
+  if (AFlushError != 0) FailWrite(AFlushError);
+  Rename(ACloses);
+}
+
+void TkqSealedFolder::TReplacement::FailWrite(int AError) const {
+  throw EWriteError(
+      QStringLiteral("Cannot write file \"%1\". %2").arg(Shown(FShown), qt_error_string(AError)));
+}
+
+void TkqSealedFolder::TReplacement::Rename(TkqDeferredCloses* ACloses) {
   if (::renameat(FFolder.Handle(), FTemporary.constData(), FFolder.Handle(), FName.constData()) !=
       0)
     throw EFCreateError(
@@ -542,5 +560,8 @@ void TkqSealedFolder::TReplacement::Commit(bool ADurable) {
   // The replaced file is freed when its last handle closes. Had the rename dropped the last one,
   // it would free it (and wait for the disk to discard its blocks, where the file system is
   // mounted so) while holding the folder's lock.
-  FReplaced = TkqFileHandle();
+  if (ACloses)
+    ACloses->Close(std::move(FReplaced));
+  else
+    FReplaced = TkqFileHandle();
 }

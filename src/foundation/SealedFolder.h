@@ -15,6 +15,7 @@
 #include "rtl/Exception.h"
 
 struct stat;
+class TkqDeferredCloses;
 
 // A file descriptor, closed with the object.
 class TkqFileHandle {
@@ -119,6 +120,8 @@ class TkqSealedFolder {
   TkqFileHandle OpenRead(const QString& APath) const;
   // All bytes of the regular file APath. Raises EkqSealedPathError, or EReadError.
   QByteArray ReadAll(const QString& APath) const;
+  // ReadAll into ABytes, which keeps its room from one file to the next.
+  void ReadInto(const QString& APath, QByteArray& ABytes) const;
   // The folder APath (the sealed folder itself included) open for listing. Raises
   // EkqSealedPathError.
   TkqFileHandle OpenFolder(const QString& APath) const;
@@ -130,9 +133,11 @@ class TkqSealedFolder {
 
   // Writes ABytes as the file APath: a new file in the same folder, renamed over the entry
   // there. A symbolic link there is replaced, never written through; a file that existed keeps
-  // its permissions. With ADurable the bytes reach the disk before the rename. Raises
-  // EkqSealedPathError, EWriteError or EFCreateError; a failure leaves the old file as it was.
-  void WriteReplacing(const QString& APath, const QByteArray& ABytes, bool ADurable) const;
+  // its permissions. With ADurable the bytes reach the disk before the rename. The old file is
+  // freed by ACloses when given (see TReplacement::Commit). Raises EkqSealedPathError,
+  // EWriteError or EFCreateError; a failure leaves the old file as it was.
+  void WriteReplacing(const QString& APath, const QByteArray& ABytes, bool ADurable,
+                      TkqDeferredCloses* ACloses = nullptr) const;
   // Appends ABytes to the regular file APath, made when missing. Raises EkqSealedPathError or
   // EWriteError.
   void Append(const QString& APath, const QByteArray& ABytes) const;
@@ -157,12 +162,20 @@ class TkqSealedFolder {
     TReplacement& operator=(TReplacement&&) = delete;
     ~TReplacement();
     int Handle() const { return FFile.Handle(); }
-    // Renames the new file over APath (after fdatasync with ADurable). Raises EWriteError or
-    // EFCreateError; the new file is then dropped.
-    void Commit(bool ADurable);
+    // Renames the new file over APath (after fdatasync with ADurable). The old file is freed
+    // when its last handle closes: by ACloses when given, else here, which may wait for the
+    // disk. Raises EWriteError or EFCreateError; the new file is then dropped.
+    void Commit(bool ADurable, TkqDeferredCloses* ACloses = nullptr);
+    // Renames the new file over APath once a flush of its whole file system (syncfs on Handle)
+    // has ended with AFlushError: 0 when the bytes reached the disk, else EWriteError with that
+    // error is raised. The old file is freed as Commit frees it. Raises EFCreateError when the
+    // rename fails; the new file is then dropped.
+    void CommitAfterFlush(int AFlushError, TkqDeferredCloses* ACloses = nullptr);
 
    private:
     friend class TkqSealedFolder;
+    [[noreturn]] void FailWrite(int AError) const;
+    void Rename(TkqDeferredCloses* ACloses);
     TReplacement(TkqFileHandle AFolder, TkqFileHandle AFile, TkqFileHandle AReplaced,
                  QByteArray ATemporary, QByteArray AName, QString AShown);
     TkqFileHandle FFolder;

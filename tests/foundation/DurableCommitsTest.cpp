@@ -1,6 +1,7 @@
 // Tests of TkqDurableCommits: commits posted from several threads all end by Drain, each file
 // whole and under its name; Drain waits for a commit that is running; a commit that fails is
-// reported and leaves the old entry.
+// reported for its own file and leaves the old entry, while the files committed with it take
+// their new bytes.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -41,7 +42,7 @@ class DurableCommitsTest : public testing::Test {
 TEST_F(DurableCommitsTest, EveryPostedCommitHasEndedAfterDrain) {
   constexpr int kFiles = 40;
   for (int i = 0; i < kFiles; ++i) WriteBytes(root_ + QString::number(i), "old");
-  TkqDurableCommits commits(2);
+  TkqDurableCommits commits(2);  // a short queue, so Post waits
   std::vector<std::thread> posters;
   for (int t = 0; t < 4; ++t)
     posters.emplace_back([&, t] {
@@ -94,26 +95,35 @@ TEST_F(DurableCommitsTest, DrainWaitsForTheCommitThatRuns) {
   EXPECT_TRUE(handledWhenDrained);
 }
 
-// The name became a folder before the commit: the rename fails, the handler hears why, the new
-// file goes and the folder stays. Destroying the object drains it.
-TEST_F(DurableCommitsTest, AFailedCommitIsReportedAndLeavesTheEntry) {
-  WriteBytes(root_ + "page.html", "old");
+// Pages committed together: the one whose name became a folder before its commit fails alone,
+// reported with its own name; its new file goes, the folder stays, and the pages beside it take
+// their new bytes. Destroying the object drains it.
+TEST_F(DurableCommitsTest, AFailedCommitIsReportedForItsPageAlone) {
+  const QStringList pages = {"a.html", "b.html", "c.html"};
+  for (const QString& page : pages) WriteBytes(root_ + page, "old");
   std::mutex lock;
   QStringList errors;
   {
-    TkqDurableCommits commits(1);
-    TkqSealedFolder::TReplacement page = folder_->WriteReplacement(root_ + "page.html", "new");
-    ASSERT_TRUE(QFile::remove(root_ + "page.html"));
-    ASSERT_TRUE(QDir().mkdir(root_ + "page.html"));
-    commits.Post(std::move(page), [&](const QString& AError) {
-      std::lock_guard guard(lock);
-      errors << AError;
-    });
+    TkqDurableCommits commits;
+    for (const QString& page : pages) {
+      TkqSealedFolder::TReplacement replacement = folder_->WriteReplacement(root_ + page, "new");
+      if (page == "b.html") {
+        ASSERT_TRUE(QFile::remove(root_ + page));
+        ASSERT_TRUE(QDir().mkdir(root_ + page));
+      }
+      commits.Post(std::move(replacement), [&](const QString& AError) {
+        std::lock_guard guard(lock);
+        errors << AError;
+      });
+    }
   }
   ASSERT_EQ(errors.size(), 1);
-  EXPECT_TRUE(errors[0].contains("page.html")) << errors[0].toStdString();
-  EXPECT_TRUE(QFileInfo(root_ + "page.html").isDir());
-  EXPECT_EQ(Entries(), QStringList{"page.html"});
+  EXPECT_TRUE(errors[0].startsWith("Cannot create file \"" + root_ + "b.html\"."))
+      << errors[0].toStdString();
+  EXPECT_TRUE(QFileInfo(root_ + "b.html").isDir());
+  EXPECT_EQ(ReadBytes(root_ + "a.html"), "new");
+  EXPECT_EQ(ReadBytes(root_ + "c.html"), "new");
+  EXPECT_EQ(Entries(), pages);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The TextReplacer built-in: its properties and settings as module state, the verification of
-// its plain rows, and the work on a file: read once, every row applied, written back once.
+// its plain rows, and the work on a file: read once into its worker's buffer, every row applied
+// (to the bytes where they can do without the text), written back once.
 
 #include "plugins/TextReplacer/TextReplacer.h"
 
@@ -7,9 +8,13 @@
 #include <memory>
 #include <vector>
 
+#include "batch/PluginHostCallbacks.h"
 #include "foundation/Conversions.h"
+#include "foundation/DeferredCloses.h"
 #include "foundation/IniHelpers.h"
+#include "foundation/SealedFolder.h"
 #include "foundation/StringHelpers.h"
+#include "plugins/TextReplacer/TextReplacerBytes.h"
 #include "plugins/TextReplacer/TextReplacerRegex.h"
 #include "plugins/common/BuiltinPluginFrame.h"
 #include "rtl/IniFile.h"
@@ -45,6 +50,12 @@ QStringList RegexModifiers;
 QStringList RegexMatch;
 QStringList RegexReplace;
 std::vector<std::unique_ptr<TTextReplacerRegex>> RegexRows;
+// The plain rows on a file's bytes, where they can do without its text; none with regular
+// expression rows.
+std::unique_ptr<TTextReplacerBytes> ByteRows;
+// Frees the files the run replaced, while the workers go on; made at the work's start, drained
+// and freed at its end (engine thread).
+std::unique_ptr<TkqDeferredCloses> Closes;
 // The values of the grid row being verified (main thread).
 QStringList VerifyRow;
 
@@ -60,6 +71,7 @@ void ClearSettings() {
   RegexMatch.clear();
   RegexReplace.clear();
   RegexRows.clear();
+  ByteRows.reset();
 }
 
 void UnescapeAll(QStringList& ATexts) {
@@ -78,6 +90,38 @@ QString ApplyRows(QString& AText) {
     return E.Message();
   }
   return QString();
+}
+
+// Each worker thread's buffers, kept from one file to the next.
+TTextReplacerBuffers& WorkerBuffers() {
+  thread_local TTextReplacerBuffers buffers;
+  return buffers;
+}
+
+// The rows applied to the bytes of the file APath, rewritten when they changed; False when the
+// bytes need the text path.
+bool ReplaceInBytes(const QString& APath, TTextReplacerBuffers& ABuffers) {
+  if (!ByteRows || !ByteRows->Usable()) return false;
+  switch (ByteRows->Apply(ABuffers)) {
+    case TTextReplacerBytes::NotUtf8:
+      return false;
+    case TTextReplacerBytes::Changed:
+      PluginExeRootBatchFolder()->WriteReplacing(APath, ABuffers.Out, false, Closes.get());
+      break;
+    case TTextReplacerBytes::Unchanged:
+      break;
+  }
+  return true;
+}
+
+// The rows applied to the text of the file APath, read as ABytes; rewritten in its encoding
+// when the text changed. A row that failed is reported; the rows before it are kept.
+void ReplaceInText(const QString& APath, const QByteArray& ABytes) {
+  const TkqFileText read = WorkTextOf(ABytes);
+  QString text = read.Text;
+  const QString rowError = ApplyRows(text);
+  if (!rowError.isEmpty()) ExeHandleWorkPathErrorMsg(rowError, QString());
+  if (text != read.Text) WriteWorkText(APath, read, text, false, Closes.get());
 }
 
 }  // namespace
@@ -111,6 +155,7 @@ void TPluginInternal_TextReplacer::PluginSetupPreEdit() {
 
 void TPluginInternal_TextReplacer::PluginSetupWorkStart() {
   ClearSettings();
+  Closes = std::make_unique<TkqDeferredCloses>();
 }
 
 void TPluginInternal_TextReplacer::PluginSetPropGridValue(const QString& PropName,
@@ -149,10 +194,15 @@ void TPluginInternal_TextReplacer::PluginSetupWorkStartDone() {
   RegexRows.clear();
   for (qsizetype i = 0; i < count; ++i)
     RegexRows.push_back(std::make_unique<TTextReplacerRegex>(RegexMatch[i], RegexModifiers[i]));
+  ByteRows.reset();
+  if (RegexRows.empty())
+    ByteRows = std::make_unique<TTextReplacerBytes>(SimpleCaseSensitive, SimpleMatch, SimpleReplace,
+                                                    SimpleRowCount());
 }
 
 void TPluginInternal_TextReplacer::PluginSetupWorkEnd() {
   ClearSettings();
+  Closes.reset();
 }
 
 void TPluginInternal_TextReplacer::PluginWorkPath(
@@ -160,11 +210,10 @@ void TPluginInternal_TextReplacer::PluginWorkPath(
   GuardWorkPath([&] {
     if (SimpleRowCount() == 0 && RegexRows.empty()) return;
     const QString path = WorkPathIn(PluginPassedReadInProps);
-    const TkqFileText read = ReadWorkText(path);
-    QString text = read.Text;
-    const QString rowError = ApplyRows(text);
-    if (!rowError.isEmpty()) ExeHandleWorkPathErrorMsg(rowError, QString());
-    if (text != read.Text) WriteWorkText(path, read, text, false);
+    TTextReplacerBuffers& buffers = WorkerBuffers();
+    PluginExeRootBatchFolder()->ReadInto(path, buffers.File);
+    if (!ReplaceInBytes(path, buffers)) ReplaceInText(path, buffers.File);
+    buffers.Trim();
   });
 }
 
@@ -192,5 +241,6 @@ void PluginCore_TextReplacer_Initialize() {
 
 void PluginCore_TextReplacer_Finalize() {
   ClearSettings();
+  Closes.reset();
   VerifyRow.clear();
 }

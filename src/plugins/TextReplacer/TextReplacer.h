@@ -19,10 +19,11 @@ class TPluginInternal_TextReplacer : public TPluginInternal {
   const TPluginInfo* PluginReturnInfo() override;
   void PluginSetupInit() override;
   void PluginSetupPreEdit() override;
-  // Empties the rows of the last run.
+  // Empties the rows of the last run and starts freeing replaced files in the background.
   void PluginSetupWorkStart() override;
   // Compiles each regular-expression row once for the run.
   void PluginSetupWorkStartDone() override;
+  // Waits until every replaced file is freed.
   void PluginSetupWorkEnd() override;
   void PluginWorkPath(const TPluginPassedReadInProps* PluginPassedReadInProps,
                       TPluginPassedWriteOutProps* PluginPassedWriteOutProps) override;

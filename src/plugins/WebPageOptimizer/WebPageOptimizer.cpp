@@ -38,9 +38,8 @@ const QString kSetupHelp = QStringLiteral(
 // Pushed by the host before a run; only read during the work.
 TWebPageOptimizerSettings Settings;
 
-// The pages of a run wait for the disk here, in threads of their own, while the workers go on;
-// made at the work's start, drained and freed at its end (engine thread).
-constexpr int kCommitThreads = 8;
+// The pages of a run wait for the disk here, in groups, in a thread of its own, while the workers
+// go on; made at the work's start, drained and freed at its end (engine thread).
 std::unique_ptr<TkqDurableCommits> Commits;
 
 // The list under AKey, split at ASeparator, its entries trimmed; ADefault when the key is absent.
@@ -59,7 +58,8 @@ bool ExtensionIn(const QString& AExtension, const TkqDynStringArray& AList) {
 }
 
 // Replaces the page by AOptimized, durably: its bytes reach the disk before it takes the page's
-// name, in the background while a run goes on. A commit that fails is reported for the page.
+// name, in the background while a run goes on, with the pages written about the same time. A
+// commit that fails is reported for the page.
 void SavePage(const QString& APath, const TkqFileText& AFile, const QString& AOptimized) {
   TkqSealedFolder::TReplacement page =
       PluginExeRootBatchFolder()->WriteReplacement(APath, WorkTextBytes(APath, AFile, AOptimized));
@@ -149,7 +149,7 @@ void TPluginInternal_WebPageOptimizer::PluginSetupPreEdit() {
 }
 
 void TPluginInternal_WebPageOptimizer::PluginSetupWorkStart() {
-  Commits = std::make_unique<TkqDurableCommits>(kCommitThreads);
+  Commits = std::make_unique<TkqDurableCommits>();
 }
 
 void TPluginInternal_WebPageOptimizer::PluginSetupWorkEnd() {

@@ -8,6 +8,7 @@
 #include <array>
 #include <optional>
 #include <span>
+#include <vector>
 
 // A pass overwrites each character it deletes with this mark; CompactMarkedChars then drops
 // every mark in one sweep (a page's own U+0008 goes with them).
@@ -83,29 +84,60 @@ struct TkqHtmlPassOptions {
   std::span<const TkqShortTag> ShortTags;
 };
 
-// One pass over a whole text; each compacts its marks before it returns.
-using TkqHtmlPass = void (*)(QString& AText, const TkqHtmlPassOptions& AOptions);
+// Where the protected blocks of a text lie, for the passes that step over them at top level
+// (below top level there are none): [Begin, End) of each, in text order. Found when first asked
+// for, they are then moved by the passes' deletions and insertions, which never fall inside a
+// block, until a pass forgets them because it may have made one (a "<" brought next to "pre").
+class TkqBlockSpans {
+ public:
+  struct TSpan {
+    qsizetype Begin;
+    qsizetype End;
+  };
+
+  explicit TkqBlockSpans(bool ATopLevel) : FTopLevel(ATopLevel) {}
+  // The blocks of AText. Raises EkqTagMatchError for a block without its end.
+  const std::vector<TSpan>& Of(QStringView AText);
+  // The blocks as known, for a pass to move with the text; empty when not known.
+  std::vector<TSpan>& Known() { return FSpans; }
+  void Forget();
+
+ private:
+  const bool FTopLevel;
+  bool FKnown = false;
+  std::vector<TSpan> FSpans;
+};
+
+// One pass over a whole text that steps over ABlocks, the blocks of that text (a pass alone is
+// handed new ones; passes run one after the other share them); each compacts its marks before
+// it returns.
+using TkqHtmlPass = void (*)(QString& AText, const TkqHtmlPassOptions& AOptions,
+                             TkqBlockSpans& ABlocks);
 
 // Removes "<!--" ... "-->" comments; raises EkqTagMatchError ("<!--", "-->") for one that does
 // not end.
-void RemoveHtmlComments(QString& AText, const TkqHtmlPassOptions& AOptions);
+void RemoveHtmlComments(QString& AText, const TkqHtmlPassOptions& AOptions, TkqBlockSpans& ABlocks);
 // Every character below U+0020 becomes a blank.
-void BlankControlChars(QString& AText, const TkqHtmlPassOptions& AOptions);
+void BlankControlChars(QString& AText, const TkqHtmlPassOptions& AOptions, TkqBlockSpans& ABlocks);
 // A run of blanks keeps its last one.
-void CollapseBlankRuns(QString& AText, const TkqHtmlPassOptions& AOptions);
+void CollapseBlankRuns(QString& AText, const TkqHtmlPassOptions& AOptions, TkqBlockSpans& ABlocks);
 // A blank between ">" and "<" goes.
-void RemoveBlanksBetweenTags(QString& AText, const TkqHtmlPassOptions& AOptions);
+void RemoveBlanksBetweenTags(QString& AText, const TkqHtmlPassOptions& AOptions,
+                             TkqBlockSpans& ABlocks);
 // At top level, a blank that starts or ends the text goes.
-void TrimBlankEdges(QString& AText, const TkqHtmlPassOptions& AOptions);
+void TrimBlankEdges(QString& AText, const TkqHtmlPassOptions& AOptions, TkqBlockSpans& ABlocks);
 // The blank of each " >" goes; the search goes on behind the ">".
-void RemoveBlanksBeforeTagEnds(QString& AText, const TkqHtmlPassOptions& AOptions);
+void RemoveBlanksBeforeTagEnds(QString& AText, const TkqHtmlPassOptions& AOptions,
+                               TkqBlockSpans& ABlocks);
 // The blank of each "< " goes; the search goes on one character behind it.
-void RemoveBlanksAfterTagStarts(QString& AText, const TkqHtmlPassOptions& AOptions);
+void RemoveBlanksAfterTagStarts(QString& AText, const TkqHtmlPassOptions& AOptions,
+                                TkqBlockSpans& ABlocks);
 // The line break in front of each "<p", "<span", "<div", "<menu", "<ul", "<ol" and "<li"
 // (case ignored) followed by " " or ">", except at the text's start.
-void InsertNs4LineBreaks(QString& AText, const TkqHtmlPassOptions& AOptions);
+void InsertNs4LineBreaks(QString& AText, const TkqHtmlPassOptions& AOptions,
+                         TkqBlockSpans& ABlocks);
 // Each long tag name between "<" or "/" and " " or ">" (case ignored) becomes its short name.
-void ShortenTags(QString& AText, const TkqHtmlPassOptions& AOptions);
+void ShortenTags(QString& AText, const TkqHtmlPassOptions& AOptions, TkqBlockSpans& ABlocks);
 
 // The HTML passes in the order they run.
 inline constexpr std::array<TkqHtmlPass, 9> kqHtmlPasses{
@@ -114,7 +146,7 @@ inline constexpr std::array<TkqHtmlPass, 9> kqHtmlPasses{
     RemoveBlanksAfterTagStarts, InsertNs4LineBreaks, ShortenTags,
 };
 
-// Every HTML pass over AText in turn.
+// Every HTML pass over AText in turn, sharing one walk for the protected blocks.
 void RunHtmlPasses(QString& AText, const TkqHtmlPassOptions& AOptions);
 
 // A CSS text's control characters become blanks, runs of blanks keep one, and a blank at

@@ -4,6 +4,10 @@
 
 #include "plugins/common/BuiltinPluginFrame.h"
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 
 #include "foundation/Errors.h"
@@ -13,6 +17,22 @@
 
 namespace {
 
+// Whether AText holds no unpaired surrogate. Eight units at a time are tested for a surrogate,
+// which most texts hold none of; Qt's test takes the rest from the first one.
+bool IsValidUtf16(QStringView AText) {
+  qsizetype at = 0;
+#ifdef __SSE2__
+  const auto* units = reinterpret_cast<const __m128i*>(AText.utf16());
+  const __m128i mask = _mm_set1_epi16(short(0xF800));
+  const __m128i surrogate = _mm_set1_epi16(short(0xD800));
+  for (; at + 8 <= AText.size(); at += 8, ++units) {
+    const __m128i eight = _mm_and_si128(_mm_loadu_si128(units), mask);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi16(eight, surrogate)) != 0) break;
+  }
+#endif
+  return AText.sliced(at).isValidUtf16();
+}
+
 // Whether AText written in AEncoding comes back as it is: the code page holds few characters,
 // UTF-8 no unpaired surrogate; UTF-16 keeps every unit.
 bool EncodingHolds(const QString& AText, TkqTextEncoding AEncoding) {
@@ -21,7 +41,7 @@ bool EncodingHolds(const QString& AText, TkqTextEncoding AEncoding) {
       return CodePageToStr(StrToCodePage(AText)) == AText;
     case teUtf8:
     case teUtf8Bom:
-      return AText.isValidUtf16();
+      return IsValidUtf16(AText);
     default:
       return true;
   }
@@ -78,8 +98,12 @@ void ReportGridError(TProcExeHandleEditPropGridErrorMsg* ACallBack, int AColumn,
 }
 
 TkqFileText ReadWorkText(const QString& APath) {
+  return WorkTextOf(PluginExeRootBatchFolder()->ReadAll(APath));
+}
+
+TkqFileText WorkTextOf(const QByteArray& ABytes) {
   TkqFileText file;
-  file.Bytes = PluginExeRootBatchFolder()->ReadAll(APath);
+  file.Bytes = ABytes;
   file.Text = TextFromBytes(file.Bytes, file.Encoding);
   return file;
 }
@@ -95,6 +119,7 @@ QByteArray WorkTextBytes(const QString& APath, const TkqFileText& ARead, const Q
 }
 
 void WriteWorkText(const QString& APath, const TkqFileText& ARead, const QString& AText,
-                   bool ADurable) {
-  PluginExeRootBatchFolder()->WriteReplacing(APath, WorkTextBytes(APath, ARead, AText), ADurable);
+                   bool ADurable, TkqDeferredCloses* ACloses) {
+  PluginExeRootBatchFolder()->WriteReplacing(APath, WorkTextBytes(APath, ARead, AText), ADurable,
+                                             ACloses);
 }

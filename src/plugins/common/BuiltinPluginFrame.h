@@ -14,6 +14,8 @@
 #include "foundation/Files.h"
 #include "rtl/Exception.h"
 
+class TkqDeferredCloses;
+
 // What sets one built-in apart in its information record.
 struct TBuiltinPluginFacts {
   const char16_t* StrID;  // "kestrune_" + PluginName
@@ -118,12 +120,15 @@ void ReportGridError(TProcExeHandleEditPropGridErrorMsg* ACallBack, int AColumn,
 // encoding they were decoded in and their text. Raises EkqSealedPathError for a path the root
 // refuses (a link, a pipe, a folder, a missing file) and EReadError when reading fails.
 TkqFileText ReadWorkText(const QString& APath);
+// The text of ABytes, a file's bytes, decoded as ReadWorkText does.
+TkqFileText WorkTextOf(const QByteArray& ABytes);
 // AText in the encoding APath was read in (ARead), to replace APath's bytes. Raises
 // EkqOperationNotPossible when that encoding could not give back the bytes read or cannot hold
 // AText (a Windows-1252 file and a character beyond it).
 QByteArray WorkTextBytes(const QString& APath, const TkqFileText& ARead, const QString& AText);
 // Replaces the file APath, read as ARead, by WorkTextBytes through the sealed root; with ADurable
-// the bytes reach the disk before the new file takes the old one's place. Raises as
-// WorkTextBytes and TkqSealedFolder::WriteReplacing do; the file then stays as it was.
+// the bytes reach the disk before the new file takes the old one's place; ACloses, when given,
+// frees the old file. Raises as WorkTextBytes and TkqSealedFolder::WriteReplacing do; the file
+// then stays as it was.
 void WriteWorkText(const QString& APath, const TkqFileText& ARead, const QString& AText,
-                   bool ADurable);
+                   bool ADurable, TkqDeferredCloses* ACloses = nullptr);

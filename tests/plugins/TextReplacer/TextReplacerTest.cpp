@@ -377,4 +377,50 @@ TEST_F(TextReplacerTest, ReplacesInEveryFileOfTheBatch) {
   EXPECT_TRUE(EngineErrors.isEmpty()) << EngineErrors.join('\n').toStdString();
 }
 
+// Files of every encoding in several folders, replaced by one worker and again, from the same
+// input, by eight: the same bytes in every file, whichever way each file was taken.
+TEST_F(TextReplacerTest, OneWorkerAndEightWriteTheSameFiles) {
+  // File i of each kind holds the number i at its end.
+  const QList<std::function<QByteArray(const QByteArray&)>> kinds = {
+      [](const QByteArray& AI) { return "colour-\xC3\xA9t\xC3\xA9 COLOUR " + AI; },
+      [](const QByteArray& AI) {
+        return "\xEF\xBB\xBF"
+               "colour \xE2\x84\xAA " +
+               AI;
+      },
+      [](const QByteArray& AI) { return "caf\xE9 Colour " + AI; },
+      [](const QByteArray& AI) {
+        return "\xFF\xFE" + Utf16(QStringLiteral("colour \u4E2D ") + QString::fromLatin1(AI));
+      },
+      [](const QByteArray& AI) { return "no match here " + AI; }};
+  const QList<QPair<QString, QByteArray>> data = {
+      {"Simple",
+       GridPersisted(kSimpleColumns, {{"False", "COLOUR", "color"}, {"True", "e", "E"}})}};
+  const auto replaceTree = [&](int AWorkers) {
+    for (int i = 0; i < 120; ++i) {
+      const QString path =
+          Root + QStringLiteral("d%1/f%2.txt").arg(i / 30).arg(i, 3, 10, QChar(u'0'));
+      EXPECT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+      WriteBytes(path, kinds[i % kinds.size()](QByteArray::number(i)));
+    }
+    TBatchSettings settings = Settings({}, AWorkers);
+    settings.Combinations.append({QStringLiteral("*.txt"), Replacer, data});
+    Run(settings);
+    QMap<QString, QByteArray> files;
+    for (const QString& path : Tree(Root)) files[path] = ReadBytes(Root + path);
+    return files;
+  };
+  const QMap<QString, QByteArray> one = replaceTree(1);
+  EXPECT_EQ(one.value("d0/f000.txt"), "color-\xC3\xA9t\xC3\xA9 color 0");
+  EXPECT_EQ(one.value("d0/f001.txt"),
+            "\xEF\xBB\xBF"
+            "color \xE2\x84\xAA 1");
+  EXPECT_EQ(one.value("d0/f002.txt"), "caf\xE9 color 2");
+  EXPECT_EQ(one.value("d0/f003.txt"), "\xFF\xFE" + Utf16(QStringLiteral("color \u4E2D 3")));
+  EXPECT_EQ(one.value("d0/f004.txt"), "no match hErE 4");
+  EXPECT_EQ(replaceTree(8), one);
+  EXPECT_TRUE(Log().isEmpty()) << Log().join('\n').toStdString();
+  EXPECT_TRUE(EngineErrors.isEmpty()) << EngineErrors.join('\n').toStdString();
+}
+
 }  // namespace

@@ -54,7 +54,16 @@ INSTANTIATE_TEST_SUITE_P(
                   "<b>x</b>"},
         ParseCase{"IncludeStays", wpodTryAutoDetect, false, "<!-- a --> <!--#include virtual=x-->",
                   "<!--#include virtual=x-->"},
-        ParseCase{"MarkCharacterGoes", wpodHtmlMixOnlyDo, false, "a\bb", "ab"}),
+        ParseCase{"MarkCharacterGoes", wpodHtmlMixOnlyDo, false, "a\bb", "ab"},
+        // The passes share their walk for the blocks: a block moves with what goes before it,
+        // and one that a pass makes is stepped over by the passes after it.
+        ParseCase{"BlocksMoveWithTheTextBeforeThem", wpodHtmlMixOnlyDo, true,
+                  " a  <!-- x -->  <pre> <p>  </pre>  <p>  b <pre> <p> </pre>",
+                  "a <pre> <p>  </pre>\r\n<p> b <pre> <p> </pre>"},
+        ParseCase{"ACommentTakenOutMakesABlock", wpodHtmlMixOnlyDo, true,
+                  "x<<!-- y -->pre><p>  a</pre><p>", "x<pre><p>  a</pre>\r\n<p>"},
+        ParseCase{"ABlankTakenFromATagStartMakesABlock", wpodHtmlMixOnlyDo, true,
+                  "x< pre><p> a</pre> <p>", "x<pre><p> a</pre>\r\n<p>"}),
     TCaseName());
 
 INSTANTIATE_TEST_SUITE_P(

@@ -10,6 +10,7 @@
 #include "plugins/common/PluginTestSupport.h"
 #include "rtl/IniFile.h"
 #include "testutil/CaseName.h"
+#include "testutil/FileSizeLimit.h"
 
 namespace {
 
@@ -145,6 +146,38 @@ TEST_F(WebPageOptimizerTest, EveryPageIsReplacedByTheRunsEnd) {
     EXPECT_EQ(ReadBytes(Root + QStringLiteral("p%1.html").arg(i)), "<p> a</p>\r\n<p>b</p>") << i;
   EXPECT_EQ(QDir(Root).entryList(QDir::Files | QDir::Hidden).size(), 40);
   EXPECT_TRUE(Log().isEmpty()) << Log().join("\n").toStdString();
+}
+
+// A disk that fills up during the run (no file may grow beyond a size): every page too large to
+// be written is reported with its own entry and stays as it was, while the pages committed in the
+// same groups take their new bytes; no new file is left behind.
+TEST_F(WebPageOptimizerTest, APageTheDiskCannotHoldIsReportedAlone) {
+  constexpr int kLimit = 4096;
+  QStringList expected;
+  for (int i = 0; i < 60; ++i) {
+    const QString name = QStringLiteral("p%1.html").arg(i, 2, 10, QChar(u'0'));
+    const bool large = i % 4 == 1;
+    Page(name, "<p>  " + QByteArray(large ? 2 * kLimit : 10, 'x') + "</p>  <p>b</p>");
+    if (large)
+      expected << ReportedError(Optimizer, Root + name,
+                                "Cannot write file \"" + Root + name + "\". File too large");
+  }
+  TBatchSettings settings = Settings({}, 8);
+  settings.Combinations.append({"*.html", Optimizer, {}});
+  {
+    const TFileSizeLimit limit(kLimit);
+    Run(settings);
+  }
+  for (int i = 0; i < 60; ++i) {
+    const QByteArray text(i % 4 == 1 ? 2 * kLimit : 10, 'x');
+    EXPECT_EQ(ReadBytes(Root + QStringLiteral("p%1.html").arg(i, 2, 10, QChar(u'0'))),
+              i % 4 == 1 ? "<p>  " + text + "</p>  <p>b</p>" : "<p> " + text + "</p>\r\n<p>b</p>")
+        << i;
+  }
+  EXPECT_EQ(QDir(Root).entryList(QDir::Files | QDir::Hidden).size(), 60);
+  QStringList log = Log();
+  log.sort();
+  EXPECT_EQ(log, expected);
 }
 
 TEST_F(WebPageOptimizerTest, TheSwitchesChooseTheModesAndTheLineBreaks) {

@@ -23,7 +23,8 @@ class PassTest : public testing::TestWithParam<PassCase> {};
 TEST_P(PassTest, TurnsTheInputIntoTheOutput) {
   const PassCase& c = GetParam();
   QString text = QString::fromUtf16(c.In);
-  c.Pass(text, {.TopLevel = c.TopLevel, .LineBreak = "\r\n", .ShortTags = kTestShortTags});
+  TkqBlockSpans blocks(c.TopLevel);
+  c.Pass(text, {.TopLevel = c.TopLevel, .LineBreak = "\r\n", .ShortTags = kTestShortTags}, blocks);
   EXPECT_EQ(text, QString::fromUtf16(c.Out));
 }
 
@@ -79,8 +80,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(PassOptionsTest, AnEmptyLineBreakOrShortTagListLeavesTheText) {
   QString text = QStringLiteral("x<p><strong>");
-  InsertNs4LineBreaks(text, {});
-  ShortenTags(text, {});
+  TkqBlockSpans blocks(true);
+  InsertNs4LineBreaks(text, {}, blocks);
+  ShortenTags(text, {}, blocks);
   EXPECT_EQ(text, QStringLiteral("x<p><strong>"));
 }
 
@@ -143,8 +145,9 @@ class UnendedBlockTest : public testing::TestWithParam<UnendedCase> {};
 TEST_P(UnendedBlockTest, RaisesTheTagMatchErrorWithBothMarkers) {
   const UnendedCase& c = GetParam();
   QString text = QString::fromUtf8(c.Text);
+  TkqBlockSpans blocks(true);
   ExpectTagMatchError(
-      c.Text, [&] { c.Pass(text, {}); }, c.Start, c.End);
+      c.Text, [&] { c.Pass(text, {}, blocks); }, c.Start, c.End);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -127,3 +127,33 @@ TEST_F(BuiltinTest, AnErrorOfAPathIsReportedAndThePathStaysInTheBatch) {
 }
 
 }  // namespace
+
+namespace {
+
+// A changed text goes back into UTF-8 only without an unpaired surrogate, wherever one stands:
+// early, in a later run of eight units, or a pair across two runs.
+TEST(WorkTextBytesTest, RefusesAnUnpairedSurrogateForUtf8) {
+  const QString pair = QStringLiteral("\U0001F600");
+  const QChar high = pair[0], low = pair[1];
+  const QString before(16, u'a');
+  TkqFileText read;
+  read.Bytes = before.toUtf8();
+  read.Text = before;
+  for (const qsizetype at : {0, 5, 7, 8, 13, 15}) {
+    for (const QString& insert : {QString(high), QString(low), pair}) {
+      QString text = before;
+      text.insert(at, insert);
+      const bool valid = text.isValidUtf16();
+      EXPECT_EQ(valid, insert == pair) << at;
+      bool refused = false;
+      try {
+        EXPECT_EQ(WorkTextBytes("/w/a.txt", read, text), text.toUtf8());
+      } catch (const EkqOperationNotPossible& E) {
+        refused = E.Message().contains("cannot hold the new text");
+      }
+      EXPECT_EQ(refused, !valid) << at << " " << insert.size();
+    }
+  }
+}
+
+}  // namespace
