@@ -4,6 +4,7 @@
 #include "plugins/ImageEffects/ImageEffects.h"
 
 #include <QFileInfo>
+#include <QSet>
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -51,9 +52,11 @@ struct TPictureSettings {
   int Quality = 100;
   bool IgnoreIfExists = false;
 } Pictures;
-// Of the run: the lock of the disabled look and the shared image list it guards.
+// Of the run: the module lock, and what it guards: the shared image list of the disabled look
+// and the copies handed to the host.
 std::unique_ptr<std::mutex> ModuleLock;
 std::unique_ptr<TkqImageList> SharedImageList;
+QSet<QString> HandedOn;
 
 QString CouldNotWrite(const QString& APath) {
   return QStringLiteral("Could not write \"%1\".").arg(APath);
@@ -90,10 +93,28 @@ QString ConvertToDisabledLook(const TkqSealedFolder& AFolder, const QString& APa
   return QString();
 }
 
-// Writes the resized copy of the image at APath; raises with the text to report.
+// Whether APath is a regular file (not a link to one), and so a path of the batch already.
+bool IsBatchFile(const QString& APath) {
+  const QFileInfo info(APath);
+  return info.isFile() && !info.isSymLink();
+}
+
+// Hands ATarget, a copy just written, to the host for the later combinations, once a run.
+void HandOn(const QString& ATarget) {
+  {
+    std::lock_guard guard(*ModuleLock);
+    if (HandedOn.contains(ATarget)) return;
+    HandedOn.insert(ATarget);
+  }
+  ExeRequestAddPathToBatch(ATarget);
+}
+
+// Writes the resized copy of the image at APath and hands a new one to the host; raises with the
+// text to report.
 void MakePictureCopy(const TkqSealedFolder& AFolder, const QString& APath) {
   const QString target = PictureCopyPath(APath, Pictures.NamePrepend, Pictures.Ext);
   if (Pictures.IgnoreIfExists && QFileInfo::exists(target)) return;
+  const bool inBatch = target == APath || IsBatchFile(target);
   const TImageFileFormat sourceFormat = ImageFormatOfExt(ExtractFileExt(APath));
   if (sourceFormat == iffUnknown) return;  // no picture format for this file
   const TImageFileFormat targetFormat = ImageFormatOfExt(ExtractFileExt(target));
@@ -108,6 +129,7 @@ void MakePictureCopy(const TkqSealedFolder& AFolder, const QString& APath) {
     throw EInvalidGraphic(CouldNotWrite(target));
   }
   SaveReplacing(AFolder, target, bytes);
+  if (!inBatch) HandOn(target);
 }
 
 }  // namespace
@@ -136,10 +158,12 @@ void TPluginInternal_ImageEffects::PluginSetupPreEdit() {
 
 void TPluginInternal_ImageEffects::PluginSetupWorkStart() {
   ModuleLock = std::make_unique<std::mutex>();
+  HandedOn.clear();
 }
 
 void TPluginInternal_ImageEffects::PluginSetupWorkEnd() {
   SharedImageList.reset();
+  HandedOn.clear();
   ModuleLock.reset();
 }
 

@@ -14,6 +14,7 @@
 #include "plugins/common/RefusedPaths.h"
 #include "plugins/pictures/BmpCodec.h"
 #include "plugins/pictures/ImageFiles.h"
+#include "rtl/SysUtils.h"
 #include "testutil/FileSizeLimit.h"
 #include "testutil/JpegTables.h"
 #include "testutil/Pictures.h"
@@ -40,16 +41,21 @@ class ImageEffectsTest : public BuiltinTest {
     Effects = Builtin("ImageEffects");
   }
 
+  // The plug-in on APattern with the effects and the "GalleryOptions" lines.
+  TBatchCombinationSettings EffectsOn(const QString& APattern, const QStringList& AEffects,
+                              const QString& AOptions) const {
+    QByteArray effects = Int32(int(AEffects.size()));
+    for (const QString& effect : AEffects) effects += S8(effect.toLatin1());
+    return {APattern,
+            Effects,
+            {{"SimpleEffects", effects},
+             {"AdvancedFeatures", U8("[GalleryOptions]\r\n" + AOptions)}}};
+  }
   // Runs the plug-in on APattern with the effects and the "GalleryOptions" lines.
   void RunEffects(const QString& APattern, const QStringList& AEffects, const QString& AOptions,
                   int AWorkers = 1) {
-    QByteArray effects = Int32(int(AEffects.size()));
-    for (const QString& effect : AEffects) effects += S8(effect.toLatin1());
     TBatchSettings settings = Settings({}, AWorkers);
-    settings.Combinations.append({APattern,
-                                  Effects,
-                                  {{"SimpleEffects", effects},
-                                   {"AdvancedFeatures", U8("[GalleryOptions]\r\n" + AOptions)}}});
+    settings.Combinations.append(EffectsOn(APattern, AEffects, AOptions));
     Run(settings);
   }
 
@@ -122,6 +128,21 @@ TEST_F(ImageEffectsTest, ABitmapThatCannotBeLoadedForTheDisabledLookEndsThePath)
       "kestrune_ImageEffects")))
       << Log()[0].toStdString();
   EXPECT_EQ(ReadBytes(Root + "bad.bmp"), "BM broken");
+}
+
+// A copy new to the batch is handed to the host once, so the later combinations get it; a
+// picture that is its own copy, or a copy that was there before, is in the batch already.
+TEST_F(ImageEffectsTest, HandsEachNewCopyOnceToTheLaterCombinations) {
+  for (const QString name : {"a.jpg", "a.png", "b.png", "d.jpg", "thumb-c.jpg", "thumb-d.jpg"})
+    Save(name, SyntheticPicture(40, 30), ImageFormatOfExt(ExtractFileExt(name)));
+  TBatchSettings settings = Settings({"*.*"}, 4);
+  settings.Combinations.prepend(
+      EffectsOn("*.*", {}, "PicturesMake=1\r\nPicturesWidth=20\r\nPicturesExt=.jpg\r\n"));
+  Run(settings);
+  EXPECT_TRUE(Log().isEmpty()) << Log().join("\n").toStdString();
+  EXPECT_EQ(Sorted(TScript::Get().Worked()),
+            QStringList({"a.jpg", "a.png", "b.png", "d.jpg", "thumb-a.jpg", "thumb-b.jpg",
+                         "thumb-c.jpg", "thumb-d.jpg"}));
 }
 
 TEST_F(ImageEffectsTest, WritesAThumbnailAtTheQualityAndReplacesAThumbnailByItsOwnCopy) {
