@@ -1,5 +1,8 @@
 // The ImageEffects built-in: its settings as module state, the disabled look under the module
-// lock with the shared image list, and the resized copies.
+// lock with the shared image list, and the resized copies. Each picture is decoded once the
+// picture memory budget holds what its work takes; a worker may wait for that memory while it
+// holds the module lock (the disabled look), so it never takes the module lock while it holds
+// picture memory.
 
 #include "plugins/ImageEffects/ImageEffects.h"
 
@@ -14,10 +17,12 @@
 #include "controls/model/ImageList.h"
 #include "controls/model/ImageStretch.h"
 #include "foundation/IniHelpers.h"
+#include "batch/BatchEngine.h"
 #include "foundation/SealedFolder.h"
 #include "plugins/common/BuiltinPluginFrame.h"
 #include "plugins/pictures/BmpCodec.h"
 #include "plugins/pictures/ImageFiles.h"
+#include "plugins/pictures/PictureMemoryBudget.h"
 #include "rtl/IniFile.h"
 #include "rtl/SysUtils.h"
 
@@ -71,15 +76,34 @@ void SaveReplacing(const TkqSealedFolder& AFolder, const QString& APath, const Q
   }
 }
 
+// A gate that takes the picture memory for the work on a picture, AMade giving the size of what
+// is made of it; AMemory holds that memory afterwards. A stop of the batch ends the wait.
+TImageSizeGate PictureMemoryGate(const std::function<QSize(const QSize&)>& AMade,
+                                 TPictureMemoryBudget::TTicket& AMemory) {
+  return [AMade, &AMemory](const QSize& ASize) {
+    AMemory = PictureMemoryBudget().Take(PictureWorkBytes(ASize, AMade(ASize)),
+                                         IsBatchEngineTerminated);
+  };
+}
+
+QSize DisabledLookSize(const QSize& ABitmap) {
+  return CombineEffectsGlyphs ? QSize(2 * ABitmap.width(), ABitmap.height()) : ABitmap;
+}
+
+QSize CopySize(const QSize& APicture) {
+  return PictureCopySize(APicture, Pictures.Width, Pictures.Height);
+}
+
 // Replaces the bitmap by its disabled look; the error text, empty when it worked. A path the
 // folder refuses gives the refusal; a bitmap that cannot be decoded raises.
 QString ConvertToDisabledLook(const TkqSealedFolder& AFolder, const QString& APath) {
   std::lock_guard guard(*ModuleLock);
   if (APath.sliced(APath.lastIndexOf(u'.') + 1) != u"bmp")
     return QStringLiteral("Only bitmaps \"bmp\" are supported for this operation.");
+  TPictureMemoryBudget::TTicket memory;
   QImage bitmap;
   try {
-    bitmap = ImageFileLoad(AFolder, APath, iffBmp);
+    bitmap = ImageFileLoad(AFolder, APath, iffBmp, PictureMemoryGate(DisabledLookSize, memory));
   } catch (const EkqSealedPathError& E) {
     return E.Message();
   }
@@ -109,6 +133,23 @@ void HandOn(const QString& ATarget) {
   ExeRequestAddPathToBatch(ATarget);
 }
 
+// The file of the copy ATarget of the picture at APath, in their formats; the picture memory
+// this takes is held until it returns. Raises with the text to report.
+QByteArray PictureCopyBytes(const TkqSealedFolder& AFolder, const QString& APath,
+                            TImageFileFormat ASourceFormat, const QString& ATarget,
+                            TImageFileFormat ATargetFormat) {
+  TPictureMemoryBudget::TTicket memory;
+  const QImage image =
+      ImageFileLoad(AFolder, APath, ASourceFormat, PictureMemoryGate(CopySize, memory));
+  const QSize size = CopySize(image.size());
+  try {
+    return ImageEncode(ImageStretchLanczos3(image, size.width(), size.height()), ATargetFormat,
+                       Pictures.Quality);
+  } catch (const Exception&) {
+    throw EInvalidGraphic(CouldNotWrite(ATarget));
+  }
+}
+
 // Writes the resized copy of the image at APath and hands a new one to the host; raises with the
 // text to report.
 void MakePictureCopy(const TkqSealedFolder& AFolder, const QString& APath) {
@@ -119,16 +160,8 @@ void MakePictureCopy(const TkqSealedFolder& AFolder, const QString& APath) {
   if (sourceFormat == iffUnknown) return;  // no picture format for this file
   const TImageFileFormat targetFormat = ImageFormatOfExt(ExtractFileExt(target));
   if (targetFormat == iffUnknown) throw EInvalidGraphic(CouldNotWrite(target));
-  const QImage image = ImageFileLoad(AFolder, APath, sourceFormat);
-  const QSize size = PictureCopySize(image.size(), Pictures.Width, Pictures.Height);
-  QByteArray bytes;
-  try {
-    bytes = ImageEncode(ImageStretchLanczos3(image, size.width(), size.height()), targetFormat,
-                        Pictures.Quality);
-  } catch (const Exception&) {
-    throw EInvalidGraphic(CouldNotWrite(target));
-  }
-  SaveReplacing(AFolder, target, bytes);
+  SaveReplacing(AFolder, target,
+                PictureCopyBytes(AFolder, APath, sourceFormat, target, targetFormat));
   if (!inBatch) HandOn(target);
 }
 

@@ -6,6 +6,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QtEndian>
+#include <chrono>
+#include <optional>
+#include <thread>
 
 #include "controls/model/ImageList.h"
 #include "controls/model/ImageStretch.h"
@@ -14,6 +17,7 @@
 #include "plugins/common/RefusedPaths.h"
 #include "plugins/pictures/BmpCodec.h"
 #include "plugins/pictures/ImageFiles.h"
+#include "plugins/pictures/PictureMemoryBudget.h"
 #include "rtl/SysUtils.h"
 #include "testutil/FileSizeLimit.h"
 #include "testutil/JpegTables.h"
@@ -267,6 +271,58 @@ TEST_F(ImageEffectsTest, AFailedSaveKeepsTheOriginal) {
   EXPECT_EQ(ReadBytes(Root + "g.bmp"), before);
   EXPECT_EQ(Log(), QStringList{Reported("g.bmp", "Could not write \"" + Root + "g.bmp\".")});
   EXPECT_EQ(QDir(Root).entryList(QDir::Files), QStringList{"g.bmp"});
+}
+
+// The memory for a picture is taken before it is decoded: a copy the whole budget cannot hold is
+// reported at once, without a try at making it.
+TEST_F(ImageEffectsTest, ReportsACopyTooLargeForThePictureMemory) {
+  Save("a.png", SyntheticPicture(10, 10), iffPng);
+  RunEffects("*.png", {}, "PicturesMake=1\r\nPicturesWidth=100000\r\nPicturesHeight=100000\r\n");
+  EXPECT_EQ(Log(), QStringList{Reported(
+                       "a.png", "Could not load \"" + Root +
+                                    "a.png\": The picture needs 76294 MiB of memory to be worked "
+                                    "on, more than the 2048 MiB that all pictures may take at "
+                                    "once")});
+  EXPECT_FALSE(QFile::exists(Root + "thumb-a.png"));
+}
+
+// While other pictures hold the memory a picture's work needs, its worker waits: it goes on when
+// the memory is given back, and a stop of the batch ends the wait with a report.
+TEST_F(ImageEffectsTest, APictureWaitsForMemoryThatOtherPicturesHold) {
+  Save("a.png", SyntheticPicture(40, 30), iffPng);
+  Save("g.bmp", Glyph(16), iffBmp);
+  TPictureMemoryBudget& budget = PictureMemoryBudget();
+  const auto startWaiting = [&](const QString& APattern, const QStringList& AEffects) {
+    TBatchSettings settings = Settings({}, 1);
+    settings.Combinations.append(EffectsOn(APattern, AEffects, "PicturesMake=1\r\nPicturesWidth=20\r\n"));
+    std::unique_ptr<TTestEngine> engine = Start(settings);
+    const auto deadline = std::chrono::steady_clock::now() + kTestPatience;
+    while (budget.Waiting() == 0 && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(budget.Waiting(), 1);
+    return engine;
+  };
+  std::optional<TPictureMemoryBudget::TTicket> others(budget.Take(budget.Total() - 1000, nullptr));
+
+  std::unique_ptr<TTestEngine> engine = startWaiting("*.png", {});
+  EXPECT_FALSE(QFile::exists(Root + "thumb-a.png"));
+  others.reset();
+  engine->WaitFor();
+  EXPECT_EQ(Load("thumb-a.png").size(), QSize(20, 15));
+  EXPECT_TRUE(Log().isEmpty()) << Log().join("\n").toStdString();
+
+  others.emplace(budget.Take(budget.Total() - 1000, nullptr));
+  engine.reset();
+  engine = startWaiting("*.bmp", {"CONVERT_TO_DISABLED"});
+  engine->Terminate();
+  engine->WaitFor();
+  EXPECT_EQ(budget.Waiting(), 0);
+  ASSERT_EQ(Log().size(), 1);
+  EXPECT_TRUE(Log()[0].contains("Could not load \"" + Root +
+                                "g.bmp\": The batch was stopped while the picture waited for "
+                                "memory"))
+      << Log()[0].toStdString();
+  EXPECT_EQ(ReadBytes(Root + "g.bmp"), BmpEncode(Glyph(16)));
 }
 
 struct SizeCase {
