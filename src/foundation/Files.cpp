@@ -1,16 +1,11 @@
 // File operations and text files.
 #include "foundation/Files.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QStringDecoder>
 #include <QtEndian>
 #include <algorithm>
@@ -23,6 +18,7 @@
 #include "foundation/Paths.h"
 #include "foundation/StringPrimitives.h"
 #include "rtl/CodePage.h"
+#include "rtl/RegularFiles.h"
 #include "rtl/StringList.h"
 #include "rtl/SysUtils.h"
 
@@ -166,26 +162,6 @@ QString LinkTarget(const QString& APath) {
   return canonical.isEmpty() ? info.symLinkTarget() : canonical;  // empty: a dangling link
 }
 
-// A new file in the folder of ATarget, named ATarget + "." + random letters, opened for
-// writing with the permissions a new file gets; -1 when it could not be made.
-int CreateFileBeside(const QByteArray& ATarget, QByteArray& ATemp) {
-  for (int attempt = 0; attempt < 16; ++attempt) {
-    ATemp = ATarget + '.' + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
-    const int fd = ::open(ATemp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0 || errno != EEXIST) return fd;
-  }
-  return -1;
-}
-
-bool WriteAll(int AFd, QByteArrayView ABytes) {
-  while (!ABytes.isEmpty()) {
-    const ssize_t written = ::write(AFd, ABytes.data(), size_t(ABytes.size()));
-    if (written < 0 && errno != EINTR) return false;
-    if (written > 0) ABytes = ABytes.sliced(written);
-  }
-  return true;
-}
-
 }  // namespace
 
 TDateTime DosTimeToDateTime(const QDateTime& time) {
@@ -207,41 +183,15 @@ std::unique_ptr<TFileStream> FileStreamOpen(const QString& APath, TFileStreamMod
   }
 }
 
-bool FileReadAll(const QString& APath, QByteArray& ABytes) {
-  ABytes.clear();
-  const int fd = ::open(QFile::encodeName(APath).constData(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat info {};
-  bool ok = ::fstat(fd, &info) == 0;
-  // One byte more than the size, so that the end shows in the first read.
-  ABytes.resize(ok ? qsizetype(info.st_size) + 1 : 0);
-  qsizetype size = 0;
-  while (ok) {
-    if (size == ABytes.size()) ABytes.resize(2 * size);
-    const ssize_t count = ::read(fd, ABytes.data() + size, size_t(ABytes.size() - size));
-    if (count == 0) break;
-    if (count > 0)
-      size += count;
-    else
-      ok = errno == EINTR;
-  }
-  const int error = errno;
-  ::close(fd);
-  errno = error;
-  ABytes.resize(ok ? size : 0);
-  return ok;
+bool FileReadAll(const QString& APath, QByteArray& ABytes, qint64 AMaxBytes) {
+  return ReadRegularFile(APath, ABytes, AMaxBytes);
 }
 
-QByteArray FileLoadStrARaw(const QString& APath, TFileStreamMode AMode) {
-  const std::unique_ptr<TFileStream> file = FileStreamOpen(APath, AMode);
-  if (!file) return QByteArray();
-  try {
-    QByteArray bytes(file->Size(), Qt::Uninitialized);
-    file->ReadBuffer(bytes.data(), bytes.size());
-    return bytes;
-  } catch (const std::exception&) {
-    return QByteArray();
-  }
+// Loading only reads, whatever the mode asks.
+QByteArray FileLoadStrARaw(const QString& APath, TFileStreamMode) {
+  QByteArray bytes;
+  FileReadAll(APath, bytes, kqTextFileMaxBytes);
+  return bytes;
 }
 
 QString FileLoadStrAnsi(const QString& APath, TFileStreamMode AMode) {
@@ -332,28 +282,8 @@ bool FileSaveTextInEncoding(const QString& APath, const QString& AText, TkqTextE
 }
 
 bool FileSaveReplacing(const QString& APath, const QByteArray& ABytes, bool ADurable) {
-  QByteArray target = QFile::encodeName(APath);
-  struct stat old {};
-  bool existed = ::lstat(target.constData(), &old) == 0;
-  if (existed && S_ISLNK(old.st_mode)) {
-    target = QFile::encodeName(LinkTarget(APath));
-    existed = ::stat(target.constData(), &old) == 0;
-  }
-  QByteArray temp;
-  const int fd = CreateFileBeside(target, temp);
-  if (fd < 0) return false;
-  bool ok = WriteAll(fd, ABytes);
-  if (ok && existed) {
-    // Only root may give the file back to another owner; then no set-id bit goes to the saver.
-    const bool owned = (old.st_uid == ::geteuid() && old.st_gid == ::getegid()) ||
-                       ::fchown(fd, old.st_uid, old.st_gid) == 0;
-    ok = ::fchmod(fd, old.st_mode & (owned ? 07777 : 0777)) == 0;
-  }
-  if (ok && ADurable) ok = ::fdatasync(fd) == 0;
-  ok = ::close(fd) == 0 && ok;
-  ok = ok && ::rename(temp.constData(), target.constData()) == 0;
-  if (!ok) ::unlink(temp.constData());
-  return ok;
+  const bool link = QFileInfo(APath).isSymLink();
+  return ReplaceRegularFile(link ? LinkTarget(APath) : APath, ABytes, ADurable);
 }
 
 bool FileSurroundText(const QString& APath, const QString& APrefix, const QString& ASuffix) {
@@ -391,9 +321,10 @@ QString FileBackupName(const QString& APath) {
 
 bool FileBackupMake(const QString& APath, bool ADeleteOriginal) {
   if (!QFileInfo(APath).isFile()) return true;
-  const QString backup = FileBackupName(APath);
-  if (EntryExists(backup)) QFile::remove(backup);
-  if (!FileCopyStream(APath, backup) || !QFileInfo(backup).isFile()) return false;
+  QByteArray bytes;
+  if (!FileReadAll(APath, bytes, kqTextFileMaxBytes) ||
+      !ReplaceRegularFile(FileBackupName(APath), bytes, true))
+    return false;
   return !ADeleteOriginal || QFile::remove(APath);
 }
 
