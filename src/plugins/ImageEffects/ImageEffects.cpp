@@ -13,11 +13,11 @@
 #include <memory>
 #include <mutex>
 
+#include "batch/BatchEngine.h"
 #include "controls/model/GraphicsHelpers.h"
 #include "controls/model/ImageList.h"
 #include "controls/model/ImageStretch.h"
 #include "foundation/IniHelpers.h"
-#include "batch/BatchEngine.h"
 #include "foundation/SealedFolder.h"
 #include "plugins/common/BuiltinPluginFrame.h"
 #include "plugins/pictures/BmpCodec.h"
@@ -81,8 +81,8 @@ void SaveReplacing(const TkqSealedFolder& AFolder, const QString& APath, const Q
 TImageSizeGate PictureMemoryGate(const std::function<QSize(const QSize&)>& AMade,
                                  TPictureMemoryBudget::TTicket& AMemory) {
   return [AMade, &AMemory](const QSize& ASize) {
-    AMemory = PictureMemoryBudget().Take(PictureWorkBytes(ASize, AMade(ASize)),
-                                         IsBatchEngineTerminated);
+    AMemory =
+        PictureMemoryBudget().Take(PictureWorkBytes(ASize, AMade(ASize)), IsBatchEngineTerminated);
   };
 }
 

@@ -71,8 +71,9 @@ void ReportOutputError(const TListPathsOutput& AOutput, const QString& AError) {
 // Saves AText as AOutput; a failure is reported.
 void SaveOutput(const TListPathsOutput& AOutput, const QString& AText) {
   if (!AOutput.Save(AText))
-    ReportOutputError(AOutput, QStringLiteral("Could not write \"%1\".")
-                                   .arg(StrEscapeControlChars(AOutput.Path())));
+    ReportOutputError(
+        AOutput,
+        QStringLiteral("Could not write \"%1\".").arg(StrEscapeControlChars(AOutput.Path())));
 }
 
 // Whether AText names an entry on disk: a relative entry below the batch root.

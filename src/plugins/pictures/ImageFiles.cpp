@@ -51,8 +51,8 @@ QImage ImageDecode(const QByteArray& ABytes, TImageFileFormat AFormat,
   throw EInvalidGraphic(QStringLiteral("Unknown picture format"));
 }
 
-QImage ImageFileLoad(const TkqSealedFolder& AFolder, const QString& APath,
-                     TImageFileFormat AFormat, const TImageSizeGate& AGate) {
+QImage ImageFileLoad(const TkqSealedFolder& AFolder, const QString& APath, TImageFileFormat AFormat,
+                     const TImageSizeGate& AGate) {
   const QByteArray bytes = AFolder.ReadAll(APath);
   try {
     return ImageDecode(bytes, AFormat, AGate);

@@ -38,8 +38,8 @@ QImage ImageDecode(const QByteArray& ABytes, TImageFileFormat AFormat,
 // Loads the file APath of AFolder in AFormat, the size passing AGate first. Raises
 // EkqSealedPathError when the folder refuses the path, else EInvalidGraphic "Could not load
 // "path": reason" (the reason being AGate's message where AGate raised).
-QImage ImageFileLoad(const TkqSealedFolder& AFolder, const QString& APath,
-                     TImageFileFormat AFormat, const TImageSizeGate& AGate = {});
+QImage ImageFileLoad(const TkqSealedFolder& AFolder, const QString& APath, TImageFileFormat AFormat,
+                     const TImageSizeGate& AGate = {});
 
 // The zlib level of a PNG file written at AQuality: 9 - (AQuality - 1) div 10, 9 below 11.
 int PngLevelOfQuality(int AQuality);

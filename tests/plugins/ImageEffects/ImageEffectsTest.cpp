@@ -47,13 +47,13 @@ class ImageEffectsTest : public BuiltinTest {
 
   // The plug-in on APattern with the effects and the "GalleryOptions" lines.
   TBatchCombinationSettings EffectsOn(const QString& APattern, const QStringList& AEffects,
-                              const QString& AOptions) const {
+                                      const QString& AOptions) const {
     QByteArray effects = Int32(int(AEffects.size()));
     for (const QString& effect : AEffects) effects += S8(effect.toLatin1());
-    return {APattern,
-            Effects,
-            {{"SimpleEffects", effects},
-             {"AdvancedFeatures", U8("[GalleryOptions]\r\n" + AOptions)}}};
+    return {
+        APattern,
+        Effects,
+        {{"SimpleEffects", effects}, {"AdvancedFeatures", U8("[GalleryOptions]\r\n" + AOptions)}}};
   }
   // Runs the plug-in on APattern with the effects and the "GalleryOptions" lines.
   void RunEffects(const QString& APattern, const QStringList& AEffects, const QString& AOptions,
@@ -294,7 +294,8 @@ TEST_F(ImageEffectsTest, APictureWaitsForMemoryThatOtherPicturesHold) {
   TPictureMemoryBudget& budget = PictureMemoryBudget();
   const auto startWaiting = [&](const QString& APattern, const QStringList& AEffects) {
     TBatchSettings settings = Settings({}, 1);
-    settings.Combinations.append(EffectsOn(APattern, AEffects, "PicturesMake=1\r\nPicturesWidth=20\r\n"));
+    settings.Combinations.append(
+        EffectsOn(APattern, AEffects, "PicturesMake=1\r\nPicturesWidth=20\r\n"));
     std::unique_ptr<TTestEngine> engine = Start(settings);
     const auto deadline = std::chrono::steady_clock::now() + kTestPatience;
     while (budget.Waiting() == 0 && std::chrono::steady_clock::now() < deadline)

@@ -98,8 +98,9 @@ TEST_F(ListPathsTest, AnEarlierEntryHoldingTheSeparatorLeavesTheListUnsorted) {
   Make({"b.txt", "z,a.txt", "sub/k.txt"});
   const QStringList listAll = {"CLEAR_OUTPUT_FILE_CONTENT", "WRITE_PATHS_RELATIVE"};
   const QStringList sortFolders = {"WRITE_PATHS_RELATIVE", "WRITE_PATHS_SORTED"};
-  const QString error = "An entry written before this run contains the separator string: \",\". "
-                        "This means sorting can not be done";
+  const QString error =
+      "An entry written before this run contains the separator string: \",\". "
+      "This means sorting can not be done";
 
   RunLister({"*.*"}, listAll);
   const QByteArray listed = ReadBytes(Output);
@@ -146,8 +147,8 @@ struct FullDiskCase {
   const char* ListAfter;  // the list the run leaves, after the earlier content "old,"
 };
 
-class ListPathsFullDiskTest : public ListPathsTest, public testing::WithParamInterface<FullDiskCase> {
-};
+class ListPathsFullDiskTest : public ListPathsTest,
+                              public testing::WithParamInterface<FullDiskCase> {};
 
 // A save that fails (ending the earlier content with a separator, or the final save that removes
 // the last separator and sorts) is reported for the list, which counts as a failed path.
@@ -162,16 +163,18 @@ TEST_P(ListPathsFullDiskTest, AListThatCannotBeSavedIsReported) {
   const std::unique_ptr<TTestEngine> engine = RunLister({"*.txt"}, c.Options);
   FullDisk = TFullDisk::Never;
   EXPECT_EQ(ReadBytes(Output), Utf16(c.ListAfter));
-  EXPECT_EQ(Log(), QStringList{ReportedError(Lister, Output, "Could not write \"" + Output + "\".")});
+  EXPECT_EQ(Log(),
+            QStringList{ReportedError(Lister, Output, "Could not write \"" + Output + "\".")});
   EXPECT_EQ(engine->PathsFailed(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Phases, ListPathsFullDiskTest,
-    testing::Values(
-        FullDiskCase{TFullDisk::AtTheEnd, {"WRITE_PATHS_RELATIVE", "WRITE_PATHS_SORTED"},
-                     "old,,a.txt,b.txt,"},
-        FullDiskCase{TFullDisk::WhenPrepared, {"WRITE_PATHS_RELATIVE"}, "old,a.txt,b.txt"}));
+    testing::Values(FullDiskCase{TFullDisk::AtTheEnd,
+                                 {"WRITE_PATHS_RELATIVE", "WRITE_PATHS_SORTED"},
+                                 "old,,a.txt,b.txt,"},
+                    FullDiskCase{
+                        TFullDisk::WhenPrepared, {"WRITE_PATHS_RELATIVE"}, "old,a.txt,b.txt"}));
 
 TEST_F(ListPathsTest, AnOutputFileThatCannotBeWrittenIsReportedForEachPath) {
   Make({"a.txt", "b.txt"});

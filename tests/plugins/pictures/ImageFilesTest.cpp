@@ -28,8 +28,7 @@ class ImageSizeGateTest : public testing::TestWithParam<GateCase> {};
 
 TEST_P(ImageSizeGateTest, TheDecoderAsksTheGateBeforeItMakesTheImage) {
   const GateCase& c = GetParam();
-  const QByteArray file =
-      c.Bomb ? GifBomb() : ImageEncode(SyntheticPicture(30, 20), c.Format, 90);
+  const QByteArray file = c.Bomb ? GifBomb() : ImageEncode(SyntheticPicture(30, 20), c.Format, 90);
   const QSize size = c.Bomb ? QSize(11000, 12000) : QSize(30, 20);
   QSize asked;
   const auto closed = [&](const QSize& ASize) {
