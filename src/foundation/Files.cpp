@@ -321,10 +321,11 @@ QString FileBackupName(const QString& APath) {
 
 bool FileBackupMake(const QString& APath, bool ADeleteOriginal) {
   if (!QFileInfo(APath).isFile()) return true;
+  const QString backup = FileBackupName(APath);
   QByteArray bytes;
-  if (!FileReadAll(APath, bytes, kqTextFileMaxBytes) ||
-      !ReplaceRegularFile(FileBackupName(APath), bytes, true))
-    return false;
+  if (!FileReadAll(APath, bytes, kqTextFileMaxBytes)) return false;
+  if (EntryExists(backup)) QFile::remove(backup);  // made anew, with a new file's permissions
+  if (!ReplaceRegularFile(backup, bytes, true)) return false;
   return !ADeleteOriginal || QFile::remove(APath);
 }
 

@@ -106,9 +106,12 @@ TEST_F(ProjectTest, SavedProjectLoadsBackWithTheSameKeysAndCombinations) {
 
 TEST_F(ProjectTest, SavingKeepsThePreviousFileAsBackupAndReplacesTheExtension) {
   const QString path = WriteProject("report.tvx", "SavedWithVersion=old\r\n");
+  const QString backup = ProjectPath("report.~tvx");
+  WriteBytes(backup, "an older backup, readable by all");
+  ASSERT_TRUE(QFile::setPermissions(backup, QFile::ReadOwner | QFile::WriteOwner |
+                                                QFile::ReadGroup | QFile::ReadOther));
   Options.SetProjectCurrentFilePath(path);
   ASSERT_TRUE(Project.SaveProject(path));
-  const QString backup = ProjectPath("report.~tvx");
   EXPECT_EQ(ReadBytes(backup), "[Project Details]\r\nSavedWithVersion=old\r\n");
   EXPECT_EQ(QFileInfo(backup).permissions() & 0x0077, 0);
   EXPECT_EQ(Value(path, "SavedWithVersion"), "3.2.3");
