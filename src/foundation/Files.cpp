@@ -1,6 +1,8 @@
 // File operations and text files.
 #include "foundation/Files.h"
 
+#include <unistd.h>
+
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
@@ -293,19 +295,23 @@ bool FileSurroundText(const QString& APath, const QString& APrefix, const QStrin
 // ---- Copies and backups ---------------------------------------------------------------------
 
 bool FileCopyStream(const QString& ASource, const QString& ADest) {
-  QFile source(ASource);
-  if (!source.exists()) return true;
+  if (!QFile::exists(ASource)) return true;
   if (SameFile(ASource, ADest)) return true;
-  QFile dest(ADest);
-  if (!source.open(QIODevice::ReadOnly | QIODevice::Unbuffered) ||
-      !dest.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
-    return false;
-  QByteArray buffer(1 << 18, Qt::Uninitialized);
-  for (;;) {
-    const qint64 count = source.read(buffer.data(), buffer.size());
-    if (count == 0) return true;
-    if (count < 0 || dest.write(buffer.constData(), count) != count) return false;
+  const int source = OpenRegularFileForReading(ASource);
+  if (source < 0) return false;
+  const int dest = OpenRegularFileForWriting(ADest, false);
+  bool ok = dest >= 0;
+  QByteArray buffer(ok ? 1 << 18 : 0, Qt::Uninitialized);
+  for (ssize_t count = 1; ok && count != 0;) {
+    count = ::read(source, buffer.data(), size_t(buffer.size()));
+    if (count < 0)
+      ok = errno == EINTR;
+    else
+      ok = WriteAllBytes(dest, QByteArrayView(buffer.constData(), count));
   }
+  ::close(source);
+  if (dest >= 0) ok = ::close(dest) == 0 && ok;
+  return ok;
 }
 
 QString ExtNoLeadingDot(const QString& AExt) {

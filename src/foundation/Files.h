@@ -107,7 +107,9 @@ bool FileSurroundText(const QString& APath, const QString& APrefix, const QStrin
 // ---- Copies, backups, facts -----------------------------------------------------------------
 
 // Copies the bytes of ASource over ADest (created or truncated). True on success and when
-// ASource does not exist (nothing is copied).
+// ASource does not exist (nothing is copied); False when it is no regular file (a pipe or a
+// device, never opened). A link, pipe or device at ADest is replaced by a new regular file,
+// never written through.
 bool FileCopyStream(const QString& ASource, const QString& ADest);
 // One leading "." removed.
 QString ExtNoLeadingDot(const QString& AExt);

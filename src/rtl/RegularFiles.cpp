@@ -62,22 +62,31 @@ bool TakeOverPermissions(int AFd, const struct stat& AOld) {
 
 }  // namespace
 
-bool ReadRegularFile(const QString& APath, QByteArray& ABytes, qint64 AMaxBytes) {
-  ABytes.clear();
+int OpenRegularFileForReading(const QString& APath) {
   const QByteArray name = QFile::encodeName(APath);
   struct stat info {};
-  if (::stat(name.constData(), &info) != 0) return false;
+  if (::stat(name.constData(), &info) != 0) return -1;
   if (!S_ISREG(info.st_mode)) {  // not even opened: a device may act on an open
     errno = NotRegularError(info);
-    return false;
+    return -1;
   }
   const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return false;
-  bool ok = ::fstat(fd, &info) == 0;
-  if (ok && !S_ISREG(info.st_mode)) {  // swapped since it was looked at
-    errno = NotRegularError(info);
-    ok = false;
+  if (fd < 0) return -1;
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {  // swapped since it was looked at
+    const int error = S_ISREG(info.st_mode) ? errno : NotRegularError(info);
+    ::close(fd);
+    errno = error;
+    return -1;
   }
+  return fd;
+}
+
+bool ReadRegularFile(const QString& APath, QByteArray& ABytes, qint64 AMaxBytes) {
+  ABytes.clear();
+  const int fd = OpenRegularFileForReading(APath);
+  if (fd < 0) return false;
+  struct stat info {};
+  bool ok = ::fstat(fd, &info) == 0;
   if (ok && AMaxBytes >= 0 && info.st_size > AMaxBytes) {
     errno = EFBIG;
     ok = false;

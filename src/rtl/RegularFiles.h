@@ -15,6 +15,11 @@ inline constexpr qint64 kqTextFileMaxBytes = qint64(64) << 20;
 // No bound on what ReadRegularFile reads.
 inline constexpr qint64 kqNoSizeBound = -1;
 
+// The regular file APath (a symbolic link to one is followed) open for reading, without waiting
+// for a writer; what is no regular file is not even opened (EINVAL, EISDIR for a folder). The
+// caller owns the descriptor; -1, with errno set, when it fails.
+int OpenRegularFileForReading(const QString& APath);
+
 // All bytes of the regular file APath (a symbolic link to one is followed) into ABytes. False,
 // with errno set, when it is missing or cannot be read, is no regular file (EINVAL), or holds
 // more than AMaxBytes (EFBIG; kqNoSizeBound: no bound). It is opened without waiting for a
