@@ -147,6 +147,14 @@ struct FullDiskCase {
   const char* ListAfter;  // the list the run leaves, after the earlier content "old,"
 };
 
+const char* FullDiskName(const FullDiskCase& ACase) {
+  return ACase.When == TFullDisk::AtTheEnd ? "AtTheEnd" : "WhenPrepared";
+}
+
+void PrintTo(const FullDiskCase& ACase, std::ostream* AOut) {
+  *AOut << FullDiskName(ACase);
+}
+
 class ListPathsFullDiskTest : public ListPathsTest,
                               public testing::WithParamInterface<FullDiskCase> {};
 
@@ -174,7 +182,8 @@ INSTANTIATE_TEST_SUITE_P(
                                  {"WRITE_PATHS_RELATIVE", "WRITE_PATHS_SORTED"},
                                  "old,,a.txt,b.txt,"},
                     FullDiskCase{
-                        TFullDisk::WhenPrepared, {"WRITE_PATHS_RELATIVE"}, "old,a.txt,b.txt"}));
+                        TFullDisk::WhenPrepared, {"WRITE_PATHS_RELATIVE"}, "old,a.txt,b.txt"}),
+    [](const testing::TestParamInfo<FullDiskCase>& AInfo) { return FullDiskName(AInfo.param); });
 
 TEST_F(ListPathsTest, AnOutputFileThatCannotBeWrittenIsReportedForEachPath) {
   Make({"a.txt", "b.txt"});
