@@ -3,12 +3,16 @@
 
 #include "app/BatchLog.h"
 
+#include <unistd.h>
+
 #include <QFileInfo>
+#include <cerrno>
 
 #include "foundation/Files.h"
 #include "foundation/Paths.h"
 #include "foundation/ProcessSignals.h"
 #include "rtl/Exception.h"
+#include "rtl/RegularFiles.h"
 #include "rtl/StringList.h"
 
 QString BatchLogName(const QString& ABatchLogDir, const QDateTime& AStartTime,
@@ -41,10 +45,14 @@ void TBatchLog::InitInnerOuterCommonBatch(const QString& AProjectFileName,
   FBatchLogFileName = BatchLogName(FBatchLogDir, AStartTime, AProjectFileName);
   FNewestEntryStart = 0;
   FNewestEntryReloaded.clear();
-  FFile.setFileName(FBatchLogFileName);
-  if (!FFile.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
-    throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2")
-                            .arg(FBatchLogFileName, FFile.errorString()));
+  const int fd = OpenRegularFileForWriting(FBatchLogFileName, false);
+  if (fd < 0 ||
+      !FFile.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+    const QString reason = fd < 0 ? qt_error_string(errno) : FFile.errorString();
+    if (fd >= 0) ::close(fd);
+    throw EFCreateError(
+        QStringLiteral("Cannot create file \"%1\". %2").arg(FBatchLogFileName, reason));
+  }
   SetSignalNotesFile(FFile.handle());
 }
 

@@ -16,7 +16,8 @@
 // + "--", "Message: ", the entry's text and an empty line, lines ending with CR LF, as UTF-8
 // without a signature. The file stays open while the batch runs and each entry is written whole
 // under the log's lock, which is the last lock its callers take; meanwhile it is the file that
-// signal notes go to.
+// signal notes go to. It is made as a regular file: a link, pipe or device under its name is
+// replaced, never written through.
 //
 // The bytes are those of loading the file as lines, adding the entry and saving it again: the
 // newest entry stands as written, and once another follows, the line breaks of its text (CR or

@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 
 #include "app/FrontMainTexts.h"
 #include "app/ProgramOptions.h"
@@ -21,6 +22,8 @@
 #include "framework/GenericShared.h"
 #include "localization/MessageDialogs.h"
 #include "rtl/IniFile.h"
+#include "rtl/RegularFiles.h"
+#include "rtl/StringList.h"
 #include "rtl/SysUtils.h"
 
 namespace {
@@ -153,12 +156,18 @@ bool TProject::SaveProjectAsAction(const QString& APath) {
 // ---- Loading --------------------------------------------------------------------------------
 
 void TProject::ReadProjectFile(const QString& ASource) {
-  TMemIniFile ini(ASource.isEmpty() ? QString() : ASource);
   const QString& s = kqProjectSection;
-  // A missing file reads as the defaults; a file that is there has to be a project.
+  // A missing file reads as the defaults; a file that is there has to be a project, in a
+  // regular file of a bounded size.
+  QByteArray bytes;
+  const bool read = !ASource.isEmpty() && FileReadAll(ASource, bytes, kqTextFileMaxBytes);
+  if (!ASource.isEmpty() && !read && errno != ENOENT)
+    throw EkqProjectLoadError(RegularFileReadError(errno));
+  TMemIniFile ini;
+  IniFromText(ini, DecodeTextBytes(bytes));
   TStringList keys;
   ini.ReadSection(s, keys);
-  if (!ASource.isEmpty() && QFileInfo(ASource).isFile() && keys.IsEmpty())
+  if (read && keys.IsEmpty())
     throw EkqProjectLoadError(QStringLiteral("It holds no \"%1\" section with values.").arg(s));
   const QString version =
       ini.ReadString(s, kKeySavedWithVersion, FOptions.ProjectData_SavedVersion());
@@ -217,7 +226,9 @@ void TProject::LoadProject(const QString& AFilePathName, bool AMakeNewProject) {
     ShowPathMessage(FrontMainText::ProjectFileNotExistsInsteadNew, AFilePathName);
   }
 
-  const QString source = templatePath.isEmpty() ? AFilePathName : templatePath;
+  // What the messages above called missing (a device or a pipe among them) is not read.
+  QString source = templatePath.isEmpty() ? AFilePathName : templatePath;
+  if (!QFileInfo(source).isFile()) source.clear();
   try {
     ReadProjectFile(source);
   } catch (const Exception& E) {

@@ -10,6 +10,7 @@
 #include "foundation/Errors.h"
 #include "foundation/Files.h"
 #include "foundation/StreamValues.h"
+#include "rtl/RegularFiles.h"
 #include "rtl/StringList.h"
 #include "rtl/SysUtils.h"
 
@@ -220,7 +221,7 @@ void TPluginStoredLibInfo::SetPluginWorkData(const QString& APropName,
       const QString path = FileUniqueName(kqAppDirTemp, QStringLiteral("prop.val"), nullptr, true,
                                           kqUniqueKindFile, kqUniquePlaceSuffix);
       if (ATempFiles) ATempFiles->append(path);
-      if (!FileSaveStrA(path, StreamReadStrUtf8Raw(stream)))
+      if (!ReplaceRegularFile(path, StreamReadStrUtf8Raw(stream), false))
         WriteBatchLog(QStringLiteral("  Property file could not be written.\r\n"
                                      "  Plugin path: \"%1\".\r\n"
                                      "  Property: \"%2\".\r\n"

@@ -1,8 +1,6 @@
 // File operations and text files.
 #include "foundation/Files.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDate>
@@ -10,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QStringDecoder>
 #include <QtEndian>
 #include <algorithm>
@@ -22,6 +19,7 @@
 #include "foundation/Paths.h"
 #include "foundation/StringPrimitives.h"
 #include "rtl/CodePage.h"
+#include "rtl/RegularFiles.h"
 #include "rtl/StringList.h"
 #include "rtl/SysUtils.h"
 
@@ -180,26 +178,6 @@ QString LinkTarget(const QString& APath) {
   return canonical.isEmpty() ? info.symLinkTarget() : canonical;  // empty: a dangling link
 }
 
-// A new file in the folder of ATarget, named ATarget + "." + random letters, opened for
-// writing with the permissions a new file gets; -1 when it could not be made.
-int CreateFileBeside(const QByteArray& ATarget, QByteArray& ATemp) {
-  for (int attempt = 0; attempt < 16; ++attempt) {
-    ATemp = ATarget + '.' + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
-    const int fd = ::open(ATemp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0 || errno != EEXIST) return fd;
-  }
-  return -1;
-}
-
-bool WriteAll(int AFd, QByteArrayView ABytes) {
-  while (!ABytes.isEmpty()) {
-    const ssize_t written = ::write(AFd, ABytes.data(), size_t(ABytes.size()));
-    if (written < 0 && errno != EINTR) return false;
-    if (written > 0) ABytes = ABytes.sliced(written);
-  }
-  return true;
-}
-
 }  // namespace
 
 TDateTime DosTimeToDateTime(const QDateTime& time) {
@@ -221,41 +199,15 @@ std::unique_ptr<TFileStream> FileStreamOpen(const QString& APath, TFileStreamMod
   }
 }
 
-bool FileReadAll(const QString& APath, QByteArray& ABytes) {
-  ABytes.clear();
-  const int fd = ::open(QFile::encodeName(APath).constData(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat info {};
-  bool ok = ::fstat(fd, &info) == 0;
-  // One byte more than the size, so that the end shows in the first read.
-  ABytes.resize(ok ? qsizetype(info.st_size) + 1 : 0);
-  qsizetype size = 0;
-  while (ok) {
-    if (size == ABytes.size()) ABytes.resize(2 * size);
-    const ssize_t count = ::read(fd, ABytes.data() + size, size_t(ABytes.size() - size));
-    if (count == 0) break;
-    if (count > 0)
-      size += count;
-    else
-      ok = errno == EINTR;
-  }
-  const int error = errno;
-  ::close(fd);
-  errno = error;
-  ABytes.resize(ok ? size : 0);
-  return ok;
+bool FileReadAll(const QString& APath, QByteArray& ABytes, qint64 AMaxBytes) {
+  return ReadRegularFile(APath, ABytes, AMaxBytes);
 }
 
-QByteArray FileLoadStrARaw(const QString& APath, TFileStreamMode AMode) {
-  const std::unique_ptr<TFileStream> file = FileStreamOpen(APath, AMode);
-  if (!file) return QByteArray();
-  try {
-    QByteArray bytes(file->Size(), Qt::Uninitialized);
-    file->ReadBuffer(bytes.data(), bytes.size());
-    return bytes;
-  } catch (const std::exception&) {
-    return QByteArray();
-  }
+// Loading only reads, whatever the mode asks.
+QByteArray FileLoadStrARaw(const QString& APath, TFileStreamMode) {
+  QByteArray bytes;
+  FileReadAll(APath, bytes, kqTextFileMaxBytes);
+  return bytes;
 }
 
 QString FileLoadStrAnsi(const QString& APath, TFileStreamMode AMode) {
@@ -346,28 +298,8 @@ bool FileSaveTextInEncoding(const QString& APath, const QString& AText, TkqTextE
 }
 
 bool FileSaveReplacing(const QString& APath, const QByteArray& ABytes, bool ADurable) {
-  QByteArray target = QFile::encodeName(APath);
-  struct stat old {};
-  bool existed = ::lstat(target.constData(), &old) == 0;
-  if (existed && S_ISLNK(old.st_mode)) {
-    target = QFile::encodeName(LinkTarget(APath));
-    existed = ::stat(target.constData(), &old) == 0;
-  }
-  QByteArray temp;
-  const int fd = CreateFileBeside(target, temp);
-  if (fd < 0) return false;
-  bool ok = WriteAll(fd, ABytes);
-  if (ok && existed) {
-    // Only root may give the file back to another owner; then no set-id bit goes to the saver.
-    const bool owned = (old.st_uid == ::geteuid() && old.st_gid == ::getegid()) ||
-                       ::fchown(fd, old.st_uid, old.st_gid) == 0;
-    ok = ::fchmod(fd, old.st_mode & (owned ? 07777 : 0777)) == 0;
-  }
-  if (ok && ADurable) ok = ::fdatasync(fd) == 0;
-  ok = ::close(fd) == 0 && ok;
-  ok = ok && ::rename(temp.constData(), target.constData()) == 0;
-  if (!ok) ::unlink(temp.constData());
-  return ok;
+  const bool link = QFileInfo(APath).isSymLink();
+  return ReplaceRegularFile(link ? LinkTarget(APath) : APath, ABytes, ADurable);
 }
 
 bool FileSurroundText(const QString& APath, const QString& APrefix, const QString& ASuffix) {
@@ -377,19 +309,23 @@ bool FileSurroundText(const QString& APath, const QString& APrefix, const QStrin
 // ---- Copies and backups ---------------------------------------------------------------------
 
 bool FileCopyStream(const QString& ASource, const QString& ADest) {
-  QFile source(ASource);
-  if (!source.exists()) return true;
+  if (!QFile::exists(ASource)) return true;
   if (SameFile(ASource, ADest)) return true;
-  QFile dest(ADest);
-  if (!source.open(QIODevice::ReadOnly | QIODevice::Unbuffered) ||
-      !dest.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
-    return false;
-  QByteArray buffer(1 << 18, Qt::Uninitialized);
-  for (;;) {
-    const qint64 count = source.read(buffer.data(), buffer.size());
-    if (count == 0) return true;
-    if (count < 0 || dest.write(buffer.constData(), count) != count) return false;
+  const int source = OpenRegularFileForReading(ASource);
+  if (source < 0) return false;
+  const int dest = OpenRegularFileForWriting(ADest, false);
+  bool ok = dest >= 0;
+  QByteArray buffer(ok ? 1 << 18 : 0, Qt::Uninitialized);
+  for (ssize_t count = 1; ok && count != 0;) {
+    count = ::read(source, buffer.data(), size_t(buffer.size()));
+    if (count < 0)
+      ok = errno == EINTR;
+    else
+      ok = WriteAllBytes(dest, QByteArrayView(buffer.constData(), count));
   }
+  ::close(source);
+  if (dest >= 0) ok = ::close(dest) == 0 && ok;
+  return ok;
 }
 
 QString ExtNoLeadingDot(const QString& AExt) {
@@ -406,8 +342,10 @@ QString FileBackupName(const QString& APath) {
 bool FileBackupMake(const QString& APath, bool ADeleteOriginal) {
   if (!QFileInfo(APath).isFile()) return true;
   const QString backup = FileBackupName(APath);
-  if (EntryExists(backup)) QFile::remove(backup);
-  if (!FileCopyStream(APath, backup) || !QFileInfo(backup).isFile()) return false;
+  QByteArray bytes;
+  if (!FileReadAll(APath, bytes, kqTextFileMaxBytes)) return false;
+  if (EntryExists(backup)) QFile::remove(backup);  // made anew, with a new file's permissions
+  if (!ReplaceRegularFile(backup, bytes, true)) return false;
   return !ADeleteOriginal || QFile::remove(APath);
 }
 

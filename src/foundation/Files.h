@@ -10,18 +10,22 @@
 #include <memory>
 
 #include "rtl/DateUtils.h"
+#include "rtl/RegularFiles.h"
 #include "rtl/Streams.h"
 
 class QDateTime;
 
 // ---- Loading files --------------------------------------------------------------------------
-// Loaders give "" for a file that is missing, cannot be opened or is empty, and never raise.
+// Loaders give "" for a file that is missing, cannot be opened or is empty, and never raise. They
+// read only regular files (a symbolic link to one is followed) of at most kqTextFileMaxBytes:
+// nothing from a pipe, socket or device, and "" for a larger file.
 
 // The file opened with AMode when it exists and can be opened, else null.
 std::unique_ptr<TFileStream> FileStreamOpen(const QString& APath, TFileStreamMode AMode);
-// All bytes of the file into ABytes; False, with errno set, when it could not be opened or read
-// (a folder cannot).
-bool FileReadAll(const QString& APath, QByteArray& ABytes);
+// All bytes of the regular file into ABytes (ReadRegularFile); False, with errno set, when it
+// could not be opened or read, is no regular file (a folder, a pipe, a device) or holds more
+// than AMaxBytes.
+bool FileReadAll(const QString& APath, QByteArray& ABytes, qint64 AMaxBytes = kqNoSizeBound);
 // All bytes of the file.
 QByteArray FileLoadStrARaw(const QString& APath, TFileStreamMode AMode = fmOpenRead);
 // The bytes decoded in the system code page.
@@ -92,9 +96,10 @@ QByteArray TextInEncoding(const QString& AText, TkqTextEncoding AEncoding);
 bool FileSaveTextInEncoding(const QString& APath, const QString& AText, TkqTextEncoding AEncoding);
 // Writes ABytes into a new file beside APath and renames it into place, so that a failed write
 // (a full disk included) leaves the old file as it was and no new file behind. A symbolic link
-// is followed: its target is replaced. A file that existed keeps its permissions and, where
-// allowed, its owner. With ADurable the bytes reach the disk before the rename, so that a power
-// failure leaves the old file or the new one; without, the save costs a fraction.
+// is followed: its target is replaced (the program's own files use ReplaceRegularFile, which
+// replaces the link instead). A file that existed keeps its permissions and, where allowed, its
+// owner. With ADurable the bytes reach the disk before the rename, so that a power failure
+// leaves the old file or the new one; without, the save costs a fraction.
 bool FileSaveReplacing(const QString& APath, const QByteArray& ABytes, bool ADurable = true);
 // Rewrites the file as APrefix + its FileLoadStrW content + ASuffix with FileSaveStrW.
 bool FileSurroundText(const QString& APath, const QString& APrefix, const QString& ASuffix);
@@ -102,16 +107,19 @@ bool FileSurroundText(const QString& APath, const QString& APrefix, const QStrin
 // ---- Copies, backups, facts -----------------------------------------------------------------
 
 // Copies the bytes of ASource over ADest (created or truncated). True on success and when
-// ASource does not exist (nothing is copied).
+// ASource does not exist (nothing is copied); False when it is no regular file (a pipe or a
+// device, never opened). A link, pipe or device at ADest is replaced by a new regular file,
+// never written through.
 bool FileCopyStream(const QString& ASource, const QString& ADest);
 // One leading "." removed.
 QString ExtNoLeadingDot(const QString& AExt);
 // The backup name in the same folder: name without extension + ".~" + extension without dot
 // (options.ini: options.~ini, README: README.~).
 QString FileBackupName(const QString& APath);
-// When APath is a file: replaces its backup by a copy of it and, with ADeleteOriginal, deletes
-// it, but only once the copy exists. False when the file exists and that failed; the original
-// is then untouched.
+// When APath is a file: replaces its backup by a copy of it (a new regular file, never written
+// through a link there) and, with ADeleteOriginal, deletes it, but only once the copy exists.
+// False when the file exists and that failed (it is larger than kqTextFileMaxBytes, say); the
+// original is then untouched.
 bool FileBackupMake(const QString& APath, bool ADeleteOriginal);
 // When the backup exists: copies it back to APath (the backup stays). False when there is no
 // backup or the copy failed.

@@ -1,14 +1,14 @@
-// The program log's blocks and its file (appended to, or rewritten into the saved form), and
-// the small component helpers. Log and SaveToFile run under the log's lock.
+// The program log's blocks and its file (appended to, or rewritten into the saved form, only as
+// a regular file), and the small component helpers. Log and SaveToFile run under the log's lock.
 
 #include "foundation/Logging.h"
 
 #include <cxxabi.h>
+#include <unistd.h>
 
 #include <QDir>
-#include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <cstdlib>
 #include <mutex>
 #include <typeinfo>
@@ -17,6 +17,7 @@
 #include "foundation/DateTimeText.h"
 #include "foundation/StringHelpers.h"
 #include "rtl/Exception.h"
+#include "rtl/RegularFiles.h"
 
 namespace {
 
@@ -46,14 +47,14 @@ QByteArray SavedForm(const QByteArray& file_bytes) {
 const QString kCutNote = QStringLiteral("\r\n[cut: the entry was longer than 64 KiB]");
 
 bool AppendBytes(const QString& file_name, const QByteArray& bytes) {
-  QFile file(file_name);
-  return file.open(QIODevice::Append) && file.write(bytes) == bytes.size() && file.flush();
+  const int fd = OpenRegularFileForWriting(file_name, true);
+  if (fd < 0) return false;
+  const bool written = WriteAllBytes(fd, bytes);
+  return ::close(fd) == 0 && written;
 }
 
 bool ReplaceBytes(const QString& file_name, const QByteArray& bytes) {
-  QSaveFile file(file_name);
-  file.setDirectWriteFallback(true);
-  return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+  return ReplaceRegularFile(file_name, bytes, true);
 }
 
 }  // namespace
@@ -145,15 +146,15 @@ void TkqLogging::SavePending() {
 
 // Gives the file the bytes that reading it, adding the pending lines and writing it all back
 // would give; once the file is known to be in that form, by appending alone. A file that
-// cannot be read is appended to rather than replaced, so its content is never lost.
+// cannot be read is appended to rather than replaced, so its content is never lost; a link is
+// not read, and appending replaces it.
 void TkqLogging::AppendOrRewrite(const QByteArray& APending) {
   bool done = false;
-  QFile file(FLogFileName);
-  if (FAppendableFile == FLogFileName || !file.exists() || !file.open(QIODevice::ReadOnly)) {
+  QByteArray content;
+  if (FAppendableFile == FLogFileName || QFileInfo(FLogFileName).isSymLink() ||
+      !ReadRegularFile(FLogFileName, content, kqTextFileMaxBytes)) {
     done = AppendBytes(FLogFileName, APending);
   } else {
-    const QByteArray content = file.readAll();
-    file.close();
     const QByteArray saved = SavedForm(content);
     done = saved == content ? AppendBytes(FLogFileName, APending)
                             : ReplaceBytes(FLogFileName, saved + APending);

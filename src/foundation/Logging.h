@@ -46,8 +46,10 @@ QString LogTextCapped(const QString& AText);
 // The program log: every Log call adds one block of labelled lines ending with an empty line
 // and, by default, appends it at once to LogFile as UTF-8 with CR LF line ends. Log may be
 // called from any thread; the whole call runs under the log's own lock. File errors are
-// swallowed: the log never raises because of its file. Control characters other than line
-// breaks are written out ("\x00"), and a block is cut at kqLogBlockMaxBytes.
+// swallowed: the log never raises because of its file. LogFile is written only as a regular
+// file: a link, pipe or device under its name is replaced by one, never written through. Control
+// characters other than line breaks are written out ("\x00"), and a block is cut at
+// kqLogBlockMaxBytes.
 class TkqLogging : public QObject {
  public:
   explicit TkqLogging(QObject* AOwner = nullptr);

@@ -32,6 +32,7 @@
 #include "localization/MessageDialogs.h"
 #include "rtl/Exception.h"
 #include "rtl/IniFile.h"
+#include "rtl/RegularFiles.h"
 #include "rtl/SysUtils.h"
 
 namespace {
@@ -257,7 +258,7 @@ bool TkqDataModuleGenericStruct::SaveProgramOptions() {
   IniTidy(*ini);
   QString text = IniToText(*ini);
   FoldTextConsts(kqAppTextConsts, text);
-  if (!FileSaveReplacing(kqAppFormsIniPath, text.toUtf8())) return false;
+  if (!ReplaceRegularFile(kqAppFormsIniPath, text.toUtf8(), true)) return false;
   FileBackupMake(kqAppFormsIniPath, false);
   return true;
 }

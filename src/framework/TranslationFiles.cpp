@@ -9,8 +9,10 @@
 #include "foundation/Files.h"
 #include "foundation/Paths.h"
 #include "foundation/StringHelpers.h"
+#include "foundation/StringPrimitives.h"
 #include "localization/LanguageController.h"
 #include "rtl/IniFile.h"
+#include "rtl/RegularFiles.h"
 #include "rtl/StringList.h"
 
 namespace {
@@ -63,7 +65,8 @@ QString TransReadFile(const QString& ATransDir, const QString& ARelPath) {
 bool TransSaveFile(const QString& ATransDir, const QString& ARelPath, const QString& AText) {
   const QString path = TransUtf8FilePath(ATransDir, ARelPath);
   QDir().mkpath(QFileInfo(path).path());
-  return FileSaveStrUtf8(path, StrReplaceLineBreaks(AText, kCrLf), fmCreate, true);
+  return ReplaceRegularFile(path, StrAddUtf8Bom(StrToUtf8(StrReplaceLineBreaks(AText, kCrLf))),
+                            true);
 }
 
 QString TransSync(const QString& ANativeText, const QString& ANewText) {

@@ -2,10 +2,10 @@
 
 #include "rtl/IniFile.h"
 
-#include <QFile>
-#include <QSaveFile>
+#include <cerrno>
 
 #include "rtl/Exception.h"
+#include "rtl/RegularFiles.h"
 #include "rtl/SysUtils.h"
 
 TMemIniFile::TMemIniFile(const QString& fileName) : file_name_(fileName) {
@@ -16,10 +16,8 @@ TMemIniFile::~TMemIniFile() = default;
 
 void TMemIniFile::LoadFile() {
   Clear();
-  if (file_name_.isEmpty()) return;
-  QFile file(file_name_);
-  if (!file.open(QIODevice::ReadOnly)) return;
-  const QByteArray bytes = file.readAll();
+  QByteArray bytes;
+  if (file_name_.isEmpty() || !ReadRegularFile(file_name_, bytes, kqTextFileMaxBytes)) return;
   write_bom_ = bytes.startsWith("\xEF\xBB\xBF");
   TStringList lines;
   lines.SetText(DecodeTextBytes(bytes));
@@ -151,9 +149,7 @@ void TMemIniFile::UpdateFile() const {
   GetStrings(lines);
   QByteArray bytes = write_bom_ ? QByteArray("\xEF\xBB\xBF") : QByteArray();
   bytes += lines.Text().toUtf8();
-  QSaveFile file(file_name_);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush() ||
-      !file.commit())
+  if (!ReplaceRegularFile(file_name_, bytes, true))
     throw EFCreateError(
-        QStringLiteral("Cannot create file \"%1\". %2").arg(file_name_, file.errorString()));
+        QStringLiteral("Cannot create file \"%1\". %2").arg(file_name_, qt_error_string(errno)));
 }

@@ -14,8 +14,8 @@
 // Sections and keys keep their insertion order. Nothing reaches the file before UpdateFile.
 class TMemIniFile : public TObject {
  public:
-  // Loads fileName when it exists (byte-order mark, else strict UTF-8, else the system code
-  // page); an empty name binds the document to no file.
+  // Loads fileName when it is a regular file of at most kqTextFileMaxBytes (byte-order mark, else
+  // strict UTF-8, else the system code page); an empty name binds the document to no file.
   explicit TMemIniFile(const QString& fileName = QString());
   ~TMemIniFile() override;
 
@@ -52,8 +52,9 @@ class TMemIniFile : public TObject {
   void GetStrings(TStringList& lines) const;
   // Replaces the document by the lines (trimmed; empty lines and ";" comments dropped).
   void SetStrings(const TStringList& lines);
-  // Writes GetStrings to the bound file as UTF-8 with CR LF line ends; raises EFCreateError
-  // when the file cannot be written. Nothing happens without a file name.
+  // Writes GetStrings to the bound file as UTF-8 with CR LF line ends, as a new regular file put
+  // under the name (ReplaceRegularFile: a link there is replaced, never written through); raises
+  // EFCreateError when the file cannot be written. Nothing happens without a file name.
   void UpdateFile() const;
 
  private:

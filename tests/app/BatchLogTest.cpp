@@ -15,6 +15,7 @@
 #include "rtl/StringList.h"
 #include "testutil/CaseName.h"
 #include "testutil/Files.h"
+#include "testutil/OwnFileEntries.h"
 #include "testutil/QtPrint.h"
 
 namespace {
@@ -135,6 +136,23 @@ TEST_F(BatchLogTest, ALogThatCannotBeCreatedRaises) {
   EXPECT_THROW(log.InitInnerOuterCommonBatch(QString(), Start), EFCreateError);
   log.WriteInBatchLog(QStringLiteral("goes nowhere"));
 }
+
+// A batch log is made as a regular file: what stands under its name is replaced.
+class BatchLogEntryTest : public BatchLogTest, public testing::WithParamInterface<TOwnFileEntry> {};
+
+TEST_P(BatchLogEntryTest, IsMadeAsARegularFile) {
+  const TOwnFileEntryAt entry(GetParam(), BatchLogName(Folder, Start, QString()),
+                              Dir.filePath("outside/"));
+  ASSERT_TRUE(entry.Made());
+  TBatchLog log(Folder);
+  log.InitInnerOuterCommonBatch(QString(), Start);
+  log.WriteInBatchLog(QStringLiteral("started"));
+  log.FinitOuterCommonBatch(40);
+  EXPECT_TRUE(entry.WrittenAsOwnFile());
+  EXPECT_TRUE(ReadBytes(entry.Path()).contains("started"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, BatchLogEntryTest, testing::ValuesIn(kWriterMeets));
 
 struct PruneCase {
   const char* Name;

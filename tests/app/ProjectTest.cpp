@@ -14,6 +14,7 @@
 #include "rtl/DateUtils.h"
 #include "rtl/IniFile.h"
 #include "rtl/StringList.h"
+#include "testutil/OwnFileEntries.h"
 
 namespace {
 
@@ -105,9 +106,12 @@ TEST_F(ProjectTest, SavedProjectLoadsBackWithTheSameKeysAndCombinations) {
 
 TEST_F(ProjectTest, SavingKeepsThePreviousFileAsBackupAndReplacesTheExtension) {
   const QString path = WriteProject("report.tvx", "SavedWithVersion=old\r\n");
+  const QString backup = ProjectPath("report.~tvx");
+  WriteBytes(backup, "an older backup, readable by all");
+  ASSERT_TRUE(QFile::setPermissions(backup, QFile::ReadOwner | QFile::WriteOwner |
+                                                QFile::ReadGroup | QFile::ReadOther));
   Options.SetProjectCurrentFilePath(path);
   ASSERT_TRUE(Project.SaveProject(path));
-  const QString backup = ProjectPath("report.~tvx");
   EXPECT_EQ(ReadBytes(backup), "[Project Details]\r\nSavedWithVersion=old\r\n");
   EXPECT_EQ(QFileInfo(backup).permissions() & 0x0077, 0);
   EXPECT_EQ(Value(path, "SavedWithVersion"), "3.2.3");
@@ -255,6 +259,36 @@ TEST_F(ProjectTest, MissingFilesOpenANewProjectWithAMessage) {
   EXPECT_THROW(Project.LoadProject(gone, true), EkqParamsMisMatchError);
   EXPECT_THROW(Project.LoadProject(QString(), false), EkqParamsMisMatchError);
 }
+
+// A project, or the template of a new one, is read only from a regular file of a bounded size:
+// what is no regular file opens a new project as a missing file does, and a larger file fails.
+class ProjectEntryTest : public ProjectTest, public testing::WithParamInterface<TOwnFileEntry> {};
+
+TEST_P(ProjectEntryTest, IsReadOnlyFromARegularFile) {
+  const TOwnFileEntryAt entry(GetParam(), ProjectPath("entry.tvx"), DataPath("outside/"),
+                              "[Project Details]\r\nWorkDirPath=/read/\r\n");
+  ASSERT_TRUE(entry.Made());
+  const auto opens = [&](const QString& APath, bool ANew) {
+    if (GetParam() != TOwnFileEntry::Oversized) {
+      Project.LoadProject(APath, ANew);
+    } else {
+      try {
+        Project.LoadProject(APath, ANew);
+        ADD_FAILURE() << "an oversized project was loaded";
+      } catch (const EkqProjectLoadError& E) {
+        EXPECT_TRUE(E.Message().endsWith(": It is larger than 64 MiB."))
+            << E.Message().toStdString();
+      }
+    }
+    EXPECT_NE(Project.Settings().WorkDir, "/read/");
+    EXPECT_TRUE(Options.ProjectCurrentFilePath().isEmpty());
+  };
+  opens(entry.Path(), false);
+  Options.SetProjectUserDefaultPath(entry.Path());
+  opens(QString(), true);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ProjectEntryTest, testing::ValuesIn(kReaderMeets));
 
 TEST_F(ProjectTest, NewProjectsTakeTheTemplateWithoutItsPath) {
   const QString templ = WriteProject("template.tvx",

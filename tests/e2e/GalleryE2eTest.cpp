@@ -66,4 +66,26 @@ TEST_F(E2eTest, MakesThumbnailsAndIndexPagesWithAGallery) {
   EXPECT_FALSE(log.contains("Error")) << log.toStdString();
 }
 
+// The thumbnails reach the combinations after the one that made them: the path lister lists
+// them beside their pictures.
+TEST_F(E2eTest, ThumbnailsReachTheLaterCombinations) {
+  const QString input = Data("temp/input/"), list = Data("temp/list.txt");
+  WriteTree(input, "a.png", PictureFile(300, 200, "PNG"));
+  WriteTree(input, "sub/b.jpg", PictureFile(90, 60, "JPEG"));
+  const QByteArray thumbnails = U8("[GalleryOptions]\r\nPicturesMake=1\r\nPicturesWidth=60\r\n");
+  const QByteArray options = Int32(3) + S8("CLEAR_OUTPUT_FILE_CONTENT") +
+                             S8("WRITE_PATHS_RELATIVE") + S8("WRITE_PATHS_SORTED");
+  const QByteArray edits =
+      Int32(2) + S8("OUTPUT_FILE_PATH") + U8(list) + S8("SEP_STR") + U8(QStringLiteral(","));
+  const QString project = WriteFoldersProject(
+      "thumbs.tvx",
+      {Combination("*.*", "kestrune_ImageEffects", {{"AdvancedFeatures", thumbnails}}),
+       Combination("*.*", "kestrune_ListPaths",
+                   {{"SelectOptions", options}, {"EditOptions", edits}})},
+      {}, true);
+  const RunResult result = Run({":" + project, "-hide"});
+  ASSERT_EQ(result.ExitCode, 0) << result.Output.data() << BatchLog().toStdString();
+  EXPECT_EQ(Utf16Text(ReadBytes(list)), "sub/b.jpg,sub/thumb-b.jpg,a.png,thumb-a.png");
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 // damaged, and what a hidden run leaves of the windows it does not show. Fixture: E2eTest, a
 // temporary home folder.
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "E2eSupport.h"
@@ -94,6 +95,30 @@ TEST_F(E2eTest, AHiddenRunWritesMissingEnglishTextsAsARunWithWindows) {
        {"UTF8_program.ini", "UTF8_shared.ini", "UTF8_general.ini", "display.txt"})
     EXPECT_EQ(LinesButDate(program + "trans/en-us/" + file), LinesButDate(built + file)) << file;
   EXPECT_TRUE(ReadBytes(program + "trans/en-us/UTF8_program.ini").contains("ALI_File_NewProject"));
+}
+
+// The program's own files are written only as regular files, and a project only read from one:
+// an options file that is a link is replaced, leaving the file it pointed to as it was, and a
+// template project that is a pipe is not read.
+TEST_F(E2eTest, AHiddenRunWritesNoOwnFileThroughALinkAndReadsNoPipeAsAProject) {
+  const QString outside = HomePath() + "outside/";
+  ASSERT_TRUE(QDir().mkpath(outside) && QDir().mkpath(Data("config")));
+  const QString pipe = outside + "template.tvx";
+  ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+  const QByteArray victim =
+      "[ProgramOptions.General]\r\nUserDefaultProject=" + pipe.toUtf8() + "\r\nBatchLogCount=7\r\n";
+  WriteBytes(outside + "victim.txt", victim);
+  ASSERT_TRUE(QFile::link(outside + "victim.txt", Data("config/options.ini")));
+  const QString project = WriteProject(
+      "a.tvx", "InputDirPath=?($AppDirData)?temp/input/\r\nModulesConf=" +
+                   Hex(CombinationList({Combination("*.*", "kestrune_NoOp")})) + "\r\n");
+  const RunResult result = Run({":" + project, "-hide"});
+  EXPECT_EQ(result.ExitCode, 0) << result.Output.data() << ProgramLog().toStdString();
+  EXPECT_EQ(ReadBytes(outside + "victim.txt"), victim);
+  EXPECT_FALSE(QFileInfo(Data("config/options.ini")).isSymLink());
+  EXPECT_TRUE(ReadBytes(Data("config/options.ini")).contains("UserDefaultProject=\r\n"));
+  EXPECT_TRUE(ProgramLog().contains("\"Default project\" setting has now been set"))
+      << ProgramLog().toStdString();
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "foundation/Errors.h"
 #include "foundation/Files.h"
 #include "testutil/Files.h"
+#include "testutil/OwnFileEntries.h"
 
 namespace {
 
@@ -280,6 +281,36 @@ TEST_F(Files, FileCopyStream) {
   EXPECT_EQ(ReadBytes(source), big);
   EXPECT_FALSE(FileCopyStream(source, Path(QStringLiteral("no/dir/d.bin"))));
 }
+
+// A copy, such as the about box's copies of the options and the program log, takes nothing
+// from what is no regular file: a pipe or a device is never opened.
+class FileCopyFromEntryTest : public Files, public testing::WithParamInterface<TOwnFileEntry> {};
+
+TEST_P(FileCopyFromEntryTest, CopiesNothingFromWhatIsNoRegularFile) {
+  const TOwnFileEntryAt entry(GetParam(), Path("options.ini"), Path("outside/"));
+  ASSERT_TRUE(entry.Made());
+  EXPECT_FALSE(FileCopyStream(entry.Path(), Path("copy.ini")));
+  EXPECT_FALSE(QFileInfo::exists(Path("copy.ini")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, FileCopyFromEntryTest,
+                         testing::Values(TOwnFileEntry::LinkToDevice, TOwnFileEntry::Pipe,
+                                         TOwnFileEntry::Device));
+
+// A copy into the data folder (its demos, a restored backup) puts a regular file under the
+// name and never writes through what stands there.
+class FileCopyToEntryTest : public Files, public testing::WithParamInterface<TOwnFileEntry> {};
+
+TEST_P(FileCopyToEntryTest, PutsARegularFileInItsPlace) {
+  const TOwnFileEntryAt entry(GetParam(), Path("demos/a.tvx"), Path("outside/"));
+  ASSERT_TRUE(entry.Made());
+  WriteBytes(Path("a.tvx"), "demo");
+  EXPECT_TRUE(FileCopyStream(Path("a.tvx"), entry.Path()));
+  EXPECT_TRUE(entry.WrittenAsOwnFile());
+  EXPECT_EQ(ReadBytes(entry.Path()), QByteArray("demo"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, FileCopyToEntryTest, testing::ValuesIn(kWriterMeets));
 
 TEST(FileNames, BackupNames) {
   EXPECT_EQ(FileBackupName(QStringLiteral("/c/options.ini")), QStringLiteral("/c/options.~ini"));

@@ -13,6 +13,7 @@
 #include "foundation/Errors.h"
 #include "foundation/Logging.h"
 #include "testutil/Files.h"
+#include "testutil/OwnFileEntries.h"
 
 // Senders with plain class names.
 class TLogTestPlain : public TObject {
@@ -172,6 +173,31 @@ TEST_F(LogTest, SavingGivesTheBytesOfReadAppendWrite) {
 }
 
 // A text (a translation, a file name) cannot hide a NUL in the file or make it grow without end.
+namespace {
+
+// The program log is written only as a regular file: what stands under its name is replaced, by
+// the first save of a run (appending or rewriting) as by the next.
+class LogEntryTest : public LogTest, public testing::WithParamInterface<TOwnFileEntry> {};
+
+TEST_P(LogEntryTest, IsWrittenOnlyAsARegularFile) {
+  for (const bool cumulative : {true, false}) {
+    const TOwnFileEntryAt entry(GetParam(), File(), dir_.filePath(cumulative ? "a/" : "b/"));
+    ASSERT_TRUE(entry.Made());
+    TkqLogging log;
+    log.SetLogFile(File());
+    log.SetWriteLogCumulative(cumulative);
+    log.Log(nullptr, nullptr, QString(), QStringLiteral("first"));
+    log.Log(nullptr, nullptr, QString(), QStringLiteral("second"));
+    EXPECT_TRUE(entry.WrittenAsOwnFile()) << cumulative;
+    EXPECT_TRUE(ReadBytes(File()).contains("Message: second")) << cumulative;
+    QFile::remove(File());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, LogEntryTest, testing::ValuesIn(kWriterMeets));
+
+}  // namespace
+
 TEST_F(LogTest, ControlCharactersAreWrittenOutAndLongBlocksCut) {
   log_.Log(nullptr, nullptr, QString(), QString("a") + QChar(0) + "b\x1B\r\nnext");
   const QByteArray small = ReadBytes(File());

@@ -22,6 +22,7 @@
 #include "localization/LanguageController.h"
 #include "localization/MessageDialogs.h"
 #include "rtl/IniFile.h"
+#include "testutil/OwnFileEntries.h"
 #include "testutil/QtPrint.h"
 
 namespace {
@@ -343,6 +344,42 @@ TEST_F(ModuleTest, MissingOptionsFileKeepsTheDefaults) {
   EXPECT_EQ(options_.CheckUpdatesInterval(), 9);
   EXPECT_EQ(module_->LoadedFolder, QString());
 }
+
+// The options and their backup are written only as regular files, and read only from one.
+class OptionsFileEntryTest : public ModuleTest,
+                             public testing::WithParamInterface<TOwnFileEntry> {};
+
+TEST_P(OptionsFileEntryTest, TheOptionsAndTheirBackupAreWrittenAsRegularFiles) {
+  Init();
+  const TOwnFileEntryAt options(GetParam(), kqAppFormsIniPath, home_.Path() + "outside/o/");
+  const TOwnFileEntryAt backup(GetParam(), kqAppDirConfig + "options.~ini",
+                               home_.Path() + "outside/b/");
+  ASSERT_TRUE(options.Made() && backup.Made());
+  options_.SetCheckUpdatesInterval(5);
+  ASSERT_TRUE(module_->SaveProgramOptions());
+  EXPECT_TRUE(options.WrittenAsOwnFile());
+  EXPECT_TRUE(backup.WrittenAsOwnFile());
+  EXPECT_TRUE(ReadBytes(kqAppFormsIniPath).contains("CheckUpdatesInterval=5"));
+  EXPECT_EQ(ReadBytes(backup.Path()), ReadBytes(kqAppFormsIniPath));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, OptionsFileEntryTest, testing::ValuesIn(kWriterMeets));
+
+class OptionsFileReadTest : public ModuleTest, public testing::WithParamInterface<TOwnFileEntry> {};
+
+TEST_P(OptionsFileReadTest, NothingIsReadFromWhatIsNoRegularFileOrTooLarge) {
+  Init();
+  const TOwnFileEntryAt options(GetParam(), kqAppFormsIniPath, home_.Path() + "outside/",
+                                "[ProgramOptions.Miscellaneous]\r\nCheckUpdatesInterval=5\r\n");
+  ASSERT_TRUE(options.Made());
+  options_.SetCheckUpdatesInterval(9);
+  module_->LoadProgramOptions();
+  EXPECT_EQ(options_.CheckUpdatesInterval(), 9);
+  ASSERT_TRUE(module_->SaveProgramOptions());
+  EXPECT_TRUE(ReadBytes(kqAppFormsIniPath).startsWith("[ProgramOptions."));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, OptionsFileReadTest, testing::ValuesIn(kReaderMeetsAtItsName));
 
 // How a write of the options file is made to fail.
 enum class Failure { FolderInPlace, DiskFull, ReadOnlyFolder };

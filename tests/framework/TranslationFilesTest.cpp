@@ -10,6 +10,7 @@
 
 #include "framework/TranslationFiles.h"
 #include "testutil/Files.h"
+#include "testutil/OwnFileEntries.h"
 
 namespace {
 
@@ -56,6 +57,35 @@ TEST_F(TranslationFilesTest, SavingWritesUtf8WithSignatureUnderTheUtf8Name) {
   QDir().mkpath(Trans() + "dir-dd/UTF8_program.ini");
   EXPECT_FALSE(TransSaveFile(Trans(), "dir-dd/program.ini", "k=v"));
 }
+
+// The editor saves a translation only as a regular file and reads one only from a regular file
+// of a bounded size.
+class TranslationFilesEntryTest : public TranslationFilesTest,
+                                  public testing::WithParamInterface<TOwnFileEntry> {};
+
+class TranslationFilesWriteTest : public TranslationFilesEntryTest {};
+
+TEST_P(TranslationFilesWriteTest, SavingPutsARegularFileUnderTheName) {
+  const TOwnFileEntryAt entry(GetParam(), Trans() + "xx-yy/UTF8_program.ini",
+                              dir_.path() + "/outside/");
+  ASSERT_TRUE(entry.Made());
+  ASSERT_TRUE(TransSaveFile(Trans(), "xx-yy/program.ini", "[S]\nk=v\n"));
+  EXPECT_TRUE(entry.WrittenAsOwnFile());
+  EXPECT_EQ(ReadBytes(entry.Path()), "\xEF\xBB\xBF[S]\r\nk=v\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, TranslationFilesWriteTest, testing::ValuesIn(kWriterMeets));
+
+class TranslationFilesReadTest : public TranslationFilesEntryTest {};
+
+TEST_P(TranslationFilesReadTest, ReadingTakesNothingFromWhatIsNoRegularFileOrTooLarge) {
+  const TOwnFileEntryAt entry(GetParam(), Trans() + "xx-yy/UTF8_program.ini",
+                              dir_.path() + "/outside/", "[S]\r\nk=v\r\n");
+  ASSERT_TRUE(entry.Made());
+  EXPECT_EQ(TransReadFile(Trans(), "xx-yy/program.ini"), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, TranslationFilesReadTest, testing::ValuesIn(kReaderMeetsAtItsName));
 
 TEST_F(TranslationFilesTest, SyncKeepsTheNativeStructureWithTheTranslatedValues) {
   const QString native = QStringLiteral(

@@ -9,6 +9,7 @@
 
 #include "localization/LanguageController.h"
 #include "localization/TransFolder.h"
+#include "testutil/OwnFileEntries.h"
 
 namespace {
 
@@ -410,5 +411,37 @@ TEST(TkqlgLanguageController, WithoutWorkRootNoFileIsTouched) {
   EXPECT_EQ(lc.Get_TransResStr(kFile, kSection, QStringLiteral("A"), kDefault, false),
             QStringLiteral("A-en"));
 }
+
+// The English texts the store writes go only into regular files: what stands under a file's
+// name is replaced. A translation is read only from a regular file of a bounded size.
+class LanguageStoreEntryTest : public LanguageStore,
+                               public testing::WithParamInterface<TOwnFileEntry> {};
+
+class LanguageStoreWriteTest : public LanguageStoreEntryTest {};
+
+TEST_P(LanguageStoreWriteTest, TheEnglishTextsGoIntoARegularFile) {
+  const TOwnFileEntryAt entry(GetParam(), trans.PathOf(QStringLiteral("en-us"), kFile),
+                              trans.Root() + "../outside/");
+  ASSERT_TRUE(entry.Made());
+  lc.Set_TransResStr_Native(kFile, kSection, QStringLiteral("A"), S("A-en"), QString());
+  lc.FlushCacheFull();
+  EXPECT_TRUE(entry.WrittenAsOwnFile());
+  EXPECT_TRUE(ReadBytes(entry.Path()).contains("A__Value=A-en"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, LanguageStoreWriteTest, testing::ValuesIn(kWriterMeets));
+
+class LanguageStoreReadTest : public LanguageStoreEntryTest {};
+
+TEST_P(LanguageStoreReadTest, ATranslationIsReadOnlyFromARegularFile) {
+  const TOwnFileEntryAt entry(GetParam(), trans.PathOf(QStringLiteral("de-de"), kFile),
+                              trans.Root() + "../outside/", "[StrsRes__Test]\r\nA__Value=A-de\r\n");
+  ASSERT_TRUE(entry.Made());
+  lc.Set_TransResStr_Native(kFile, kSection, QStringLiteral("A"), S("A-en"), QString());
+  lc.Config_Language_Primary(QStringLiteral("de-de"), false);
+  EXPECT_EQ(Res(QStringLiteral("A")), S("A-en"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, LanguageStoreReadTest, testing::ValuesIn(kReaderMeetsAtItsName));
 
 }  // namespace

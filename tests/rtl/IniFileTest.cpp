@@ -7,6 +7,7 @@
 #include "rtl/Exception.h"
 #include "rtl/IniFile.h"
 #include "testutil/Files.h"
+#include "testutil/OwnFileEntries.h"
 
 namespace {
 
@@ -110,3 +111,42 @@ TEST(TMemIniFile, UpdateFileWritesUtf8AndReadsBack) {
   nowhere.WriteString(QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"));
   EXPECT_THROW(nowhere.UpdateFile(), EFCreateError);
 }
+
+namespace {
+
+// The documents of the options, the window places and the translations are written only as
+// regular files and read only from regular files.
+class TMemIniFileEntryTest : public testing::TestWithParam<TOwnFileEntry> {
+ protected:
+  QTemporaryDir Dir;
+};
+
+class TMemIniFileWriteTest : public TMemIniFileEntryTest {};
+
+TEST_P(TMemIniFileWriteTest, UpdateFilePutsARegularFileUnderTheName) {
+  const TOwnFileEntryAt entry(GetParam(), Dir.filePath("options.ini"), Dir.filePath("outside/"));
+  ASSERT_TRUE(entry.Made());
+  TMemIniFile ini;
+  ini.Rename(entry.Path(), false);
+  ini.WriteString("FormFront", "Left", "10");
+  ini.UpdateFile();
+  EXPECT_TRUE(entry.WrittenAsOwnFile());
+  EXPECT_EQ(TMemIniFile(entry.Path()).ReadString("FormFront", "Left", ""), "10");
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, TMemIniFileWriteTest, testing::ValuesIn(kWriterMeets));
+
+class TMemIniFileReadTest : public TMemIniFileEntryTest {};
+
+TEST_P(TMemIniFileReadTest, LoadsNothingFromWhatIsNoRegularFileOrTooLarge) {
+  const TOwnFileEntryAt entry(GetParam(), Dir.filePath("options.ini"), Dir.filePath("outside/"));
+  ASSERT_TRUE(entry.Made());
+  const TMemIniFile ini(entry.Path());
+  TStringList sections;
+  ini.ReadSections(sections);
+  EXPECT_EQ(sections.Count(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, TMemIniFileReadTest, testing::ValuesIn(kReaderMeets));
+
+}  // namespace

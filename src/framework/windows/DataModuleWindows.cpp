@@ -20,6 +20,7 @@
 #include "framework/windows/LanguageCompositeAll.h"
 #include "localization/LanguageController.h"
 #include "rtl/Exception.h"
+#include "rtl/RegularFiles.h"
 
 namespace {
 
@@ -252,8 +253,8 @@ bool TkqDataModuleWindows::WriteNativeTranslationFiles() {
     core.EnsureCacheTrans(native + u'|' + file, lgotSet);
   const bool written = core.FlushCacheNative();
   // Replaced like the text files, never truncated: a copy that starts meanwhile reads a whole one.
-  return FileSaveReplacing(TransNativeFiles(kqAppDirTrans).constLast(),
-                           kNativeDisplayName.toUtf8()) &&
+  return ReplaceRegularFile(TransNativeFiles(kqAppDirTrans).constLast(),
+                            kNativeDisplayName.toUtf8(), true) &&
          written;
 }
 

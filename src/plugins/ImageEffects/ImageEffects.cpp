@@ -1,14 +1,19 @@
 // The ImageEffects built-in: its settings as module state, the disabled look under the module
-// lock with the shared image list, and the resized copies.
+// lock with the shared image list, and the resized copies. Each picture is decoded once the
+// picture memory budget holds what its work takes; a worker may wait for that memory while it
+// holds the module lock (the disabled look), so it never takes the module lock while it holds
+// picture memory.
 
 #include "plugins/ImageEffects/ImageEffects.h"
 
 #include <QFileInfo>
+#include <QSet>
 #include <algorithm>
 #include <cmath>
 #include <memory>
 #include <mutex>
 
+#include "batch/BatchEngine.h"
 #include "controls/model/GraphicsHelpers.h"
 #include "controls/model/ImageList.h"
 #include "controls/model/ImageStretch.h"
@@ -17,6 +22,7 @@
 #include "plugins/common/BuiltinPluginFrame.h"
 #include "plugins/pictures/BmpCodec.h"
 #include "plugins/pictures/ImageFiles.h"
+#include "plugins/pictures/PictureMemoryBudget.h"
 #include "rtl/IniFile.h"
 #include "rtl/SysUtils.h"
 
@@ -51,9 +57,11 @@ struct TPictureSettings {
   int Quality = 100;
   bool IgnoreIfExists = false;
 } Pictures;
-// Of the run: the lock of the disabled look and the shared image list it guards.
+// Of the run: the module lock, and what it guards: the shared image list of the disabled look
+// and the copies handed to the host.
 std::unique_ptr<std::mutex> ModuleLock;
 std::unique_ptr<TkqImageList> SharedImageList;
+QSet<QString> HandedOn;
 
 QString CouldNotWrite(const QString& APath) {
   return QStringLiteral("Could not write \"%1\".").arg(APath);
@@ -68,15 +76,34 @@ void SaveReplacing(const TkqSealedFolder& AFolder, const QString& APath, const Q
   }
 }
 
+// A gate that takes the picture memory for the work on a picture, AMade giving the size of what
+// is made of it; AMemory holds that memory afterwards. A stop of the batch ends the wait.
+TImageSizeGate PictureMemoryGate(const std::function<QSize(const QSize&)>& AMade,
+                                 TPictureMemoryBudget::TTicket& AMemory) {
+  return [AMade, &AMemory](const QSize& ASize) {
+    AMemory =
+        PictureMemoryBudget().Take(PictureWorkBytes(ASize, AMade(ASize)), IsBatchEngineTerminated);
+  };
+}
+
+QSize DisabledLookSize(const QSize& ABitmap) {
+  return CombineEffectsGlyphs ? QSize(2 * ABitmap.width(), ABitmap.height()) : ABitmap;
+}
+
+QSize CopySize(const QSize& APicture) {
+  return PictureCopySize(APicture, Pictures.Width, Pictures.Height);
+}
+
 // Replaces the bitmap by its disabled look; the error text, empty when it worked. A path the
 // folder refuses gives the refusal; a bitmap that cannot be decoded raises.
 QString ConvertToDisabledLook(const TkqSealedFolder& AFolder, const QString& APath) {
   std::lock_guard guard(*ModuleLock);
   if (APath.sliced(APath.lastIndexOf(u'.') + 1) != u"bmp")
     return QStringLiteral("Only bitmaps \"bmp\" are supported for this operation.");
+  TPictureMemoryBudget::TTicket memory;
   QImage bitmap;
   try {
-    bitmap = ImageFileLoad(AFolder, APath, iffBmp);
+    bitmap = ImageFileLoad(AFolder, APath, iffBmp, PictureMemoryGate(DisabledLookSize, memory));
   } catch (const EkqSealedPathError& E) {
     return E.Message();
   }
@@ -90,24 +117,52 @@ QString ConvertToDisabledLook(const TkqSealedFolder& AFolder, const QString& APa
   return QString();
 }
 
-// Writes the resized copy of the image at APath; raises with the text to report.
+// Whether APath is a regular file (not a link to one), and so a path of the batch already.
+bool IsBatchFile(const QString& APath) {
+  const QFileInfo info(APath);
+  return info.isFile() && !info.isSymLink();
+}
+
+// Hands ATarget, a copy just written, to the host for the later combinations, once a run.
+void HandOn(const QString& ATarget) {
+  {
+    std::lock_guard guard(*ModuleLock);
+    if (HandedOn.contains(ATarget)) return;
+    HandedOn.insert(ATarget);
+  }
+  ExeRequestAddPathToBatch(ATarget);
+}
+
+// The file of the copy ATarget of the picture at APath, in their formats; the picture memory
+// this takes is held until it returns. Raises with the text to report.
+QByteArray PictureCopyBytes(const TkqSealedFolder& AFolder, const QString& APath,
+                            TImageFileFormat ASourceFormat, const QString& ATarget,
+                            TImageFileFormat ATargetFormat) {
+  TPictureMemoryBudget::TTicket memory;
+  const QImage image =
+      ImageFileLoad(AFolder, APath, ASourceFormat, PictureMemoryGate(CopySize, memory));
+  const QSize size = CopySize(image.size());
+  try {
+    return ImageEncode(ImageStretchLanczos3(image, size.width(), size.height()), ATargetFormat,
+                       Pictures.Quality);
+  } catch (const Exception&) {
+    throw EInvalidGraphic(CouldNotWrite(ATarget));
+  }
+}
+
+// Writes the resized copy of the image at APath and hands a new one to the host; raises with the
+// text to report.
 void MakePictureCopy(const TkqSealedFolder& AFolder, const QString& APath) {
   const QString target = PictureCopyPath(APath, Pictures.NamePrepend, Pictures.Ext);
   if (Pictures.IgnoreIfExists && QFileInfo::exists(target)) return;
+  const bool inBatch = target == APath || IsBatchFile(target);
   const TImageFileFormat sourceFormat = ImageFormatOfExt(ExtractFileExt(APath));
   if (sourceFormat == iffUnknown) return;  // no picture format for this file
   const TImageFileFormat targetFormat = ImageFormatOfExt(ExtractFileExt(target));
   if (targetFormat == iffUnknown) throw EInvalidGraphic(CouldNotWrite(target));
-  const QImage image = ImageFileLoad(AFolder, APath, sourceFormat);
-  const QSize size = PictureCopySize(image.size(), Pictures.Width, Pictures.Height);
-  QByteArray bytes;
-  try {
-    bytes = ImageEncode(ImageStretchLanczos3(image, size.width(), size.height()), targetFormat,
-                        Pictures.Quality);
-  } catch (const Exception&) {
-    throw EInvalidGraphic(CouldNotWrite(target));
-  }
-  SaveReplacing(AFolder, target, bytes);
+  SaveReplacing(AFolder, target,
+                PictureCopyBytes(AFolder, APath, sourceFormat, target, targetFormat));
+  if (!inBatch) HandOn(target);
 }
 
 }  // namespace
@@ -136,10 +191,12 @@ void TPluginInternal_ImageEffects::PluginSetupPreEdit() {
 
 void TPluginInternal_ImageEffects::PluginSetupWorkStart() {
   ModuleLock = std::make_unique<std::mutex>();
+  HandedOn.clear();
 }
 
 void TPluginInternal_ImageEffects::PluginSetupWorkEnd() {
   SharedImageList.reset();
+  HandedOn.clear();
   ModuleLock.reset();
 }
 

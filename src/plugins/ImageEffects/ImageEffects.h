@@ -27,7 +27,8 @@ class TPluginInternal_ImageEffects : public TPluginInternal {
   // Frees the shared image list and the lock.
   void PluginSetupWorkEnd() override;
   // The disabled look (a bitmap is replaced by its greyed copy through a temporary file, so a
-  // failed save leaves it as it was), then the resized copy, written the same way. A failure is
+  // failed save leaves it as it was), then the resized copy, written the same way; a copy that
+  // is new to the batch is handed to the host, so the later combinations get it. A failure is
   // reported and no file is left half written. A bitmap that cannot be loaded for the disabled
   // look raises to the worker.
   void PluginWorkPath(const TPluginPassedReadInProps* PluginPassedReadInProps,

@@ -4,6 +4,9 @@
 
 #include "plugins/ListPaths/ListPaths.h"
 
+#include <sys/stat.h>
+
+#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <atomic>
@@ -44,13 +47,54 @@ bool WritePathsRelative = false;
 std::atomic<bool> WritePathsSorted = false;
 QString OutputFilePath;
 QString SepStr;
-// Of the run: the batch root, the output file and its lock.
+// Of the run: the batch root, the plug-in's path name, the output file, how many entries it held
+// before the run, and the file's lock.
 QString RootBatchPath;
+QString PluginPathName;
 std::unique_ptr<TListPathsOutput> Output;
+int EarlierEntryCount = 0;
 std::unique_ptr<std::mutex> OutputLock;
+
+// An entry holding the separator this many times at most is found when the file is sorted.
+constexpr int kMaxSeparatorsInEntry = 7;
 
 QString DefaultOutputFilePath() {
   return QString::fromUtf16(PluginExeInfo.PluginPath) + kDefaultFileName;
+}
+
+// Reports AError for the output file AOutput itself, outside the work on a path: the file counts
+// as a failed path of the batch.
+void ReportOutputError(const TListPathsOutput& AOutput, const QString& AError) {
+  LogWorkPathErrorOf({PluginPathName, AOutput.Path()}, AError, QString());
+}
+
+// Saves AText as AOutput; a failure is reported.
+void SaveOutput(const TListPathsOutput& AOutput, const QString& AText) {
+  if (!AOutput.Save(AText))
+    ReportOutputError(
+        AOutput,
+        QStringLiteral("Could not write \"%1\".").arg(StrEscapeControlChars(AOutput.Path())));
+}
+
+// Whether AText names an entry on disk: a relative entry below the batch root.
+bool NamesAnEntry(const QString& AText) {
+  const QString path = AText.startsWith(u'/') ? AText : RootBatchPath + AText;
+  struct stat info {};
+  return !AText.isEmpty() && ::lstat(QFile::encodeName(path).constData(), &info) == 0;
+}
+
+// Whether some neighbouring entries of AEntries, joined again by the separator, name a file or
+// folder: then an entry that held the separator was cut apart when the file was split.
+bool EntriesJoinIntoAPath(const QStringList& AEntries) {
+  for (qsizetype first = 0; first + 1 < AEntries.size(); ++first) {
+    QString joined = AEntries[first];
+    const qsizetype end = std::min(AEntries.size(), first + 1 + kMaxSeparatorsInEntry);
+    for (qsizetype next = first + 1; next < end; ++next) {
+      joined += SepStr + AEntries[next];
+      if (NamesAnEntry(joined)) return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace
@@ -126,17 +170,22 @@ void TPluginInternal_ListPaths::PluginSetPropTextBoxValue(const QString& PropNam
 void TPluginInternal_ListPaths::PluginSetupWorkStart() {
   OutputLock = std::make_unique<std::mutex>();
   RootBatchPath = GetPluginExeRootBatchPath();
+  PluginPathName = QString::fromUtf16(PluginExeInfo.PluginPathName);
 }
 
-// A file that cannot be prepared is not reported here: each path reports its failed append.
+// A folder that cannot be made is not reported here: each path reports its failed append. A
+// file that cannot be emptied or ended with a separator is reported.
 void TPluginInternal_ListPaths::PluginSetupWorkStartDone() {
   Output = std::make_unique<TListPathsOutput>(OutputFilePath);
+  EarlierEntryCount = 0;
   if (ClearOutputFileContent) {
-    if (Output->MakeFolder()) Output->Save(QString());
+    if (Output->MakeFolder()) SaveOutput(*Output, QString());
     return;
   }
   const QString text = Output->LoadText();
-  if (!text.isEmpty()) Output->Save(text + SepStr);
+  if (text.isEmpty()) return;
+  EarlierEntryCount = int(StrSplitToArr(text, SepStr, true).size());
+  SaveOutput(*Output, text + SepStr);
 }
 
 void TPluginInternal_ListPaths::PluginWorkPath(
@@ -156,7 +205,9 @@ void TPluginInternal_ListPaths::PluginWorkPath(
   });
 }
 
-// The file holds only what this run and its preparation wrote: UTF-16 without a signature.
+// The file holds only what this run and its preparation wrote: UTF-16 without a signature. This
+// run's entries were checked for the separator as they came; the entries the file held before
+// are checked here, against the disk.
 void TPluginInternal_ListPaths::PluginSetupWorkEnd() {
   OutputLock.reset();
   const std::unique_ptr<TListPathsOutput> output = std::move(Output);
@@ -164,9 +215,17 @@ void TPluginInternal_ListPaths::PluginSetupWorkEnd() {
   QString text = output->LoadUtf16();
   if (text.isEmpty() && !WritePathsSorted) return;
   text.chop(SepStr.size());
-  if (WritePathsSorted)
-    text = StrArrJoin(ListPathsSorted(StrSplitToArr(text, SepStr, true)), SepStr, true);
-  output->Save(text);
+  if (WritePathsSorted) {
+    const QStringList entries = StrSplitToArr(text, SepStr, true);
+    if (EntriesJoinIntoAPath(entries.first(std::min<qsizetype>(EarlierEntryCount, entries.size()))))
+      ReportOutputError(*output, QStringLiteral("An entry written before this run contains the "
+                                                "separator string: \"%1\". This means sorting "
+                                                "can not be done")
+                                     .arg(SepStr));
+    else
+      text = StrArrJoin(ListPathsSorted(entries), SepStr, true);
+  }
+  SaveOutput(*output, text);
 }
 
 namespace {
@@ -201,4 +260,5 @@ void PluginCore_ListPaths_Finalize() {
   OutputFilePath.clear();
   SepStr.clear();
   RootBatchPath.clear();
+  PluginPathName.clear();
 }

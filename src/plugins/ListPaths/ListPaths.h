@@ -22,7 +22,9 @@ class TPluginInternal_ListPaths : public TPluginInternal {
   void PluginSetupWorkStart() override;
   // Empties the output file, or ends its old content with a separator.
   void PluginSetupWorkStartDone() override;
-  // Removes the last separator and sorts when asked to; frees the lock.
+  // Removes the last separator and sorts when asked to, unless an entry the file held before
+  // the run holds the separator; frees the lock. A file that cannot be written, and an entry
+  // that stops the sort, are reported for the output file, which counts as a failed path.
   void PluginSetupWorkEnd() override;
   // Appends the path and a separator under the lock.
   void PluginWorkPath(const TPluginPassedReadInProps* PluginPassedReadInProps,

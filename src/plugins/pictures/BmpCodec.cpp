@@ -222,12 +222,13 @@ void PutU32(QByteArray& ABytes, qint64 AOffset, quint32 AValue) {
 
 }  // namespace
 
-QImage BmpDecode(const QByteArray& ABytes) {
+QImage BmpDecode(const QByteArray& ABytes, const TImageSizeGate& AGate) {
   const TReader reader(ABytes);
   const THeader header = ReadHeader(reader);
   const int bits = header.BitCount;
   const qint64 stride = (qint64(header.Width) * bits + 31) / 32 * 4;
   reader.At(header.DataOffset, stride * header.Height);  // all rows are there
+  if (AGate) AGate(QSize(header.Width, header.Height));
 
   const TChannel channels[4] = {TChannel(header.Masks[0]), TChannel(header.Masks[1]),
                                 TChannel(header.Masks[2]), TChannel(header.Masks[3])};

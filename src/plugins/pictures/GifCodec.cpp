@@ -190,7 +190,7 @@ void WriteTransparency(GifFileType* AGif, int ATransparent) {
 
 }  // namespace
 
-QImage GifDecode(const QByteArray& ABytes) {
+QImage GifDecode(const QByteArray& ABytes, const TImageSizeGate& AGate) {
   TGifSource source{ABytes};
   int error = 0;
   const TGifReader gif(DGifOpen(&source, ReadGif, &error));
@@ -211,6 +211,7 @@ QImage GifDecode(const QByteArray& ABytes) {
       Invalid(QStringLiteral("The GIF picture has a size of %1 by %2")
                   .arg(desc.Width)
                   .arg(desc.Height));
+    if (AGate) AGate(QSize(int(width), int(height)));
     QImage canvas(int(width), int(height), QImage::Format_RGBA8888);
     if (canvas.isNull())
       throw EOutOfMemory(QStringLiteral("No image of %1 by %2 pixels").arg(width).arg(height));

@@ -8,14 +8,16 @@
 #include <QImage>
 #include <QSize>
 
+#include "plugins/pictures/ImageFiles.h"
+
 class QIODevice;
 
 // The first picture of a GIF file (interlaced or not) on its logical screen, which grows to the
 // picture's right and bottom edges where the picture reaches past it (as browsers show such
 // files): Format_RGBA8888 when a pixel of the canvas stays transparent, else Format_RGB888.
 // Raises EInvalidGraphic with giflib's message when it cannot, or when the canvas would have more
-// than kMaxImagePixels.
-QImage GifDecode(const QByteArray& ABytes);
+// than kMaxImagePixels. The canvas's size passes AGate before the canvas is made.
+QImage GifDecode(const QByteArray& ABytes, const TImageSizeGate& AGate = {});
 
 // A GIF89a file of AImage with a palette of at most 256 colours chosen by libimagequant; pixels
 // whose alpha is below 128 get the palette's transparent entry.

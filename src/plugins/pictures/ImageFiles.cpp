@@ -34,27 +34,28 @@ TImageFileFormat ImageFormatOfSignature(const QByteArray& AHead) {
   return iffUnknown;
 }
 
-QImage ImageDecode(const QByteArray& ABytes, TImageFileFormat AFormat) {
+QImage ImageDecode(const QByteArray& ABytes, TImageFileFormat AFormat,
+                   const TImageSizeGate& AGate) {
   switch (AFormat) {
     case iffBmp:
-      return BmpDecode(ABytes);
+      return BmpDecode(ABytes, AGate);
     case iffJpeg:
-      return JpegDecode(ABytes);
+      return JpegDecode(ABytes, AGate);
     case iffPng:
-      return PngDecode(ABytes);
+      return PngDecode(ABytes, AGate);
     case iffGif:
-      return GifDecode(ABytes);
+      return GifDecode(ABytes, AGate);
     case iffUnknown:
       break;
   }
   throw EInvalidGraphic(QStringLiteral("Unknown picture format"));
 }
 
-QImage ImageFileLoad(const TkqSealedFolder& AFolder, const QString& APath,
-                     TImageFileFormat AFormat) {
+QImage ImageFileLoad(const TkqSealedFolder& AFolder, const QString& APath, TImageFileFormat AFormat,
+                     const TImageSizeGate& AGate) {
   const QByteArray bytes = AFolder.ReadAll(APath);
   try {
-    return ImageDecode(bytes, AFormat);
+    return ImageDecode(bytes, AFormat, AGate);
   } catch (const Exception& E) {
     throw EInvalidGraphic(QStringLiteral("Could not load \"%1\": %2").arg(APath, E.Message()));
   }

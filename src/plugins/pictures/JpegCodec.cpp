@@ -53,9 +53,10 @@ void CmykToRgb(uchar* ARow, int AWidth, bool AInverted) {
   }
 }
 
-// Decodes ABytes into AImage (in the caller's frame). False after a libjpeg error or when the
-// picture is too large (AError.Message empty then).
-bool DecodeInto(const QByteArray& ABytes, QImage& AImage, TJpegError& AError) {
+// Decodes ABytes into AImage (in the caller's frame), the size passing AGate first. False after a
+// libjpeg error or when the picture is too large (AError.Message empty then).
+bool DecodeInto(const QByteArray& ABytes, QImage& AImage, TJpegError& AError,
+                const TImageSizeGate& AGate) {
   jpeg_decompress_struct info;
   info.err = JpegErrorManager(AError);
   if (setjmp(AError.Jump)) {
@@ -69,6 +70,14 @@ bool DecodeInto(const QByteArray& ABytes, QImage& AImage, TJpegError& AError) {
   if (qint64(info.image_width) * info.image_height > kMaxImagePixels) {
     jpeg_destroy_decompress(&info);
     return false;
+  }
+  if (AGate) {
+    try {
+      AGate(QSize(int(info.image_width), int(info.image_height)));
+    } catch (...) {
+      jpeg_destroy_decompress(&info);
+      throw;
+    }
   }
   const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
   info.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
@@ -156,10 +165,10 @@ bool IsStartOfFrame(uchar AMarker) {
 
 }  // namespace
 
-QImage JpegDecode(const QByteArray& ABytes) {
+QImage JpegDecode(const QByteArray& ABytes, const TImageSizeGate& AGate) {
   QImage image;
   TJpegError error;
-  if (!DecodeInto(ABytes, image, error))
+  if (!DecodeInto(ABytes, image, error, AGate))
     throw EInvalidGraphic(error.Message[0] ? QString::fromLocal8Bit(error.Message)
                                            : QStringLiteral("The JPEG picture is too large"));
   return image;

@@ -7,11 +7,14 @@
 #include <QImage>
 #include <QSize>
 
+#include "plugins/pictures/ImageFiles.h"
+
 class QIODevice;
 
 // Decodes a baseline or progressive JPEG file (grey, YCbCr, RGB, CMYK or YCCK) into
-// Format_RGB888; raises EInvalidGraphic with libjpeg's message when it cannot.
-QImage JpegDecode(const QByteArray& ABytes);
+// Format_RGB888; raises EInvalidGraphic with libjpeg's message when it cannot. The size passes
+// AGate before the image is made.
+QImage JpegDecode(const QByteArray& ABytes, const TImageSizeGate& AGate = {});
 
 // A JPEG file of AImage at AQuality (1 to 100, libjpeg's scaling of the standard tables), 4:2:0
 // chroma; alpha is blended onto white.

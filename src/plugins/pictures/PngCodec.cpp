@@ -65,7 +65,7 @@ bool EncodeInto(const QImage& AImage, int ALevel, QByteArray& AOut, TPngError& A
 
 }  // namespace
 
-QImage PngDecode(const QByteArray& ABytes) {
+QImage PngDecode(const QByteArray& ABytes, const TImageSizeGate& AGate) {
   png_image png{};
   png.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_memory(&png, ABytes.constData(), size_t(ABytes.size())))
@@ -73,6 +73,14 @@ QImage PngDecode(const QByteArray& ABytes) {
   if (qint64(png.width) * png.height > kMaxImagePixels) {
     png_image_free(&png);
     throw EInvalidGraphic(QStringLiteral("The PNG picture is too large"));
+  }
+  if (AGate) {
+    try {
+      AGate(QSize(int(png.width), int(png.height)));
+    } catch (...) {
+      png_image_free(&png);
+      throw;
+    }
   }
   // 16-bit files without colour-space chunks are taken as sRGB, as browsers take them.
   png.flags |= PNG_IMAGE_FLAG_16BIT_sRGB;

@@ -7,11 +7,14 @@
 #include <QImage>
 #include <QSize>
 
+#include "plugins/pictures/ImageFiles.h"
+
 class QIODevice;
 
 // Decodes a PNG file of any colour type and depth into Format_RGB888, or Format_RGBA8888 when it
 // has alpha or a transparent colour; raises EInvalidGraphic with libpng's message when it cannot.
-QImage PngDecode(const QByteArray& ABytes);
+// The size passes AGate before the image is made.
+QImage PngDecode(const QByteArray& ABytes, const TImageSizeGate& AGate = {});
 
 // A PNG file of AImage, 8 bits per channel, RGB or (with alpha) RGBA, compressed at zlib level
 // ALevel (0 to 9).

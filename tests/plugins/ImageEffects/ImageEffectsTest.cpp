@@ -6,6 +6,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QtEndian>
+#include <chrono>
+#include <optional>
+#include <thread>
 
 #include "controls/model/ImageList.h"
 #include "controls/model/ImageStretch.h"
@@ -14,6 +17,8 @@
 #include "plugins/common/RefusedPaths.h"
 #include "plugins/pictures/BmpCodec.h"
 #include "plugins/pictures/ImageFiles.h"
+#include "plugins/pictures/PictureMemoryBudget.h"
+#include "rtl/SysUtils.h"
 #include "testutil/FileSizeLimit.h"
 #include "testutil/JpegTables.h"
 #include "testutil/Pictures.h"
@@ -40,16 +45,21 @@ class ImageEffectsTest : public BuiltinTest {
     Effects = Builtin("ImageEffects");
   }
 
+  // The plug-in on APattern with the effects and the "GalleryOptions" lines.
+  TBatchCombinationSettings EffectsOn(const QString& APattern, const QStringList& AEffects,
+                                      const QString& AOptions) const {
+    QByteArray effects = Int32(int(AEffects.size()));
+    for (const QString& effect : AEffects) effects += S8(effect.toLatin1());
+    return {
+        APattern,
+        Effects,
+        {{"SimpleEffects", effects}, {"AdvancedFeatures", U8("[GalleryOptions]\r\n" + AOptions)}}};
+  }
   // Runs the plug-in on APattern with the effects and the "GalleryOptions" lines.
   void RunEffects(const QString& APattern, const QStringList& AEffects, const QString& AOptions,
                   int AWorkers = 1) {
-    QByteArray effects = Int32(int(AEffects.size()));
-    for (const QString& effect : AEffects) effects += S8(effect.toLatin1());
     TBatchSettings settings = Settings({}, AWorkers);
-    settings.Combinations.append({APattern,
-                                  Effects,
-                                  {{"SimpleEffects", effects},
-                                   {"AdvancedFeatures", U8("[GalleryOptions]\r\n" + AOptions)}}});
+    settings.Combinations.append(EffectsOn(APattern, AEffects, AOptions));
     Run(settings);
   }
 
@@ -122,6 +132,21 @@ TEST_F(ImageEffectsTest, ABitmapThatCannotBeLoadedForTheDisabledLookEndsThePath)
       "kestrune_ImageEffects")))
       << Log()[0].toStdString();
   EXPECT_EQ(ReadBytes(Root + "bad.bmp"), "BM broken");
+}
+
+// A copy new to the batch is handed to the host once, so the later combinations get it; a
+// picture that is its own copy, or a copy that was there before, is in the batch already.
+TEST_F(ImageEffectsTest, HandsEachNewCopyOnceToTheLaterCombinations) {
+  for (const QString name : {"a.jpg", "a.png", "b.png", "d.jpg", "thumb-c.jpg", "thumb-d.jpg"})
+    Save(name, SyntheticPicture(40, 30), ImageFormatOfExt(ExtractFileExt(name)));
+  TBatchSettings settings = Settings({"*.*"}, 4);
+  settings.Combinations.prepend(
+      EffectsOn("*.*", {}, "PicturesMake=1\r\nPicturesWidth=20\r\nPicturesExt=.jpg\r\n"));
+  Run(settings);
+  EXPECT_TRUE(Log().isEmpty()) << Log().join("\n").toStdString();
+  EXPECT_EQ(Sorted(TScript::Get().Worked()),
+            QStringList({"a.jpg", "a.png", "b.png", "d.jpg", "thumb-a.jpg", "thumb-b.jpg",
+                         "thumb-c.jpg", "thumb-d.jpg"}));
 }
 
 TEST_F(ImageEffectsTest, WritesAThumbnailAtTheQualityAndReplacesAThumbnailByItsOwnCopy) {
@@ -246,6 +271,59 @@ TEST_F(ImageEffectsTest, AFailedSaveKeepsTheOriginal) {
   EXPECT_EQ(ReadBytes(Root + "g.bmp"), before);
   EXPECT_EQ(Log(), QStringList{Reported("g.bmp", "Could not write \"" + Root + "g.bmp\".")});
   EXPECT_EQ(QDir(Root).entryList(QDir::Files), QStringList{"g.bmp"});
+}
+
+// The memory for a picture is taken before it is decoded: a copy the whole budget cannot hold is
+// reported at once, without a try at making it.
+TEST_F(ImageEffectsTest, ReportsACopyTooLargeForThePictureMemory) {
+  Save("a.png", SyntheticPicture(10, 10), iffPng);
+  RunEffects("*.png", {}, "PicturesMake=1\r\nPicturesWidth=100000\r\nPicturesHeight=100000\r\n");
+  EXPECT_EQ(Log(), QStringList{Reported(
+                       "a.png", "Could not load \"" + Root +
+                                    "a.png\": The picture needs 76294 MiB of memory to be worked "
+                                    "on, more than the 2048 MiB that all pictures may take at "
+                                    "once")});
+  EXPECT_FALSE(QFile::exists(Root + "thumb-a.png"));
+}
+
+// While other pictures hold the memory a picture's work needs, its worker waits: it goes on when
+// the memory is given back, and a stop of the batch ends the wait with a report.
+TEST_F(ImageEffectsTest, APictureWaitsForMemoryThatOtherPicturesHold) {
+  Save("a.png", SyntheticPicture(40, 30), iffPng);
+  Save("g.bmp", Glyph(16), iffBmp);
+  TPictureMemoryBudget& budget = PictureMemoryBudget();
+  const auto startWaiting = [&](const QString& APattern, const QStringList& AEffects) {
+    TBatchSettings settings = Settings({}, 1);
+    settings.Combinations.append(
+        EffectsOn(APattern, AEffects, "PicturesMake=1\r\nPicturesWidth=20\r\n"));
+    std::unique_ptr<TTestEngine> engine = Start(settings);
+    const auto deadline = std::chrono::steady_clock::now() + kTestPatience;
+    while (budget.Waiting() == 0 && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(budget.Waiting(), 1);
+    return engine;
+  };
+  std::optional<TPictureMemoryBudget::TTicket> others(budget.Take(budget.Total() - 1000, nullptr));
+
+  std::unique_ptr<TTestEngine> engine = startWaiting("*.png", {});
+  EXPECT_FALSE(QFile::exists(Root + "thumb-a.png"));
+  others.reset();
+  engine->WaitFor();
+  EXPECT_EQ(Load("thumb-a.png").size(), QSize(20, 15));
+  EXPECT_TRUE(Log().isEmpty()) << Log().join("\n").toStdString();
+
+  others.emplace(budget.Take(budget.Total() - 1000, nullptr));
+  engine.reset();
+  engine = startWaiting("*.bmp", {"CONVERT_TO_DISABLED"});
+  engine->Terminate();
+  engine->WaitFor();
+  EXPECT_EQ(budget.Waiting(), 0);
+  ASSERT_EQ(Log().size(), 1);
+  EXPECT_TRUE(Log()[0].contains("Could not load \"" + Root +
+                                "g.bmp\": The batch was stopped while the picture waited for "
+                                "memory"))
+      << Log()[0].toStdString();
+  EXPECT_EQ(ReadBytes(Root + "g.bmp"), BmpEncode(Glyph(16)));
 }
 
 struct SizeCase {

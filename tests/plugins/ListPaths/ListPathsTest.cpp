@@ -2,8 +2,11 @@
 // failures, defaults and checks of its settings. Fixture: BuiltinTest with the lister set up.
 
 #include <QtEndian>
+#include <memory>
 
+#include "plugins/ListPaths/ListPaths.h"
 #include "plugins/common/PluginTestSupport.h"
+#include "testutil/FileSizeLimit.h"
 
 namespace {
 
@@ -32,12 +35,12 @@ class ListPathsTest : public BuiltinTest {
   }
 
   // A batch of one worker with a ListPaths combination per pattern.
-  void RunLister(const QStringList& APatterns, const QStringList& AOptions,
-                 const QString& ASep = QStringLiteral(",")) {
+  std::unique_ptr<TTestEngine> RunLister(const QStringList& APatterns, const QStringList& AOptions,
+                                         const QString& ASep = QStringLiteral(",")) {
     TBatchSettings settings = Settings({}, 1);
     for (const QString& pattern : APatterns)
       settings.Combinations.append({pattern, Lister, Data(AOptions, Output, ASep)});
-    Run(settings);
+    return Run(settings);
   }
 
   TPluginStoredLibInfo* Lister = nullptr;
@@ -88,6 +91,99 @@ TEST_F(ListPathsTest, APathHoldingTheSeparatorIsReportedAndLeavesTheListUnsorted
                                              "The path contained the separator string: \";\". "
                                              "This means sorting can not be done")});
 }
+
+// An entry an earlier run or combination wrote that holds the separator looks like two: the
+// list is left as it is, unsorted, and reported for the file itself.
+TEST_F(ListPathsTest, AnEarlierEntryHoldingTheSeparatorLeavesTheListUnsorted) {
+  Make({"b.txt", "z,a.txt", "sub/k.txt"});
+  const QStringList listAll = {"CLEAR_OUTPUT_FILE_CONTENT", "WRITE_PATHS_RELATIVE"};
+  const QStringList sortFolders = {"WRITE_PATHS_RELATIVE", "WRITE_PATHS_SORTED"};
+  const QString error =
+      "An entry written before this run contains the separator string: \",\". "
+      "This means sorting can not be done";
+
+  RunLister({"*.*"}, listAll);
+  const QByteArray listed = ReadBytes(Output);
+  ASSERT_EQ(listed.size(), Utf16("b.txt,z,a.txt,sub/k.txt").size());
+  std::unique_ptr<TTestEngine> engine = RunLister({"/"}, sortFolders);
+  EXPECT_EQ(ReadBytes(Output), listed + Utf16(",sub/"));
+  EXPECT_EQ(Log(), QStringList{ReportedError(Lister, Output, error)});
+  EXPECT_EQ(engine->PathsFailed(), 1u);
+
+  TBatchSettings settings = Settings({}, 1);
+  settings.Combinations.append({"*.*", Lister, Data(listAll, Output, ",")});
+  settings.Combinations.append({"/", Lister, Data(sortFolders, Output, ",")});
+  engine.reset();
+  engine = Run(settings);
+  EXPECT_EQ(ReadBytes(Output), listed + Utf16(",sub/"));
+  EXPECT_EQ(Log(), QStringList(2, ReportedError(Lister, Output, error)));
+  EXPECT_EQ(engine->PathsFailed(), 1u);
+}
+
+// The path lister on a disk that is full during one phase of its run.
+enum class TFullDisk { Never, WhenPrepared, AtTheEnd };
+TFullDisk FullDisk = TFullDisk::Never;
+
+class TPluginInternal_ListPathsOnAFullDisk : public TPluginInternal_ListPaths {
+ public:
+  void PluginSetupWorkStartDone() override {
+    const std::unique_ptr<TFileSizeLimit> full = Full(TFullDisk::WhenPrepared);
+    TPluginInternal_ListPaths::PluginSetupWorkStartDone();
+  }
+  void PluginSetupWorkEnd() override {
+    const std::unique_ptr<TFileSizeLimit> full = Full(TFullDisk::AtTheEnd);
+    TPluginInternal_ListPaths::PluginSetupWorkEnd();
+  }
+
+ private:
+  static std::unique_ptr<TFileSizeLimit> Full(TFullDisk AWhen) {
+    return FullDisk == AWhen ? std::make_unique<TFileSizeLimit>(0) : nullptr;
+  }
+};
+
+struct FullDiskCase {
+  TFullDisk When;
+  QStringList Options;
+  const char* ListAfter;  // the list the run leaves, after the earlier content "old,"
+};
+
+const char* FullDiskName(const FullDiskCase& ACase) {
+  return ACase.When == TFullDisk::AtTheEnd ? "AtTheEnd" : "WhenPrepared";
+}
+
+void PrintTo(const FullDiskCase& ACase, std::ostream* AOut) {
+  *AOut << FullDiskName(ACase);
+}
+
+class ListPathsFullDiskTest : public ListPathsTest,
+                              public testing::WithParamInterface<FullDiskCase> {};
+
+// A save that fails (ending the earlier content with a separator, or the final save that removes
+// the last separator and sorts) is reported for the list, which counts as a failed path.
+TEST_P(ListPathsFullDiskTest, AListThatCannotBeSavedIsReported) {
+  const FullDiskCase& c = GetParam();
+  InternalPluginTypes->AddOwn(PluginInternalClass<TPluginInternal_ListPathsOnAFullDisk>,
+                              QStringLiteral("ListPathsOnAFullDisk"));
+  Lister = Builtin("ListPathsOnAFullDisk");
+  Make({"b.txt", "a.txt"});
+  WriteBytes(Output, Utf16("old,"));
+  FullDisk = c.When;
+  const std::unique_ptr<TTestEngine> engine = RunLister({"*.txt"}, c.Options);
+  FullDisk = TFullDisk::Never;
+  EXPECT_EQ(ReadBytes(Output), Utf16(c.ListAfter));
+  EXPECT_EQ(Log(),
+            QStringList{ReportedError(Lister, Output, "Could not write \"" + Output + "\".")});
+  EXPECT_EQ(engine->PathsFailed(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Phases, ListPathsFullDiskTest,
+    testing::Values(FullDiskCase{TFullDisk::AtTheEnd,
+                                 {"WRITE_PATHS_RELATIVE", "WRITE_PATHS_SORTED"},
+                                 "old,,a.txt,b.txt,"},
+                    FullDiskCase{
+                        TFullDisk::WhenPrepared, {"WRITE_PATHS_RELATIVE"}, "old,a.txt,b.txt"}),
+    [](const testing::TestParamInfo<FullDiskCase>& AInfo) { return FullDiskName(AInfo.param); });
 
 TEST_F(ListPathsTest, AnOutputFileThatCannotBeWrittenIsReportedForEachPath) {
   Make({"a.txt", "b.txt"});

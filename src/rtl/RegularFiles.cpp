@@ -1,0 +1,161 @@
+// Regular files only: reads that look at what a name is before opening it and again once it is
+// open, and writes that put a new file under the name.
+
+#include "rtl/RegularFiles.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <QRandomGenerator>
+#include <cerrno>
+
+namespace {
+
+// The failure of a descriptor's file kind: a folder, or anything else that is no regular file.
+int NotRegularError(const struct stat& AInfo) {
+  return S_ISDIR(AInfo.st_mode) ? EISDIR : EINVAL;
+}
+
+// Reads the open file AFd into ABytes, at most AMaxBytes of it (EFBIG beyond), its size AExpected
+// as it was opened: one byte more is asked for, so that the end shows in the first read.
+bool ReadOpenFile(int AFd, qint64 AExpected, qint64 AMaxBytes, QByteArray& ABytes) {
+  ABytes.resize(qsizetype(AExpected) + 1);
+  qsizetype size = 0;
+  for (;;) {
+    if (size == ABytes.size()) ABytes.resize(2 * size);
+    const ssize_t count = ::read(AFd, ABytes.data() + size, size_t(ABytes.size() - size));
+    if (count == 0) break;
+    if (count < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    size += count;
+    if (AMaxBytes >= 0 && size > AMaxBytes) {
+      errno = EFBIG;
+      return false;
+    }
+  }
+  ABytes.resize(size);
+  return true;
+}
+
+// A new file in the folder of ATarget, named ATarget + "." + random letters, opened for writing
+// with the permissions a new file gets; -1 when it could not be made.
+int CreateFileBeside(const QByteArray& ATarget, QByteArray& ATemp) {
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    ATemp = ATarget + '.' + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+    const int fd = ::open(ATemp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
+// Gives the new file AFd the permissions of the regular file AOld it replaces, and its owner
+// where allowed: only root may give a file to another owner, and then no set-id bit goes along.
+bool TakeOverPermissions(int AFd, const struct stat& AOld) {
+  const bool owned = (AOld.st_uid == ::geteuid() && AOld.st_gid == ::getegid()) ||
+                     ::fchown(AFd, AOld.st_uid, AOld.st_gid) == 0;
+  return ::fchmod(AFd, AOld.st_mode & (owned ? 07777 : 0777)) == 0;
+}
+
+}  // namespace
+
+int OpenRegularFileForReading(const QString& APath) {
+  const QByteArray name = QFile::encodeName(APath);
+  struct stat info {};
+  if (::stat(name.constData(), &info) != 0) return -1;
+  if (!S_ISREG(info.st_mode)) {  // not even opened: a device may act on an open
+    errno = NotRegularError(info);
+    return -1;
+  }
+  const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {  // swapped since it was looked at
+    const int error = S_ISREG(info.st_mode) ? errno : NotRegularError(info);
+    ::close(fd);
+    errno = error;
+    return -1;
+  }
+  return fd;
+}
+
+bool ReadRegularFile(const QString& APath, QByteArray& ABytes, qint64 AMaxBytes) {
+  ABytes.clear();
+  const int fd = OpenRegularFileForReading(APath);
+  if (fd < 0) return false;
+  struct stat info {};
+  bool ok = ::fstat(fd, &info) == 0;
+  if (ok && AMaxBytes >= 0 && info.st_size > AMaxBytes) {
+    errno = EFBIG;
+    ok = false;
+  }
+  ok = ok && ReadOpenFile(fd, info.st_size, AMaxBytes, ABytes);
+  const int error = errno;
+  ::close(fd);
+  errno = error;
+  if (!ok) ABytes.clear();
+  return ok;
+}
+
+bool ReplaceRegularFile(const QString& APath, const QByteArray& ABytes, bool ADurable) {
+  const QByteArray target = QFile::encodeName(APath);
+  struct stat old {};
+  const bool regular = ::lstat(target.constData(), &old) == 0 && S_ISREG(old.st_mode);
+  QByteArray temp;
+  const int fd = CreateFileBeside(target, temp);
+  if (fd < 0) return false;
+  bool ok = WriteAllBytes(fd, ABytes) && (!regular || TakeOverPermissions(fd, old)) &&
+            (!ADurable || ::fdatasync(fd) == 0);
+  int error = errno;
+  if (::close(fd) != 0 && ok) {
+    error = errno;
+    ok = false;
+  }
+  if (ok && ::rename(temp.constData(), target.constData()) != 0) {
+    error = errno;
+    ok = false;
+  }
+  if (!ok) ::unlink(temp.constData());
+  errno = error;
+  return ok;
+}
+
+int OpenRegularFileForWriting(const QString& APath, bool AAppend) {
+  const QByteArray name = QFile::encodeName(APath);
+  struct stat info {};
+  if (::lstat(name.constData(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode) &&
+      ::unlink(name.constData()) != 0)
+    return -1;
+  const int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC |
+                    (AAppend ? O_APPEND : O_TRUNC);
+  const int fd = ::open(name.constData(), flags, 0666);
+  if (fd < 0) return -1;
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {  // swapped since it was looked at
+    ::close(fd);
+    errno = EINVAL;
+    return -1;
+  }
+  return fd;
+}
+
+bool WriteAllBytes(int AFd, QByteArrayView ABytes) {
+  while (!ABytes.isEmpty()) {
+    const ssize_t written = ::write(AFd, ABytes.data(), size_t(ABytes.size()));
+    if (written < 0 && errno != EINTR) return false;
+    if (written > 0) ABytes = ABytes.sliced(written);
+  }
+  return true;
+}
+
+QString RegularFileReadError(int AError) {
+  switch (AError) {
+    case EINVAL:
+      return QStringLiteral("It is no regular file.");
+    case EFBIG:
+      return QStringLiteral("It is larger than %1 MiB.").arg(kqTextFileMaxBytes >> 20);
+    default:
+      return qt_error_string(AError);
+  }
+}

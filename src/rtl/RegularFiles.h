@@ -1,0 +1,48 @@
+#pragma once
+
+// Files read whole and written only as regular files: a read takes nothing from a pipe, device or
+// socket and stops at a size bound; a write puts a new regular file under the name, never writing
+// through a symbolic link or into a pipe or device. The program's own files (options, logs,
+// translations, temporary files) and the settings it reads go through these. Plain functions,
+// any thread.
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+// The most bytes a text or settings file may have when it is read whole.
+inline constexpr qint64 kqTextFileMaxBytes = qint64(64) << 20;
+// No bound on what ReadRegularFile reads.
+inline constexpr qint64 kqNoSizeBound = -1;
+
+// The regular file APath (a symbolic link to one is followed) open for reading, without waiting
+// for a writer; what is no regular file is not even opened (EINVAL, EISDIR for a folder). The
+// caller owns the descriptor; -1, with errno set, when it fails.
+int OpenRegularFileForReading(const QString& APath);
+
+// All bytes of the regular file APath (a symbolic link to one is followed) into ABytes. False,
+// with errno set, when it is missing or cannot be read, is no regular file (EINVAL), or holds
+// more than AMaxBytes (EFBIG; kqNoSizeBound: no bound). It is opened without waiting for a
+// writer, so a pipe never holds the reader up, and nothing is read from what is no regular file.
+bool ReadRegularFile(const QString& APath, QByteArray& ABytes, qint64 AMaxBytes);
+
+// Puts a new regular file holding ABytes under the name APath: written beside it and renamed over
+// it, so that a failure (a full disk included) leaves what was there and no new file behind.
+// Whatever stood under the name (a file, a symbolic link, a pipe, a device node) is replaced,
+// never written through or opened; a regular file passes its permissions on, and its owner where
+// that is allowed. With ADurable the bytes reach the disk before the rename. False, with errno
+// set, when it failed.
+bool ReplaceRegularFile(const QString& APath, const QByteArray& ABytes, bool ADurable);
+
+// The regular file APath opened for writing, made when missing, emptied unless AAppend. What
+// else stands under the name (a symbolic link, a pipe, a device node) is removed first and a new
+// file made, so nothing is ever written through it. The caller owns the descriptor; -1, with
+// errno set, when it fails.
+int OpenRegularFileForWriting(const QString& APath, bool AAppend);
+
+// Writes all of ABytes to the descriptor AFd; False, with errno set, when that failed.
+bool WriteAllBytes(int AFd, QByteArrayView ABytes);
+
+// What a failure of ReadRegularFile with the bound kqTextFileMaxBytes, with AError as errno, tells
+// a user: that it is no regular file, that it is larger than the bound, or the system's text.
+QString RegularFileReadError(int AError);
