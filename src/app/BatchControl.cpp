@@ -143,6 +143,17 @@ bool TBatchControl::RunBatch() {
     MessageDlgTranslated(FValidationFailure, mtError, mbOK, 0);
     return false;
   }
+  FRunFailure.clear();
+  FEngineStarted = false;
+  try {
+    RunLockedBatch();
+  } catch (const Exception& E) {
+    AbandonRun(E);
+  }
+  return true;
+}
+
+void TBatchControl::RunLockedBatch() {
   FModule.ChangeBatchStatus(
       {bsWrapperActive, bsDisallowAllChangesGUI},
       {bsAdviseStopProject, bsAdviseStopMain, bsEngineCalledOnTerminate, bsDoneSuccess,
@@ -157,6 +168,7 @@ bool TBatchControl::RunBatch() {
   QEventLoop loop;
   FWaitLoop = &loop;
   try {
+    FEngineStarted = true;
     StartEngine();
   } catch (const Exception& E) {
     FEngineFailed = true;
@@ -185,7 +197,23 @@ bool TBatchControl::RunBatch() {
   FModule.FinitOuterCommonBatch();
   FModule.ChangeBatchStatus({bsIsFirstProjectBatchFrameUpdate},
                             {bsWrapperActive, bsDisallowAllChangesGUI});
-  return true;
+}
+
+// What a run that raised leaves behind is undone in the order of a run's end, without writing
+// to the batch log; then the error is said.
+void TBatchControl::AbandonRun(const Exception& AError) {
+  FRunFailure = AError.Message();
+  FWaitLoop = nullptr;
+  FClock->stop();
+  if (TBatchEngine* engine = FModule.BatchEngine()) engine->Terminate();
+  FModule.FinitInnerCommonBatch(FPageView.PathsToDo, FPageView.ItemsDone);
+  FModule.ChangeBatchStatus({bsEngineCalledOnTerminate}, {bsCoreActive, bsDoneSuccess});
+  FPageView.NeedToUpdateUsedTime = false;
+  UpdateBatchStatusAndFrame(false);
+  FModule.FinitOuterCommonBatch();
+  FModule.ChangeBatchStatus({bsIsFirstProjectBatchFrameUpdate},
+                            {bsWrapperActive, bsDisallowAllChangesGUI});
+  FModule.HandleErrorException(&FModule, AError);
 }
 
 void TBatchControl::StartEngine() {
@@ -330,7 +358,7 @@ QString TBatchControl::EndStatus(const TBatchStatusSet& AStatus, QString& AInter
     result = FrontMainMixedText(language, text);
     AInterruptedLine = QStringLiteral("  Batch was ") + QString::fromUtf16(text.Value).toLower() +
                        QStringLiteral(".\r\n");
-  } else if (FEngineFailed) {
+  } else if (FEngineFailed || !FRunFailure.isEmpty()) {
     result = FrontMainMixedText(language, FrontMainText::BatchStoppedByError);
   } else if (AStatus.Contains(bsDoneSuccess)) {
     return FrontMainMixedText(

@@ -75,7 +75,9 @@ class TBatchControl : public QObject {
   // Runs one batch from its preparation to its summary while holding a lock on its folder (the
   // work folder, or the input folder when that is the work folder); returns when the engine has
   // ended. False, and nothing run, when another batch holds a lock on the folder, above or below
-  // it (said in a message box; FolderInUse).
+  // it (said in a message box; FolderInUse). A batch log that cannot be made or written ends the
+  // run: the engine is stopped, the log closed and the batch state cleared, then the error is
+  // said once (RunFailure).
   bool RunBatch();
   // While a batch runs: asks the engine to stop, as the user's interruption.
   void InterruptBatch();
@@ -105,6 +107,10 @@ class TBatchControl : public QObject {
   // Whether the last batch ended with failed paths or was stopped by an error: its log says
   // what went wrong.
   bool LastBatchHasProblems() const { return FPathsFailed > 0 || FEngineFailed; }
+  // The error that ended the last run outside the engine (its batch log could not be made or
+  // written); empty when there was none. Whether the engine had started by then.
+  const QString& RunFailure() const { return FRunFailure; }
+  bool RunFailedBeforeEngine() const { return !FRunFailure.isEmpty() && !FEngineStarted; }
   // The last problem the folder checks said; empty after checks that passed.
   const QString& ValidationFailure() const { return FValidationFailure; }
   // Whether the last Start found another batch working in its folder (ValidationFailure says
@@ -112,6 +118,10 @@ class TBatchControl : public QObject {
   bool FolderInUse() const { return FFolderInUse; }
 
  private:
+  // The run inside the folder lock; raises when the batch log cannot be made or written.
+  void RunLockedBatch();
+  // Clears what a run that raised AError left and says the error.
+  void AbandonRun(const Exception& AError);
   void UpdateBatchStatus(bool ALogStatus);
   // How the batch that ended went, and the interruption's log line (empty without one).
   QString EndStatus(const TBatchStatusSet& AStatus, QString& AInterruptedLine) const;
@@ -129,6 +139,8 @@ class TBatchControl : public QObject {
   std::atomic<bool> FEngineFailed = false;
   std::atomic<quint32> FPathsFailed = 0;
   QString FValidationFailure;
+  QString FRunFailure;
+  bool FEngineStarted = false;
   bool FFolderInUse = false;
   std::atomic<QObject*> FWaitLoop = nullptr;  // the local event loop while a batch runs
   QTimer* FClock;                             // ticks the time used while a batch runs

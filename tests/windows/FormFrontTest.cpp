@@ -1,9 +1,11 @@
 // Tests of the main window driven through its actions: a project built, saved, reopened and run;
-// Stop, New and closing during a batch; failed loads and saves; the reopen menu; the modules
-// page's refusal; the options window. Fixture: the program in the build's program folder with
-// a temporary home, message boxes and file pickers answered by the test.
+// Stop, New and closing during a batch; batch logs that fail; failed loads and saves; the reopen
+// menu; the modules page's refusal; the options window. Fixture: the program in the build's program
+// folder with a temporary home, message boxes and file pickers answered by the test.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -35,9 +37,9 @@
 #include "app/Project.h"
 #include "app/PropChoices.h"
 #include "app/PropFileText.h"
+#include "app/PropGrid.h"
 #include "app/PropTextBoxes.h"
 #include "app/editors/FramePluginsSetupOptionGrid.h"
-#include "app/PropGrid.h"
 #include "app/pages/FrameProgramSetupPlugins.h"
 #include "batch/PluginHostCallbacks.h"
 #include "batch/PluginList.h"
@@ -48,6 +50,7 @@
 #include "controls/model/StringGrid.h"
 #include "foundation/AppGlobals.h"
 #include "foundation/Files.h"
+#include "framework/CoreApplication.h"
 #include "framework/GenericShared.h"
 #include "framework/windows/FrameworkWindows.h"
 #include "rtl/IniFile.h"
@@ -270,6 +273,40 @@ TEST_F(FormFrontTest, ClosingDuringABatchAsksThenInterruptsAndClosesWhenItEnds) 
   EXPECT_TRUE(BatchLog().contains("  Batch was interrupted by user.\r\n"));
   ProcessMessages();
   EXPECT_TRUE(front.isNull());
+}
+
+TEST_F(FormFrontTest, ABatchLogThatCannotBeMadeLeavesTheWindowReady) {
+  ShowActive();
+  AddCombination("*.*", "Internal/NoOp/");
+  const QString batches = kqAppDirLogs + "batches";
+  ASSERT_TRUE(QDir(batches).removeRecursively());
+  WriteBytes(batches, "a file where the folder belongs");
+  messages_.Messages.clear();
+  messages_.Answers << mrNo;  // no support page
+  PressStart();
+  ASSERT_TRUE(QFile::remove(batches) && QDir().mkpath(batches));
+  ExpectReadyAfterAFailedLog();
+}
+
+// The summary cannot be written: the log's descriptor now writes to /dev/full.
+TEST_F(FormFrontTest, ABatchLogOnAFullDiskLeavesTheWindowReady) {
+  ShowActive();
+  AddCombination("*.*", "Internal/NoOp/");
+  WriteInputFiles(3000);
+  messages_.Messages.clear();
+  messages_.Answers << mrNo;  // no support page
+  QTimer during;
+  during.setSingleShot(true);
+  QObject::connect(&during, &QTimer::timeout, [this] {
+    const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+    const QString log = module_.BatchLogFileName();
+    for (const QString& fd : QDir("/proc/self/fd").entryList(QDir::Files | QDir::System))
+      if (QFile::symLinkTarget("/proc/self/fd/" + fd) == log) ::dup2(full, fd.toInt());
+    ::close(full);
+  });
+  during.start(1);
+  PressStart();
+  ExpectReadyAfterAFailedLog();
 }
 
 TEST_F(FormFrontTest, AProjectThatCannotBeReadLeavesANewProjectThatSavesElsewhere) {
