@@ -105,12 +105,7 @@ void TkqFormCheckBrowser::BuildBrowserForm(const QString& AName, const QString& 
   setCentralWidget(central);
   FHost.HostContainer = viewerPanel;
 
-  FstbInfo = new TkqStatusBar(this);
-  FstbInfo->setObjectName(QStringLiteral("stbInfo"));
-  FstbInfo->AddPanel(AStatusWidth);
-  FstbInfo->AddPanel(100);
-  FstbInfo->AddPanel(50);
-  FstbInfo->SetAutoHint(true);
+  FstbInfo = AddStatusBar(QStringLiteral("stbInfo"), {AStatusWidth, 100, 50}, 0, 0);
   FpbInfo = new QProgressBar(FstbInfo->Panel(1));
   FpbInfo->setObjectName(QStringLiteral("pbInfo"));
   FpbInfo->setTextVisible(false);
@@ -118,7 +113,6 @@ void TkqFormCheckBrowser::BuildBrowserForm(const QString& AName, const QString& 
   progressLayout->setContentsMargins(1, 1, 1, 1);
   progressLayout->addWidget(FpbInfo);
   FpbInfo->hide();
-  setStatusBar(FstbInfo);
 }
 
 void TkqFormCheckBrowser::FormCreate() {

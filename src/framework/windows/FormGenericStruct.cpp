@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "controls/FormPlacement.h"
+#include "controls/StatusBar.h"
 #include "foundation/AppGlobals.h"
 #include "framework/GenericShared.h"
 
@@ -46,6 +47,20 @@ void TkqFormGenericStruct::FitMinimumToControls() {
   ensurePolished();  // the controls' fonts and style, as they will be shown
   setMinimumSize(minimumSize().expandedTo(minimumSizeHint()));
   resize(size().expandedTo(minimumSize()));
+}
+
+TkqStatusBar* TkqFormGenericStruct::AddStatusBar(const QString& AName,
+                                                 const QList<int>& APanelWidths, int AHintPanel,
+                                                 int AHintInterval) {
+  auto* bar = new TkqStatusBar(this);
+  bar->setObjectName(AName);
+  for (int width : APanelWidths) bar->AddPanel(width);
+  bar->SetAutoHint(true);
+  bar->SetAutoHintInterval(AHintInterval);
+  bar->SetAutoHintPanelIndex(AHintPanel);
+  bar->SetAutoHintPanelSizeMax(true);
+  setStatusBar(bar);
+  return bar;
 }
 
 void TkqFormGenericStruct::ShowModal() {

@@ -1,8 +1,8 @@
 #pragma once
 
 // TkqFormGenericStruct: the base of every window of the program, which fixes the order in which
-// a window is built, chooses its font, keeps it on the screen and closes a sub window on Esc, and
-// offers the hooks for texts and extra state. Main thread only; the application owns the windows
+// a window is built, chooses its font, keeps it on the screen, closes a sub window on Esc, makes
+// the status bars that show hints, and offers the hooks for texts and extra state. Main thread only; the application owns the windows
 // (no parent), and a window frees itself when it is closed.
 
 #include <QMainWindow>
@@ -10,6 +10,7 @@
 #include <functional>
 
 class TkqFormGenericStruct;
+class TkqStatusBar;
 
 // Makes a window object whose creation steps have not run yet (the window's "class").
 using TkqFormGenericStructClass = std::function<TkqFormGenericStruct*()>;
@@ -77,6 +78,13 @@ class TkqFormGenericStruct : public QMainWindow {
   // one is kept whole on its screen once the window manager has framed it.
   void showEvent(QShowEvent* AEvent) override;
   void moveEvent(QMoveEvent* AEvent) override;
+
+  // Makes the window's status bar, named AName, with a panel of each of APanelWidths (negative:
+  // hidden). The status tips of the window's actions and controls, and the hints the window
+  // sets, show in panel AHintPanel, which takes the width the other panels leave, for
+  // AHintInterval ms (0: until the next one).
+  TkqStatusBar* AddStatusBar(const QString& AName, const QList<int>& APanelWidths, int AHintPanel,
+                             int AHintInterval);
 
   // The window's controls, built between OwnCreatePre and OwnCreatePost.
   virtual void BuildForm() {}
