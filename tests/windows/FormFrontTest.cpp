@@ -55,6 +55,7 @@
 #include "framework/windows/FrameworkWindows.h"
 #include "rtl/IniFile.h"
 #include "testutil/Files.h"
+#include "testutil/QtPrint.h"
 #include "windows/FormFrontFixture.h"
 
 namespace {
@@ -488,6 +489,46 @@ TEST_F(FormFrontTest, TheTitleMarksUnsavedChanges) {
   AddCombination("*.*", "Internal/NoOp/");
   Front().OwnConfigActionsGUI(false);
   EXPECT_EQ(Title(), "Tarvex 3.2.3 - *Marked.tvx");
+}
+
+// Opening a property editor is no edit: each tab of every built-in and of the example plug-in,
+// clicked over a saved project, leaves it unchanged.
+TEST_F(FormFrontTest, OpeningPropertyEditorsLeavesTheProjectUnchanged) {
+  ShowActive();
+  auto* plugins = Front().findChild<QComboBox*>("cbAddPlugin");
+  for (int i = 0; i < plugins->count(); ++i) {
+    // The first filter the plug-in can work on: files, folders or the root.
+    for (const char* filter : {"*.*", "/", ":"}) {
+      AddCombination(filter, plugins->itemText(i));
+      if (List().topLevelItemCount() > i) break;
+    }
+    ASSERT_EQ(List().topLevelItemCount(), i + 1) << plugins->itemText(i).toStdString();
+  }
+  pickers_.Answers << dir_.filePath("Editors.tvx");
+  Action("ALI_File_SaveProject")->trigger();
+  ASSERT_FALSE(Project().HasProjectChanged());
+
+  auto* tabs = Front().findChild<QTabBar*>("tbPluginProps");
+  for (int i = 0; i < List().topLevelItemCount(); ++i) {
+    List().setCurrentItem(List().topLevelItem(i));
+    for (int tab = 1; tab < tabs->count(); ++tab) {
+      SCOPED_TRACE((List().topLevelItem(i)->text(1) + ", " + tabs->tabText(tab)).toStdString());
+      QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tab).center());
+      ASSERT_EQ(tabs->currentIndex(), tab);
+      ProcessMessages();
+      Front().OwnConfigActionsGUI(true);  // as the window's idle update does
+      EXPECT_FALSE(Project().HasProjectChanged());
+      EXPECT_EQ(Title(), "Tarvex 3.2.3 - Editors.tvx");
+      Project().SetHasProjectChanged(false);
+    }
+  }
+  // Typing in a highlighted text is an edit.
+  const auto images = List().findItems("Internal/ImageEffects/", Qt::MatchExactly, 1);
+  ASSERT_EQ(images.size(), 1);
+  OpenEditor(List().indexOfTopLevelItem(images[0]), "Advanced Features");
+  QTest::keyClicks(Front().findChild<QPlainTextEdit*>("memFile"), "x");
+  Front().OwnConfigActionsGUI(true);
+  EXPECT_EQ(Title(), "Tarvex 3.2.3 - *Editors.tvx");
 }
 
 TEST_F(FormFrontTest, ThePageRefusesAPluginThatCannotWorkOnTheFilter) {
