@@ -47,6 +47,7 @@
 #include "batch/PluginStoredLibInfo.h"
 #include "controls/RichEdit.h"
 #include "controls/StatusBar.h"
+#include "controls/StringGridView.h"
 #include "controls/model/StringGrid.h"
 #include "foundation/AppGlobals.h"
 #include "foundation/Files.h"
@@ -529,6 +530,72 @@ TEST_F(FormFrontTest, OpeningPropertyEditorsLeavesTheProjectUnchanged) {
   QTest::keyClicks(Front().findChild<QPlainTextEdit*>("memFile"), "x");
   Front().OwnConfigActionsGUI(true);
   EXPECT_EQ(Title(), "Tarvex 3.2.3 - *Editors.tvx");
+}
+
+// The keyboard in a property grid: Tab runs through the cells and out after the last one,
+// Shift+Tab out before the first, Ctrl+Tab and Ctrl+Shift+Tab out of any cell, also while it is
+// edited; Esc ends an edit and the grid keeps the focus.
+TEST_F(FormFrontTest, TheKeyboardLeavesAPropertyGrid) {
+  ShowActive();
+  AddCombination("*.*", "Internal/FtpUploader/");
+  OpenEditor(0, "FTP Servers Upload");
+  auto* view = Front().findChild<TkqStringGridView*>("sgValues");
+  ASSERT_TRUE(view);
+  TkqStringGrid& grid = view->Grid();
+  ASSERT_EQ(grid.RowCount(), 2);  // the caption row and one row of eight cells
+  const auto press = [](Qt::Key AKey, Qt::KeyboardModifiers AModifiers = {}) {
+    QTest::keyClick(QApplication::focusWidget(), AKey, AModifiers);
+  };
+  const auto focused = [] { return QApplication::focusWidget(); };
+  const auto clickCell = [view](int ACol) {
+    const QRect cell = view->visualRect(view->model()->index(0, ACol));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+  };
+
+  clickCell(0);
+  ASSERT_TRUE(view->hasFocus());
+  for (int col = 1; col < grid.ColCount(); ++col) {
+    press(Qt::Key_Tab);
+    EXPECT_TRUE(view->hasFocus());
+    EXPECT_EQ(grid.Col(), col);
+  }
+  press(Qt::Key_Tab);
+  QWidget* next = focused();
+  ASSERT_FALSE(view->HasFocusWithin());
+  press(Qt::Key_Tab, Qt::ShiftModifier);
+  EXPECT_TRUE(view->hasFocus());
+  EXPECT_EQ(grid.Col(), grid.ColCount() - 1);
+
+  clickCell(0);
+  press(Qt::Key_Tab, Qt::ShiftModifier);
+  QWidget* previous = focused();
+  ASSERT_FALSE(view->HasFocusWithin());
+  EXPECT_NE(previous, next);
+  press(Qt::Key_Tab);
+  EXPECT_TRUE(view->hasFocus());
+
+  for (Qt::KeyboardModifiers modifiers :
+       {Qt::ControlModifier | Qt::NoModifier, Qt::ControlModifier | Qt::ShiftModifier}) {
+    QWidget* expected = modifiers & Qt::ShiftModifier ? previous : next;
+    clickCell(3);
+    press(Qt::Key_Tab, modifiers);
+    EXPECT_EQ(focused(), expected);
+    // From an edited cell, which keeps what was typed.
+    clickCell(0);
+    press(Qt::Key_A);
+    ASSERT_NE(focused(), view);
+    ASSERT_TRUE(view->HasFocusWithin());
+    press(Qt::Key_Tab, modifiers);
+    EXPECT_EQ(focused(), expected);
+    EXPECT_EQ(grid.Cells(0, 1), "a");
+  }
+
+  clickCell(0);
+  press(Qt::Key_B);
+  ASSERT_NE(focused(), view);
+  press(Qt::Key_Escape);
+  EXPECT_EQ(focused(), view);
+  EXPECT_EQ(grid.Cells(0, 1), "a");
 }
 
 TEST_F(FormFrontTest, ThePageRefusesAPluginThatCannotWorkOnTheFilter) {

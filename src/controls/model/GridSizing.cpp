@@ -113,14 +113,13 @@ bool GridTabTarget(const TkqStringGrid& AGrid, int ACol, int ARow, bool AForward
   const int cols = AGrid.ColCount() - firstCol;
   const int cells = cols * (AGrid.RowCount() - firstRow);
   if (cells <= 0) return false;
-  // Data cells numbered row by row; a start outside them counts from the first one.
-  int index = ACol >= firstCol && ARow >= firstRow ? (ARow - firstRow) * cols + ACol - firstCol
-                                                   : (AForward ? cells - 1 : 0);
-  for (int tries = 0; tries < cells; ++tries) {
-    index = (index + (AForward ? 1 : cells - 1)) % cells;
+  // Data cells numbered row by row; a start outside them comes before the first one.
+  const bool inside = ACol >= firstCol && ARow >= firstRow;
+  const int step = AForward ? 1 : -1;
+  int index = inside ? (ARow - firstRow) * cols + ACol - firstCol : (AForward ? -1 : cells);
+  for (index += step; index >= 0 && index < cells; index += step) {
     const int col = firstCol + index % cols;
     const int row = firstRow + index / cols;
-    if (col == ACol && row == ARow) return false;
     if (!AGrid.IsCellHidden(col, row)) {
       ATargetCol = col;
       ATargetRow = row;

@@ -32,8 +32,8 @@ void ApplyRowHeights(TkqStringGrid& AGrid, int ARowIdx, int AFontPixels,
                      const TkqGridTextMeasurer& AMeasurer);
 
 // The cell Tab (AForward) or Shift+Tab goes to from (ACol, ARow): the next data cell that is not
-// hidden, row by row, wrapping from the last row to the first data row; each data cell is tried
-// once. False when no other cell can be selected.
+// hidden, row by row; from a fixed cell, the first (or last) one. False at the last (or first)
+// such cell: the key then leaves the grid.
 bool GridTabTarget(const TkqStringGrid& AGrid, int ACol, int ARow, bool AForward, int& ATargetCol,
                    int& ATargetRow);
 
