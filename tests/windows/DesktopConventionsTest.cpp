@@ -6,7 +6,11 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QImage>
+#include <QKeySequence>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -16,7 +20,11 @@
 #include <QToolButton>
 #include <functional>
 
+#include "app/ProgramOptions.h"
+#include "controls/FindReplaceDialog.h"
 #include "controls/StatusBar.h"
+#include "controls/StrEditorDialog.h"
+#include "controls/TextPorts.h"
 #include "framework/GenericShared.h"
 #include "framework/windows/DocViewerIE.h"
 #include "framework/windows/FormAbout.h"
@@ -161,6 +169,184 @@ TEST_F(DesktopConventionsTest, StatusBarsShowTheHintsOfEveryWindow) {
     EXPECT_EQ(bar->PanelText(test.HintPanel).toStdString(), hint.toStdString());
     if (window != windows_.FormFront()) window->close();
   }
+}
+
+// How many pixels in and around AControl change clearly between AControl having the focus and
+// the stop of AStops farthest from it having it: what a user sees of the focus.
+int FocusMarkPixels(QWidget& AWindow, QWidget& AControl, const QList<QWidget*>& AStops) {
+  const QPoint centre = AControl.mapTo(&AWindow, AControl.rect().center());
+  QWidget* farthest = nullptr;
+  for (QWidget* stop : AStops)
+    if (!farthest ||
+        (stop->mapTo(&AWindow, stop->rect().center()) - centre).manhattanLength() >
+            (farthest->mapTo(&AWindow, farthest->rect().center()) - centre).manhattanLength())
+      farthest = stop;
+  const QRect area = QRect(AControl.mapTo(&AWindow, QPoint(0, 0)), AControl.size())
+                         .adjusted(-3, -3, 3, 3)
+                         .intersected(AWindow.rect());
+  const auto picture = [&](QWidget* AFocus) {
+    AFocus->setFocus(Qt::TabFocusReason);
+    return AWindow.grab().toImage().copy(area);
+  };
+  const QImage focused = picture(&AControl);
+  const QImage other = picture(farthest);
+  AControl.setFocus(Qt::TabFocusReason);
+  int changed = 0;
+  for (int y = 0; y < focused.height(); ++y)
+    for (int x = 0; x < focused.width(); ++x) {
+      const QColor a = focused.pixelColor(x, y), b = other.pixelColor(x, y);
+      const int delta = qMax(qAbs(a.red() - b.red()),
+                             qMax(qAbs(a.green() - b.green()), qAbs(a.blue() - b.blue())));
+      if (delta >= 64) ++changed;
+    }
+  return changed;
+}
+
+// The controls Tab stops at in AWindow from the focused one, round to it again; a control that
+// keeps Tab for itself is left with Ctrl+Tab, as a user leaves it.
+QList<QWidget*> TabStops(QWidget& AWindow) {
+  QList<QWidget*> stops;
+  for (QWidget* focus = QApplication::focusWidget(); focus && !stops.contains(focus);
+       focus = QApplication::focusWidget()) {
+    stops << focus;
+    QTest::keyClick(focus, Qt::Key_Tab);
+    if (QApplication::focusWidget() == focus)
+      QTest::keyClick(focus, Qt::Key_Tab, Qt::ControlModifier);
+    if (stops.size() > 40) break;
+  }
+  EXPECT_EQ(QApplication::focusWidget(), stops.value(0)) << "Tab does not come round";
+  Q_UNUSED(AWindow);
+  return stops;
+}
+
+QStringList Names(const QList<QWidget*>& AWidgets) {
+  QStringList names;
+  for (const QWidget* w : AWidgets) names << w->objectName();
+  return names;
+}
+
+// Tab reaches every control of AWindow named in AMustReach and comes round; each stop is marked
+// clearly while it has the focus.
+void ExpectTabReachesAndMarks(QWidget& AWindow, const QStringList& AMustReach) {
+  const QList<QWidget*> stops = TabStops(AWindow);
+  const QStringList names = Names(stops);
+  for (const QString& name : AMustReach)
+    EXPECT_TRUE(names.contains(name))
+        << name.toStdString() << " not in " << names.join(", ").toStdString();
+  for (QWidget* stop : stops) {
+    SCOPED_TRACE(stop->metaObject()->className() + (" " + stop->objectName().toStdString()));
+    EXPECT_GE(FocusMarkPixels(AWindow, *stop, stops), stop->width() + stop->height());
+  }
+}
+
+void Press(Qt::Key AKey, Qt::KeyboardModifiers AModifiers = {}) {
+  QTest::keyClick(QApplication::focusWidget(), AKey, AModifiers);
+}
+
+// The options window as every dialog of the desktop: Enter presses OK from a text field and
+// from a check box; Tab reaches every control, OK and Cancel too, and marks each; the page keys
+// change pages from inside the pages and from the buttons.
+TEST_F(DesktopConventionsTest, TheOptionsWindowFromTheKeyboard) {
+  TProgramOptions& options = module_.ProgramOptions();
+  const auto open = [this] {
+    windows_.CreateFormOptions();
+    QWidget* window = windows_.FormOptions();
+    EXPECT_TRUE(window);
+    ShowActive(*window);
+    return window;
+  };
+  const auto closed = [this] {
+    ProcessMessages();
+    return !windows_.FormOptions();
+  };
+
+  QWidget* window = open();
+  ASSERT_EQ(QApplication::focusWidget()->objectName(), "edtDefaultProjectGP");
+  QTest::keyClicks(QApplication::focusWidget(), "/srv/template.tvx");
+  Press(Qt::Key_Return);
+  EXPECT_TRUE(closed());
+  EXPECT_EQ(options.ProjectUserDefaultPath(), "/srv/template.tvx");
+
+  const bool loadLast = options.ProjectAlwaysLoadLast();
+  window = open();
+  Press(Qt::Key_Tab);
+  Press(Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget()->objectName(), "chkLoadLastProjectGP");
+  Press(Qt::Key_Space);
+  Press(Qt::Key_Enter, Qt::KeypadModifier);
+  EXPECT_TRUE(closed());
+  EXPECT_EQ(options.ProjectAlwaysLoadLast(), !loadLast);
+
+  window = open();
+  ExpectTabReachesAndMarks(*window,
+                           {"edtDefaultProjectGP", "btnDefaultProjectGP", "chkLoadLastProjectGP",
+                            "edtReopenListSizeGP", "tbrReopenListSizeGP", "btnOK", "btnCancel"});
+  auto* pages = window->findChild<QTabWidget*>("pgcOptions");
+  struct Step {
+    Qt::Key Key;
+    Qt::KeyboardModifiers Modifiers;
+    int Page;
+  };
+  const Step steps[] = {{Qt::Key_Tab, Qt::ControlModifier, 1},
+                        {Qt::Key_PageDown, Qt::ControlModifier, 2},
+                        {Qt::Key_PageUp, Qt::ControlModifier, 1},
+                        {Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier, 0},
+                        {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, 3}};
+  for (QWidget* start : {static_cast<QWidget*>(pages), window->findChild<QWidget*>("btnOK")}) {
+    pages->setCurrentIndex(0);
+    for (const Step& step : steps) {
+      if (start != pages) start->setFocus(Qt::TabFocusReason);
+      Press(step.Key, step.Modifiers);
+      EXPECT_EQ(pages->currentIndex(), step.Page)
+          << QKeySequence(step.Key | step.Modifiers).toString().toStdString() << " from "
+          << QApplication::focusWidget()->objectName().toStdString();
+    }
+  }
+  Press(Qt::Key_Escape);  // Cancel's shortcut: the button is pressed a moment later
+  EXPECT_TRUE(QTest::qWaitFor(closed));
+}
+
+// The other dialogs alike: Tab reaches their buttons (Ctrl+Tab out of a text that keeps Tab)
+// and marks each stop; Enter presses the default or the focused button; the about box's page
+// keys change its pages.
+TEST_F(DesktopConventionsTest, TheOtherDialogsFromTheKeyboard) {
+  windows_.CreateFormAbout_AfterAppRun();
+  QWidget* about = windows_.FormAbout();
+  ASSERT_TRUE(about);
+  ShowActive(*about);
+  auto* pages = about->findChild<QTabWidget*>("pgcAbout");
+  for (int page = 0; page < pages->count(); ++page) {
+    SCOPED_TRACE(pages->widget(page)->objectName().toStdString());
+    if (page > 0) Press(Qt::Key_PageDown, Qt::ControlModifier);
+    ASSERT_EQ(pages->currentIndex(), page);
+    ExpectTabReachesAndMarks(*about, {"btnClose"});
+  }
+  about->findChild<QWidget*>("btnClose")->setFocus(Qt::TabFocusReason);
+  Press(Qt::Key_Tab, Qt::ControlModifier);
+  EXPECT_EQ(pages->currentIndex(), 0);
+  about->findChild<QWidget*>("btnClose")->setFocus(Qt::TabFocusReason);
+  Press(Qt::Key_Return);
+  ProcessMessages();
+  EXPECT_FALSE(windows_.FormAbout());
+
+  QPlainTextEdit target("one two one");
+  TkqFindReplaceDialog replace(true, [&target] { return TextPortFor(&target); });
+  ShowActive(replace);
+  QTest::keyClicks(replace.findChild<QLineEdit*>("edtFind"), "two");
+  ExpectTabReachesAndMarks(replace, {"edtFind", "edtReplace", "chkMatchCase", "chkWholeWord",
+                                     "btnFindNext", "btnReplace", "btnReplaceAll", "btnCancel"});
+  replace.findChild<QLineEdit*>("edtFind")->setFocus(Qt::TabFocusReason);
+  Press(Qt::Key_Return);  // Find Next
+  EXPECT_EQ(target.textCursor().selectedText(), "two");
+
+  TkqStrEditorDialog editor(nullptr, -1, -1, "Notes", "&OK", "&Cancel", "text", QFont());
+  ShowActive(editor);
+  editor.findChild<QWidget*>("memEditor")->setFocus(Qt::TabFocusReason);
+  ExpectTabReachesAndMarks(editor, {"memEditor", "btnOK", "btnCancel"});
+  editor.findChild<QWidget*>("btnCancel")->setFocus(Qt::TabFocusReason);
+  Press(Qt::Key_Return);
+  EXPECT_EQ(editor.result(), QDialog::Rejected);
+  EXPECT_FALSE(editor.isVisible());
 }
 
 }  // namespace

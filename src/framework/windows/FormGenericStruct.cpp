@@ -11,8 +11,10 @@
 #include <QScreen>
 #include <memory>
 
+#include "controls/FocusFrame.h"
 #include "controls/FormPlacement.h"
 #include "controls/StatusBar.h"
+#include "controls/WindowKeys.h"
 #include "foundation/AppGlobals.h"
 #include "framework/GenericShared.h"
 
@@ -31,6 +33,7 @@ const TkqFormGenericStruct* MainForm() {
 
 TkqFormGenericStruct::TkqFormGenericStruct() {
   setAttribute(Qt::WA_DeleteOnClose);
+  new TkqFocusFrame(*this);
 }
 
 TkqFormGenericStruct* TkqFormGenericStruct::Create(const TkqFormGenericStructClass& AClass) {
@@ -114,6 +117,8 @@ void TkqFormGenericStruct::keyPressEvent(QKeyEvent* AEvent) {
     close();
     return;
   }
+  // Enter presses a sub window's default button; the main window's belongs to its controls.
+  if (HandleWindowKey(*this, *AEvent, !FIsMainForm)) return;
   QMainWindow::keyPressEvent(AEvent);
 }
 

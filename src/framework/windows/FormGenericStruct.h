@@ -2,8 +2,8 @@
 
 // TkqFormGenericStruct: the base of every window of the program, which fixes the order in which
 // a window is built, chooses its font, keeps it on the screen, closes a sub window on Esc, makes
-// the status bars that show hints, and offers the hooks for texts and extra state. Main thread only; the application owns the windows
-// (no parent), and a window frees itself when it is closed.
+// the status bars that show hints, and offers the hooks for texts and extra state. Main thread
+// only; the application owns the windows (no parent), and a window frees itself when it is closed.
 
 #include <QMainWindow>
 #include <QStringList>
@@ -72,7 +72,9 @@ class TkqFormGenericStruct : public QMainWindow {
   void FitMinimumToControls();
 
  protected:
-  // Esc closes a sub window, as it closes a dialog, when no control took the key.
+  // Keys no control took: Esc closes a sub window and Enter presses its default button, as in a
+  // dialog; Ctrl+Tab and Ctrl+PgDn change pages (WindowKeys.h). Every window marks its focused
+  // control with a frame (TkqFocusFrame).
   void keyPressEvent(QKeyEvent* AEvent) override;
   // A shown window is never smaller than its controls need (FitMinimumToControls); a placed
   // one is kept whole on its screen once the window manager has framed it.
