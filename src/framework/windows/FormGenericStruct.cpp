@@ -124,8 +124,14 @@ void TkqFormGenericStruct::keyPressEvent(QKeyEvent* AEvent) {
 
 void TkqFormGenericStruct::showEvent(QShowEvent* AEvent) {
   FitMinimumToControls();
+  if (!FIsMainForm && !testAttribute(Qt::WA_Moved)) CentreOnMainForm();
   FFramePending = testAttribute(Qt::WA_Moved);
   QMainWindow::showEvent(AEvent);
+}
+
+void TkqFormGenericStruct::CentreOnMainForm() {
+  const QWidget* main = MainForm();
+  if (main && main->isVisible() && !main->isMinimized()) CentreWindowOn(*this, *main);
 }
 
 // The place was chosen before the frame's size was known: a frame that now reaches off the

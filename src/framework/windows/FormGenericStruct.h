@@ -51,7 +51,8 @@ class TkqFormGenericStruct : public QMainWindow {
   // Run on the front window once the event loop runs.
   virtual void OwnCreatePostDelayed() {}
   // Keeps a window that has a place of its own on its screen: one whose frame reaches off the
-  // available area is centred on it. A window without a place is left to the window manager.
+  // available area is centred on it. A main window without a place is left to the window
+  // manager; a sub window without one opens centred on the main window.
   virtual void UpdateVisuals();
   // Extra state in the options file.
   virtual void SaveMiscGUI(const QString& AIniFileNamePath) { Q_UNUSED(AIniFileNamePath); }
@@ -97,6 +98,8 @@ class TkqFormGenericStruct : public QMainWindow {
   void* FGenericInitData = nullptr;
 
  private:
+  void CentreOnMainForm();
+
   bool FIsMainForm = false;
   bool FFramePending = false;  // shown at a place of its own; its frame not known yet
 };
