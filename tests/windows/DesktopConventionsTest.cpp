@@ -12,12 +12,14 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <functional>
 
 #include "app/ProgramOptions.h"
@@ -32,6 +34,7 @@
 #include "framework/windows/FormCheckUpdates.h"
 #include "framework/windows/FormTipOfDay.h"
 #include "framework/windows/FrameworkWindows.h"
+#include "testutil/DarkPalette.h"
 #include "windows/AppWindowsTestEnv.h"
 
 namespace {
@@ -347,6 +350,47 @@ TEST_F(DesktopConventionsTest, TheOtherDialogsFromTheKeyboard) {
   Press(Qt::Key_Return);
   EXPECT_EQ(editor.result(), QDialog::Rejected);
   EXPECT_FALSE(editor.isVisible());
+}
+
+// How many of AControl's pixels are near AColour.
+int PixelsNear(QWidget& AControl, const QColor& AColour) {
+  const QImage picture = AControl.grab().toImage();
+  int near = 0;
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x) {
+      const QColor c = picture.pixelColor(x, y);
+      near += qAbs(c.red() - AColour.red()) + qAbs(c.green() - AColour.green()) +
+                  qAbs(c.blue() - AColour.blue()) <
+              60;
+    }
+  return near;
+}
+
+// In a dark palette links take its link colour: the about box's address and a plug-in's e-mail
+// and web addresses on the modules page.
+TEST_F(DesktopConventionsTest, LinksTakeThePalettesLinkColour) {
+  const QPalette before = QApplication::palette();
+  QApplication::setPalette(DarkPalette());
+  const auto restore = qScopeGuard([&before] { QApplication::setPalette(before); });
+  const QColor link = DarkPalette().color(QPalette::Link);
+
+  windows_.CreateFormAbout_AfterAppRun();
+  QWidget* about = windows_.FormAbout();
+  ShowActive(*about);
+  QList<QLabel*> links{about->findChild<QLabel*>("LabelUrl")};
+  auto* front = qobject_cast<TFormFront*>(windows_.FormFront());
+  ShowActive(*front);
+  front->findChild<QTabWidget*>("pgMain")->setCurrentIndex(2);
+  auto* list = front->findChild<QTreeWidget*>("lvRunOrderPatternInstances");
+  list->setCurrentItem(list->topLevelItem(1));  // the path lister, with both addresses
+  links << front->findChild<QLabel*>("lblEAV") << front->findChild<QLabel*>("lblWAV");
+  for (QLabel* label : links) {
+    ASSERT_TRUE(label);
+    SCOPED_TRACE(label->objectName().toStdString());
+    ASSERT_TRUE(label->isVisible());
+    EXPECT_GT(PixelsNear(*label, link), 20);
+    EXPECT_EQ(PixelsNear(*label, Qt::blue), 0);
+  }
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "controls/ControlRoutines.h"
 #include "controls/Printing.h"
 #include "controls/RichEdit.h"
 #include "controls/StringGridView.h"
@@ -189,8 +190,7 @@ void TkqFormAbout::FormCreate() {
   FLabelCop->setText(core.Get_TransResStr(kqlgTransIDShared, kSectionMixed,
                                           QStringLiteral("Copyright"), QString(), false));
   const QString url = TkqDataModuleGenericStruct::GetRootURL_NoSlash();
-  FLabelUrl->setText(
-      QStringLiteral("<a href=\"%1\" style=\"color: blue;\">%1</a>").arg(url.toHtmlEscaped()));
+  FLabelUrl->setText(LinkText(url, url));
 
   const TkqSharedProgramOptions* options = DataModule().ProgramOptionsRef();
   FTranslationEditor->Init(
