@@ -42,6 +42,7 @@ TkqStringGridView::TkqStringGridView(QWidget* AParent)
   verticalHeader()->hide();
   horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
   horizontalHeader()->setHighlightSections(false);
+  horizontalHeader()->setTextElideMode(Qt::ElideNone);  // captions wrap instead
   setSelectionMode(QAbstractItemView::SingleSelection);
   setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                   QAbstractItemView::AnyKeyPressed);
@@ -237,7 +238,7 @@ bool TkqStringGridView::PrintGridInDoc(QPagedPaintDevice& APrinter) {
       painter.setClipRect(cell.intersected(QRect(0, 0, pageWidth, pageHeight)));
       if (ARow < copy.FixedRows()) painter.fillRect(cell, palette().button());
       painter.drawRect(cell);
-      const bool wrap = ARow >= copy.FixedRows() && copy.Column(c).MultiLine;
+      const bool wrap = ARow < copy.FixedRows() || copy.Column(c).MultiLine;
       painter.drawText(
           cell.adjusted(line + 2, line + 1, -2, -1),
           int(align.value<Qt::Alignment>()) | (wrap ? Qt::TextWordWrap : Qt::TextSingleLine), text);

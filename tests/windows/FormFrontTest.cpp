@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -28,6 +29,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextDocumentFragment>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -45,6 +47,7 @@
 #include "batch/PluginList.h"
 #include "batch/PluginProperties.h"
 #include "batch/PluginStoredLibInfo.h"
+#include "controls/ElidedLineEdit.h"
 #include "controls/RichEdit.h"
 #include "controls/StatusBar.h"
 #include "controls/StringGridView.h"
@@ -596,6 +599,69 @@ TEST_F(FormFrontTest, TheKeyboardLeavesAPropertyGrid) {
   press(Qt::Key_Escape);
   EXPECT_EQ(focused(), view);
   EXPECT_EQ(grid.Cells(0, 1), "a");
+}
+
+// ALabel's text shows whole: each word of a wrapping label, the whole text of another, and the
+// label within AView's visible width.
+void ExpectShownWhole(const QLabel& ALabel, const QWidget& AView) {
+  const QString text = QTextDocumentFragment::fromHtml(ALabel.text()).toPlainText();
+  const int room = ALabel.contentsRect().width();
+  const QFontMetrics metrics = ALabel.fontMetrics();
+  for (const QString& part : ALabel.wordWrap() ? text.split(u' ') : QStringList{text})
+    EXPECT_LE(metrics.horizontalAdvance(part), room) << part.toStdString();
+  const QRect shown(ALabel.mapTo(&AView, QPoint(0, 0)), ALabel.size());
+  EXPECT_GE(shown.left(), 0);
+  EXPECT_LE(shown.right(), AView.width());
+}
+
+// At the size a 1280 x 800 screen gives the window at scale 2 nothing a user needs is cut: the
+// plug-in box keeps the start and the end of a path too long for it, the information page
+// shows its values and links whole, and the FTP grid its captions, wrapped.
+TEST_F(FormFrontTest, NothingIsCutInASmallWindow) {
+  ShowActive();
+  Front().resize(640, 400);
+  AddCombination("*.*", "Internal/ListPaths/");
+  AddCombination("*.*", "Internal/FtpUploader/");
+
+  auto* plugins = Front().findChild<QComboBox*>("cbAddPlugin");
+  plugins->setCurrentIndex(plugins->findText("ExampleNoop", Qt::MatchContains));
+  List().setFocus();
+  ProcessMessages();
+  auto* edit = dynamic_cast<TkqElidedLineEdit*>(plugins->lineEdit());
+  ASSERT_TRUE(edit);
+  const QString path = plugins->currentText();
+  const QString shown = edit->ShownText();
+  ASSERT_TRUE(path.endsWith("/ExampleNoop.so")) << path.toStdString();
+  ASSERT_TRUE(shown.contains(u'\u2026')) << shown.toStdString();
+  const QString start = shown.section(u'\u2026', 0, 0), end = shown.section(u'\u2026', 1);
+  EXPECT_TRUE(start.size() >= 3 && path.startsWith(start)) << shown.toStdString();
+  EXPECT_TRUE(end.size() >= 3 && path.endsWith(end)) << shown.toStdString();
+  EXPECT_LE(edit->fontMetrics().horizontalAdvance(shown), edit->width());
+
+  OpenEditor(0, "Information");
+  ProcessMessages();
+  const QWidget* pane = Front().findChild<QScrollArea*>("sbPluginContent")->viewport();
+  int values = 0;
+  for (const QLabel* label : pane->findChildren<QLabel*>())
+    if (label->isVisible() && label->objectName().endsWith(u'V')) {
+      SCOPED_TRACE(label->objectName().toStdString());
+      ExpectShownWhole(*label, *pane);
+      ++values;
+    }
+  EXPECT_GE(values, 12);
+
+  OpenEditor(1, "FTP Servers Upload");
+  ProcessMessages();
+  auto* grid = Front().findChild<TkqStringGridView*>("sgValues");
+  const QHeaderView* header = grid->horizontalHeader();
+  for (int c = 0; c < grid->model()->columnCount(); ++c) {
+    const QString caption = grid->model()->headerData(c, Qt::Horizontal).toString();
+    SCOPED_TRACE(caption.toStdString());
+    const QRect needed = header->fontMetrics().boundingRect(
+        QRect(0, 0, header->sectionSize(c) - 8, 1000), Qt::TextWordWrap, caption);
+    EXPECT_LE(needed.width(), header->sectionSize(c) - 8);
+    EXPECT_LE(needed.height(), header->height());
+  }
 }
 
 TEST_F(FormFrontTest, ThePageRefusesAPluginThatCannotWorkOnTheFilter) {

@@ -52,6 +52,19 @@ void TkqFormGenericStruct::FitMinimumToControls() {
   resize(size().expandedTo(minimumSize()));
 }
 
+void TkqFormGenericStruct::FitIntoScreen() {
+  const QWidget* main = MainForm();
+  const QScreen* at = main && main != this ? main->screen() : screen();
+  if (!at || isMaximized() || isFullScreen()) return;
+  // Before the window manager has framed this window its frame is taken to be the main window's.
+  const QMargins own = FormFrameMargins(*this);
+  const QMargins frame = !own.isNull() || !main ? own : FormFrameMargins(*main);
+  const QSize room = at->availableGeometry().size().shrunkBy(frame);
+  if (size().boundedTo(room) == size()) return;
+  setMinimumSize(minimumSize().boundedTo(room));
+  resize(size().boundedTo(room));
+}
+
 TkqStatusBar* TkqFormGenericStruct::AddStatusBar(const QString& AName,
                                                  const QList<int>& APanelWidths, int AHintPanel,
                                                  int AHintInterval) {
@@ -124,6 +137,7 @@ void TkqFormGenericStruct::keyPressEvent(QKeyEvent* AEvent) {
 
 void TkqFormGenericStruct::showEvent(QShowEvent* AEvent) {
   FitMinimumToControls();
+  FitIntoScreen();
   if (!FIsMainForm && !testAttribute(Qt::WA_Moved)) CentreOnMainForm();
   FFramePending = testAttribute(Qt::WA_Moved);
   QMainWindow::showEvent(AEvent);

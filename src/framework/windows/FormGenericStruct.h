@@ -71,14 +71,17 @@ class TkqFormGenericStruct : public QMainWindow {
   // The window's minimum, and its size, grow to what its controls need, so that none is cut;
   // each time the window is shown.
   void FitMinimumToControls();
+  // The window, frame included, no larger than its screen's available area.
+  void FitIntoScreen();
 
  protected:
   // Keys no control took: Esc closes a sub window and Enter presses its default button, as in a
   // dialog; Ctrl+Tab and Ctrl+PgDn change pages (WindowKeys.h). Every window marks its focused
   // control with a frame (TkqFocusFrame).
   void keyPressEvent(QKeyEvent* AEvent) override;
-  // A shown window is never smaller than its controls need (FitMinimumToControls); a placed
-  // one is kept whole on its screen once the window manager has framed it.
+  // A shown window is never smaller than its controls need (FitMinimumToControls) nor larger
+  // than its screen (FitIntoScreen); a placed one is kept whole on its screen once the window
+  // manager has framed it.
   void showEvent(QShowEvent* AEvent) override;
   void moveEvent(QMoveEvent* AEvent) override;
 
