@@ -220,7 +220,6 @@ void TBatchControl::StartEngine() {
   TBatchSettings settings;
   FModule.Project().Settings().ToBatchSettings(settings);
   settings.Combinations = FModule.Project().Combinations().BatchCombinations();
-  FCombinationCount = int(settings.Combinations.size());
   TBatchEngine& engine = FModule.CreateBatchEngine(settings);
   FPageView.MaxWorkerThreads = engine.MaxWorkerThreadsRunning();
   engine.SetSyncOnTerminate(false);
@@ -296,8 +295,8 @@ void TBatchControl::ShowProgress(const TBatchProgress& AProgress) {
   FPageView.PathsToDo = QString::number(AProgress.Max);
   FPageView.ItemsDone = QString::number(AProgress.Position);
   // Paths plug-ins ask for may go beyond; the bar then stays full.
-  const qint64 most = qint64(AProgress.Max) * qMax(FCombinationCount, 1);
-  FPageView.ProgressMax = int(std::clamp<qint64>(most, 1, std::numeric_limits<int>::max()));
+  FPageView.ProgressMax =
+      int(std::clamp<qint64>(AProgress.Max, 1, std::numeric_limits<int>::max()));
   FPageView.Progress = int(qMin<qint64>(AProgress.Position, FPageView.ProgressMax));
 }
 

@@ -26,7 +26,7 @@ struct TBatchPageView {
   QString Status;  // the state, the running batch's phase, or how the last batch ended
   QString Started;
   QString TimeUsed;   // counts on while the batch runs
-  QString PathsToDo;  // the engine's estimate of the paths to do
+  QString PathsToDo;  // the engine's estimate of the items to do, counted as ItemsDone is
   QString ItemsDone;
   // The progress bar: Progress of ProgressMax items; both 0 while the batch is still preparing
   // (a busy bar).
@@ -95,8 +95,8 @@ class TBatchControl : public QObject {
 
   const TBatchPageView& PageView() const { return FPageView; }
   // The page view of a running batch from the engine's latest values: its phase as the status,
-  // and once it runs the paths to do, the items done and the bar (each combination takes each
-  // path once at most).
+  // and once it runs the paths to do, the items done and the bar (both count the runs of a
+  // plug-in over a path; paths plug-ins ask for may go beyond).
   void ShowProgress(const TBatchProgress& AProgress);
   // Called in the main thread whenever the page view changed (the progress page shows it).
   std::function<void()> OnPageViewChanged;
@@ -144,5 +144,4 @@ class TBatchControl : public QObject {
   bool FFolderInUse = false;
   std::atomic<QObject*> FWaitLoop = nullptr;  // the local event loop while a batch runs
   QTimer* FClock;                             // ticks the time used while a batch runs
-  int FCombinationCount = 0;                  // of the running batch
 };

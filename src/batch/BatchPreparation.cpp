@@ -21,6 +21,7 @@
 #include "foundation/DesktopServices.h"
 #include "foundation/Errors.h"
 #include "foundation/Files.h"
+#include "foundation/FolderAnchor.h"
 #include "foundation/Logging.h"
 #include "foundation/Paths.h"
 #include "foundation/ResolvedPaths.h"
@@ -407,8 +408,8 @@ void TBatchEngine::LogCopyError(const Exception& AError) {
   if (kqLoggingProgram) kqLoggingProgram->Log(this, &AError, QString(), QString());
 }
 
-// Lists the root and its walk, which the combination loop takes over, and counts the paths
-// that some filter handles. Left out: links to places outside the root, entries the walk cannot
+// Lists the root and its walk, which the combination loop takes over, and counts the runs of a
+// plug-in over a path that the combinations will make. Left out: links to places outside the root, entries the walk cannot
 // hand on, files whose copy failed and paths longer than a plug-in can return.
 void TBatchEngine::PrepCountInputWorkFiles() {
   const QString& root = FSelectedActiveRootBatchPath;
@@ -432,9 +433,14 @@ void TBatchEngine::PrepCountInputWorkFiles() {
                            .arg(kqSafePathLength - 1));
     }
   }
+  // As the done count counts: a path once for every combination that hands it to its plug-in.
+  const TkqFolderAnchor anchor(root);
   quint32 count = 0;
-  for (int i = 0; i < FRootWalk.Count() && !Terminated(); ++i)
-    if (IsPathInSetupPatterns(FRootWalk[i], FBatchPatternsSetupList, root)) ++count;
+  for (int c = 0; c < FBatchPatternsSetupList.Count() && !Terminated(); ++c) {
+    const auto& props = *static_cast<const TBatchPluginProps*>(FBatchPatternsSetupList.Objects(c));
+    for (int i = 0; i < FRootWalk.Count(); ++i)
+      if (CombinationTakesPath(FBatchPatternsSetupList[c], props, FRootWalk[i], anchor)) ++count;
+  }
   if (!Terminated()) FInputWorkPathesCount = count;
 }
 

@@ -280,6 +280,27 @@ TEST_F(FormFrontTest, ClosingDuringABatchAsksThenInterruptsAndClosesWhenItEnds) 
   EXPECT_TRUE(front.isNull());
 }
 
+// The progress page's two counts count the same runs of a plug-in over a path, over every
+// combination, and its worker limit is the one the batch runs with, the project's.
+TEST_F(FormFrontTest, TheProgressPageCountsLikeTheBatchAndShowsItsWorkerLimit) {
+  ShowActive();
+  Pages().setCurrentIndex(1);
+  Pages().currentWidget()->findChild<QSlider*>("tbrMWT")->setValue(4);
+  AddCombination("*.*", "Internal/NoOp/");
+  AddCombination("*.*", "Internal/ListPaths/");
+  WriteInputFiles(5);
+  ProgramFolder::WriteFileMakingFolders(Project().Settings().InputDir + "sub/g.txt", "x");
+  PressStart();
+  ASSERT_EQ(Pages().currentWidget()->objectName(), "tsMainProgress");
+  QWidget* page = Pages().currentWidget();
+  EXPECT_EQ(page->findChild<QLabel*>("lblStatV")->text(), "Done");
+  const QString done = page->findChild<QLabel*>("lblBIDV")->text();
+  EXPECT_EQ(done, "12");  // both plug-ins over the 6 files
+  EXPECT_EQ(page->findChild<QLabel*>("lblPTDV")->text(), done);
+  EXPECT_EQ(page->findChild<QSlider*>("tbrMWT")->value(), 4);
+  EXPECT_EQ(page->findChild<QLineEdit*>("edtMWT")->text(), "4");
+}
+
 TEST_F(FormFrontTest, ABatchLogThatCannotBeMadeLeavesTheWindowReady) {
   ShowActive();
   AddCombination("*.*", "Internal/NoOp/");
