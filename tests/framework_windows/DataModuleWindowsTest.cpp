@@ -111,7 +111,9 @@ TEST_F(ManagedWindowsTest, WithoutStoredPlacesSubWindowsOpenOverTheMainWindow) {
     EXPECT_TRUE(screen.contains(form->frameGeometry()));
     QRect centred = form->geometry();
     centred.moveCenter(front->geometry().center());
-    if (screen.contains(centred)) EXPECT_EQ(form->geometry(), centred);
+    if (screen.contains(centred)) {
+      EXPECT_EQ(form->geometry(), centred);
+    }
   }
   EXPECT_EQ(windows_.FormTipOfDay()->geometry().center(), front->geometry().center());
 }
