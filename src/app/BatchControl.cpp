@@ -154,6 +154,18 @@ bool TBatchControl::RunBatch() {
                   input) ||
       (!inputIsRoot && !HoldFolder(settings.WorkDir, false, lock.Locked(), work)))
     return false;
+  FRunFailure.clear();
+  FEngineStarted = false;
+  try {
+    RunLockedBatch(std::move(input), std::move(work));
+  } catch (const Exception& E) {
+    AbandonRun(E);
+  }
+  return true;
+}
+
+void TBatchControl::RunLockedBatch(std::shared_ptr<const TkqSealedFolder> AInput,
+                                   std::shared_ptr<const TkqSealedFolder> AWork) {
   FModule.ChangeBatchStatus(
       {bsWrapperActive, bsDisallowAllChangesGUI},
       {bsAdviseStopProject, bsAdviseStopMain, bsEngineCalledOnTerminate, bsDoneSuccess,
@@ -168,7 +180,8 @@ bool TBatchControl::RunBatch() {
   QEventLoop loop;
   FWaitLoop = &loop;
   try {
-    StartEngine(std::move(input), std::move(work));
+    FEngineStarted = true;
+    StartEngine(std::move(AInput), std::move(AWork));
   } catch (const Exception& E) {
     FEngineFailed = true;
     FModule.HandleErrorException(&FModule, E);
@@ -196,7 +209,23 @@ bool TBatchControl::RunBatch() {
   FModule.FinitOuterCommonBatch();
   FModule.ChangeBatchStatus({bsIsFirstProjectBatchFrameUpdate},
                             {bsWrapperActive, bsDisallowAllChangesGUI});
-  return true;
+}
+
+// What a run that raised leaves behind is undone in the order of a run's end, without writing
+// to the batch log; then the error is said.
+void TBatchControl::AbandonRun(const Exception& AError) {
+  FRunFailure = AError.Message();
+  FWaitLoop = nullptr;
+  FClock->stop();
+  if (TBatchEngine* engine = FModule.BatchEngine()) engine->Terminate();
+  FModule.FinitInnerCommonBatch(FPageView.PathsToDo, FPageView.ItemsDone);
+  FModule.ChangeBatchStatus({bsEngineCalledOnTerminate}, {bsCoreActive, bsDoneSuccess});
+  FPageView.NeedToUpdateUsedTime = false;
+  UpdateBatchStatusAndFrame(false);
+  FModule.FinitOuterCommonBatch();
+  FModule.ChangeBatchStatus({bsIsFirstProjectBatchFrameUpdate},
+                            {bsWrapperActive, bsDisallowAllChangesGUI});
+  FModule.HandleErrorException(&FModule, AError);
 }
 
 // After the checks and the lock: a folder whose name now leads elsewhere, or is a link, fails
@@ -236,7 +265,6 @@ void TBatchControl::StartEngine(std::shared_ptr<const TkqSealedFolder> AInput,
   settings.InputFolder = std::move(AInput);
   settings.WorkFolder = std::move(AWork);
   settings.Combinations = FModule.Project().Combinations().BatchCombinations();
-  FCombinationCount = int(settings.Combinations.size());
   TBatchEngine& engine = FModule.CreateBatchEngine(settings);
   FPageView.MaxWorkerThreads = engine.MaxWorkerThreadsRunning();
   engine.SetSyncOnTerminate(false);
@@ -312,8 +340,8 @@ void TBatchControl::ShowProgress(const TBatchProgress& AProgress) {
   FPageView.PathsToDo = QString::number(AProgress.Max);
   FPageView.ItemsDone = QString::number(AProgress.Position);
   // Paths plug-ins ask for may go beyond; the bar then stays full.
-  const qint64 most = qint64(AProgress.Max) * qMax(FCombinationCount, 1);
-  FPageView.ProgressMax = int(std::clamp<qint64>(most, 1, std::numeric_limits<int>::max()));
+  FPageView.ProgressMax =
+      int(std::clamp<qint64>(AProgress.Max, 1, std::numeric_limits<int>::max()));
   FPageView.Progress = int(qMin<qint64>(AProgress.Position, FPageView.ProgressMax));
 }
 
@@ -374,7 +402,7 @@ QString TBatchControl::EndStatus(const TBatchStatusSet& AStatus, QString& AInter
     result = FrontMainMixedText(language, text);
     AInterruptedLine = QStringLiteral("  Batch was ") + QString::fromUtf16(text.Value).toLower() +
                        QStringLiteral(".\r\n");
-  } else if (FEngineFailed) {
+  } else if (FEngineFailed || !FRunFailure.isEmpty()) {
     result = FrontMainMixedText(language, FrontMainText::BatchStoppedByError);
   } else if (AStatus.Contains(bsDoneSuccess)) {
     return FrontMainMixedText(

@@ -28,7 +28,7 @@ struct TBatchPageView {
   QString Status;  // the state, the running batch's phase, or how the last batch ended
   QString Started;
   QString TimeUsed;   // counts on while the batch runs
-  QString PathsToDo;  // the engine's estimate of the paths to do
+  QString PathsToDo;  // the engine's estimate of the items to do, counted as ItemsDone is
   QString ItemsDone;
   // The progress bar: Progress of ProgressMax items; both 0 while the batch is still preparing
   // (a busy bar).
@@ -78,7 +78,9 @@ class TBatchControl : public QObject {
   // work folder, or the input folder when that is the work folder); returns when the engine has
   // ended. The run works in the folders the last checks saw, held open from then on. False, and
   // nothing run, when another batch holds a lock on the folder, above or below it (FolderInUse),
-  // or when a folder was moved or replaced since it was checked (both said in a message box).
+  // or when a folder was moved or replaced since it was checked (both said in a message box). A
+  // batch log that cannot be made or written ends the run: the engine is stopped, the log closed
+  // and the batch state cleared, then the error is said once (RunFailure).
   bool RunBatch();
   // While a batch runs: asks the engine to stop, as the user's interruption.
   void InterruptBatch();
@@ -96,8 +98,8 @@ class TBatchControl : public QObject {
 
   const TBatchPageView& PageView() const { return FPageView; }
   // The page view of a running batch from the engine's latest values: its phase as the status,
-  // and once it runs the paths to do, the items done and the bar (each combination takes each
-  // path once at most).
+  // and once it runs the paths to do, the items done and the bar (both count the runs of a
+  // plug-in over a path; paths plug-ins ask for may go beyond).
   void ShowProgress(const TBatchProgress& AProgress);
   // Called in the main thread whenever the page view changed (the progress page shows it).
   std::function<void()> OnPageViewChanged;
@@ -108,6 +110,10 @@ class TBatchControl : public QObject {
   // Whether the last batch ended with failed paths or was stopped by an error: its log says
   // what went wrong.
   bool LastBatchHasProblems() const { return FPathsFailed > 0 || FEngineFailed; }
+  // The error that ended the last run outside the engine (its batch log could not be made or
+  // written); empty when there was none. Whether the engine had started by then.
+  const QString& RunFailure() const { return FRunFailure; }
+  bool RunFailedBeforeEngine() const { return !FRunFailure.isEmpty() && !FEngineStarted; }
   // The last problem the folder checks said; empty after checks that passed.
   const QString& ValidationFailure() const { return FValidationFailure; }
   // Whether the last Start found another batch working in its folder (ValidationFailure says
@@ -115,6 +121,12 @@ class TBatchControl : public QObject {
   bool FolderInUse() const { return FFolderInUse; }
 
  private:
+  // The run inside the folder lock, in the folders held; raises when the batch log cannot be made
+  // or written.
+  void RunLockedBatch(std::shared_ptr<const TkqSealedFolder> AInput,
+                      std::shared_ptr<const TkqSealedFolder> AWork);
+  // Clears what a run that raised AError left and says the error.
+  void AbandonRun(const Exception& AError);
   void UpdateBatchStatus(bool ALogStatus);
   // How the batch that ended went, and the interruption's log line (empty without one).
   QString EndStatus(const TBatchStatusSet& AStatus, QString& AInterruptedLine) const;
@@ -139,11 +151,12 @@ class TBatchControl : public QObject {
   std::atomic<bool> FEngineFailed = false;
   std::atomic<quint32> FPathsFailed = 0;
   QString FValidationFailure;
+  QString FRunFailure;
+  bool FEngineStarted = false;
   bool FFolderInUse = false;
   // The folders the last checks that passed saw, and the paths they saw them under.
   QString FCheckedInputDir, FCheckedWorkDir;
   TkqFolderIdentity FCheckedInput, FCheckedWork;
   std::atomic<QObject*> FWaitLoop = nullptr;  // the local event loop while a batch runs
   QTimer* FClock;                             // ticks the time used while a batch runs
-  int FCombinationCount = 0;                  // of the running batch
 };

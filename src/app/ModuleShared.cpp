@@ -234,7 +234,13 @@ void TModuleShared::RunCommandLineBatch() {
                           QStringLiteral("the project's folders failed the checks: ") +
                               OneLine(FBatchControl->ValidationFailure()));
   const QString log = BatchLogFileName();
-  if (FBatchControl->EngineFailed())
+  if (const QString& failure = FBatchControl->RunFailure(); !failure.isEmpty())
+    SetExitFailure(kqExitBatchFailed,
+                   (FBatchControl->RunFailedBeforeEngine()
+                        ? QStringLiteral("the batch could not run: ")
+                        : QStringLiteral("the batch log could not be written: ")) +
+                       OneLine(failure));
+  else if (FBatchControl->EngineFailed())
     SetExitFailure(kqExitBatchFailed,
                    QStringLiteral("the batch failed; its batch log says why: ") + log);
   else if (const int signal = StopSignalReceived())

@@ -262,10 +262,7 @@ bool TBatchEngine::DispatchPath(int AIndex, const QString& APattern, TBatchPlugi
   for (;;) {
     if (!WaitForFreeSlot()) return false;
     const QString path = WorkPathAt(AIndex);
-    if (path.isEmpty() ||
-        !PathMatchesFilter(false, FSelectedActiveRootBatchPath, path, APattern, *FRootAnchor) ||
-        !PluginTakesPath(AProps, path))
-      return true;
+    if (path.isEmpty() || !CombinationTakesPath(APattern, AProps, path, *FRootAnchor)) return true;
     const bool folder = path.endsWith(u'/');
     if (const int running = TryTakeSlot(folder)) {
       auto worker = std::make_unique<TBatchWorkPath>(
@@ -288,6 +285,13 @@ bool TBatchEngine::PluginTakesPath(const TBatchPluginProps& AProps, const QStrin
   const quint32 kinds = AProps.LibInfo_Ref->PluginInfoCopy().CanWorkCategory;
   if (APath == FSelectedActiveRootBatchPath) return kinds & cwcRootFolder;
   return kinds & (APath.endsWith(kqPathDelim) ? cwcFolders : cwcFiles);
+}
+
+bool TBatchEngine::CombinationTakesPath(const QString& APattern, const TBatchPluginProps& AProps,
+                                        const QString& APath,
+                                        const TkqFolderAnchor& ARootAnchor) const {
+  return PathMatchesFilter(false, FSelectedActiveRootBatchPath, APath, APattern, ARootAnchor) &&
+         PluginTakesPath(AProps, APath);
 }
 
 void TBatchEngine::AppendRequestedPaths() {

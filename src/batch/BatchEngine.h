@@ -174,6 +174,9 @@ class TBatchEngine : public TkqThread {
                     TBatchWorkerPool& APool);
   // Whether AProps' plug-in declares that it works on APath's kind (file, folder, root).
   bool PluginTakesPath(const TBatchPluginProps& AProps, const QString& APath) const;
+  // Whether the combination of APattern and AProps hands APath to its plug-in.
+  bool CombinationTakesPath(const QString& APattern, const TBatchPluginProps& AProps,
+                            const QString& APath, const TkqFolderAnchor& ARootAnchor) const;
   void AppendRequestedPaths();
   void LogBatchError(std::exception_ptr AError);
   void DoProgress(bool ADone);

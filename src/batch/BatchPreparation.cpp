@@ -390,17 +390,22 @@ void TBatchEngine::LogCopyError(const Exception& AError) {
   if (kqLoggingProgram) kqLoggingProgram->Log(this, &AError, QString(), QString());
 }
 
-// Lists the root and its walk, which the combination loop takes over, and counts the paths
-// that some filter handles. The walk goes below the held root's descriptor.
+// Lists the root and its walk below the held root's descriptor, which the combination loop
+// takes over, and counts the runs of a plug-in over a path that the combinations will make.
 void TBatchEngine::PrepCountInputWorkFiles() {
   const QString& root = FSelectedActiveRootBatchPath;
   FRootWalk.Clear();
   FRootWalk.Add(root);
   SealedFolderWalk(RootFolder(), FIncludeSubDirs, BatchWalkCanContinue,
                    [this](const TkqSealedWalkEntry& AEntry) { ListRootEntry(AEntry); });
+  // As the done count counts: a path once for every combination that hands it to its plug-in.
+  const TkqFolderAnchor anchor(RootFolder());
   quint32 count = 0;
-  for (int i = 0; i < FRootWalk.Count() && !Terminated(); ++i)
-    if (IsPathInSetupPatterns(FRootWalk[i], FBatchPatternsSetupList, root)) ++count;
+  for (int c = 0; c < FBatchPatternsSetupList.Count() && !Terminated(); ++c) {
+    const auto& props = *static_cast<const TBatchPluginProps*>(FBatchPatternsSetupList.Objects(c));
+    for (int i = 0; i < FRootWalk.Count(); ++i)
+      if (CombinationTakesPath(FBatchPatternsSetupList[c], props, FRootWalk[i], anchor)) ++count;
+  }
   if (!Terminated()) FInputWorkPathesCount = count;
 }
 

@@ -66,6 +66,10 @@ void PaintPanelAsCaption(QPainter& APainter, const QWidget* AControl, const QStr
   APainter.restore();
 }
 
+QString LinkText(const QString& AHref, const QString& AText) {
+  return QStringLiteral("<a href=\"%1\">%2</a>").arg(AHref.toHtmlEscaped(), AText.toHtmlEscaped());
+}
+
 QPoint GetCaretLineCol(bool AOneBased, const QPlainTextEdit& AEdit) {
   const QTextCursor cursor = AEdit.textCursor();
   const int offset = AOneBased ? 1 : 0;

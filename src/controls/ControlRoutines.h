@@ -1,8 +1,8 @@
 #pragma once
 
 // Routines the windows call on their controls: equal columns across a panel, the focused one
-// of several controls, a panel painted like a window caption, the caret of a text edit, and
-// tool tips of plain text.
+// of several controls, a panel painted like a window caption, a link's text, the caret of a
+// text edit, and tool tips of plain text.
 // Main thread only; nothing here owns a control.
 
 #include <QList>
@@ -32,6 +32,9 @@ QWidget* FindFocusedControl(const TkqDynControlsArray& AControls);
 // one-pixel border is filled with the highlight colour. Nothing for a null control.
 void PaintPanelAsCaption(QPainter& APainter, const QWidget* AControl, const QString& ACaption,
                          bool AActive, bool AUseStyles);
+// The rich text of a link to AHref that shows AText as it stands; the link takes the palette's
+// link colour.
+QString LinkText(const QString& AHref, const QString& AText);
 // The caret's line (x) and column (y), from 0 or from 1.
 QPoint GetCaretLineCol(bool AOneBased, const QPlainTextEdit& AEdit);
 // Inserts AText before the start of the selection; nothing is removed and the selection moves

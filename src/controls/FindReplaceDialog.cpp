@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "controls/FocusFrame.h"
 #include "controls/model/TextPort.h"
 
 TkqFindReplaceDialog::TkqFindReplaceDialog(bool AReplace, TkqTargetProvider ATarget,
@@ -86,6 +87,7 @@ TkqFindReplaceDialog::TkqFindReplaceDialog(bool AReplace, TkqTargetProvider ATar
   layout->addLayout(left, 1);
   layout->addLayout(buttons);
 
+  new TkqFocusFrame(*this);
   connect(FFindEdit, &QLineEdit::textChanged, this, &TkqFindReplaceDialog::UpdateButtons);
   UpdateButtons();
 }

@@ -2,9 +2,11 @@
 
 #include "controls/FormPlacement.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 
 #include "rtl/IniFile.h"
@@ -52,6 +54,47 @@ QRect FrameFittedInto(QRect AFrame, const QRect& AArea) {
   AFrame.moveLeft(std::clamp(AFrame.left(), AArea.left(), AArea.right() + 1 - AFrame.width()));
   AFrame.moveTop(std::clamp(AFrame.top(), AArea.top(), AArea.bottom() + 1 - AFrame.height()));
   return AFrame;
+}
+
+void CentreWindowOn(QWidget& AWindow, const QWidget& AOver) {
+  QRect client = AWindow.geometry();
+  client.moveCenter(AOver.geometry().center());
+  if (const QScreen* screen = AOver.screen()) {
+    const QMargins frame = FormFrameMargins(AOver);
+    client.moveTopLeft(FrameFittedInto(client.marginsAdded(frame), screen->availableGeometry())
+                           .marginsRemoved(frame)
+                           .topLeft());
+  }
+  // move() places the frame's corner once the frame is known, the client's before.
+  AWindow.move(client.topLeft() - (AWindow.geometry().topLeft() - AWindow.pos()));
+}
+
+namespace {
+
+// Centres its dialog on the parent each time the dialog's size changes before it is on show.
+class TCentreOnParent : public QObject {
+ public:
+  explicit TCentreOnParent(QWidget& ADialog) : QObject(&ADialog), FDialog(ADialog) {
+    ADialog.installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* AEvent) override {
+    const QWindow* window = FDialog.windowHandle();
+    if (AEvent->type() == QEvent::Resize && FDialog.parentWidget() &&
+        !(window && window->isExposed()))
+      CentreWindowOn(FDialog, *FDialog.parentWidget()->window());
+    return false;
+  }
+
+ private:
+  QWidget& FDialog;
+};
+
+}  // namespace
+
+void KeepCentredOnParent(QWidget& ADialog) {
+  new TCentreOnParent(ADialog);
 }
 
 QRect PlacedFrame(const TkqFormPlacement& APlacement, const QMargins& AFrame, const QRect& AArea) {

@@ -1,7 +1,8 @@
 #pragma once
 
 // A window's placement (normal bounds and state) stored in a section of an INI file, and read
-// back onto the window so that its whole frame is on a screen. Main thread only.
+// back onto the window so that its whole frame is on a screen; a dialog centred on its parent.
+// Main thread only.
 
 #include <QMargins>
 #include <QRect>
@@ -29,6 +30,12 @@ QMargins FormFrameMargins(const QWidget& AForm);
 QRect PlacedFrame(const TkqFormPlacement& APlacement, const QMargins& AFrame, const QRect& AArea);
 // AFrame shrunk to fit AArea, then moved into it.
 QRect FrameFittedInto(QRect AFrame, const QRect& AArea);
+// Moves the window AWindow, as it is about to show, to the centre of the window AOver, whole on
+// AOver's screen. The window manager frames both alike, so centred clients have centred frames.
+void CentreWindowOn(QWidget& AWindow, const QWidget& AOver);
+// Keeps the dialog ADialog centred on its parent at the size it shows with: it may take that
+// size only as it shows, after the toolkit placed it.
+void KeepCentredOnParent(QWidget& ADialog);
 // Writes "WindowState", "Top", "Height", "Left" and "Width" to ASection of the INI file at
 // once; raises EFCreateError when the file cannot be written.
 void SaveFormPlacement(const QString& AFileName, const QString& ASection, const QWidget& AForm);

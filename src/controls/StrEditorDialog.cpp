@@ -4,10 +4,13 @@
 
 #include <QEvent>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "controls/FocusFrame.h"
 #include "controls/Memo.h"
+#include "controls/WindowKeys.h"
 #include "foundation/StringHelpers.h"
 
 TkqStrEditorDialog::TkqStrEditorDialog(QWidget* AParent, int ALeft, int ATop, const QString& ATitle,
@@ -38,9 +41,8 @@ TkqStrEditorDialog::TkqStrEditorDialog(QWidget* AParent, int ALeft, int ATop, co
   ok->setObjectName(QStringLiteral("btnOK"));
   auto* cancel = new QPushButton(ACancel, buttons);
   cancel->setObjectName(QStringLiteral("btnCancel"));
-  // Enter belongs to the editor: no button is pressed by it.
-  ok->setAutoDefault(false);
-  cancel->setAutoDefault(false);
+  // The editor takes Enter itself; elsewhere Enter presses OK, or the focused button.
+  ok->setDefault(true);
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
   connect(cancel, &QPushButton::clicked, this, &TkqStrEditorDialog::reject);
   auto* row = new QHBoxLayout(buttons);
@@ -55,6 +57,7 @@ TkqStrEditorDialog::TkqStrEditorDialog(QWidget* AParent, int ALeft, int ATop, co
   layout->addWidget(FEditor, 1);
   layout->addWidget(buttons);
 
+  new TkqFocusFrame(*this);
   setWindowTitle(ATitle);
   if (ALeft != -1 && ATop != -1) move(ALeft, ATop);
 }
@@ -75,6 +78,10 @@ bool TkqStrEditorDialog::Execute(QWidget* AParent, const QString& ATitle, const 
   if (dialog.exec() != QDialog::Accepted) return false;
   AText = dialog.Text();
   return true;
+}
+
+void TkqStrEditorDialog::keyPressEvent(QKeyEvent* AEvent) {
+  if (!HandleWindowKey(*this, *AEvent, false)) QDialog::keyPressEvent(AEvent);
 }
 
 void TkqStrEditorDialog::changeEvent(QEvent* AEvent) {

@@ -1,8 +1,8 @@
 #pragma once
 
-// TkqStrEditorDialog: a small modal window for editing one text in a multi-line editor. It
-// cancels on Escape and when it loses activation after having been active. Main thread only;
-// the caller owns the dialog.
+// TkqStrEditorDialog: a small modal window for editing one text in a multi-line editor, which
+// keeps Tab and Enter; Ctrl+Tab leaves it. It cancels on Escape and when it loses activation
+// after having been active. Main thread only; the caller owns the dialog.
 
 #include <QDialog>
 
@@ -26,6 +26,7 @@ class TkqStrEditorDialog : public QDialog {
 
  protected:
   void changeEvent(QEvent* AEvent) override;
+  void keyPressEvent(QKeyEvent* AEvent) override;
   void reject() override;
   void done(int AResult) override;
 

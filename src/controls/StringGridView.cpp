@@ -42,6 +42,7 @@ TkqStringGridView::TkqStringGridView(QWidget* AParent)
   verticalHeader()->hide();
   horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
   horizontalHeader()->setHighlightSections(false);
+  horizontalHeader()->setTextElideMode(Qt::ElideNone);  // captions wrap instead
   setSelectionMode(QAbstractItemView::SingleSelection);
   setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                   QAbstractItemView::AnyKeyPressed);
@@ -142,7 +143,45 @@ void TkqStringGridView::focusInEvent(QFocusEvent* AEvent) {
   QTableView::focusInEvent(AEvent);
 }
 
+bool TkqStringGridView::TabLeavesGrid(const QKeyEvent& AKey, bool& AForward) const {
+  if (AKey.key() != Qt::Key_Tab && AKey.key() != Qt::Key_Backtab) return false;
+  AForward = AKey.key() == Qt::Key_Tab && !(AKey.modifiers() & Qt::ShiftModifier);
+  int col = 0;
+  int row = 0;
+  return (AKey.modifiers() & Qt::ControlModifier) ||
+         !GridTabTarget(FGrid, FGrid.Col(), FGrid.Row(), AForward, col, row);
+}
+
+void TkqStringGridView::LeaveGrid(bool AForward) {
+  // The widget's own chain: the view's would take the key as a move between cells.
+  QWidget::focusNextPrevChild(AForward);
+}
+
+bool TkqStringGridView::edit(const QModelIndex& AIndex, EditTrigger ATrigger, QEvent* AEvent) {
+  if (!QTableView::edit(AIndex, ATrigger, AEvent)) return false;
+  // Installed after the delegate's filter, so it sees the keys first.
+  if (QWidget* editor = indexWidget(AIndex)) editor->installEventFilter(this);
+  return true;
+}
+
+bool TkqStringGridView::eventFilter(QObject* AWatched, QEvent* AEvent) {
+  auto* editor = qobject_cast<QWidget*>(AWatched);
+  bool forward = true;
+  if (AEvent->type() != QEvent::KeyPress || !editor || editor->parentWidget() != viewport() ||
+      !TabLeavesGrid(*static_cast<QKeyEvent*>(AEvent), forward))
+    return QTableView::eventFilter(AWatched, AEvent);
+  commitData(editor);
+  closeEditor(editor, QAbstractItemDelegate::NoHint);
+  LeaveGrid(forward);
+  return true;
+}
+
 void TkqStringGridView::keyPressEvent(QKeyEvent* AEvent) {
+  if (bool forward = true; TabLeavesGrid(*AEvent, forward)) {
+    LeaveGrid(forward);
+    AEvent->accept();
+    return;
+  }
   const int row = FGrid.Row();
   const bool lastRow = row == FGrid.RowCount() - 1 && row >= FGrid.FixedRows();
   if (AEvent->key() == Qt::Key_Down && AEvent->modifiers() == Qt::NoModifier && FGrid.AutoAddRows &&
@@ -199,7 +238,7 @@ bool TkqStringGridView::PrintGridInDoc(QPagedPaintDevice& APrinter) {
       painter.setClipRect(cell.intersected(QRect(0, 0, pageWidth, pageHeight)));
       if (ARow < copy.FixedRows()) painter.fillRect(cell, palette().button());
       painter.drawRect(cell);
-      const bool wrap = ARow >= copy.FixedRows() && copy.Column(c).MultiLine;
+      const bool wrap = ARow < copy.FixedRows() || copy.Column(c).MultiLine;
       painter.drawText(
           cell.adjusted(line + 2, line + 1, -2, -1),
           int(align.value<Qt::Alignment>()) | (wrap ? Qt::TextWordWrap : Qt::TextSingleLine), text);

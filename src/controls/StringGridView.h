@@ -2,7 +2,8 @@
 
 // TkqStringGridView, the string grid's table view: it owns a TkqStringGrid and shows it through
 // a TkqStringGridTableModel with the grid's in-place editors, applies its column widths and row
-// heights, adds a row on Down at the end, passes the focus on when asked and prints the grid.
+// heights, adds a row on Down at the end, lets Tab leave it at its ends and Ctrl+Tab anywhere,
+// passes the focus on when asked and prints the grid.
 // Main thread only.
 
 #include <QPointer>
@@ -31,6 +32,7 @@ class TkqStringGridView : public QTableView {
   // printed clipped on a page of its own. False when the printer cannot start.
   bool PrintGridInDoc(QPagedPaintDevice& APrinter);
 
+  using QTableView::edit;
   // Ends an open cell edit, keeping what was typed; the grid keeps the focus.
   void EndEdit();
   // The grid or its cell editor has the focus.
@@ -41,14 +43,22 @@ class TkqStringGridView : public QTableView {
 
  protected:
   void keyPressEvent(QKeyEvent* AEvent) override;
+  // An editor the view opens passes its Tab keys by the view first.
+  bool edit(const QModelIndex& AIndex, EditTrigger ATrigger, QEvent* AEvent) override;
+  bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
   void focusInEvent(QFocusEvent* AEvent) override;
   void resizeEvent(QResizeEvent* AEvent) override;
   void currentChanged(const QModelIndex& ACurrent, const QModelIndex& APrevious) override;
-  // Tab runs across the data cells row by row past hidden ones; other moves never land on a
-  // fixed cell.
+  // Tab runs across the data cells row by row past hidden ones, up to the last; other moves
+  // never land on a fixed cell.
   QModelIndex moveCursor(CursorAction AAction, Qt::KeyboardModifiers AModifiers) override;
 
  private:
+  // Whether AKey takes the focus out of the grid: Ctrl+Tab and Ctrl+Shift+Tab from any cell, Tab
+  // from the last data cell and Shift+Tab from the first; AForward is its direction.
+  bool TabLeavesGrid(const QKeyEvent& AKey, bool& AForward) const;
+  // The focus on to the control after (AForward) or before the grid.
+  void LeaveGrid(bool AForward);
   // The grid's sizes and current cell onto the view.
   void ShowGeometry();
   void ShowCurrent();

@@ -216,7 +216,7 @@ TEST_F(StringGridViewTest, DownOnTheLastRowAddsARowOnlyAfterAFilledOne) {
   EXPECT_EQ(view_.TableModel().rowCount(), 2);
 }
 
-TEST_F(StringGridViewTest, TabSkipsHiddenColumnsAndWraps) {
+TEST_F(StringGridViewTest, TabSkipsHiddenColumns) {
   TkqStringGrid& grid = view_.Grid();
   grid.SetRowCount(3);
   grid.Column(5).Visible = false;

@@ -82,7 +82,7 @@ TEST(GridSizing, RowHeights) {
   EXPECT_EQ(grid.RowHeights(2), 18);
 }
 
-TEST(GridSizing, TabSkipsHiddenCellsAndWraps) {
+TEST(GridSizing, TabSkipsHiddenCellsAndStopsAtTheEnds) {
   // Three data columns after one fixed column, three data rows; column 3 hidden.
   TkqStringGrid grid;
   grid.SetColCount(4);
@@ -95,10 +95,9 @@ TEST(GridSizing, TabSkipsHiddenCellsAndWraps) {
   };
   const Case cases[] = {
       {2, 1, true, 1, 2},   // past the hidden column to the next row
-      {2, 3, true, 1, 1},   // from the last row back to the first data row
       {1, 2, false, 2, 1},  // backwards over the hidden column
-      {1, 1, false, 2, 3},  // backwards from the first cell to the last
       {0, 0, true, 1, 1},   // from a fixed cell to the first data cell
+      {0, 0, false, 2, 3},  // and backwards to the last
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.col << "," << c.row << (c.forward ? " fwd" : " back"));
@@ -108,13 +107,16 @@ TEST(GridSizing, TabSkipsHiddenCellsAndWraps) {
     EXPECT_EQ(col, c.toCol);
     EXPECT_EQ(row, c.toRow);
   }
-  // Every other data cell hidden: Tab stays.
+  // The last visible cell and the first one: the ends, where Tab leaves the grid.
+  int col = -1;
+  int row = -1;
+  EXPECT_FALSE(GridTabTarget(grid, 2, 3, true, col, row));
+  EXPECT_FALSE(GridTabTarget(grid, 1, 1, false, col, row));
+  // Every other data cell hidden: no cell to go to.
   for (int c = 1; c < 4; ++c) grid.SetColWidths(c, 0);
   grid.SetColWidths(1, 20);
   grid.SetRowHeights(2, 0);
   grid.SetRowHeights(3, 0);
-  int col = -1;
-  int row = -1;
   EXPECT_FALSE(GridTabTarget(grid, 1, 1, true, col, row));
   grid.SetColWidths(1, 0);
   EXPECT_FALSE(GridTabTarget(grid, 1, 1, true, col, row));

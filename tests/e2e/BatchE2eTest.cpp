@@ -84,9 +84,10 @@ TEST_F(BatchE2eTest, RunsTheProjectAndWritesTheBatchLogWorkFolderAndPathList) {
   EXPECT_EQ(entries[0], "  Batch started.\r\n");
   EXPECT_EQ(entries[1], DeletedEntry(Work() + "b.tmp"));
   EXPECT_EQ(entries[2], DeletedEntry(Work() + "sub/d.tmp"));
+  // Runs of a plug-in over a path: the two deleted files were also counted for the list.
   static const QRegularExpression summary(
       QStringLiteral("^  Batch ended\\.\r\n  Batch time used was [^\r\n]*\r\n"
-                     "  Batch Paths to do \\(estimated\\): 5\\.\r\n  Batch items done: 5\\.\r\n$"));
+                     "  Batch Paths to do \\(estimated\\): 7\\.\r\n  Batch items done: 5\\.\r\n$"));
   EXPECT_TRUE(summary.match(entries[3]).hasMatch()) << entries[3].toStdString();
 
   EXPECT_EQ(Tree(Work()),
@@ -242,7 +243,8 @@ TEST_F(E2eTest, TheShippedDemoProjectRuns) {
   ASSERT_EQ(logs.size(), 1);
   EXPECT_TRUE(logs[0].endsWith("_Demo.log"));
   const QString log = QString::fromUtf8(ReadBytes(Data("logs/batches/") + logs[0]));
-  EXPECT_TRUE(log.contains("  Batch Paths to do (estimated): 6.\r\n  Batch items done: 6.\r\n"))
+  // Three deletions and six files listed are foreseen; the deleted files are not listed.
+  EXPECT_TRUE(log.contains("  Batch Paths to do (estimated): 9.\r\n  Batch items done: 6.\r\n"))
       << log.toStdString();
   EXPECT_FALSE(log.contains("Error message")) << log.toStdString();
   const QStringList work = Tree(Data("temp/work/"));

@@ -89,8 +89,9 @@ TEST_F(RenameZipRunMailE2eTest, RenamesZipsRunsAndMailsAndLogsTheMailItCannotSho
         "was not sent.\".\r\n"))
         << log.toStdString();
   EXPECT_EQ(log.count("Error message"), 2) << log.toStdString();
-  // Two files, then their two archives, each through two combinations.
-  EXPECT_TRUE(log.contains("  Batch Paths to do (estimated): 2.\r\n  Batch items done: 8.\r\n"))
+  // Two files, then their two archives, each through two combinations; the archives are not
+  // foreseen.
+  EXPECT_TRUE(log.contains("  Batch Paths to do (estimated): 4.\r\n  Batch items done: 8.\r\n"))
       << log.toStdString();
 }
 

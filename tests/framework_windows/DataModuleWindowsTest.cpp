@@ -4,6 +4,7 @@
 
 #include <QLabel>
 #include <QPointer>
+#include <QScreen>
 #include <QTest>
 
 #include "WindowsTestEnv.h"
@@ -98,11 +99,23 @@ TEST_F(ManagedWindowsTest, TheMainWindowClosesTheOthersAndEndsTheProgram) {
 
 // Without a stored place the window manager places a window (Qt's "user specified location"
 // would make it take the position it has, the screen's corner).
-TEST_F(ManagedWindowsTest, AWindowWithoutAStoredPlaceIsLeftToTheWindowManager) {
+// Without stored places: the main window is left to the window manager, the others open over it
+// (centred, as far as the screen lets them).
+TEST_F(ManagedWindowsTest, WithoutStoredPlacesSubWindowsOpenOverTheMainWindow) {
   OpenThree();
-  for (TkqFormGenericStruct* form :
-       {windows_.FormFront(), windows_.FormAbout(), windows_.FormTipOfDay()})
-    EXPECT_FALSE(form->testAttribute(Qt::WA_Moved)) << form->windowTitle().toStdString();
+  const TkqFormGenericStruct* front = windows_.FormFront();
+  EXPECT_FALSE(front->testAttribute(Qt::WA_Moved));
+  const QRect screen = front->screen()->availableGeometry();
+  for (TkqFormGenericStruct* form : {windows_.FormAbout(), windows_.FormTipOfDay()}) {
+    SCOPED_TRACE(form->windowTitle().toStdString());
+    EXPECT_TRUE(screen.contains(form->frameGeometry()));
+    QRect centred = form->geometry();
+    centred.moveCenter(front->geometry().center());
+    if (screen.contains(centred)) {
+      EXPECT_EQ(form->geometry(), centred);
+    }
+  }
+  EXPECT_EQ(windows_.FormTipOfDay()->geometry().center(), front->geometry().center());
 }
 
 TEST_F(ManagedWindowsTest, EscClosesASubWindowButNeverTheMainWindow) {

@@ -165,6 +165,15 @@ class SmokeTest : public testing::Test {
     ASSERT_TRUE(AWindowManager.waitForStarted());
     ASSERT_TRUE(QTest::qWaitFor([] { return WindowManagerCheck() != 0; }, 20000));
   }
+  // Openbox, then the program under it; the main window of its new project, waited for (empty
+  // when it did not come).
+  QString StartUnderWindowManager(QProcess& AWindowManager, QProcess& AProgram) const {
+    StartWindowManager(AWindowManager);
+    Start(AProgram);
+    const QString front = WaitForWindowNamed(AProgram.processId(), "Tarvex 3.2.3 - new project");
+    EXPECT_FALSE(front.isEmpty()) << AProgram.readAll().toStdString();
+    return front;
+  }
   static void StopWindowManager(QProcess& AWindowManager) {
     AWindowManager.terminate();
     EXPECT_TRUE(AWindowManager.waitForFinished(20000));
@@ -440,21 +449,19 @@ TEST_F(SmokeTest, AProjectBuiltWithKeysAloneIsSavedAsTyped) {
   StopWindowManager(windowManager);
 }
 
-// A first start: the window manager places the main window and the tip of the day, whole; Esc
-// closes the tip and the about box.
+// A first start: the window manager places the main window, and the tip of the day and the
+// about box open over it, each whole on the screen; Esc closes the tip and the about box.
 TEST_F(SmokeTest, AtAFirstStartEveryWindowIsWhollyOnScreenAndEscClosesTheSubWindows) {
   QProcess windowManager;
-  StartWindowManager(windowManager);
   QProcess brindle;
-  Start(brindle);
+  const QString front = StartUnderWindowManager(windowManager, brindle);
+  ASSERT_FALSE(front.isEmpty());
   const qint64 pid = brindle.processId();
-  const QString front = WaitForWindowNamed(pid, "Tarvex 3.2.3 - new project");
   const QString tip = WaitForWindowNamed(pid, "Tip of the day");
-  ASSERT_FALSE(front.isEmpty()) << brindle.readAll().toStdString();
   ASSERT_FALSE(tip.isEmpty());
   const QRect screen = QGuiApplication::primaryScreen()->geometry();
-  const auto onScreen = [&](const QString& AId, const char* AName) {
-    EXPECT_FALSE(AsksForItsPosition(AId)) << AName;
+  const auto onScreen = [&](const QString& AId, const char* AName, bool APlacedByTheProgram) {
+    EXPECT_EQ(AsksForItsPosition(AId), APlacedByTheProgram) << AName;
     QRect frame;
     // The frame's size is known once the manager has framed the window.
     EXPECT_TRUE(QTest::qWaitFor(
@@ -466,8 +473,8 @@ TEST_F(SmokeTest, AtAFirstStartEveryWindowIsWhollyOnScreenAndEscClosesTheSubWind
         << AName << ": " << frame.x() << "," << frame.y() << " " << frame.width() << "x"
         << frame.height();
   };
-  onScreen(front, "the main window");
-  onScreen(tip, "the tip of the day");
+  onScreen(front, "the main window", false);
+  onScreen(tip, "the tip of the day", true);
 
   XDoTool({"windowactivate", "--sync", tip});
   XDoTool({"key", "Escape"});
@@ -479,13 +486,78 @@ TEST_F(SmokeTest, AtAFirstStartEveryWindowIsWhollyOnScreenAndEscClosesTheSubWind
   XDoTool({"key", "Up", "Return"});
   const QString about = WaitForWindowNamed(pid, "About");
   ASSERT_FALSE(about.isEmpty()) << "the about box did not open";
-  onScreen(about, "the about box");
+  onScreen(about, "the about box", true);
   XDoTool({"windowactivate", "--sync", about});
   XDoTool({"key", "Escape"});
   EXPECT_TRUE(QTest::qWaitFor([&] { return VisibleWindows(pid) == QStringList{front}; }, 20000))
       << "Esc did not close the about box";
 
   ExitThroughFileMenu(brindle, front);
+  StopWindowManager(windowManager);
+}
+
+// Under a window manager, with the main window away from the screen's corner: the about box and
+// a message box open centred on it.
+TEST_F(SmokeTest, DialogsOpenCentredOnTheMainWindow) {
+  NoTips();
+  QProcess windowManager;
+  QProcess brindle;
+  const QString front = StartUnderWindowManager(windowManager, brindle);
+  ASSERT_FALSE(front.isEmpty());
+  const qint64 pid = brindle.processId();
+  XDoTool({"windowmove", "--sync", front, "300", "150"});
+  QPoint centre;
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        centre = FrameOf(front).center();
+        return FrameOf(front).left() >= 290;
+      },
+      5000));
+  // The window that opens besides the main window, centred on it once it is framed.
+  const auto expectCentred = [&](const char* AName) {
+    QString opened;
+    QRect frame;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+          for (const QString& id : VisibleWindows(pid))
+            if (id != front) opened = id;
+          frame = opened.isEmpty() ? QRect() : FrameOf(opened);
+          return frame.isValid() && (frame.center() - centre).manhattanLength() <= 4;
+        },
+        5000))
+        << AName << " is at " << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+        << frame.height() << ", the main window's centre at " << centre.x() << "," << centre.y();
+    return opened;
+  };
+
+  XDoTool({"windowactivate", "--sync", front});
+  XDoTool({"key", "alt+h"});
+  ASSERT_EQ(WaitForWindows(pid, 2).size(), 2) << "the Help menu did not open";
+  XDoTool({"key", "Up", "Return"});
+  const QString about = expectCentred("the about box");
+  XDoTool({"windowactivate", "--sync", about});
+  XDoTool({"key", "Escape"});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return VisibleWindows(pid) == QStringList{front}; }, 20000));
+
+  // A combination added with keys, then the close button: the question about the changes.
+  XDoTool({"windowactivate", "--sync", front});
+  for (const char* key : {"Tab", "Right", "Right", "Tab"}) XDoTool({"key", key});
+  XDoTool({"type", "--delay", "20", ".txt"});
+  XDoTool({"key", "Tab"});
+  XDoTool({"key", "ctrl+a"});
+  XDoTool({"type", "--delay", "20", "Internal/NoOp/"});
+  XDoTool({"key", "Tab"});
+  XDoTool({"key", "space"});
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        return XDoTool({"getwindowname", front}) == "Tarvex 3.2.3 - *new project";
+      },
+      5000));
+  RequestClose(front);
+  expectCentred("the message box");
+
+  brindle.kill();
+  EXPECT_TRUE(brindle.waitForFinished(20000));
   StopWindowManager(windowManager);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 
-// Where the window tests save their pictures (build/screenshots/), and saving one. Main thread
-// only.
+// Where the window tests save their pictures (build/screenshots/, or its subfolder named by
+// BRINDLE_SCREENSHOTS_VARIANT for the pictures at another scale or palette), and saving one.
+// Main thread only.
 
 #include <QCoreApplication>
 #include <QDir>
@@ -10,8 +11,11 @@
 #include <QWidget>
 
 inline QString ScreenshotPath(const QString& AName) {
-  QDir().mkpath(QStringLiteral(BRINDLE_SCREENSHOTS_DIR));
-  return QStringLiteral(BRINDLE_SCREENSHOTS_DIR "/") + AName + QStringLiteral(".png");
+  const QString variant = qEnvironmentVariable("BRINDLE_SCREENSHOTS_VARIANT");
+  const QString folder = QStringLiteral(BRINDLE_SCREENSHOTS_DIR) +
+                         (variant.isEmpty() ? QString() : QStringLiteral("/") + variant);
+  QDir().mkpath(folder);
+  return folder + QStringLiteral("/") + AName + QStringLiteral(".png");
 }
 
 // Saves a picture of AWidget, its layouts settled as a user sees them, as AName.png; false when

@@ -6,6 +6,8 @@
 
 #include <QComboBox>
 #include <QFileInfo>
+#include <QPointer>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -15,8 +17,11 @@
 #include <QWindow>
 #include <functional>
 
+#include "app/BatchControl.h"
 #include "app/ProgramFolders.h"
 #include "app/Project.h"
+#include "framework/CoreApplication.h"
+#include "framework/GenericShared.h"
 #include "testutil/Files.h"
 #include "windows/AppWindowsTestEnv.h"
 
@@ -90,6 +95,40 @@ class FormFrontTest : public AppWindowsTest {
     Action("ALI_Project_StartBatch")->trigger();
     EXPECT_EQ(ran, bool(ADuring));
   }
+  // After a batch whose log failed: the error said once, Start enabled and running a batch again,
+  // the tabs free, and the window closed on the first request (the unsaved combination asked
+  // about).
+  void ExpectReadyAfterAFailedLog() {
+    ASSERT_EQ(messages_.Messages.size(), 1) << messages_.Messages.join("|").toStdString();
+    EXPECT_TRUE(messages_.Messages[0].startsWith("Error occured: \"Cannot "))
+        << messages_.Messages[0].toStdString();
+    EXPECT_EQ(module_.BatchControl().PageView().Status, "Stopped by an error");
+    Front().OwnConfigActionsGUI(false);  // as the window's idle update does
+    EXPECT_TRUE(Action("ALI_Project_StartBatch")->isEnabled());
+    EXPECT_TRUE(Front().findChild<QPushButton*>("btnScanStart")->isEnabled());
+    QTest::mouseClick(Pages().tabBar(), Qt::LeftButton, {}, Pages().tabBar()->tabRect(0).center());
+    EXPECT_EQ(Pages().currentWidget()->objectName(), "tsMainProjectInfo");
+    PressStart();
+    EXPECT_EQ(module_.BatchControl().PageView().Status, "Done");
+    EXPECT_TRUE(BatchLog().contains("  Batch ended.\r\n"));
+
+    QPointer<TFormFront> front(&Front());
+    messages_.Answers << mrNo;  // do not save the changes
+    EXPECT_TRUE(front->close());
+    EXPECT_EQ(messages_.Messages.value(1), "Save project changes?");
+    ProcessMessages();
+    EXPECT_TRUE(front.isNull());
+  }
+
+  // F5 as the program's application object delivers it: an error that escapes goes to the error
+  // handler.
+  void PressStart() {
+    NotifyReportingExceptions(&Front(), [this] {
+      QTest::keyClick(&Front(), Qt::Key_F5);
+      return true;
+    });
+  }
+
   QString BatchLog() const { return QString::fromUtf8(ReadBytes(module_.BatchLogFileName())); }
 
   QTemporaryDir dir_;

@@ -1,15 +1,18 @@
 // Tests of the main window driven through its actions: a project built, saved, reopened and run;
-// Stop, New and closing during a batch; failed loads and saves; the reopen menu; the modules
-// page's refusal; the options window. Fixture: the program in the build's program folder with
-// a temporary home, message boxes and file pickers answered by the test.
+// Stop, New and closing during a batch; batch logs that fail; failed loads and saves; the reopen
+// menu; the modules page's refusal; the options window. Fixture: the program in the build's program
+// folder with a temporary home, message boxes and file pickers answered by the test.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -26,6 +29,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextDocumentFragment>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -44,15 +48,19 @@
 #include "batch/PluginList.h"
 #include "batch/PluginProperties.h"
 #include "batch/PluginStoredLibInfo.h"
+#include "controls/ElidedLineEdit.h"
 #include "controls/RichEdit.h"
 #include "controls/StatusBar.h"
+#include "controls/StringGridView.h"
 #include "controls/model/StringGrid.h"
 #include "foundation/AppGlobals.h"
 #include "foundation/Files.h"
+#include "framework/CoreApplication.h"
 #include "framework/GenericShared.h"
 #include "framework/windows/FrameworkWindows.h"
 #include "rtl/IniFile.h"
 #include "testutil/Files.h"
+#include "testutil/QtPrint.h"
 #include "testutil/ShownText.h"
 #include "windows/FormFrontFixture.h"
 
@@ -272,6 +280,61 @@ TEST_F(FormFrontTest, ClosingDuringABatchAsksThenInterruptsAndClosesWhenItEnds) 
   EXPECT_TRUE(BatchLog().contains("  Batch was interrupted by user.\r\n"));
   ProcessMessages();
   EXPECT_TRUE(front.isNull());
+}
+
+// The progress page's two counts count the same runs of a plug-in over a path, over every
+// combination, and its worker limit is the one the batch runs with, the project's.
+TEST_F(FormFrontTest, TheProgressPageCountsLikeTheBatchAndShowsItsWorkerLimit) {
+  ShowActive();
+  Pages().setCurrentIndex(1);
+  Pages().currentWidget()->findChild<QSlider*>("tbrMWT")->setValue(4);
+  AddCombination("*.*", "Internal/NoOp/");
+  AddCombination("*.*", "Internal/ListPaths/");
+  WriteInputFiles(5);
+  ProgramFolder::WriteFileMakingFolders(Project().Settings().InputDir + "sub/g.txt", "x");
+  PressStart();
+  ASSERT_EQ(Pages().currentWidget()->objectName(), "tsMainProgress");
+  QWidget* page = Pages().currentWidget();
+  EXPECT_EQ(page->findChild<QLabel*>("lblStatV")->text(), "Done");
+  const QString done = page->findChild<QLabel*>("lblBIDV")->text();
+  EXPECT_EQ(done, "12");  // both plug-ins over the 6 files
+  EXPECT_EQ(page->findChild<QLabel*>("lblPTDV")->text(), done);
+  EXPECT_EQ(page->findChild<QSlider*>("tbrMWT")->value(), 4);
+  EXPECT_EQ(page->findChild<QLineEdit*>("edtMWT")->text(), "4");
+}
+
+TEST_F(FormFrontTest, ABatchLogThatCannotBeMadeLeavesTheWindowReady) {
+  ShowActive();
+  AddCombination("*.*", "Internal/NoOp/");
+  const QString batches = kqAppDirLogs + "batches";
+  ASSERT_TRUE(QDir(batches).removeRecursively());
+  WriteBytes(batches, "a file where the folder belongs");
+  messages_.Messages.clear();
+  messages_.Answers << mrNo;  // no support page
+  PressStart();
+  ASSERT_TRUE(QFile::remove(batches) && QDir().mkpath(batches));
+  ExpectReadyAfterAFailedLog();
+}
+
+// The summary cannot be written: the log's descriptor now writes to /dev/full.
+TEST_F(FormFrontTest, ABatchLogOnAFullDiskLeavesTheWindowReady) {
+  ShowActive();
+  AddCombination("*.*", "Internal/NoOp/");
+  WriteInputFiles(3000);
+  messages_.Messages.clear();
+  messages_.Answers << mrNo;  // no support page
+  QTimer during;
+  during.setSingleShot(true);
+  QObject::connect(&during, &QTimer::timeout, [this] {
+    const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+    const QString log = module_.BatchLogFileName();
+    for (const QString& fd : QDir("/proc/self/fd").entryList(QDir::Files | QDir::System))
+      if (QFile::symLinkTarget("/proc/self/fd/" + fd) == log) ::dup2(full, fd.toInt());
+    ::close(full);
+  });
+  during.start(1);
+  PressStart();
+  ExpectReadyAfterAFailedLog();
 }
 
 TEST_F(FormFrontTest, AProjectThatCannotBeReadLeavesANewProjectThatSavesElsewhere) {
@@ -509,6 +572,175 @@ TEST_F(FormFrontTest, AFiltersToolTipShowsItsTextAsItIs) {
     EXPECT_EQ(ShownToolTip(filters->itemData(i, Qt::ToolTipRole).toString()),
               description(filters->itemText(i)))
         << filters->itemText(i).toStdString();
+}
+
+// Opening a property editor is no edit: each tab of every built-in and of the example plug-in,
+// clicked over a saved project, leaves it unchanged.
+TEST_F(FormFrontTest, OpeningPropertyEditorsLeavesTheProjectUnchanged) {
+  ShowActive();
+  auto* plugins = Front().findChild<QComboBox*>("cbAddPlugin");
+  for (int i = 0; i < plugins->count(); ++i) {
+    // The first filter the plug-in can work on: files, folders or the root.
+    for (const char* filter : {"*.*", "/", ":"}) {
+      AddCombination(filter, plugins->itemText(i));
+      if (List().topLevelItemCount() > i) break;
+    }
+    ASSERT_EQ(List().topLevelItemCount(), i + 1) << plugins->itemText(i).toStdString();
+  }
+  pickers_.Answers << dir_.filePath("Editors.tvx");
+  Action("ALI_File_SaveProject")->trigger();
+  ASSERT_FALSE(Project().HasProjectChanged());
+
+  auto* tabs = Front().findChild<QTabBar*>("tbPluginProps");
+  for (int i = 0; i < List().topLevelItemCount(); ++i) {
+    List().setCurrentItem(List().topLevelItem(i));
+    for (int tab = 1; tab < tabs->count(); ++tab) {
+      SCOPED_TRACE((List().topLevelItem(i)->text(1) + ", " + tabs->tabText(tab)).toStdString());
+      QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tab).center());
+      ASSERT_EQ(tabs->currentIndex(), tab);
+      ProcessMessages();
+      Front().OwnConfigActionsGUI(true);  // as the window's idle update does
+      EXPECT_FALSE(Project().HasProjectChanged());
+      EXPECT_EQ(Title(), "Tarvex 3.2.3 - Editors.tvx");
+      Project().SetHasProjectChanged(false);
+    }
+  }
+  // Typing in a highlighted text is an edit.
+  const auto images = List().findItems("Internal/ImageEffects/", Qt::MatchExactly, 1);
+  ASSERT_EQ(images.size(), 1);
+  OpenEditor(List().indexOfTopLevelItem(images[0]), "Advanced Features");
+  QTest::keyClicks(Front().findChild<QPlainTextEdit*>("memFile"), "x");
+  Front().OwnConfigActionsGUI(true);
+  EXPECT_EQ(Title(), "Tarvex 3.2.3 - *Editors.tvx");
+}
+
+// The keyboard in a property grid: Tab runs through the cells and out after the last one,
+// Shift+Tab out before the first, Ctrl+Tab and Ctrl+Shift+Tab out of any cell, also while it is
+// edited; Esc ends an edit and the grid keeps the focus.
+TEST_F(FormFrontTest, TheKeyboardLeavesAPropertyGrid) {
+  ShowActive();
+  AddCombination("*.*", "Internal/FtpUploader/");
+  OpenEditor(0, "FTP Servers Upload");
+  auto* view = Front().findChild<TkqStringGridView*>("sgValues");
+  ASSERT_TRUE(view);
+  TkqStringGrid& grid = view->Grid();
+  ASSERT_EQ(grid.RowCount(), 2);  // the caption row and one row of eight cells
+  const auto press = [](Qt::Key AKey, Qt::KeyboardModifiers AModifiers = {}) {
+    QTest::keyClick(QApplication::focusWidget(), AKey, AModifiers);
+  };
+  const auto focused = [] { return QApplication::focusWidget(); };
+  const auto clickCell = [view](int ACol) {
+    const QRect cell = view->visualRect(view->model()->index(0, ACol));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+  };
+
+  clickCell(0);
+  ASSERT_TRUE(view->hasFocus());
+  for (int col = 1; col < grid.ColCount(); ++col) {
+    press(Qt::Key_Tab);
+    EXPECT_TRUE(view->hasFocus());
+    EXPECT_EQ(grid.Col(), col);
+  }
+  press(Qt::Key_Tab);
+  QWidget* next = focused();
+  ASSERT_FALSE(view->HasFocusWithin());
+  press(Qt::Key_Tab, Qt::ShiftModifier);
+  EXPECT_TRUE(view->hasFocus());
+  EXPECT_EQ(grid.Col(), grid.ColCount() - 1);
+
+  clickCell(0);
+  press(Qt::Key_Tab, Qt::ShiftModifier);
+  QWidget* previous = focused();
+  ASSERT_FALSE(view->HasFocusWithin());
+  EXPECT_NE(previous, next);
+  press(Qt::Key_Tab);
+  EXPECT_TRUE(view->hasFocus());
+
+  for (Qt::KeyboardModifiers modifiers :
+       {Qt::ControlModifier | Qt::NoModifier, Qt::ControlModifier | Qt::ShiftModifier}) {
+    QWidget* expected = modifiers & Qt::ShiftModifier ? previous : next;
+    clickCell(3);
+    press(Qt::Key_Tab, modifiers);
+    EXPECT_EQ(focused(), expected);
+    // From an edited cell, which keeps what was typed.
+    clickCell(0);
+    press(Qt::Key_A);
+    ASSERT_NE(focused(), view);
+    ASSERT_TRUE(view->HasFocusWithin());
+    press(Qt::Key_Tab, modifiers);
+    EXPECT_EQ(focused(), expected);
+    EXPECT_EQ(grid.Cells(0, 1), "a");
+  }
+
+  clickCell(0);
+  press(Qt::Key_B);
+  ASSERT_NE(focused(), view);
+  press(Qt::Key_Escape);
+  EXPECT_EQ(focused(), view);
+  EXPECT_EQ(grid.Cells(0, 1), "a");
+}
+
+// ALabel's text shows whole: each word of a wrapping label, the whole text of another, and the
+// label within AView's visible width.
+void ExpectShownWhole(const QLabel& ALabel, const QWidget& AView) {
+  const QString text = QTextDocumentFragment::fromHtml(ALabel.text()).toPlainText();
+  const int room = ALabel.contentsRect().width();
+  const QFontMetrics metrics = ALabel.fontMetrics();
+  for (const QString& part : ALabel.wordWrap() ? text.split(u' ') : QStringList{text})
+    EXPECT_LE(metrics.horizontalAdvance(part), room) << part.toStdString();
+  const QRect shown(ALabel.mapTo(&AView, QPoint(0, 0)), ALabel.size());
+  EXPECT_GE(shown.left(), 0);
+  EXPECT_LE(shown.right(), AView.width());
+}
+
+// At the size a 1280 x 800 screen gives the window at scale 2 nothing a user needs is cut: the
+// plug-in box keeps the start and the end of a path too long for it, the information page
+// shows its values and links whole, and the FTP grid its captions, wrapped.
+TEST_F(FormFrontTest, NothingIsCutInASmallWindow) {
+  ShowActive();
+  Front().resize(640, 400);
+  AddCombination("*.*", "Internal/ListPaths/");
+  AddCombination("*.*", "Internal/FtpUploader/");
+
+  auto* plugins = Front().findChild<QComboBox*>("cbAddPlugin");
+  plugins->setCurrentIndex(plugins->findText("ExampleNoop", Qt::MatchContains));
+  List().setFocus();
+  ProcessMessages();
+  auto* edit = dynamic_cast<TkqElidedLineEdit*>(plugins->lineEdit());
+  ASSERT_TRUE(edit);
+  const QString path = plugins->currentText();
+  const QString shown = edit->ShownText();
+  ASSERT_TRUE(path.endsWith("/ExampleNoop.so")) << path.toStdString();
+  ASSERT_TRUE(shown.contains(u'\u2026')) << shown.toStdString();
+  const QString start = shown.section(u'\u2026', 0, 0), end = shown.section(u'\u2026', 1);
+  EXPECT_TRUE(start.size() >= 3 && path.startsWith(start)) << shown.toStdString();
+  EXPECT_TRUE(end.size() >= 3 && path.endsWith(end)) << shown.toStdString();
+  EXPECT_LE(edit->fontMetrics().horizontalAdvance(shown), edit->width());
+
+  OpenEditor(0, "Information");
+  ProcessMessages();
+  const QWidget* pane = Front().findChild<QScrollArea*>("sbPluginContent")->viewport();
+  int values = 0;
+  for (const QLabel* label : pane->findChildren<QLabel*>())
+    if (label->isVisible() && label->objectName().endsWith(u'V')) {
+      SCOPED_TRACE(label->objectName().toStdString());
+      ExpectShownWhole(*label, *pane);
+      ++values;
+    }
+  EXPECT_GE(values, 12);
+
+  OpenEditor(1, "FTP Servers Upload");
+  ProcessMessages();
+  auto* grid = Front().findChild<TkqStringGridView*>("sgValues");
+  const QHeaderView* header = grid->horizontalHeader();
+  for (int c = 0; c < grid->model()->columnCount(); ++c) {
+    const QString caption = grid->model()->headerData(c, Qt::Horizontal).toString();
+    SCOPED_TRACE(caption.toStdString());
+    const QRect needed = header->fontMetrics().boundingRect(
+        QRect(0, 0, header->sectionSize(c) - 8, 1000), Qt::TextWordWrap, caption);
+    EXPECT_LE(needed.width(), header->sectionSize(c) - 8);
+    EXPECT_LE(needed.height(), header->height());
+  }
 }
 
 TEST_F(FormFrontTest, ThePageRefusesAPluginThatCannotWorkOnTheFilter) {

@@ -45,8 +45,12 @@ TFramePluginsSetupOptionFile::TFramePluginsSetupOptionFile() {
   font.setPixelSize(kFontPixelSize);
   FmemFile->setFont(font);
   layout->addWidget(FmemFile);
+  // Highlighting reports a change of the text too; only an edit marks the document modified.
   connect(FmemFile, &QPlainTextEdit::textChanged, this, [this] {
-    if (!FShowingText) emit Changed();
+    QTextDocument* document = FmemFile->document();
+    if (FShowingText || !document->isModified()) return;
+    document->setModified(false);
+    emit Changed();
   });
 }
 

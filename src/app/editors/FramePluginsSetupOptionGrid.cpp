@@ -81,7 +81,8 @@ TFramePluginsSetupOptionGrid::TFramePluginsSetupOptionGrid() {
   layout->setContentsMargins(0, 0, 0, 0);
   FsgValues = new TkqStringGridView(this);
   FsgValues->setObjectName(QStringLiteral("sgValues"));
-  FsgValues->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // Columns fill the width, unless their captions need more.
+  FsgValues->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   layout->addWidget(FsgValues);
   TkqStringGrid& grid = Grid();
   grid.InitDoSpec();

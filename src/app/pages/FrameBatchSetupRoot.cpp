@@ -2,7 +2,7 @@
 
 #include "app/pages/FrameBatchSetupRoot.h"
 
-#include <QGridLayout>
+#include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -39,8 +39,7 @@ TFrameBatchSetupRoot::TFrameBatchSetupRoot(TModuleShared& AModule) : FModule(AMo
   FpbProgress = new QProgressBar(general);
   FpbProgress->setObjectName(QStringLiteral("pbProgress"));
   FpbProgress->setTextVisible(false);
-  auto* rows = static_cast<QGridLayout*>(general->layout());
-  rows->addWidget(FpbProgress, rows->rowCount(), 0, 1, 2);
+  static_cast<QFormLayout*>(general->layout())->addRow(FpbProgress);
   FWorkers = NewWorkerCountGroup(this, QStringLiteral("gbRuntime"),
                                  QStringLiteral("Runtime engine setup"), kqMaxWorkerThreadsMin);
   FbtnUSR = new QPushButton(QStringLiteral("Update settings runtime"), FWorkers.Group);

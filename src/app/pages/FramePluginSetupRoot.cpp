@@ -11,6 +11,7 @@
 #include "app/pages/KeyValueRows.h"
 #include "batch/PluginInfoTexts.h"
 #include "batch/PluginStoredLibInfo.h"
+#include "controls/ControlRoutines.h"
 
 namespace {
 
@@ -96,8 +97,7 @@ void TFramePluginSetupRoot::ShowLink(QLabel* ALabel, const QString& AText) {
     ALabel->setCursor(Qt::ArrowCursor);
     return;
   }
-  ALabel->setText(
-      QStringLiteral("<a href=\"#\" style=\"color: blue\">%1</a>").arg(AText.toHtmlEscaped()));
+  ALabel->setText(LinkText(QStringLiteral("#"), AText));
   ALabel->setCursor(Qt::PointingHandCursor);
 }
 

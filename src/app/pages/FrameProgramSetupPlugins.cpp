@@ -27,15 +27,16 @@
 #include "app/CombinationList.h"
 #include "app/ModuleShared.h"
 #include "app/Project.h"
-#include "app/frames/FrameCommonPlugin.h"
 #include "app/editors/FramePluginsSetupOptionGrid.h"
 #include "app/editors/PluginPropFrameClass.h"
+#include "app/frames/FrameCommonPlugin.h"
 #include "app/pages/FramePluginSetupRoot.h"
 #include "batch/PluginList.h"
 #include "batch/PluginProperties.h"
 #include "batch/PluginStoredLibInfo.h"
 #include "controls/ComboBox.h"
 #include "controls/ControlRoutines.h"
+#include "controls/ElidedLineEdit.h"
 #include "controls/Panel.h"
 #include "controls/RichEdit.h"
 #include "localization/LanguageController.h"
@@ -46,8 +47,10 @@
 
 namespace {
 
-// The characters the filter and plug-in boxes show at the least.
-constexpr int kBoxMinimumContentsLength = 8;
+// The characters the filter and the plug-in boxes show at the least: a filter is short, a
+// plug-in's path long.
+constexpr int kPatternMinimumContentsLength = 5;
+constexpr int kPluginMinimumContentsLength = 11;
 
 const QString kSection = QStringLiteral("__FrontMain_ProgramSetupPlugins");
 const QString kSectionHelp = QStringLiteral("__FrontMain_ProgramSetupPlugins__HelpText");
@@ -179,14 +182,17 @@ void TFrameProgramSetupPlugins::BuildLeft(QWidget* APanel) {
   FcbAddPlugin = new QComboBox(APanel);
   FcbAddPlugin->setObjectName(QStringLiteral("cbAddPlugin"));
   FcbAddPlugin->setEditable(true);
+  // A plug-in's path too long for the box keeps its folder's start and its file's name.
+  FcbAddPlugin->setLineEdit(new TkqElidedLineEdit(FcbAddPlugin));
   FcbAddPlugin->setInsertPolicy(QComboBox::NoInsert);
   FcbAddPlugin->setToolTip(QStringLiteral("Select a plugin here"));
   for (QComboBox* box : {static_cast<QComboBox*>(FcbAddPredefinedPattern), FcbAddPlugin}) {
     connect(box, &QComboBox::editTextChanged, this, [this] { ConfigActions(); });
     // A long plug-in path does not widen the list side: the pane beside it keeps its room.
     box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    box->setMinimumContentsLength(kBoxMinimumContentsLength);
   }
+  FcbAddPredefinedPattern->setMinimumContentsLength(kPatternMinimumContentsLength);
+  FcbAddPlugin->setMinimumContentsLength(kPluginMinimumContentsLength);
 
   auto* toolBar = new QToolBar(APanel);
   toolBar->setObjectName(QStringLiteral("ToolBarAddPredefinedPattern"));
@@ -207,7 +213,7 @@ void TFrameProgramSetupPlugins::BuildLeft(QWidget* APanel) {
   toolBar->addWidget(FbtnAdd);
 
   auto* boxes = new QHBoxLayout;
-  boxes->addWidget(FcbAddPredefinedPattern, 2);
+  boxes->addWidget(FcbAddPredefinedPattern, 1);
   boxes->addWidget(FcbAddPlugin, 3);
   boxes->addWidget(toolBar);
   layout->addLayout(boxes);

@@ -1,8 +1,8 @@
 #pragma once
 
 // Groups of key and value labels, as the information pages show them: key labels right-aligned
-// in a fixed column, value labels beside them stretching with the page. Main thread only; the
-// group owns its labels.
+// in a column, value labels beside them stretching with the page, or all below their keys where
+// a word of a value does not fit beside its key. Main thread only; the group owns its labels.
 
 #include <QString>
 #include <initializer_list>

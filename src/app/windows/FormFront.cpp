@@ -121,16 +121,8 @@ void TFormFront::BuildForm() {
   setCentralWidget(central);
   BuildPages();
 
-  FstbInfo = new TkqStatusBar(this);
-  FstbInfo->setObjectName(QStringLiteral("stbInfo"));
-  FstbInfo->AddPanel(-1);
-  FstbInfo->AddPanel(100);
-  FstbInfo->SetAutoHint(true);
-  FstbInfo->SetAutoHintInterval(0);
-  FstbInfo->SetAutoHintPanelIndex(1);
-  FstbInfo->SetAutoHintPanelSizeMax(true);
+  FstbInfo = AddStatusBar(QStringLiteral("stbInfo"), {-1, 100}, 1, 0);
   FstbInfo->Panel(0)->setAlignment(Qt::AlignCenter);
-  setStatusBar(FstbInfo);
 
   FSearchReplace = new TkqSearchReplace(*this, [this] { return SearchTarget(); });
 }

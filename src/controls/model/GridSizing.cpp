@@ -9,10 +9,24 @@
 
 namespace {
 
+// The room a header cell leaves around its caption, and a pixel for a glyph that reaches past
+// its rounded advance.
+constexpr int kCaptionMargins = 8;
+constexpr int kCaptionPadding = kCaptionMargins + 1;
+
 // The number in front of a width rule's suffix; 0 when it is no number.
 int RuleNumber(const QString& ARule) {
   return StrToIntDef(Trim(ARule.endsWith(u'+') || ARule.endsWith(u'%') ? ARule.chopped(1) : ARule),
                      0);
+}
+
+// The narrowest a shared column may be: its caption's longest word, as the header wraps it.
+int CaptionMinWidth(const TkqStringGrid& AGrid, int ACol, const TkqGridTextMeasurer& AMeasurer) {
+  if (AGrid.FixedRows() == 0) return 0;
+  int widest = 0;
+  for (const QString& word : AGrid.Cells(ACol, 0).split(u' ', Qt::SkipEmptyParts))
+    widest = qMax(widest, AMeasurer.TextWidth(word));
+  return widest > 0 ? widest + kCaptionPadding : 0;
 }
 
 struct TWidthRule {
@@ -74,7 +88,7 @@ void ApplyColumnWidths(TkqStringGrid& AGrid, int AClientWidth,
       int width = qMax(int(std::nearbyint(double(rest) * RuleNumber(rule.Width) / percentSum)), 0);
       total += width;
       if (&rule == &shares.last() && total > rest) width -= total - rest;
-      AGrid.SetColWidths(rule.Col, width);
+      AGrid.SetColWidths(rule.Col, qMax(width, CaptionMinWidth(AGrid, rule.Col, AMeasurer)));
     }
   }
   AGrid.FinitDoSpec();
@@ -88,7 +102,7 @@ void ApplyRowHeights(TkqStringGrid& AGrid, int ARowIdx, int AFontPixels,
   int last = ARowIdx;
   if (ARowIdx < 0) {
     AGrid.SetDefaultRowHeight(base);
-    first = AGrid.FixedRows();
+    first = 0;
     last = AGrid.RowCount() - 1;
   }
   for (int r = first; r <= last; ++r) {
@@ -97,8 +111,10 @@ void ApplyRowHeights(TkqStringGrid& AGrid, int ARowIdx, int AFontPixels,
     for (int c = 0; c < AGrid.ColCount(); ++c) {
       const QString text = Trim(AGrid.Cells(c, r));
       if (text.isEmpty()) continue;
-      const bool wrap = !fixedRow && AGrid.Column(c).MultiLine;
-      const int measured = AMeasurer.TextHeight(text, AGrid.ColWidths(c) - 1, wrap);
+      // A caption wraps at its words, as a multi-line cell does.
+      const int measured =
+          fixedRow ? AMeasurer.TextHeight(text, AGrid.ColWidths(c) - kCaptionMargins, true)
+                   : AMeasurer.TextHeight(text, AGrid.ColWidths(c) - 1, AGrid.Column(c).MultiLine);
       height = qMax(height, measured + 2 * AGrid.GridLineWidth + 2);
     }
     AGrid.SetRowHeights(r, height);
@@ -113,14 +129,13 @@ bool GridTabTarget(const TkqStringGrid& AGrid, int ACol, int ARow, bool AForward
   const int cols = AGrid.ColCount() - firstCol;
   const int cells = cols * (AGrid.RowCount() - firstRow);
   if (cells <= 0) return false;
-  // Data cells numbered row by row; a start outside them counts from the first one.
-  int index = ACol >= firstCol && ARow >= firstRow ? (ARow - firstRow) * cols + ACol - firstCol
-                                                   : (AForward ? cells - 1 : 0);
-  for (int tries = 0; tries < cells; ++tries) {
-    index = (index + (AForward ? 1 : cells - 1)) % cells;
+  // Data cells numbered row by row; a start outside them comes before the first one.
+  const bool inside = ACol >= firstCol && ARow >= firstRow;
+  const int step = AForward ? 1 : -1;
+  int index = inside ? (ARow - firstRow) * cols + ACol - firstCol : (AForward ? -1 : cells);
+  for (index += step; index >= 0 && index < cells; index += step) {
     const int col = firstCol + index % cols;
     const int row = firstRow + index / cols;
-    if (col == ACol && row == ARow) return false;
     if (!AGrid.IsCellHidden(col, row)) {
       ATargetCol = col;
       ATargetRow = row;

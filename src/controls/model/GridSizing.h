@@ -23,17 +23,19 @@ class TkqGridTextMeasurer {
 int GetWidestStrDrawCol(const TkqStringGrid& AGrid, int ACol, const QStringList& AStrings,
                         const TkqGridTextMeasurer& AMeasurer);
 // Widths from "N", "N+" (at least N, as wide as the widest text), "N%" (a share of what the
-// others leave of AClientWidth) or empty (kept). A hidden column gets -GridLineWidth.
+// others leave of AClientWidth, but never narrower than the longest word of the column's
+// caption, which wraps) or empty (kept). A hidden column gets -GridLineWidth.
 void ApplyColumnWidths(TkqStringGrid& AGrid, int AClientWidth,
                        const TkqGridTextMeasurer& AMeasurer);
 // Row heights: at least max(round(1.6 x AFontPixels), AFontPixels + 2), more for taller cell
-// texts. ARowIdx -1 sets every row to the base and measures the data rows.
+// texts and for captions wrapped at their words. ARowIdx -1 sets every row to the base and
+// measures them all.
 void ApplyRowHeights(TkqStringGrid& AGrid, int ARowIdx, int AFontPixels,
                      const TkqGridTextMeasurer& AMeasurer);
 
 // The cell Tab (AForward) or Shift+Tab goes to from (ACol, ARow): the next data cell that is not
-// hidden, row by row, wrapping from the last row to the first data row; each data cell is tried
-// once. False when no other cell can be selected.
+// hidden, row by row; from a fixed cell, the first (or last) one. False at the last (or first)
+// such cell: the key then leaves the grid.
 bool GridTabTarget(const TkqStringGrid& AGrid, int ACol, int ARow, bool AForward, int& ATargetCol,
                    int& ATargetRow);
 

@@ -120,7 +120,9 @@ QVariant TkqStringGridTableModel::headerData(int ASection, Qt::Orientation AOrie
                                              int ARole) const {
   if (AOrientation != Qt::Horizontal || HeaderRows() == 0) return {};
   if (ARole == Qt::DisplayRole) return FGrid.Cells(ASection, 0);
+  // A caption wraps at its words in the height its row gives it.
   if (ARole == Qt::TextAlignmentRole)
-    return QVariant::fromValue(ToQt(FGrid.Column(ASection).FixedAlignmentHorz));
+    return QVariant::fromValue(ToQt(FGrid.Column(ASection).FixedAlignmentHorz) |
+                               Qt::Alignment(Qt::TextWordWrap));
   return {};
 }

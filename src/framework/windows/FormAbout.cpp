@@ -16,9 +16,9 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "controls/ControlRoutines.h"
 #include "controls/Printing.h"
 #include "controls/RichEdit.h"
-#include "controls/StatusBar.h"
 #include "controls/StringGridView.h"
 #include "foundation/AppGlobals.h"
 #include "foundation/Files.h"
@@ -46,6 +46,8 @@ const QString kSectionMixed = QStringLiteral("__MixedText__About");
 const QString kActivePageKey = QStringLiteral("pgcAbout.ActivePageIndex");
 // A longer program log is shown without colouring.
 constexpr qsizetype kLogHighlightLimit = 262144;
+// How long a hint stays in the status bar.
+constexpr int kAboutHintInterval = 3750;
 
 TkqRichEdit* ReadOnlyText(const char* AName, QWidget* AParent) {
   auto* edit = new TkqRichEdit(AParent);
@@ -143,11 +145,7 @@ void TkqFormAbout::BuildForm() {
   layout->addWidget(close, 0, Qt::AlignRight);
   setCentralWidget(central);
 
-  auto* status = new TkqStatusBar(this);
-  status->setObjectName(QStringLiteral("kqStatusBar"));
-  status->AddPanel(300);
-  status->SetAutoHint(true);
-  setStatusBar(status);
+  AddStatusBar(QStringLiteral("kqStatusBar"), {300}, 0, kAboutHintInterval);
 }
 
 QWidget* TkqFormAbout::BuildDataPage() {
@@ -193,8 +191,7 @@ void TkqFormAbout::FormCreate() {
   FLabelCop->setText(core.Get_TransResStr(kqlgTransIDShared, kSectionMixed,
                                           QStringLiteral("Copyright"), QString(), false));
   const QString url = TkqDataModuleGenericStruct::GetRootURL_NoSlash();
-  FLabelUrl->setText(
-      QStringLiteral("<a href=\"%1\" style=\"color: blue;\">%1</a>").arg(url.toHtmlEscaped()));
+  FLabelUrl->setText(LinkText(url, url));
 
   const TkqSharedProgramOptions* options = DataModule().ProgramOptionsRef();
   FTranslationEditor->Init(

@@ -90,7 +90,7 @@ void TkqFormCheckBrowser::BuildBrowserForm(const QString& AName, const QString& 
     if (FHost.ActiveViewer()) FHost.ActiveViewer()->Refresh();
   });
   connect(FbtnNav, &QAction::triggered, this, &TkqFormCheckBrowser::NavToAddressBox);
-  connect(FcbAddress->lineEdit(), &QLineEdit::returnPressed, FbtnNav, &QAction::trigger);
+  FcbAddress->lineEdit()->installEventFilter(this);
 
   auto* central = new QWidget(this);
   auto* layout = new QVBoxLayout(central);
@@ -105,12 +105,7 @@ void TkqFormCheckBrowser::BuildBrowserForm(const QString& AName, const QString& 
   setCentralWidget(central);
   FHost.HostContainer = viewerPanel;
 
-  FstbInfo = new TkqStatusBar(this);
-  FstbInfo->setObjectName(QStringLiteral("stbInfo"));
-  FstbInfo->AddPanel(AStatusWidth);
-  FstbInfo->AddPanel(100);
-  FstbInfo->AddPanel(50);
-  FstbInfo->SetAutoHint(true);
+  FstbInfo = AddStatusBar(QStringLiteral("stbInfo"), {AStatusWidth, 100, 50}, 0, 0);
   FpbInfo = new QProgressBar(FstbInfo->Panel(1));
   FpbInfo->setObjectName(QStringLiteral("pbInfo"));
   FpbInfo->setTextVisible(false);
@@ -118,7 +113,17 @@ void TkqFormCheckBrowser::BuildBrowserForm(const QString& AName, const QString& 
   progressLayout->setContentsMargins(1, 1, 1, 1);
   progressLayout->addWidget(FpbInfo);
   FpbInfo->hide();
-  setStatusBar(FstbInfo);
+}
+
+bool TkqFormCheckBrowser::eventFilter(QObject* AWatched, QEvent* AEvent) {
+  if (AWatched == FcbAddress->lineEdit() && AEvent->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(AEvent)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      FbtnNav->trigger();
+      return true;
+    }
+  }
+  return TkqFormGenericStructEx::eventFilter(AWatched, AEvent);
 }
 
 void TkqFormCheckBrowser::FormCreate() {

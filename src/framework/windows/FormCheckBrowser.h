@@ -41,6 +41,8 @@ class TkqFormCheckBrowser : public TkqFormGenericStructEx {
   void FormCreate() override;
   void closeEvent(QCloseEvent* AEvent) override;
   void changeEvent(QEvent* AEvent) override;
+  // Enter in the address box goes there, and presses no button of the window.
+  bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
 
   // Opens AAddress as a web address and waits for it; the user agent then returns to the
   // system browser's.

@@ -11,7 +11,10 @@
 #include <QScreen>
 #include <memory>
 
+#include "controls/FocusFrame.h"
 #include "controls/FormPlacement.h"
+#include "controls/StatusBar.h"
+#include "controls/WindowKeys.h"
 #include "foundation/AppGlobals.h"
 #include "framework/GenericShared.h"
 
@@ -30,6 +33,7 @@ const TkqFormGenericStruct* MainForm() {
 
 TkqFormGenericStruct::TkqFormGenericStruct() {
   setAttribute(Qt::WA_DeleteOnClose);
+  new TkqFocusFrame(*this);
 }
 
 TkqFormGenericStruct* TkqFormGenericStruct::Create(const TkqFormGenericStructClass& AClass) {
@@ -46,6 +50,33 @@ void TkqFormGenericStruct::FitMinimumToControls() {
   ensurePolished();  // the controls' fonts and style, as they will be shown
   setMinimumSize(minimumSize().expandedTo(minimumSizeHint()));
   resize(size().expandedTo(minimumSize()));
+}
+
+void TkqFormGenericStruct::FitIntoScreen() {
+  const QWidget* main = MainForm();
+  const QScreen* at = main && main != this ? main->screen() : screen();
+  if (!at || isMaximized() || isFullScreen()) return;
+  // Before the window manager has framed this window its frame is taken to be the main window's.
+  const QMargins own = FormFrameMargins(*this);
+  const QMargins frame = !own.isNull() || !main ? own : FormFrameMargins(*main);
+  const QSize room = at->availableGeometry().size().shrunkBy(frame);
+  if (size().boundedTo(room) == size()) return;
+  setMinimumSize(minimumSize().boundedTo(room));
+  resize(size().boundedTo(room));
+}
+
+TkqStatusBar* TkqFormGenericStruct::AddStatusBar(const QString& AName,
+                                                 const QList<int>& APanelWidths, int AHintPanel,
+                                                 int AHintInterval) {
+  auto* bar = new TkqStatusBar(this);
+  bar->setObjectName(AName);
+  for (int width : APanelWidths) bar->AddPanel(width);
+  bar->SetAutoHint(true);
+  bar->SetAutoHintInterval(AHintInterval);
+  bar->SetAutoHintPanelIndex(AHintPanel);
+  bar->SetAutoHintPanelSizeMax(true);
+  setStatusBar(bar);
+  return bar;
 }
 
 void TkqFormGenericStruct::ShowModal() {
@@ -99,13 +130,22 @@ void TkqFormGenericStruct::keyPressEvent(QKeyEvent* AEvent) {
     close();
     return;
   }
+  // Enter presses a sub window's default button; the main window's belongs to its controls.
+  if (HandleWindowKey(*this, *AEvent, !FIsMainForm)) return;
   QMainWindow::keyPressEvent(AEvent);
 }
 
 void TkqFormGenericStruct::showEvent(QShowEvent* AEvent) {
   FitMinimumToControls();
+  FitIntoScreen();
+  if (!FIsMainForm && !testAttribute(Qt::WA_Moved)) CentreOnMainForm();
   FFramePending = testAttribute(Qt::WA_Moved);
   QMainWindow::showEvent(AEvent);
+}
+
+void TkqFormGenericStruct::CentreOnMainForm() {
+  const QWidget* main = MainForm();
+  if (main && main->isVisible() && !main->isMinimized()) CentreWindowOn(*this, *main);
 }
 
 // The place was chosen before the frame's size was known: a frame that now reaches off the

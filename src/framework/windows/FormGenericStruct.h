@@ -1,15 +1,16 @@
 #pragma once
 
 // TkqFormGenericStruct: the base of every window of the program, which fixes the order in which
-// a window is built, chooses its font, keeps it on the screen and closes a sub window on Esc, and
-// offers the hooks for texts and extra state. Main thread only; the application owns the windows
-// (no parent), and a window frees itself when it is closed.
+// a window is built, chooses its font, keeps it on the screen, closes a sub window on Esc, makes
+// the status bars that show hints, and offers the hooks for texts and extra state. Main thread
+// only; the application owns the windows (no parent), and a window frees itself when it is closed.
 
 #include <QMainWindow>
 #include <QStringList>
 #include <functional>
 
 class TkqFormGenericStruct;
+class TkqStatusBar;
 
 // Makes a window object whose creation steps have not run yet (the window's "class").
 using TkqFormGenericStructClass = std::function<TkqFormGenericStruct*()>;
@@ -50,7 +51,8 @@ class TkqFormGenericStruct : public QMainWindow {
   // Run on the front window once the event loop runs.
   virtual void OwnCreatePostDelayed() {}
   // Keeps a window that has a place of its own on its screen: one whose frame reaches off the
-  // available area is centred on it. A window without a place is left to the window manager.
+  // available area is centred on it. A main window without a place is left to the window
+  // manager; a sub window without one opens centred on the main window.
   virtual void UpdateVisuals();
   // Extra state in the options file.
   virtual void SaveMiscGUI(const QString& AIniFileNamePath) { Q_UNUSED(AIniFileNamePath); }
@@ -69,14 +71,26 @@ class TkqFormGenericStruct : public QMainWindow {
   // The window's minimum, and its size, grow to what its controls need, so that none is cut;
   // each time the window is shown.
   void FitMinimumToControls();
+  // The window, frame included, no larger than its screen's available area.
+  void FitIntoScreen();
 
  protected:
-  // Esc closes a sub window, as it closes a dialog, when no control took the key.
+  // Keys no control took: Esc closes a sub window and Enter presses its default button, as in a
+  // dialog; Ctrl+Tab and Ctrl+PgDn change pages (WindowKeys.h). Every window marks its focused
+  // control with a frame (TkqFocusFrame).
   void keyPressEvent(QKeyEvent* AEvent) override;
-  // A shown window is never smaller than its controls need (FitMinimumToControls); a placed
-  // one is kept whole on its screen once the window manager has framed it.
+  // A shown window is never smaller than its controls need (FitMinimumToControls) nor larger
+  // than its screen (FitIntoScreen); a placed one is kept whole on its screen once the window
+  // manager has framed it.
   void showEvent(QShowEvent* AEvent) override;
   void moveEvent(QMoveEvent* AEvent) override;
+
+  // Makes the window's status bar, named AName, with a panel of each of APanelWidths (negative:
+  // hidden). The status tips of the window's actions and controls, and the hints the window
+  // sets, show in panel AHintPanel, which takes the width the other panels leave, for
+  // AHintInterval ms (0: until the next one).
+  TkqStatusBar* AddStatusBar(const QString& AName, const QList<int>& APanelWidths, int AHintPanel,
+                             int AHintInterval);
 
   // The window's controls, built between OwnCreatePre and OwnCreatePost.
   virtual void BuildForm() {}
@@ -87,6 +101,8 @@ class TkqFormGenericStruct : public QMainWindow {
   void* FGenericInitData = nullptr;
 
  private:
+  void CentreOnMainForm();
+
   bool FIsMainForm = false;
   bool FFramePending = false;  // shown at a place of its own; its frame not known yet
 };

@@ -98,12 +98,7 @@ void TkqFormTipOfDay::BuildForm() {
   layout->addWidget(footer);
   setCentralWidget(central);
 
-  FstbInfo = new TkqStatusBar(this);
-  FstbInfo->setObjectName(QStringLiteral("stbInfo"));
-  FstbInfo->AddPanel(422);
-  FstbInfo->AddPanel(50);
-  FstbInfo->SetAutoHint(true);
-  setStatusBar(FstbInfo);
+  FstbInfo = AddStatusBar(QStringLiteral("stbInfo"), {422, 50}, 0, 0);
 }
 
 void TkqFormTipOfDay::FormCreate() {

@@ -2,12 +2,15 @@
 
 #include "framework/windows/MessagePresenter.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QHash>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
-#include <QScreen>
+#include <QScopeGuard>
 #include <utility>
+
+#include "controls/FormPlacement.h"
 
 namespace {
 
@@ -54,10 +57,10 @@ int EscapeResult(const TkqlgMessageForm& AForm) {
   return AForm.CancelButton >= 0 ? AForm.Buttons[AForm.CancelButton].ModalResult : mrCancel;
 }
 
-void CentreOnScreen(QMessageBox& ABox) {
-  ABox.adjustSize();
-  if (const QScreen* screen = QGuiApplication::primaryScreen())
-    ABox.move(screen->availableGeometry().center() - ABox.rect().center());
+// The window a message speaks for, over which it opens: the modal one, else the active one.
+QWidget* MessageParent() {
+  if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+  return QApplication::activeWindow();
 }
 
 }  // namespace
@@ -66,7 +69,11 @@ TkqlgMessagePresenterWidgets::TkqlgMessagePresenterWidgets(TkqlgAnswerer AAnswer
     : FAnswerer(std::move(AAnswerer)) {}
 
 int TkqlgMessagePresenterWidgets::ShowMessageForm(const TkqlgMessageForm& AForm) {
-  QMessageBox box;
+  // Centred on its parent once it has its size; freed here, unless the parent went first.
+  QPointer<QMessageBox> owned = new QMessageBox(MessageParent());
+  const auto free = qScopeGuard([&owned] { delete owned; });
+  QMessageBox& box = *owned;
+  KeepCentredOnParent(box);
   box.setWindowTitle(AForm.Caption);
   box.setTextFormat(Qt::PlainText);  // messages name paths and user text, never markup
   box.setText(AForm.Msg);
@@ -79,13 +86,13 @@ int TkqlgMessagePresenterWidgets::ShowMessageForm(const TkqlgMessageForm& AForm)
   }
   if (AForm.DefaultButton >= 0) box.setDefaultButton(buttons[AForm.DefaultButton]);
   if (AForm.CancelButton >= 0) box.setEscapeButton(buttons[AForm.CancelButton]);
-  CentreOnScreen(box);
   for (;;) {
     QAbstractButton* pressed = nullptr;
     if (FAnswerer) {
       pressed = FAnswerer(box);
     } else {
       box.exec();
+      if (!owned) return EscapeResult(AForm);
       pressed = box.clickedButton();
     }
     if (!results.contains(pressed)) return EscapeResult(AForm);
