@@ -1,22 +1,17 @@
-// The ImageEffects built-in: its settings as module state, the disabled look under the module
-// lock with the shared image list, and the resized copies.
+// The ImageEffects built-in: its settings as module state, and the disabled look (under the
+// module lock) and the resized copies handed to the picture work.
 
 #include "plugins/ImageEffects/ImageEffects.h"
 
-#include <QFileInfo>
 #include <algorithm>
 #include <cmath>
 #include <memory>
 #include <mutex>
 
-#include "controls/model/GraphicsHelpers.h"
-#include "controls/model/ImageList.h"
-#include "controls/model/ImageStretch.h"
 #include "foundation/IniHelpers.h"
 #include "foundation/SealedFolder.h"
 #include "plugins/common/BuiltinPluginFrame.h"
-#include "plugins/pictures/BmpCodec.h"
-#include "plugins/pictures/ImageFiles.h"
+#include "plugins/common/PictureWork.h"
 #include "rtl/IniFile.h"
 #include "rtl/SysUtils.h"
 
@@ -37,78 +32,13 @@ const QString kAdvancedFeatures = QStringLiteral("AdvancedFeatures");
 const QString kConvertToDisabled = QStringLiteral("CONVERT_TO_DISABLED");
 const QString kCombineEffectsGlyphs = QStringLiteral("COMBINE_EFFECTS_GLYPHS");
 const QString kGalleryOptions = QStringLiteral("GalleryOptions");
-const QString kDefaultPrefix = QStringLiteral("thumb-");
 
 // The settings keep their last values between runs; the workers only read them.
 bool ConvertToDisabled = false;
 bool CombineEffectsGlyphs = false;
-struct TPictureSettings {
-  bool Make = false;
-  QString Ext;
-  int Width = -1;
-  int Height = -1;
-  QString NamePrepend = kDefaultPrefix;
-  int Quality = 100;
-  bool IgnoreIfExists = false;
-} Pictures;
-// Of the run: the lock of the disabled look and the shared image list it guards.
+TPictureCopySettings Pictures;
+// Of the run: the disabled looks run one at a time, as they share an image list.
 std::unique_ptr<std::mutex> ModuleLock;
-std::unique_ptr<TkqImageList> SharedImageList;
-
-QString CouldNotWrite(const QString& APath) {
-  return QStringLiteral("Could not write \"%1\".").arg(APath);
-}
-
-// Replaces APath by ABytes, a link there included; raises "Could not write" when that fails.
-void SaveReplacing(const TkqSealedFolder& AFolder, const QString& APath, const QByteArray& ABytes) {
-  try {
-    AFolder.WriteReplacing(APath, ABytes, true);
-  } catch (const Exception&) {
-    throw EInvalidGraphic(CouldNotWrite(APath));
-  }
-}
-
-// Replaces the bitmap by its disabled look; the error text, empty when it worked. A path the
-// folder refuses gives the refusal; a bitmap that cannot be decoded raises.
-QString ConvertToDisabledLook(const TkqSealedFolder& AFolder, const QString& APath) {
-  std::lock_guard guard(*ModuleLock);
-  if (APath.sliced(APath.lastIndexOf(u'.') + 1) != u"bmp")
-    return QStringLiteral("Only bitmaps \"bmp\" are supported for this operation.");
-  QImage bitmap;
-  try {
-    bitmap = ImageFileLoad(AFolder, APath, iffBmp);
-  } catch (const EkqSealedPathError& E) {
-    return E.Message();
-  }
-  try {
-    const QImage copy =
-        CreateDisabledLookBitmap(bitmap, SharedImageList, CombineEffectsGlyphs, true);
-    SaveReplacing(AFolder, APath, BmpEncode(copy));
-  } catch (const Exception& E) {
-    return E.Message();
-  }
-  return QString();
-}
-
-// Writes the resized copy of the image at APath; raises with the text to report.
-void MakePictureCopy(const TkqSealedFolder& AFolder, const QString& APath) {
-  const QString target = PictureCopyPath(APath, Pictures.NamePrepend, Pictures.Ext);
-  if (Pictures.IgnoreIfExists && QFileInfo::exists(target)) return;
-  const TImageFileFormat sourceFormat = ImageFormatOfExt(ExtractFileExt(APath));
-  if (sourceFormat == iffUnknown) return;  // no picture format for this file
-  const TImageFileFormat targetFormat = ImageFormatOfExt(ExtractFileExt(target));
-  if (targetFormat == iffUnknown) throw EInvalidGraphic(CouldNotWrite(target));
-  const QImage image = ImageFileLoad(AFolder, APath, sourceFormat);
-  const QSize size = PictureCopySize(image.size(), Pictures.Width, Pictures.Height);
-  QByteArray bytes;
-  try {
-    bytes = ImageEncode(ImageStretchLanczos3(image, size.width(), size.height()), targetFormat,
-                        Pictures.Quality);
-  } catch (const Exception&) {
-    throw EInvalidGraphic(CouldNotWrite(target));
-  }
-  SaveReplacing(AFolder, target, bytes);
-}
 
 }  // namespace
 
@@ -139,7 +69,7 @@ void TPluginInternal_ImageEffects::PluginSetupWorkStart() {
 }
 
 void TPluginInternal_ImageEffects::PluginSetupWorkEnd() {
-  SharedImageList.reset();
+  if (const TPictureWork* work = PictureWorkIfOpen()) work->ReleaseImageList();
   ModuleLock.reset();
 }
 
@@ -171,7 +101,8 @@ void TPluginInternal_ImageEffects::PluginSetPropFileValue(const QString& PropNam
       std::max(-1, ini.ReadInteger(kGalleryOptions, QStringLiteral("PicturesWidth"), -1));
   Pictures.Height =
       std::max(-1, ini.ReadInteger(kGalleryOptions, QStringLiteral("PicturesHeight"), -1));
-  Pictures.NamePrepend = text(QStringLiteral("PicturesNamePrepend"), kDefaultPrefix);
+  Pictures.NamePrepend =
+      text(QStringLiteral("PicturesNamePrepend"), TPictureCopySettings().NamePrepend);
   Pictures.Quality =
       std::clamp(ini.ReadInteger(kGalleryOptions, QStringLiteral("PicturesQuality"), 100), 1, 100);
   Pictures.IgnoreIfExists =
@@ -183,13 +114,14 @@ void TPluginInternal_ImageEffects::PluginWorkPath(
   const QString path = WorkPathIn(PluginPassedReadInProps);
   const std::shared_ptr<const TkqSealedFolder> root = PluginExeRootBatchFolder();
   if (ConvertToDisabled) {
-    const QString error = ConvertToDisabledLook(*root, path);
+    const std::lock_guard guard(*ModuleLock);
+    const QString error = PictureWork().ConvertToDisabledLook(*root, path, CombineEffectsGlyphs);
     if (!error.isEmpty()) {
       ExeHandleWorkPathErrorMsg(error, QString());
       return;
     }
   }
-  if (Pictures.Make) GuardWorkPath([&] { MakePictureCopy(*root, path); });
+  if (Pictures.Make) GuardWorkPath([&] { PictureWork().MakePictureCopy(*root, path, Pictures); });
 }
 
 QSize PictureCopySize(const QSize& AImage, int AWidth, int AHeight) {
@@ -220,7 +152,7 @@ void PluginCore_ImageEffects_Initialize() {
 }
 
 void PluginCore_ImageEffects_Finalize() {
-  Pictures = TPictureSettings();
+  Pictures = TPictureCopySettings();
   ConvertToDisabled = false;
   CombineEffectsGlyphs = false;
 }

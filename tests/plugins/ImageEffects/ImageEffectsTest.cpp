@@ -7,13 +7,13 @@
 #include <QFileInfo>
 #include <QtEndian>
 
-#include "controls/model/ImageList.h"
-#include "controls/model/ImageStretch.h"
 #include "plugins/ImageEffects/ImageEffects.h"
 #include "plugins/common/FakeHost.h"
 #include "plugins/common/RefusedPaths.h"
 #include "plugins/pictures/BmpCodec.h"
 #include "plugins/pictures/ImageFiles.h"
+#include "plugins/pictures/ImageList.h"
+#include "plugins/pictures/ImageStretch.h"
 #include "testutil/FileSizeLimit.h"
 #include "testutil/JpegTables.h"
 #include "testutil/Pictures.h"
