@@ -257,7 +257,12 @@ bool TkqDataModuleGenericStruct::SaveProgramOptions() {
   IniTidy(*ini);
   QString text = IniToText(*ini);
   FoldTextConsts(kqAppTextConsts, text);
-  if (!FileSaveReplacing(kqAppFormsIniPath, text.toUtf8())) return false;
+  const QByteArray bytes = text.toUtf8();
+  // A file that holds these bytes already is left as it is: no rewrite, no flush to wait for.
+  QByteArray current;
+  if (!(FileReadAll(kqAppFormsIniPath, current) && current == bytes) &&
+      !FileSaveReplacing(kqAppFormsIniPath, bytes))
+    return false;
   FileBackupMake(kqAppFormsIniPath, false);
   return true;
 }
