@@ -97,10 +97,12 @@ QByteArray PngFile() {
 }
 
 // A hidden run loads neither the windows nor the graphics library, unless its work has pictures,
-// which load the graphics library and the program's pictures module, still without windows.
+// which load the graphics library and the program's pictures module, still without windows; nor
+// the network library, which the single-copy rule does without.
 TEST_F(E2eTest, AHiddenRunLoadsTheWindowAndGraphicsLibrariesOnlyForItsPictures) {
   WriteTree(Data("temp/input/"), "a.png", PngFile());
-  const QStringList windows{"libQt6Widgets", "libQt6PrintSupport", "brindle-windows"};
+  const QStringList windows{"libQt6Widgets", "libQt6PrintSupport", "brindle-windows",
+                            "libQt6Network"};
   const QStringList pictures{"libQt6Gui", "brindle-pictures"};
   const struct {
     const char* Name;
