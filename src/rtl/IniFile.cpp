@@ -34,10 +34,23 @@ void TMemIniFile::Rename(const QString& fileName, bool reload) {
 
 namespace {
 
+// A name as the indexes hold it, case-folded. ASCII names, nearly all, fold here by hand, as
+// Qt would fold them and at a fraction of the cost.
+QString Folded(QStringView name) {
+  QString folded(name.size(), Qt::Uninitialized);
+  QChar* out = folded.data();
+  for (const QChar c : name) {
+    const char16_t unit = c.unicode();
+    if (unit >= 0x80) return name.toString().toCaseFolded();
+    *out++ = QChar(unit >= u'A' && unit <= u'Z' ? char16_t(unit + 0x20) : unit);
+  }
+  return folded;
+}
+
 // The name of a "key=value" line as the indexes hold it; null for a line without "=".
 QString FoldedKey(const QString& line) {
   const qsizetype eq = line.indexOf(u'=');
-  return eq < 0 ? QString() : QStringView(line).left(eq).toString().toCaseFolded();
+  return eq < 0 ? QString() : Folded(QStringView(line).left(eq));
 }
 
 // Adds the first entry of a name only: the first of equal names is the one found.
@@ -49,18 +62,18 @@ void IndexFirst(QHash<QString, T>& index, const QString& name, T value) {
 }  // namespace
 
 TMemIniFile::Section* TMemIniFile::FindSection(const QString& name) const {
-  return sections_by_name_.value(name.toCaseFolded());
+  return sections_by_name_.value(Folded(name));
 }
 
 TMemIniFile::Section& TMemIniFile::AddSection(const QString& name) {
   sections_.push_back(std::make_unique<Section>());
   sections_.back()->name = name;
-  IndexFirst(sections_by_name_, name.toCaseFolded(), sections_.back().get());
+  IndexFirst(sections_by_name_, Folded(name), sections_.back().get());
   return *sections_.back();
 }
 
 int TMemIniFile::KeyLine(const Section& section, const QString& key) {
-  return section.keys.value(key.toCaseFolded(), -1);
+  return section.keys.value(Folded(key), -1);
 }
 
 void TMemIniFile::AddLine(Section& section, const QString& line) {
@@ -80,7 +93,7 @@ void TMemIniFile::IndexKeys(Section& section) {
 void TMemIniFile::IndexSections() {
   sections_by_name_.clear();
   for (const auto& section : sections_)
-    IndexFirst(sections_by_name_, section->name.toCaseFolded(), section.get());
+    IndexFirst(sections_by_name_, Folded(section->name), section.get());
 }
 
 QString TMemIniFile::ReadString(const QString& section, const QString& key,

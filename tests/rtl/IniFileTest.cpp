@@ -109,6 +109,21 @@ TEST(TMemIniFile, TheFirstOfEqualNamesCountsAfterRemovals) {
   EXPECT_EQ(read("T", "t"), "1");
 }
 
+// Names match regardless of case, beyond ASCII too, and only letters have a case.
+TEST(TMemIniFile, NamesMatchWithoutRegardToCase) {
+  TMemIniFile ini;
+  FromText(ini, QStringLiteral("[Grüße]\r\nÄpfel=1\r\nx@=2\r\nZ[=3\r\n"));
+  const struct {
+    QString Section, Key, Value;
+  } cases[] = {
+      {"GRÜSSE", "äpfel", "-"}, {"grÜße", "äPFEL", "1"}, {"GRÜßE", "X@", "2"},
+      {"grüße", "X`", "-"},     {"Grüße", "z[", "3"},    {"Grüße", "z{", "-"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(ini.ReadString(c.Section, c.Key, "-"), c.Value)
+        << c.Section.toStdString() << " " << c.Key.toStdString();
+}
+
 TEST(TMemIniFile, UpdateFileWritesUtf8AndReadsBack) {
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("o.ini"));
