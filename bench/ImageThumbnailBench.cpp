@@ -29,10 +29,11 @@
 #include "batch/PluginInternal.h"
 #include "batch/PluginList.h"
 #include "batch/PluginStoredLibInfo.h"
-#include "controls/model/ImageStretch.h"
 #include "foundation/AppGlobals.h"
 #include "plugins/common/InternalPlugins.h"
 #include "plugins/pictures/ImageFiles.h"
+#include "plugins/pictures/ImageStretch.h"
+#include "plugins/pictures/PicturesModule.h"
 #include "testutil/Pictures.h"
 #include "testutil/StreamBytes.h"
 
@@ -223,6 +224,7 @@ int main(int argc, char** argv) {
 
   LUkqSLC_pluginInternal_Initialize();
   RegisterInternalPlugins();
+  UseLinkedPictureWork();
   PluginList_Initialize();
   SetPluginExeInfoHost(QStringLiteral("3.2.3"));
   LoadPluginList();

@@ -1,19 +1,20 @@
 // The program's entry: module start-up and shut-down in dependency order, the signal handlers,
-// the application module with its windows (none for a hidden run), the event loop and the exit
-// status.
+// the application module with its windows (opened from the windows module for a shown run only),
+// the event loop and the exit status.
 
 #include <QFileInfo>
 #include <QStringList>
 #include <cstdio>
 #include <memory>
-#include <optional>
 
 #include "app/ModuleShared.h"
+#include "app/ProgramModules.h"
 #include "app/ProjectsList.h"
 #include "batch/BatchLogSink.h"
 #include "batch/PluginBatchDataConversion.h"
 #include "batch/PluginInternal.h"
 #include "batch/PluginList.h"
+#include "foundation/AppGlobals.h"
 #include "foundation/InstanceLock.h"
 #include "foundation/Logging.h"
 #include "foundation/ProcessSignals.h"
@@ -21,14 +22,10 @@
 #include "foundation/StringPrimitives.h"
 #include "framework/CoreApplication.h"
 #include "framework/DataModuleGenericStruct.h"
+#include "framework/WindowLayer.h"
 #include "localization/MessageDialogs.h"
 #include "plugins/common/InternalPlugins.h"
-
-#ifdef BRINDLE_WINDOWS
-#include "app/windows/ModuleSharedWindows.h"
-#include "framework/windows/Application.h"
-#include "framework/windows/FrameworkWindows.h"
-#endif
+#include "plugins/common/PictureWork.h"
 
 namespace {
 
@@ -38,40 +35,46 @@ QStringList ParamsOf(int argc, char* argv[]) {
   return params;
 }
 
-// Whether this run starts the window system and builds its windows' classes.
-bool RunHasWindows(const QStringList& AParams) {
+// The run's windows module; nullptr for a run without windows. Raises when the module cannot
+// be opened.
+const TWindowsModule* WindowsOfRun(const QStringList& AParams) {
 #ifdef BRINDLE_WINDOWS
   // The application object does not exist yet to say where the program is.
-  return AppRunNeedsWindows(AParams, QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget());
+  const QString exe = QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
+  if (AppRunNeedsWindows(AParams, exe))
+    return &ProgramModule<TWindowsModule>(QFileInfo(exe).path() + u'/' + kWindowsModuleFile,
+                                          kWindowsModuleEntry);
 #else
   Q_UNUSED(AParams);
-  return false;
 #endif
+  return nullptr;
 }
 
-std::unique_ptr<QCoreApplication> MakeApplication(int& argc, char* argv[], bool AWindows) {
-#ifdef BRINDLE_WINDOWS
-  if (AWindows) return std::make_unique<TkqApplication>(argc, argv);
-#else
-  Q_UNUSED(AWindows);
-#endif
+std::unique_ptr<QCoreApplication> MakeApplication(int& argc, char* argv[],
+                                                  const TWindowsModule* AWindows) {
+  if (AWindows) return AWindows->MakeApplication(argc, argv);
   return std::make_unique<TkqCoreApplication>(argc, argv);
 }
 
-// Creates the module (with its window half when AWindows), runs the program and ends the
-// module; the exit status. A run that ends with another status than 0 says why in one line on
-// standard error.
-int RunModule(bool AWindows) {
+// The picture work comes from the pictures module of the program folder.
+void UsePicturesModule() {
+  SetPictureWorkSource([]() -> const TPictureWork& {
+    return ProgramModule<TPictureWork>(kqAppPath + kPicturesModuleFile, kPicturesModuleEntry);
+  });
+}
+
+// Says in one line on standard error why the run ends as it does.
+void SayWhy(const QString& AReason) {
+  std::fprintf(stderr, "brindle: %s\n",
+               StrEscapeControlChars(LogTextCapped(AReason)).toLocal8Bit().constData());
+}
+
+// Creates the module (with the window half of AWindows), runs the program and ends the module;
+// the exit status. A run that ends with another status than 0 says why.
+int RunModule(const TWindowsModule* AWindows) {
   TModuleShared module;
-#ifdef BRINDLE_WINDOWS
-  std::optional<TModuleSharedWindows> windows;
-  if (AWindows) {
-    windows.emplace(module);
-    RegisterFrameworkWindows(*windows);
-  }
-#else
-  Q_UNUSED(AWindows);
-#endif
+  std::unique_ptr<TkqWindowLayer> windows;
+  if (AWindows) windows = AWindows->InstallWindows(module);
   int status = 0;
   QString reason;
   try {
@@ -82,18 +85,14 @@ int RunModule(bool AWindows) {
     status = 1;
     reason = QStringLiteral("the program failed to start: ") + E.Message();
   }
-#ifdef BRINDLE_WINDOWS
   if (windows) windows->CloseAllForms();
-#endif
   module.ModuleDestroy();
   UkqSysLan_TransCore_Dialogs_Vcl_Finalize();
   if (status == 0) {
     status = module.AppExitCode();
     reason = module.AppExitReason();
   }
-  if (status != 0)
-    std::fprintf(stderr, "brindle: %s\n",
-                 StrEscapeControlChars(LogTextCapped(reason)).toLocal8Bit().constData());
+  if (status != 0) SayWhy(reason);
   return status;
 }
 
@@ -101,7 +100,13 @@ int RunModule(bool AWindows) {
 
 int main(int argc, char* argv[]) {
   const QStringList params = ParamsOf(argc, argv);
-  const bool windows = RunHasWindows(params);
+  const TWindowsModule* windows = nullptr;
+  try {
+    windows = WindowsOfRun(params);
+  } catch (const Exception& E) {
+    SayWhy(QStringLiteral("the program failed to start: ") + E.Message());
+    return 1;
+  }
   AppPlatformPrepareForHide(params);
   const std::unique_ptr<QCoreApplication> application = MakeApplication(argc, argv, windows);
   InstallFatalSignalNotes();
@@ -111,6 +116,7 @@ int main(int argc, char* argv[]) {
   UkqSysStrXPAL_Initialize();
   LUkqSLC_pluginInternal_Initialize();
   RegisterInternalPlugins();
+  UsePicturesModule();
   PluginList_Initialize();
 
   const int status = RunModule(windows);

@@ -11,7 +11,7 @@
 #include <QToolButton>
 
 #include "controls/model/StringGrid.h"
-#include "controls/model/StringGridTableModel.h"
+#include "controls/StringGridTableModel.h"
 #include "foundation/StringHelpers.h"
 
 namespace {

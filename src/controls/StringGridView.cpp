@@ -12,7 +12,7 @@
 #include "controls/Printing.h"
 #include "controls/StringGridDelegate.h"
 #include "controls/model/GridSizing.h"
-#include "controls/model/StringGridTableModel.h"
+#include "controls/StringGridTableModel.h"
 
 namespace {
 

@@ -19,9 +19,12 @@ bool IsLink(const QString& APath) {
   return ::lstat(QFile::encodeName(APath).constData(), &info) == 0 && S_ISLNK(info.st_mode);
 }
 
-bool Exists(const QString& APath) {
+enum class TEntry { Missing, Link, Other };
+
+TEntry EntryKind(const QString& APath) {
   struct stat info {};
-  return ::lstat(QFile::encodeName(APath).constData(), &info) == 0;
+  if (::lstat(QFile::encodeName(APath).constData(), &info) != 0) return TEntry::Missing;
+  return S_ISLNK(info.st_mode) ? TEntry::Link : TEntry::Other;
 }
 
 // The real path of an existing APath; empty when it cannot be had (a dangling or looping link).
@@ -84,7 +87,12 @@ QString PathResolved(const QString& APath) {
       continue;
     }
     const QString next = WithDelim(resolved) + segment;
-    if (!Exists(next)) break;
+    const TEntry entry = EntryKind(next);
+    if (entry == TEntry::Missing) break;
+    if (entry == TEntry::Other) {  // below a resolved folder, an entry that is no link is real
+      resolved = next;
+      continue;
+    }
     const QString real = RealPath(next);
     if (real.isEmpty()) break;  // a dangling link ends what can be resolved
     resolved = real;

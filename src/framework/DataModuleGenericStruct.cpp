@@ -258,7 +258,14 @@ bool TkqDataModuleGenericStruct::SaveProgramOptions() {
   IniTidy(*ini);
   QString text = IniToText(*ini);
   FoldTextConsts(kqAppTextConsts, text);
-  if (!ReplaceRegularFile(kqAppFormsIniPath, text.toUtf8(), true)) return false;
+  const QByteArray bytes = text.toUtf8();
+  // A regular file that holds these bytes already is left as it is: no rewrite, no flush to wait
+  // for. Anything else under the name is replaced.
+  QByteArray current;
+  const bool same = !QFileInfo(kqAppFormsIniPath).isSymLink() &&
+                    ReadRegularFile(kqAppFormsIniPath, current, kqTextFileMaxBytes) &&
+                    current == bytes;
+  if (!same && !ReplaceRegularFile(kqAppFormsIniPath, bytes, true)) return false;
   FileBackupMake(kqAppFormsIniPath, false);
   return true;
 }

@@ -10,8 +10,7 @@
 #include <functional>
 #include <memory>
 
-class QLocalServer;
-class QLocalSocket;
+class QSocketNotifier;
 
 // What the control asks of its application: to end (a refused copy) and to come to the front
 // (another copy asked for it). Either may be empty.
@@ -75,15 +74,17 @@ class TkqWinFormInstanceControl : public QObject {
 
  private:
   class TPeer;
+  class TClient;
   void Listen();
+  void AcceptClients();
   void FindOthers();
-  void Answer(QLocalSocket* AClient);
   void Restore();
 
   TkqInstanceControlApp FApp;
   QString FCaption;
   QString FServerPath;
-  std::unique_ptr<QLocalServer> FServer;
+  int FServerFd = -1;
+  std::unique_ptr<QSocketNotifier> FServer;
   std::vector<std::unique_ptr<TPeer>> FFoundInstancesArray;
   int FFoundCount = 0;  // this copy and the others that count
 

@@ -1,8 +1,8 @@
 #pragma once
 
-// TkqWindowLayer: what the framework data module asks of the program's windows. The window
-// layer (framework_windows) implements it; the program's entry installs it on the module before
-// start-up. Main thread only; the module does not own it.
+// TkqWindowLayer: what the framework data module and the program's entry ask of the program's
+// windows. The window layer (framework_windows) implements it; the program's entry installs it on
+// the module before start-up. Main thread only; the module does not own it.
 
 #include <QString>
 
@@ -21,4 +21,6 @@ class TkqWindowLayer {
   virtual bool FormFrontIsFrontBase() const = 0;
   virtual void CreateFormCheckUpdates_BeforeAppRun() = 0;
   virtual void CreateFormTipOfDay_BeforeAppRun() = 0;
+  // Closes the windows that are still open; before the module ends.
+  virtual void CloseAllForms() = 0;
 };

@@ -1,4 +1,5 @@
-// TMemIniFile: loading, section and key access, and the replacing write to its file.
+// TMemIniFile: loading, section and key access through the name indexes, and the replacing write
+// to its file.
 
 #include "rtl/IniFile.h"
 
@@ -29,34 +30,86 @@ void TMemIniFile::Rename(const QString& fileName, bool reload) {
   if (reload) LoadFile();
 }
 
+namespace {
+
+// A name as the indexes hold it, case-folded. ASCII names, nearly all, fold here by hand, as
+// Qt would fold them and at a fraction of the cost.
+QString Folded(QStringView name) {
+  QString folded(name.size(), Qt::Uninitialized);
+  QChar* out = folded.data();
+  for (const QChar c : name) {
+    const char16_t unit = c.unicode();
+    if (unit >= 0x80) return name.toString().toCaseFolded();
+    *out++ = QChar(unit >= u'A' && unit <= u'Z' ? char16_t(unit + 0x20) : unit);
+  }
+  return folded;
+}
+
+// The name of a "key=value" line as the indexes hold it; null for a line without "=".
+QString FoldedKey(const QString& line) {
+  const qsizetype eq = line.indexOf(u'=');
+  return eq < 0 ? QString() : Folded(QStringView(line).left(eq));
+}
+
+// Adds the first entry of a name only: the first of equal names is the one found.
+template <class T>
+void IndexFirst(QHash<QString, T>& index, const QString& name, T value) {
+  if (!index.contains(name)) index.insert(name, value);
+}
+
+}  // namespace
+
 TMemIniFile::Section* TMemIniFile::FindSection(const QString& name) const {
-  for (const auto& section : sections_)
-    if (section->name.compare(name, Qt::CaseInsensitive) == 0) return section.get();
-  return nullptr;
+  return sections_by_name_.value(Folded(name));
 }
 
 TMemIniFile::Section& TMemIniFile::AddSection(const QString& name) {
   sections_.push_back(std::make_unique<Section>());
   sections_.back()->name = name;
+  IndexFirst(sections_by_name_, Folded(name), sections_.back().get());
   return *sections_.back();
+}
+
+int TMemIniFile::KeyLine(const Section& section, const QString& key) {
+  return section.keys.value(Folded(key), -1);
+}
+
+void TMemIniFile::AddLine(Section& section, const QString& line) {
+  const int index = section.lines.Add(line);
+  const QString key = FoldedKey(line);
+  if (!key.isNull()) IndexFirst(section.keys, key, index);
+}
+
+void TMemIniFile::IndexKeys(Section& section) {
+  section.keys.clear();
+  for (int i = 0; i < section.lines.Count(); ++i) {
+    const QString key = FoldedKey(section.lines[i]);
+    if (!key.isNull()) IndexFirst(section.keys, key, i);
+  }
+}
+
+void TMemIniFile::IndexSections() {
+  sections_by_name_.clear();
+  for (const auto& section : sections_)
+    IndexFirst(sections_by_name_, Folded(section->name), section.get());
 }
 
 QString TMemIniFile::ReadString(const QString& section, const QString& key,
                                 const QString& def) const {
   const Section* s = FindSection(section);
   if (!s) return def;
-  const int index = s->lines.IndexOfName(key);
+  const int index = KeyLine(*s, key);
   return index >= 0 ? s->lines.ValueFromIndex(index) : def;
 }
 
 void TMemIniFile::WriteString(const QString& section, const QString& key, const QString& value) {
   Section* s = FindSection(section);
   if (!s) s = &AddSection(section);
-  const int index = s->lines.IndexOfName(key);
+  const int index = KeyLine(*s, key);
   if (index >= 0)
     s->lines.Put(index, key + u'=' + value);
   else
-    s->lines.Add(key + u'=' + value);
+    AddLine(*s, key + u'=' + value);
 }
 
 int TMemIniFile::ReadInteger(const QString& section, const QString& key, int def) const {
@@ -81,7 +134,7 @@ bool TMemIniFile::SectionExists(const QString& section) const {
 
 bool TMemIniFile::ValueExists(const QString& section, const QString& key) const {
   const Section* s = FindSection(section);
-  return s && s->lines.IndexOfName(key) >= 0;
+  return s && KeyLine(*s, key) >= 0;
 }
 
 void TMemIniFile::ReadSection(const QString& section, TStringList& keys) const {
@@ -101,22 +154,24 @@ void TMemIniFile::ReadSectionValues(const QString& section, TStringList& lines) 
 }
 
 void TMemIniFile::EraseSection(const QString& section) {
-  for (auto it = sections_.begin(); it != sections_.end(); ++it)
-    if ((*it)->name.compare(section, Qt::CaseInsensitive) == 0) {
-      sections_.erase(it);
-      return;
-    }
+  const Section* s = FindSection(section);
+  if (!s) return;
+  std::erase_if(sections_, [s](const auto& each) { return each.get() == s; });
+  IndexSections();
 }
 
 void TMemIniFile::DeleteKey(const QString& section, const QString& key) {
   if (Section* s = FindSection(section)) {
-    const int index = s->lines.IndexOfName(key);
-    if (index >= 0) s->lines.Delete(index);
+    const int index = KeyLine(*s, key);
+    if (index < 0) return;
+    s->lines.Delete(index);
+    IndexKeys(*s);
   }
 }
 
 void TMemIniFile::Clear() {
   sections_.clear();
+  sections_by_name_.clear();
 }
 
 void TMemIniFile::GetStrings(TStringList& lines) const {
@@ -138,7 +193,7 @@ void TMemIniFile::SetStrings(const TStringList& lines) {
       current = &AddSection(Trim(line.mid(1, line.size() - 2)));
     } else if (current) {
       const qsizetype eq = line.indexOf(u'=');
-      current->lines.Add(eq < 0 ? line : Trim(line.left(eq)) + u'=' + Trim(line.mid(eq + 1)));
+      AddLine(*current, eq < 0 ? line : Trim(line.left(eq)) + u'=' + Trim(line.mid(eq + 1)));
     }
   }
 }

@@ -3,6 +3,7 @@
 // TMemIniFile: an INI document held in memory, loaded from and written to one file. Not locked:
 // one thread at a time; the document owns its sections.
 
+#include <QHash>
 #include <QString>
 #include <memory>
 #include <vector>
@@ -61,12 +62,22 @@ class TMemIniFile : public TObject {
   struct Section {
     QString name;
     TStringList lines;
+    // The first line of each key, by the key case-folded; kept up to date with the lines.
+    QHash<QString, int> keys;
   };
   Section* FindSection(const QString& name) const;
   Section& AddSection(const QString& name);
+  // The line of the key in the section, -1 when it has none.
+  static int KeyLine(const Section& section, const QString& key);
+  static void AddLine(Section& section, const QString& line);
+  // The index after lines were removed.
+  static void IndexKeys(Section& section);
+  void IndexSections();
   void LoadFile();
 
   QString file_name_;
   bool write_bom_ = false;
   std::vector<std::unique_ptr<Section>> sections_;
+  // The first section of each name, case-folded; kept up to date with the sections.
+  QHash<QString, Section*> sections_by_name_;
 };

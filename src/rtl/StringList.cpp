@@ -9,7 +9,9 @@
 #include "rtl/CodePage.h"
 #include "rtl/Exception.h"
 
-TStringList::~TStringList() { Clear(); }
+TStringList::~TStringList() {
+  Clear();
+}
 
 void TStringList::CheckIndex(int index) const {
   if (index < 0 || index >= Count())
@@ -104,7 +106,7 @@ void TStringList::Assign(const TPersistent* source) {
   for (const Item& item : other->items_) items_.append(item);
 }
 
-int TStringList::CompareStrings(const QString& a, const QString& b) const {
+int TStringList::CompareStrings(QStringView a, QStringView b) const {
   return a.compare(b, case_sensitive_ ? Qt::CaseSensitive : Qt::CaseInsensitive);
 }
 
@@ -122,7 +124,7 @@ int TStringList::IndexOfName(const QString& name) const {
   for (int i = 0; i < Count(); ++i) {
     const QString& line = items_[i].text;
     const qsizetype eq = line.indexOf(u'=');
-    if (eq >= 0 && CompareStrings(line.left(eq), name) == 0) return i;
+    if (eq >= 0 && CompareStrings(QStringView(line).left(eq), name) == 0) return i;
   }
   return -1;
 }
@@ -164,8 +166,10 @@ void TStringList::QuickSort(int lo, int hi, const TStringListSortCompare& compar
       while (compare(this, j, pivot) > 0) --j;
       if (i <= j) {
         if (i != j) items_.swapItemsAt(i, j);
-        if (pivot == i) pivot = j;
-        else if (pivot == j) pivot = i;
+        if (pivot == i)
+          pivot = j;
+        else if (pivot == j)
+          pivot = i;
         ++i;
         --j;
       }

@@ -62,7 +62,7 @@ class TStringList : public TPersistent {
   bool OwnsObjects() const { return owns_objects_; }
   void SetOwnsObjects(bool value) { owns_objects_ = value; }
   // Compares two strings as the list does (case by CaseSensitive).
-  int CompareStrings(const QString& a, const QString& b) const;
+  int CompareStrings(QStringView a, QStringView b) const;
 
   // "name=value" access: Names(i) is the text before the first "=" ("" without one).
   QString Names(int index) const;

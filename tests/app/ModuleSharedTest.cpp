@@ -79,6 +79,7 @@ class TRecordingWindows : public TkqWindowLayer {
   bool FormFrontIsFrontBase() const override { return true; }
   void CreateFormCheckUpdates_BeforeAppRun() override { Calls << QStringLiteral("CheckUpdates"); }
   void CreateFormTipOfDay_BeforeAppRun() override { Calls << QStringLiteral("TipOfDay"); }
+  void CloseAllForms() override {}
   QStringList Calls;
 };
 

@@ -17,7 +17,7 @@
 
 #include "controls/StringGridDelegate.h"
 #include "controls/StringGridView.h"
-#include "controls/model/StringGridTableModel.h"
+#include "controls/StringGridTableModel.h"
 #include "testutil/Files.h"
 #include "testutil/QtPrint.h"
 

@@ -42,6 +42,11 @@ inline QString BrindleExe() {
   return qEnvironmentVariable("BRINDLE_EXE", QStringLiteral(BRINDLE_EXE));
 }
 
+// The file names of the program's modules, which lie beside it.
+inline QStringList ProgramModules() {
+  return QStringLiteral(BRINDLE_MODULES).split(u' ', Qt::SkipEmptyParts);
+}
+
 // Whether the program runs in qemu's user mode, where it cannot start another program.
 inline bool ProgramCannotStartOthers() {
   return !qEnvironmentVariableIsEmpty("BRINDLE_EMULATOR");

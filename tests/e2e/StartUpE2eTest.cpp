@@ -5,6 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QBuffer>
+#include <QImage>
+
 #include "E2eSupport.h"
 
 namespace {
@@ -76,6 +79,63 @@ TEST_F(E2eTest, AHiddenRunLeavesTheMainWindowsPlacementAlone) {
   EXPECT_TRUE(ReadBytes(Data("config/options.ini")).contains(placement));
 }
 
+// The names of the shared objects that the dynamic loader's trace files AFiles* list (LD_DEBUG
+// "files": those the program needs and those opened while it runs); the files are removed.
+QStringList LoadedObjects(const QString& AFiles) {
+  QStringList names;
+  const QFileInfo files(AFiles);
+  for (const QString& trace : QDir(files.path()).entryList({files.fileName() + ".*"}))
+    for (const QByteArray& line : ReadBytes(files.path() + u'/' + trace).split('\n'))
+      if (const qsizetype at = line.indexOf("file="); at >= 0)
+        names
+            << QFileInfo(QString::fromLocal8Bit(line.sliced(at + 5).split(' ').first())).fileName();
+  for (const QString& trace : QDir(files.path()).entryList({files.fileName() + ".*"}))
+    QFile::remove(files.path() + u'/' + trace);
+  return names;
+}
+
+QByteArray PngFile() {
+  QImage image(8, 6, QImage::Format_RGB32);
+  image.fill(Qt::darkCyan);
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  EXPECT_TRUE(image.save(&buffer, "PNG"));
+  return bytes;
+}
+
+// A hidden run loads neither the windows nor the graphics library, unless its work has pictures,
+// which load the graphics library and the program's pictures module, still without windows; nor
+// the network library, which the single-copy rule does without.
+TEST_F(E2eTest, AHiddenRunLoadsTheWindowAndGraphicsLibrariesOnlyForItsPictures) {
+  WriteTree(Data("temp/input/"), "a.png", PngFile());
+  const QStringList windows{"libQt6Widgets", "libQt6PrintSupport", "brindle-windows",
+                            "libQt6Network"};
+  const QStringList pictures{"libQt6Gui", "brindle-pictures"};
+  const struct {
+    const char* Name;
+    QByteArray Combination;
+    QStringList Loaded, NotLoaded;
+  } cases[] = {
+      {"no picture", Combination("*.*", "kestrune_NoOp"), {"libQt6Core"}, windows + pictures},
+      {"a thumbnail",
+       Combination("*.png", "kestrune_ImageEffects",
+                   {{"AdvancedFeatures", U8("[GalleryOptions]\r\nPicturesMake=1\r\n")}}),
+       pictures, windows},
+  };
+  for (const auto& c : cases) {
+    const QString trace = HomePath() + "loaded";
+    const RunResult result = Run({":" + WriteFoldersProject("p.tvx", {c.Combination}), "-hide"},
+                                 {{"LD_DEBUG", "files"}, {"LD_DEBUG_OUTPUT", trace}});
+    ASSERT_EQ(result.ExitCode, 0) << c.Name << result.Output.data();
+    const QStringList loaded = LoadedObjects(trace);
+    for (const QString& name : c.Loaded)
+      EXPECT_TRUE(loaded.join(u' ').contains(name)) << c.Name << ": " << name.toStdString();
+    for (const QString& name : c.NotLoaded)
+      EXPECT_FALSE(loaded.join(u' ').contains(name)) << c.Name << ": " << name.toStdString();
+  }
+}
+
 // A hidden run builds no window, yet one in a program folder that lacks the English texts
 // writes them all, the main window's too, as a run with windows does.
 TEST_F(E2eTest, AHiddenRunWritesMissingEnglishTextsAsARunWithWindows) {
@@ -87,13 +147,16 @@ TEST_F(E2eTest, AHiddenRunWritesMissingEnglishTextsAsARunWithWindows) {
   const QString program = HomePath() + "program/";
   ASSERT_TRUE(QDir().mkpath(program));
   // The program's folder is that of the path it runs from.
-  ASSERT_TRUE(LinkOrCopy(BrindleExe(), program + "brindle"));
+  const QString built = QFileInfo(BrindleExe()).path() + u'/';
+  for (const QString& file : QStringList{"brindle"} + ProgramModules())
+    ASSERT_TRUE(LinkOrCopy(built + file, program + file)) << file.toStdString();
   const RunResult result = Run({"-hide"}, {}, program + "brindle");
   EXPECT_EQ(result.ExitCode, 0) << result.Output.data();
-  const QString built = QFileInfo(BrindleExe()).path() + "/trans/en-us/";
   for (const char* file :
        {"UTF8_program.ini", "UTF8_shared.ini", "UTF8_general.ini", "display.txt"})
-    EXPECT_EQ(LinesButDate(program + "trans/en-us/" + file), LinesButDate(built + file)) << file;
+    EXPECT_EQ(LinesButDate(program + "trans/en-us/" + file),
+              LinesButDate(built + "trans/en-us/" + file))
+        << file;
   EXPECT_TRUE(ReadBytes(program + "trans/en-us/UTF8_program.ini").contains("ALI_File_NewProject"));
 }
 

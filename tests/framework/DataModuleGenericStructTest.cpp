@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QThread>
@@ -335,6 +336,29 @@ TEST_F(ModuleTest, OptionsFileIsWrittenWithBackupAndReadBack) {
   EXPECT_FALSE(loaded.StartupShowTips());
   EXPECT_EQ(loaded.CheckUpdatesInterval(), 5);
   EXPECT_EQ(module_->LoadedFolder, QStringLiteral("/moved/projects/"));
+}
+
+// A save that would write the bytes the file holds leaves the file alone (no replacement to flush)
+// and still makes the backup.
+TEST_F(ModuleTest, UnchangedOptionsAreNotWrittenAgain) {
+  Init();
+  ASSERT_TRUE(module_->SaveProgramOptions());
+  const QString backup = kqAppDirConfig + QStringLiteral("options.~ini");
+  const auto inode = [] {
+    struct stat info {};
+    return ::stat(QFile::encodeName(kqAppFormsIniPath).constData(), &info) == 0 ? info.st_ino : 0;
+  };
+  const auto first = inode();
+  ASSERT_TRUE(QFile::remove(backup));
+
+  ASSERT_TRUE(module_->SaveProgramOptions());
+  EXPECT_EQ(inode(), first);
+  EXPECT_EQ(ReadBytes(backup), ReadBytes(kqAppFormsIniPath));
+
+  options_.SetCheckUpdatesInterval(4);
+  ASSERT_TRUE(module_->SaveProgramOptions());
+  EXPECT_NE(inode(), first);
+  EXPECT_TRUE(ReadBytes(kqAppFormsIniPath).contains("CheckUpdatesInterval=4"));
 }
 
 TEST_F(ModuleTest, MissingOptionsFileKeepsTheDefaults) {

@@ -87,6 +87,44 @@ TEST(TMemIniFile, WritesKeepInsertionOrderAndEditsInPlace) {
   EXPECT_EQ(Lines(ini), (QStringList{"[B]", "z=3", ""}));
 }
 
+// A file may name a section or a key twice: the first one is read and written, also after lines
+// or sections before it were removed.
+TEST(TMemIniFile, TheFirstOfEqualNamesCountsAfterRemovals) {
+  TMemIniFile ini;
+  FromText(ini, QStringLiteral("[S]\r\na=1\r\nb=2\r\nB=3\r\n[s]\r\nb=4\r\n[T]\r\nt=1\r\n"));
+  const auto read = [&](const char* ASection, const char* AKey) {
+    return ini.ReadString(QString::fromLatin1(ASection), QString::fromLatin1(AKey), "-");
+  };
+  EXPECT_EQ(read("s", "B"), "2");
+  ini.DeleteKey(QStringLiteral("S"), QStringLiteral("a"));
+  EXPECT_EQ(read("S", "b"), "2");
+  ini.DeleteKey(QStringLiteral("s"), QStringLiteral("b"));
+  EXPECT_EQ(read("S", "b"), "3");
+  ini.WriteString(QStringLiteral("S"), QStringLiteral("b"), QStringLiteral("5"));
+  EXPECT_EQ(Lines(ini), (QStringList{"[S]", "b=5", "", "[s]", "b=4", "", "[T]", "t=1", ""}));
+  ini.EraseSection(QStringLiteral("S"));
+  EXPECT_EQ(read("S", "b"), "4");
+  EXPECT_EQ(read("t", "T"), "1");
+  ini.EraseSection(QStringLiteral("s"));
+  EXPECT_FALSE(ini.SectionExists(QStringLiteral("S")));
+  EXPECT_EQ(read("T", "t"), "1");
+}
+
+// Names match regardless of case, beyond ASCII too, and only letters have a case.
+TEST(TMemIniFile, NamesMatchWithoutRegardToCase) {
+  TMemIniFile ini;
+  FromText(ini, QStringLiteral("[Grüße]\r\nÄpfel=1\r\nx@=2\r\nZ[=3\r\n"));
+  const struct {
+    QString Section, Key, Value;
+  } cases[] = {
+      {"GRÜSSE", "äpfel", "-"}, {"grÜße", "äPFEL", "1"}, {"GRÜßE", "X@", "2"},
+      {"grüße", "X`", "-"},     {"Grüße", "z[", "3"},    {"Grüße", "z{", "-"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(ini.ReadString(c.Section, c.Key, "-"), c.Value)
+        << c.Section.toStdString() << " " << c.Key.toStdString();
+}
+
 TEST(TMemIniFile, UpdateFileWritesUtf8AndReadsBack) {
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("o.ini"));

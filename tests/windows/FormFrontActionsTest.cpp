@@ -31,7 +31,7 @@
 #include "controls/RichEdit.h"
 #include "controls/StringGridView.h"
 #include "controls/model/StringGrid.h"
-#include "controls/model/StringGridTableModel.h"
+#include "controls/StringGridTableModel.h"
 #include "foundation/AppGlobals.h"
 #include "framework/GenericShared.h"
 #include "framework/windows/ExternalBrowser.h"

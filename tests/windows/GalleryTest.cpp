@@ -44,7 +44,7 @@
 #include "controls/StrEditorDialog.h"
 #include "controls/StringGridView.h"
 #include "controls/TextPorts.h"
-#include "controls/model/StringGridTableModel.h"
+#include "controls/StringGridTableModel.h"
 #include "foundation/AppGlobals.h"
 #include "framework/GenericShared.h"
 #include "framework/windows/DocViewerIE.h"

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "controls/StyleIcons.h"
 #include "foundation/Files.h"
 #include "foundation/Paths.h"
 #include "rtl/StringList.h"
@@ -68,9 +69,9 @@ QTreeWidgetItem* TFrameLogsRoot::AddGroup(const QString& AText, const QString& A
                                           int AIndex, bool ANewestFirst) {
   QStyle* style = QApplication::style();
   auto* group = new QTreeWidgetItem(QStringList{AText});
-  group->setIcon(0, style->standardIcon(QStyle::SP_DirIcon));
+  group->setIcon(0, StyleStandardIcon(*style, QStyle::SP_DirIcon));
   group->setData(0, Qt::UserRole, ASubFolder);
-  const QIcon logIcon = style->standardIcon(QStyle::SP_FileIcon);  // read once, not per log
+  const QIcon logIcon = StyleStandardIcon(*style, QStyle::SP_FileIcon);  // read once, not per log
   QStringList names = LogFileNames(FLogsFolder + ASubFolder);
   if (ANewestFirst) std::reverse(names.begin(), names.end());
   for (const QString& name : names) {

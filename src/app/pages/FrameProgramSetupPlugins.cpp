@@ -39,6 +39,7 @@
 #include "controls/ElidedLineEdit.h"
 #include "controls/Panel.h"
 #include "controls/RichEdit.h"
+#include "controls/StyleIcons.h"
 #include "localization/LanguageController.h"
 #include "localization/MessageDialogs.h"
 #include "localization/NativeTextTable.h"
@@ -308,9 +309,9 @@ void TFrameProgramSetupPlugins::FillPatternChoices() {
   records.Clear();
   // The application patterns' images: folders, all files, files without an extension.
   const QStyle& style = *FcbAddPredefinedPattern->style();
-  FcbAddPredefinedPattern->SetImages({style.standardIcon(QStyle::SP_DirIcon).pixmap(16),
-                                      style.standardIcon(QStyle::SP_FileIcon).pixmap(16),
-                                      style.standardIcon(QStyle::SP_FileLinkIcon).pixmap(16)});
+  FcbAddPredefinedPattern->SetImages({StyleStandardIcon(style, QStyle::SP_DirIcon).pixmap(16),
+                                      StyleStandardIcon(style, QStyle::SP_FileIcon).pixmap(16),
+                                      StyleStandardIcon(style, QStyle::SP_FileLinkIcon).pixmap(16)});
   for (TPatternMeta* meta : FSetup.PatternChoices()) {
     if (meta->PatType == QStringLiteral("*.*"))
       FDefault_PredefinedPattern_ItemIndex = FcbAddPredefinedPattern->count();
@@ -335,8 +336,8 @@ QIcon TFrameProgramSetupPlugins::PatternIcon(const TPatternMeta& APattern) {
   const QStyle& style = *FcbAddPredefinedPattern->style();
   if (APattern.ImageIndex >= 0 && APattern.ImageIndex < FcbAddPredefinedPattern->Images().size())
     return QIcon(FcbAddPredefinedPattern->Images()[APattern.ImageIndex]);
-  if (APattern.CanWorkCategory != kqPatCategoryFiles) return style.standardIcon(QStyle::SP_DirIcon);
-  const QIcon file = style.standardIcon(QStyle::SP_FileIcon);
+  if (APattern.CanWorkCategory != kqPatCategoryFiles) return StyleStandardIcon(style, QStyle::SP_DirIcon);
+  const QIcon file = StyleStandardIcon(style, QStyle::SP_FileIcon);
   const QMimeType type = QMimeDatabase().mimeTypeForFile(
       QStringLiteral("x") + APattern.PatType.mid(1), QMimeDatabase::MatchExtension);
   return QIcon::fromTheme(type.iconName(), QIcon::fromTheme(type.genericIconName(), file));

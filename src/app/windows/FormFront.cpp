@@ -43,6 +43,7 @@
 #include "controls/Printing.h"
 #include "controls/SearchReplace.h"
 #include "controls/StatusBar.h"
+#include "controls/StyleIcons.h"
 #include "controls/TextPorts.h"
 #include "foundation/AppGlobals.h"
 #include "foundation/DesktopServices.h"
@@ -134,7 +135,7 @@ QAction* TFormFront::MakeAction(QList<QAction*>& AList, const TActionSpec& ASpec
   action->setToolTip(hint);
   action->setStatusTip(hint);
   action->setShortcut(ASpec.Shortcut);
-  if (ASpec.Icon != QStyle::SP_CustomBase) action->setIcon(style()->standardIcon(ASpec.Icon));
+  if (ASpec.Icon != QStyle::SP_CustomBase) action->setIcon(StyleStandardIcon(*style(), ASpec.Icon));
   AList.append(action);
   addAction(action);
   return action;

@@ -105,8 +105,6 @@ class TkqDataModuleWindows : public QObject, public TkqWindowLayer {
   virtual void FormBeingFreed(TkqFormGenericStruct* AForm);
   // The screen rule of every open managed window.
   virtual void AllFormsUpdateVisuals();
-  // Closes the main window (which closes the others) and frees what was closed.
-  void CloseAllForms();
   // Asks every open managed window but the main one to close; False when one stays open (the
   // user kept it, answering its own question with Cancel).
   bool CloseSubForms();
@@ -141,6 +139,8 @@ class TkqDataModuleWindows : public QObject, public TkqWindowLayer {
   bool FormFrontIsFrontBase() const override;
   void CreateFormCheckUpdates_BeforeAppRun() override;
   void CreateFormTipOfDay_BeforeAppRun() override;
+  // Closes the main window (which closes the others) and frees what was closed.
+  void CloseAllForms() override;
 
   // Another copy of the program asked this one to come to the front: shows, raises and
   // activates the front window.

@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include "controls/StatusBar.h"
+#include "controls/StyleIcons.h"
 #include "foundation/SystemInfo.h"
 #include "framework/BrowserNavigation.h"
 #include "framework/DataModuleGenericStruct.h"
@@ -48,7 +49,7 @@ void TkqFormCheckBrowser::BuildBrowserForm(const QString& AName, const QString& 
   addToolBar(toolbar);
   const auto action = [this, toolbar](const char* AName, const QString& AText,
                                       QStyle::StandardPixmap AIcon) {
-    QAction* result = toolbar->addAction(style()->standardIcon(AIcon), AText);
+    QAction* result = toolbar->addAction(StyleStandardIcon(*style(), AIcon), AText);
     result->setObjectName(QString::fromLatin1(AName));
     return result;
   };

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "controls/StatusBar.h"
+#include "controls/StyleIcons.h"
 #include "foundation/AppGlobals.h"
 #include "framework/BrowserNavigation.h"
 #include "framework/DataModuleGenericStruct.h"
@@ -52,7 +53,7 @@ void TkqFormTipOfDay::BuildForm() {
   auto* headerLayout = new QHBoxLayout(header);
   auto* image = new QLabel(header);
   image->setObjectName(QStringLiteral("imgTip"));
-  image->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(24, 24));
+  image->setPixmap(StyleStandardIcon(*style(), QStyle::SP_MessageBoxInformation).pixmap(24, 24));
   auto* title = new QLabel(QStringLiteral("Did you know..."), header);
   title->setObjectName(QStringLiteral("lblTip"));
   QFont bold = title->font();

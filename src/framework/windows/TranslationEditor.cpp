@@ -17,6 +17,7 @@
 #include "controls/EditActions.h"
 #include "controls/RichEdit.h"
 #include "controls/SearchReplace.h"
+#include "controls/StyleIcons.h"
 #include "controls/Tabset.h"
 #include "controls/TextPorts.h"
 #include "foundation/AppGlobals.h"
@@ -147,7 +148,7 @@ void TkqTranslationEditor::BuildToolBar() {
       {FALI_Edit_Search_FindOpen, QStyle::SP_FileDialogContentsView},
       {FALI_Edit_Search_ReplaceOpen, QStyle::SP_FileDialogListView},
       {FALI_Edit_Sync, QStyle::SP_BrowserReload}};
-  for (const auto& [action, icon] : icons) action->setIcon(style()->standardIcon(icon));
+  for (const auto& [action, icon] : icons) action->setIcon(StyleStandardIcon(*style(), icon));
   toolbar->addActions({FALI_File_New, FALI_File_Open});
   toolbar->addSeparator();
   toolbar->addActions({FALI_File_Save, FALI_File_Update});

@@ -3,8 +3,9 @@
 
 #include "plugins/FtpUploader/CurlLibrary.h"
 
-#include <QLibrary>
 #include <mutex>
+
+#include "plugins/common/LibraryResolver.h"
 
 namespace {
 
@@ -16,13 +17,7 @@ const TCurlLibrary* Loaded() {
   static const TCurlLibrary* const table = []() -> const TCurlLibrary* {
     static QLibrary library(QStringLiteral("curl"), 4);
     static TCurlLibrary functions;
-    if (!library.load()) return nullptr;
-    bool all = true;
-    const auto resolve = [&](auto& AFunction, const char* AName) {
-      AFunction =
-          reinterpret_cast<std::remove_reference_t<decltype(AFunction)>>(library.resolve(AName));
-      all = all && AFunction;
-    };
+    TkqLibraryResolver resolve(library);
     resolve(functions.global_init, "curl_global_init");
     resolve(functions.global_cleanup, "curl_global_cleanup");
     resolve(functions.easy_init, "curl_easy_init");
@@ -39,7 +34,7 @@ const TCurlLibrary* Loaded() {
     resolve(functions.url_set, "curl_url_set");
     resolve(functions.url_get, "curl_url_get");
     resolve(functions.free, "curl_free");
-    return all ? &functions : nullptr;
+    return resolve.All() ? &functions : nullptr;
   }();
   return table;
 }

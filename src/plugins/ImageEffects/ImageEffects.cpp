@@ -1,8 +1,5 @@
-// The ImageEffects built-in: its settings as module state, the disabled look under the module
-// lock with the shared image list, and the resized copies. Each picture is decoded once the
-// picture memory budget holds what its work takes; a worker may wait for that memory while it
-// holds the module lock (the disabled look), so it never takes the module lock while it holds
-// picture memory.
+// The ImageEffects built-in: its settings as module state, the disabled look (under the module
+// lock) and the resized copies handed to the picture work, and the new copies handed to the host.
 
 #include "plugins/ImageEffects/ImageEffects.h"
 
@@ -13,16 +10,11 @@
 #include <memory>
 #include <mutex>
 
-#include "batch/BatchEngine.h"
-#include "controls/model/GraphicsHelpers.h"
-#include "controls/model/ImageList.h"
-#include "controls/model/ImageStretch.h"
+#include "batch/PluginHostCallbacks.h"
 #include "foundation/IniHelpers.h"
 #include "foundation/SealedFolder.h"
 #include "plugins/common/BuiltinPluginFrame.h"
-#include "plugins/pictures/BmpCodec.h"
-#include "plugins/pictures/ImageFiles.h"
-#include "plugins/pictures/PictureMemoryBudget.h"
+#include "plugins/common/PictureWork.h"
 #include "rtl/IniFile.h"
 #include "rtl/SysUtils.h"
 
@@ -43,79 +35,15 @@ const QString kAdvancedFeatures = QStringLiteral("AdvancedFeatures");
 const QString kConvertToDisabled = QStringLiteral("CONVERT_TO_DISABLED");
 const QString kCombineEffectsGlyphs = QStringLiteral("COMBINE_EFFECTS_GLYPHS");
 const QString kGalleryOptions = QStringLiteral("GalleryOptions");
-const QString kDefaultPrefix = QStringLiteral("thumb-");
 
 // The settings keep their last values between runs; the workers only read them.
 bool ConvertToDisabled = false;
 bool CombineEffectsGlyphs = false;
-struct TPictureSettings {
-  bool Make = false;
-  QString Ext;
-  int Width = -1;
-  int Height = -1;
-  QString NamePrepend = kDefaultPrefix;
-  int Quality = 100;
-  bool IgnoreIfExists = false;
-} Pictures;
-// Of the run: the module lock, and what it guards: the shared image list of the disabled look
-// and the copies handed to the host.
+TPictureCopySettings Pictures;
+// Of the run: the module lock, and what it guards: the disabled looks, which share an image
+// list, and the copies handed to the host.
 std::unique_ptr<std::mutex> ModuleLock;
-std::unique_ptr<TkqImageList> SharedImageList;
 QSet<QString> HandedOn;
-
-QString CouldNotWrite(const QString& APath) {
-  return QStringLiteral("Could not write \"%1\".").arg(APath);
-}
-
-// Replaces APath by ABytes, a link there included; raises "Could not write" when that fails.
-void SaveReplacing(const TkqSealedFolder& AFolder, const QString& APath, const QByteArray& ABytes) {
-  try {
-    AFolder.WriteReplacing(APath, ABytes, true);
-  } catch (const Exception&) {
-    throw EInvalidGraphic(CouldNotWrite(APath));
-  }
-}
-
-// A gate that takes the picture memory for the work on a picture, AMade giving the size of what
-// is made of it; AMemory holds that memory afterwards. A stop of the batch ends the wait.
-TImageSizeGate PictureMemoryGate(const std::function<QSize(const QSize&)>& AMade,
-                                 TPictureMemoryBudget::TTicket& AMemory) {
-  return [AMade, &AMemory](const QSize& ASize) {
-    AMemory =
-        PictureMemoryBudget().Take(PictureWorkBytes(ASize, AMade(ASize)), IsBatchEngineTerminated);
-  };
-}
-
-QSize DisabledLookSize(const QSize& ABitmap) {
-  return CombineEffectsGlyphs ? QSize(2 * ABitmap.width(), ABitmap.height()) : ABitmap;
-}
-
-QSize CopySize(const QSize& APicture) {
-  return PictureCopySize(APicture, Pictures.Width, Pictures.Height);
-}
-
-// Replaces the bitmap by its disabled look; the error text, empty when it worked. A path the
-// folder refuses gives the refusal; a bitmap that cannot be decoded raises.
-QString ConvertToDisabledLook(const TkqSealedFolder& AFolder, const QString& APath) {
-  std::lock_guard guard(*ModuleLock);
-  if (APath.sliced(APath.lastIndexOf(u'.') + 1) != u"bmp")
-    return QStringLiteral("Only bitmaps \"bmp\" are supported for this operation.");
-  TPictureMemoryBudget::TTicket memory;
-  QImage bitmap;
-  try {
-    bitmap = ImageFileLoad(AFolder, APath, iffBmp, PictureMemoryGate(DisabledLookSize, memory));
-  } catch (const EkqSealedPathError& E) {
-    return E.Message();
-  }
-  try {
-    const QImage copy =
-        CreateDisabledLookBitmap(bitmap, SharedImageList, CombineEffectsGlyphs, true);
-    SaveReplacing(AFolder, APath, BmpEncode(copy));
-  } catch (const Exception& E) {
-    return E.Message();
-  }
-  return QString();
-}
 
 // Whether APath is a regular file (not a link to one), and so a path of the batch already.
 bool IsBatchFile(const QString& APath) {
@@ -133,36 +61,11 @@ void HandOn(const QString& ATarget) {
   ExeRequestAddPathToBatch(ATarget);
 }
 
-// The file of the copy ATarget of the picture at APath, in their formats; the picture memory
-// this takes is held until it returns. Raises with the text to report.
-QByteArray PictureCopyBytes(const TkqSealedFolder& AFolder, const QString& APath,
-                            TImageFileFormat ASourceFormat, const QString& ATarget,
-                            TImageFileFormat ATargetFormat) {
-  TPictureMemoryBudget::TTicket memory;
-  const QImage image =
-      ImageFileLoad(AFolder, APath, ASourceFormat, PictureMemoryGate(CopySize, memory));
-  const QSize size = CopySize(image.size());
-  try {
-    return ImageEncode(ImageStretchLanczos3(image, size.width(), size.height()), ATargetFormat,
-                       Pictures.Quality);
-  } catch (const Exception&) {
-    throw EInvalidGraphic(CouldNotWrite(ATarget));
-  }
-}
-
-// Writes the resized copy of the image at APath and hands a new one to the host; raises with the
-// text to report.
-void MakePictureCopy(const TkqSealedFolder& AFolder, const QString& APath) {
+// Writes the resized copy of APath and hands it on when it is new to the batch.
+void MakePictureCopy(const TkqSealedFolder& ARoot, const QString& APath) {
   const QString target = PictureCopyPath(APath, Pictures.NamePrepend, Pictures.Ext);
-  if (Pictures.IgnoreIfExists && QFileInfo::exists(target)) return;
   const bool inBatch = target == APath || IsBatchFile(target);
-  const TImageFileFormat sourceFormat = ImageFormatOfExt(ExtractFileExt(APath));
-  if (sourceFormat == iffUnknown) return;  // no picture format for this file
-  const TImageFileFormat targetFormat = ImageFormatOfExt(ExtractFileExt(target));
-  if (targetFormat == iffUnknown) throw EInvalidGraphic(CouldNotWrite(target));
-  SaveReplacing(AFolder, target,
-                PictureCopyBytes(AFolder, APath, sourceFormat, target, targetFormat));
-  if (!inBatch) HandOn(target);
+  if (PictureWork().MakePictureCopy(ARoot, APath, Pictures) && !inBatch) HandOn(target);
 }
 
 }  // namespace
@@ -191,11 +94,10 @@ void TPluginInternal_ImageEffects::PluginSetupPreEdit() {
 
 void TPluginInternal_ImageEffects::PluginSetupWorkStart() {
   ModuleLock = std::make_unique<std::mutex>();
-  HandedOn.clear();
 }
 
 void TPluginInternal_ImageEffects::PluginSetupWorkEnd() {
-  SharedImageList.reset();
+  if (const TPictureWork* work = PictureWorkIfOpen()) work->ReleaseImageList();
   HandedOn.clear();
   ModuleLock.reset();
 }
@@ -228,7 +130,8 @@ void TPluginInternal_ImageEffects::PluginSetPropFileValue(const QString& PropNam
       std::max(-1, ini.ReadInteger(kGalleryOptions, QStringLiteral("PicturesWidth"), -1));
   Pictures.Height =
       std::max(-1, ini.ReadInteger(kGalleryOptions, QStringLiteral("PicturesHeight"), -1));
-  Pictures.NamePrepend = text(QStringLiteral("PicturesNamePrepend"), kDefaultPrefix);
+  Pictures.NamePrepend =
+      text(QStringLiteral("PicturesNamePrepend"), TPictureCopySettings().NamePrepend);
   Pictures.Quality =
       std::clamp(ini.ReadInteger(kGalleryOptions, QStringLiteral("PicturesQuality"), 100), 1, 100);
   Pictures.IgnoreIfExists =
@@ -240,7 +143,8 @@ void TPluginInternal_ImageEffects::PluginWorkPath(
   const QString path = WorkPathIn(PluginPassedReadInProps);
   const std::shared_ptr<const TkqSealedFolder> root = PluginExeRootBatchFolder();
   if (ConvertToDisabled) {
-    const QString error = ConvertToDisabledLook(*root, path);
+    const std::lock_guard guard(*ModuleLock);
+    const QString error = PictureWork().ConvertToDisabledLook(*root, path, CombineEffectsGlyphs);
     if (!error.isEmpty()) {
       ExeHandleWorkPathErrorMsg(error, QString());
       return;
@@ -277,7 +181,7 @@ void PluginCore_ImageEffects_Initialize() {
 }
 
 void PluginCore_ImageEffects_Finalize() {
-  Pictures = TPictureSettings();
+  Pictures = TPictureCopySettings();
   ConvertToDisabled = false;
   CombineEffectsGlyphs = false;
 }

@@ -15,7 +15,7 @@
 #include "foundation/SealedFolder.h"
 #include "foundation/StringBuilder.h"
 #include "plugins/common/BuiltinPluginFrame.h"
-#include "plugins/pictures/ImageFiles.h"
+#include "plugins/common/PictureWork.h"
 #include "rtl/CodePage.h"
 #include "rtl/IniFile.h"
 #include "rtl/SysUtils.h"
@@ -223,7 +223,7 @@ class TIndexPage {
   // The size from the picture's headers; a failure is reported and gives an invalid size.
   QSize PictureSize(const QString& AName) const {
     try {
-      return ImageFileSize(FRoot, FFolder + AName);
+      return PictureWork().ImageFileSize(FRoot, FFolder + AName);
     } catch (const Exception& E) {
       ExeHandleWorkPathErrorMsg(E.Message(), QString());
       return QSize();

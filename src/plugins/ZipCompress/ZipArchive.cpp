@@ -6,14 +6,19 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
-#include <zip.h>
 
 #include <optional>
 
 #include "foundation/Errors.h"
 #include "foundation/SealedFolder.h"
+#include "plugins/ZipCompress/ZipLibrary.h"
 
 namespace {
+
+// libzip, which the archive's constructor has made sure of.
+const TZipLibrary& Zip() {
+  return *ZipLibrary();
+}
 
 // One libzip source over a file of the sealed folder; libzip owns it and frees it with
 // ZIP_SOURCE_FREE.
@@ -28,9 +33,9 @@ class TSealedSource {
         FFile(std::move(AExisting)),
         FWritable(AWritable),
         FOutcome(AOutcome) {
-    zip_error_init(&FError);
+    Zip().error_init(&FError);
   }
-  ~TSealedSource() { zip_error_fini(&FError); }
+  ~TSealedSource() { Zip().error_fini(&FError); }
 
   static zip_int64_t Callback(void* ASource, void* AData, zip_uint64_t ALength,
                               zip_source_cmd_t ACommand) {
@@ -57,7 +62,7 @@ class TSealedSource {
                          : ZIP_SOURCE_SUPPORTS_READABLE |
                                ZIP_SOURCE_MAKE_COMMAND_BITMASK(ZIP_SOURCE_GET_FILE_ATTRIBUTES);
       case ZIP_SOURCE_ERROR:
-        return zip_error_to_data(&FError, AData, ALength);
+        return Zip().error_to_data(&FError, AData, ALength);
       case ZIP_SOURCE_STAT:
         return Stat(static_cast<zip_stat_t*>(AData));
       case ZIP_SOURCE_GET_FILE_ATTRIBUTES:
@@ -99,7 +104,7 @@ class TSealedSource {
   }
 
   zip_int64_t Fail(int ACode, int ASystem = 0) {
-    zip_error_set(&FError, ACode, ASystem);
+    Zip().error_set(&FError, ACode, ASystem);
     return -1;
   }
 
@@ -123,7 +128,7 @@ class TSealedSource {
     const int got = ::fstat(FFile.Handle(), &info);
     if (!wasOpen) FFile = TkqFileHandle();
     if (got != 0) return Fail(ZIP_ER_READ, errno);
-    zip_stat_init(AStat);
+    Zip().stat_init(AStat);
     AStat->valid = ZIP_STAT_SIZE | ZIP_STAT_MTIME;
     AStat->size = zip_uint64_t(info.st_size);
     AStat->mtime = info.st_mtime;
@@ -135,7 +140,7 @@ class TSealedSource {
   zip_int64_t FileAttributes(zip_file_attributes_t* AAttributes) {
     zip_stat_t stat;
     if (Stat(&stat) < 0) return -1;
-    zip_file_attributes_init(AAttributes);
+    Zip().file_attributes_init(AAttributes);
     AAttributes->valid =
         ZIP_FILE_ATTRIBUTES_HOST_SYSTEM | ZIP_FILE_ATTRIBUTES_EXTERNAL_FILE_ATTRIBUTES;
     AAttributes->host_system = ZIP_OPSYS_UNIX;
@@ -156,8 +161,8 @@ class TSealedSource {
   zip_int64_t Seek(void* AData, zip_uint64_t ALength) {
     struct stat info {};
     if (::fstat(FFile.Handle(), &info) != 0) return Fail(ZIP_ER_SEEK, errno);
-    const zip_int64_t at = zip_source_seek_compute_offset(FReadAt, zip_uint64_t(info.st_size),
-                                                          AData, ALength, &FError);
+    const zip_int64_t at = Zip().source_seek_compute_offset(FReadAt, zip_uint64_t(info.st_size),
+                                                            AData, ALength, &FError);
     if (at < 0) return -1;
     FReadAt = zip_uint64_t(at);
     return 0;
@@ -176,8 +181,8 @@ class TSealedSource {
   }
 
   zip_int64_t SeekWrite(void* AData, zip_uint64_t ALength) {
-    const auto* args = ZIP_SOURCE_GET_ARGS(zip_source_args_seek_t, AData, ALength, &FError);
-    if (!args) return -1;
+    if (ALength < sizeof(zip_source_args_seek_t)) return Fail(ZIP_ER_INVAL);
+    const auto* args = static_cast<const zip_source_args_seek_t*>(AData);
     if (::lseek(FWritten->Handle(), off_t(args->offset), args->whence) < 0)
       return Fail(ZIP_ER_SEEK, errno);
     return 0;
@@ -203,6 +208,7 @@ class TSealedSource {
 
 TZipArchive::TZipArchive(std::shared_ptr<const TkqSealedFolder> AFolder, const QString& APath)
     : FFolder(std::move(AFolder)), FPath(APath) {
+  if (!ZipLibrary()) Raise(QStringLiteral("libzip cannot be loaded"));
   TkqFileHandle existing;
   try {
     existing = FFolder->OpenRead(FPath);
@@ -212,42 +218,42 @@ TZipArchive::TZipArchive(std::shared_ptr<const TkqSealedFolder> AFolder, const Q
   }
   FExisted = existing.Valid();
   zip_error_t error;
-  zip_error_init(&error);
+  Zip().error_init(&error);
   auto* context = new TSealedSource(*FFolder, FPath, std::move(existing), true, FOutcome);
-  zip_source_t* source = zip_source_function_create(TSealedSource::Callback, context, &error);
-  if (source) FZip = zip_open_from_source(source, ZIP_CREATE, &error);
-  const QString reason = QString::fromLocal8Bit(zip_error_strerror(&error));
-  zip_error_fini(&error);
+  zip_source_t* source = Zip().source_function_create(TSealedSource::Callback, context, &error);
+  if (source) FZip = Zip().open_from_source(source, ZIP_CREATE, &error);
+  const QString reason = QString::fromLocal8Bit(Zip().error_strerror(&error));
+  Zip().error_fini(&error);
   if (FZip) return;
   if (source)
-    zip_source_free(source);
+    Zip().source_free(source);
   else
     delete context;
   Raise(reason);
 }
 
 TZipArchive::~TZipArchive() {
-  if (FZip) zip_discard(FZip);
+  if (FZip) Zip().discard(FZip);
 }
 
 void TZipArchive::Add(const QString& AFile, const QString& AName) {
   auto* context = new TSealedSource(*FFolder, AFile, TkqFileHandle(), false, FOutcome);
-  zip_source_t* source = zip_source_function(FZip, TSealedSource::Callback, context);
+  zip_source_t* source = Zip().source_function(FZip, TSealedSource::Callback, context);
   if (!source) {
     delete context;
     RaiseFromZip();
   }
   const zip_int64_t index =
-      zip_file_add(FZip, AName.toUtf8().constData(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
+      Zip().file_add(FZip, AName.toUtf8().constData(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
   if (index < 0) {
-    zip_source_free(source);
+    Zip().source_free(source);
     RaiseFromZip();
   }
-  if (zip_set_file_compression(FZip, zip_uint64_t(index), ZIP_CM_DEFLATE, 0) != 0) RaiseFromZip();
+  if (Zip().set_file_compression(FZip, zip_uint64_t(index), ZIP_CM_DEFLATE, 0) != 0) RaiseFromZip();
 }
 
 bool TZipArchive::Close() {
-  if (zip_close(FZip) != 0) RaiseFromZip();
+  if (Zip().close(FZip) != 0) RaiseFromZip();
   FZip = nullptr;
   return FExisted || FOutcome.Committed;
 }
@@ -259,5 +265,5 @@ void TZipArchive::Raise(const QString& AReason) const {
 }
 
 void TZipArchive::RaiseFromZip() const {
-  Raise(QString::fromLocal8Bit(zip_strerror(FZip)));
+  Raise(QString::fromLocal8Bit(Zip().strerror(FZip)));
 }

@@ -10,13 +10,13 @@
 #include <optional>
 #include <thread>
 
-#include "controls/model/ImageList.h"
-#include "controls/model/ImageStretch.h"
 #include "plugins/ImageEffects/ImageEffects.h"
 #include "plugins/common/FakeHost.h"
 #include "plugins/common/RefusedPaths.h"
 #include "plugins/pictures/BmpCodec.h"
 #include "plugins/pictures/ImageFiles.h"
+#include "plugins/pictures/ImageList.h"
+#include "plugins/pictures/ImageStretch.h"
 #include "plugins/pictures/PictureMemoryBudget.h"
 #include "rtl/SysUtils.h"
 #include "testutil/FileSizeLimit.h"

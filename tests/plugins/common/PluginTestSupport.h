@@ -5,12 +5,14 @@
 #include "batch/EngineTestSupport.h"
 #include "batch/PluginStoredLibInfoInternal.h"
 #include "plugins/common/InternalPlugins.h"
+#include "plugins/pictures/PicturesModule.h"
 
 class BuiltinTest : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
     RegisterInternalPlugins();
+    UseLinkedPictureWork();
   }
   void TearDown() override {
     FinalizeInternalPlugins();

@@ -1,15 +1,15 @@
 // Graphics helpers: the disabled look through the shared image list, filled images, filling a
 // paint device, font save and restore, the quarter font height.
 
-#include "controls/model/GraphicsHelpers.h"
+#include "plugins/pictures/GraphicsHelpers.h"
 
 #include <QPaintDevice>
 #include <QPainter>
 #include <cmath>
 #include <cstdlib>
 
-#include "controls/model/ImageList.h"
 #include "foundation/Errors.h"
+#include "plugins/pictures/ImageList.h"
 
 namespace {
 

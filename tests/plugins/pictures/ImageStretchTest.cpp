@@ -6,7 +6,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "controls/model/ImageStretch.h"
+#include "plugins/pictures/ImageStretch.h"
 #include "rtl/Exception.h"
 #include "testutil/Pictures.h"
 

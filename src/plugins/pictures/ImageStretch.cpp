@@ -1,7 +1,7 @@
 // The separable Lanczos3 resampler: the weights of each dimension computed once, then per output
 // row a vertical pass over the source rows and a horizontal pass over its result.
 
-#include "controls/model/ImageStretch.h"
+#include "plugins/pictures/ImageStretch.h"
 
 #include <algorithm>
 #include <cmath>

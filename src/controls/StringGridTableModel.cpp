@@ -1,6 +1,6 @@
 // TkqStringGridTableModel: cells, masks, alignments and colours for the view. Main thread only.
 
-#include "controls/model/StringGridTableModel.h"
+#include "controls/StringGridTableModel.h"
 
 #include <QGuiApplication>
 #include <QPalette>

@@ -1,6 +1,6 @@
 // TkqImageList: masking on add, and drawing as is or greyed.
 
-#include "controls/model/ImageList.h"
+#include "plugins/pictures/ImageList.h"
 
 #include "foundation/Errors.h"
 

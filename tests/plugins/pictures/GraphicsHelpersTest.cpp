@@ -5,9 +5,9 @@
 
 #include <QPainter>
 
-#include "controls/model/GraphicsHelpers.h"
-#include "controls/model/ImageList.h"
 #include "foundation/Errors.h"
+#include "plugins/pictures/GraphicsHelpers.h"
+#include "plugins/pictures/ImageList.h"
 #include "testutil/Pictures.h"
 
 namespace {
