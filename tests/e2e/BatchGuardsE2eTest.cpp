@@ -4,10 +4,7 @@
 // one copy per data folder and one batch per work folder. Fixtures: GuardsE2eTest, default input
 // and work folders; OneDataFolderE2eTest, a slow batch there and a second home.
 
-#include <QElapsedTimer>
-#include <QThread>
 #include <csignal>
-#include <functional>
 
 #include "E2eSupport.h"
 
@@ -18,17 +15,6 @@ bool ProcessRuns(qint64 APid) {
   const QByteArray stat = ReadBytes(QStringLiteral("/proc/%1/stat").arg(APid));
   const qsizetype end = stat.lastIndexOf(')');
   return end > 0 && stat.size() > end + 2 && stat[end + 2] != 'Z';
-}
-
-// Waits up to ten seconds for AHolds.
-bool WaitUntil(const std::function<bool()>& AHolds) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!AHolds()) {
-    if (timer.elapsed() > 10000) return false;
-    QThread::msleep(20);
-  }
-  return true;
 }
 
 class GuardsE2eTest : public E2eTest {
@@ -254,24 +240,10 @@ class OneDataFolderE2eTest : public GuardsE2eTest {
     for (int i = 0; i < 20; ++i) WriteTree(Input(), QString("f%1.txt").arg(i), "x");
   }
 
-  QString Marker() const { return HomePath() + "working"; }
-  QString Release() const { return HomePath() + "release"; }
-
-  // A batch whose paths wait for Release(), so it runs until StopSlow.
+  // A batch of the slow hostile plug-in, which runs until StopSlow.
   std::unique_ptr<QProcess> StartSlow() const {
     return Start({":" + Project({Combination("*.txt", "brindle_test_hostile")}, {}, true), "-hide"},
-                 {{"BRINDLE_HOSTILE_MODE", "slow"},
-                  {"BRINDLE_HOSTILE_PATH", Marker()},
-                  {"BRINDLE_HOSTILE_RELEASE", Release()}},
-                 QStringLiteral(BRINDLE_HOSTILE_EXE));
-  }
-  // Interrupts the slow batch and, once it has taken the signal, lets its running paths end;
-  // its exit status.
-  int StopSlow(QProcess& AProcess) const {
-    ::kill(pid_t(AProcess.processId()), SIGTERM);
-    EXPECT_TRUE(WaitUntil([&] { return BatchLog().contains("SIGTERM received"); }));
-    WriteTree(HomePath(), "release", "");
-    return Finish(AProcess).ExitCode;
+                 HostileEnvironment(), QStringLiteral(BRINDLE_HOSTILE_EXE));
   }
 
   // A private runtime folder of its own.
@@ -300,7 +272,7 @@ class OneDataFolderE2eTest : public GuardsE2eTest {
 // defers to the copy that holds its data folder.
 TEST_F(OneDataFolderE2eTest, ASecondCopyOfOneDataFolderEndsWithStatus7) {
   auto first = StartSlow();
-  ASSERT_TRUE(WaitUntil([&] { return QFileInfo::exists(Marker()); }));
+  ASSERT_TRUE(WaitForSlowWork());
   const QStringList work = Tree(Work());
   const RunResult second =
       Run({":" + Project({Combination("*.*", "kestrune_DeleteFiles")}, {}, true), "-hide"},
@@ -309,13 +281,13 @@ TEST_F(OneDataFolderE2eTest, ASecondCopyOfOneDataFolderEndsWithStatus7) {
   EXPECT_TRUE(second.Output.contains("brindle: another copy of the program is running"));
   EXPECT_EQ(Tree(Work()), work);
   EXPECT_EQ(BatchLogs().size(), 1);
-  EXPECT_EQ(StopSlow(*first), 128 + SIGTERM);
+  EXPECT_EQ(StopSlow(*first).ExitCode, 128 + SIGTERM);
 }
 
 // Copies of two data folders run side by side, but not two batches in one work folder.
 TEST_F(OneDataFolderE2eTest, ASecondBatchInTheSameWorkFolderEndsWithStatus7) {
   auto first = StartSlow();
-  ASSERT_TRUE(WaitUntil([&] { return QFileInfo::exists(Marker()); }));
+  ASSERT_TRUE(WaitForSlowWork());
   const QStringList work = Tree(Work());
   const QString otherData = Other.path() + "/Documents/Kestrune/Tarvex 3/";
   WriteTree(otherData + "config/", "options.ini",
@@ -332,7 +304,7 @@ TEST_F(OneDataFolderE2eTest, ASecondBatchInTheSameWorkFolderEndsWithStatus7) {
   EXPECT_EQ(Tree(Work()), work);
   EXPECT_FALSE(QFileInfo::exists(otherData + "logs/batches") &&
                !QDir(otherData + "logs/batches").isEmpty());
-  EXPECT_EQ(StopSlow(*first), 128 + SIGTERM);
+  EXPECT_EQ(StopSlow(*first).ExitCode, 128 + SIGTERM);
 }
 
 // A plug-in that crashes the process in any call is named, with the call, on standard error, in

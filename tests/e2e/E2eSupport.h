@@ -6,12 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtEndian>
 #include <algorithm>
+#include <csignal>
+#include <functional>
 #include <memory>
 
 #include "testutil/Files.h"
@@ -50,6 +54,17 @@ inline QStringList ProgramModules() {
 // Whether the program runs in qemu's user mode, where it cannot start another program.
 inline bool ProgramCannotStartOthers() {
   return !qEnvironmentVariableIsEmpty("BRINDLE_EMULATOR");
+}
+
+// Waits up to AMilliSecs (ten seconds by default) for AHolds.
+inline bool WaitUntil(const std::function<bool()>& AHolds, int AMilliSecs = 10000) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!AHolds()) {
+    if (timer.elapsed() > AMilliSecs) return false;
+    QThread::msleep(20);
+  }
+  return true;
 }
 
 struct RunResult {
@@ -177,6 +192,28 @@ class E2eTest : public testing::Test {
     const QStringList logs = BatchLogs();
     return logs.isEmpty() ? QString()
                           : QString::fromUtf8(ReadBytes(Data("logs/batches/") + logs.last()));
+  }
+
+  // The hostile test plug-in in AMode. In the slow mode it makes SlowMarker() at its first path,
+  // and each path then waits for a release file, so such a batch runs until StopSlow however slow
+  // the machine.
+  QString SlowMarker() const { return HomePath() + "working"; }
+  QList<QPair<QString, QString>> HostileEnvironment(const QString& AMode = "slow") const {
+    return {{"BRINDLE_HOSTILE_MODE", AMode},
+            {"BRINDLE_HOSTILE_PATH", SlowMarker()},
+            {"BRINDLE_HOSTILE_RELEASE", HomePath() + "release"}};
+  }
+  // Waits until the slow plug-in has started on its first path.
+  bool WaitForSlowWork() const {
+    return WaitUntil([this] { return QFileInfo::exists(SlowMarker()); }, 20000);
+  }
+  // Interrupts the slow batch with SIGTERM and, once it has taken the signal, lets its running
+  // paths end; how the run ended.
+  RunResult StopSlow(QProcess& AProcess) const {
+    ::kill(pid_t(AProcess.processId()), SIGTERM);
+    EXPECT_TRUE(WaitUntil([this] { return BatchLog().contains("SIGTERM received"); }));
+    WriteTree(HomePath(), "release", "");
+    return Finish(AProcess);
   }
 
   QTemporaryDir Home;

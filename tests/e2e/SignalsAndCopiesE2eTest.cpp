@@ -25,8 +25,6 @@ class RunningE2eTest : public E2eTest {
     for (int i = 0; i < 20; ++i) WriteTree(Data("temp/input/"), QString("f%1.txt").arg(i), "x");
   }
 
-  QString Marker() const { return HomePath() + "working"; }
-
   // A project whose hostile plug-in works on every file; one worker.
   QString Project() const {
     return WriteProject("slow.tvx",
@@ -38,20 +36,8 @@ class RunningE2eTest : public E2eTest {
   }
 
   std::unique_ptr<QProcess> StartHostile(const QString& AMode) const {
-    return Start({":" + Project(), "-hide"},
-                 {{"BRINDLE_HOSTILE_MODE", AMode}, {"BRINDLE_HOSTILE_PATH", Marker()}},
+    return Start({":" + Project(), "-hide"}, HostileEnvironment(AMode),
                  QStringLiteral(BRINDLE_HOSTILE_EXE));
-  }
-
-  // Waits until the slow plug-in has started on its first path.
-  bool WaitForWork() const {
-    QElapsedTimer timer;
-    timer.start();
-    while (!QFileInfo::exists(Marker())) {
-      if (timer.elapsed() > 20000) return false;
-      QThread::msleep(20);
-    }
-    return true;
   }
 
   // A socket file of the program's name in the runtime folder, listening when AListen (and
@@ -73,9 +59,8 @@ class RunningE2eTest : public E2eTest {
 // SIGTERM stops the batch as Stop does: the summary is written and the status says so.
 TEST_F(RunningE2eTest, SigtermInterruptsTheBatchAndEndsWithItsStatus) {
   auto process = StartHostile("slow");
-  ASSERT_TRUE(WaitForWork());
-  ::kill(pid_t(process->processId()), SIGTERM);
-  const RunResult result = Finish(*process);
+  ASSERT_TRUE(WaitForSlowWork());
+  const RunResult result = StopSlow(*process);
   EXPECT_EQ(result.ExitCode, 128 + SIGTERM) << result.Output.data();
   EXPECT_TRUE(result.Output.contains("brindle: ended by SIGTERM"));
   const QString log = BatchLog();
@@ -100,7 +85,7 @@ TEST_F(RunningE2eTest, ACrashingPluginIsNamedInTheBatchLog) {
 // With the program's defaults a second copy defers to the first and touches nothing.
 TEST_F(RunningE2eTest, ASecondCopyEndsAtOnceAndTouchesNothing) {
   auto first = StartHostile("slow");
-  ASSERT_TRUE(WaitForWork());
+  ASSERT_TRUE(WaitForSlowWork());
   const QStringList work = Tree(Data("temp/work/"));
   QElapsedTimer timer;
   timer.start();
@@ -110,8 +95,7 @@ TEST_F(RunningE2eTest, ASecondCopyEndsAtOnceAndTouchesNothing) {
   EXPECT_TRUE(second.Output.contains("brindle: another copy of the program is running"));
   EXPECT_EQ(Tree(Data("temp/work/")), work);
   EXPECT_EQ(BatchLogs().size(), 1);
-  ::kill(pid_t(first->processId()), SIGTERM);
-  EXPECT_EQ(Finish(*first).ExitCode, 128 + SIGTERM);
+  EXPECT_EQ(StopSlow(*first).ExitCode, 128 + SIGTERM);
 }
 
 TEST_F(RunningE2eTest, AStaleEntryDoesNotBlockAndIsRemoved) {
