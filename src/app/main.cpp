@@ -4,7 +4,6 @@
 
 #include <QFileInfo>
 #include <QStringList>
-#include <cstdio>
 #include <memory>
 #include <optional>
 
@@ -15,9 +14,8 @@
 #include "batch/PluginInternal.h"
 #include "batch/PluginList.h"
 #include "foundation/InstanceLock.h"
-#include "foundation/Logging.h"
 #include "foundation/ProcessSignals.h"
-#include "foundation/StringHelpers.h"
+#include "foundation/StandardError.h"
 #include "foundation/StringPrimitives.h"
 #include "framework/CoreApplication.h"
 #include "framework/DataModuleGenericStruct.h"
@@ -91,9 +89,7 @@ int RunModule(bool AWindows) {
     status = module.AppExitCode();
     reason = module.AppExitReason();
   }
-  if (status != 0)
-    std::fprintf(stderr, "brindle: %s\n",
-                 StrEscapeControlChars(LogTextCapped(reason)).toLocal8Bit().constData());
+  if (status != 0) WriteStandardErrorLine(reason);
   return status;
 }
 
