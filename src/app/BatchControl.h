@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <atomic>
 #include <functional>
 
@@ -102,9 +103,14 @@ class TBatchControl : public QObject {
   bool EngineFailed() const { return FEngineFailed; }
   // The paths of the last batch that failed (its engine's count).
   quint32 PathsFailed() const { return FPathsFailed; }
-  // Whether the last batch ended with failed paths or was stopped by an error: its log says
-  // what went wrong.
-  bool LastBatchHasProblems() const { return FPathsFailed > 0 || FEngineFailed; }
+  // The combinations of the project that the last batch left out, as they cannot run (each
+  // named in its batch log): their descriptions.
+  const QStringList& CombinationsLeftOut() const { return FCombinationsLeftOut; }
+  // Whether the last batch ended with failed paths, left out combinations or was stopped by an
+  // error: its log says what went wrong.
+  bool LastBatchHasProblems() const {
+    return FPathsFailed > 0 || FEngineFailed || !FCombinationsLeftOut.isEmpty();
+  }
   // The last problem the folder checks said; empty after checks that passed.
   const QString& ValidationFailure() const { return FValidationFailure; }
   // Whether the last Start found another batch working in its folder (ValidationFailure says
@@ -118,6 +124,8 @@ class TBatchControl : public QObject {
   // The time used so far, shown.
   void UpdateTimeUsed();
   TFolderValidation FolderValidation() const;
+  // Names in the batch log each stored combination of the project that cannot run.
+  void LogCombinationsLeftOut();
   // The engine of the open project, created with the handlers above and resumed.
   void StartEngine();
   void ApplyProgress();
@@ -128,6 +136,7 @@ class TBatchControl : public QObject {
   TBatchPageView FPageView;
   std::atomic<bool> FEngineFailed = false;
   std::atomic<quint32> FPathsFailed = 0;
+  QStringList FCombinationsLeftOut;
   QString FValidationFailure;
   bool FFolderInUse = false;
   std::atomic<QObject*> FWaitLoop = nullptr;  // the local event loop while a batch runs

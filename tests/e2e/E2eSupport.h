@@ -129,6 +129,14 @@ class E2eTest : public testing::Test {
     return Finish(*Start(AParams, AEnv, AExe));
   }
 
+  // Runs AProject hidden in the program folder that holds the hostile test plug-in, with
+  // BRINDLE_HOSTILE_MODE set to AMode and the variables of AEnv.
+  RunResult RunHostile(const QString& AProject, const QString& AMode,
+                       QList<QPair<QString, QString>> AEnv = {}) const {
+    AEnv.append({"BRINDLE_HOSTILE_MODE", AMode});
+    return Run({":" + AProject, "-hide"}, AEnv, QStringLiteral(BRINDLE_HOSTILE_EXE));
+  }
+
   // A project file below the home folder with the given lines below its section line.
   QString WriteProject(const QString& AName, const QByteArray& ALines) const {
     const QString path = HomePath() + "projects/" + AName;
