@@ -53,11 +53,14 @@
 // valid only during that callback; the host copies what it keeps.
 //
 // Errors: no host callback unwinds into the plug-in. A callback called outside the phase in
-// which it is open, or naming a property that was not declared, has no effect; the host keeps
-// the error and fails the entry point that made the call once it returns (in discovery the
-// plug-in is then dropped). A plug-in that crashes the process ends it in any phase: the
-// host names the plug-in's file and the entry point (or, in PluginWorkPath, the plug-in and
-// the path) on standard error, in the program log and in the batch log when one is open.
+// which it is open, naming a property that was not declared (a NULL name included), or given
+// a negative count or index, has no effect; the host keeps the error and fails the entry point
+// that made the call once it returns. A plug-in that fails discovery or the defaults phase is
+// left out, with a line on standard error and in the program log; the other plug-ins and
+// every project that does not use it run as before. A plug-in that crashes the process ends it
+// in any phase: the host names the plug-in's file and the entry point (or, in PluginWorkPath,
+// the plug-in and the path) on standard error, in the program log and in the batch log when one
+// is open.
 //
 // The work folder: what the host guarantees and what a plug-in must do itself.
 //   The host's copy of the input makes only folders and regular files in the work folder and

@@ -159,6 +159,23 @@ void WriteStrUtf8(TStream& AStream, const QString& AText) {
   StreamWriteStrUtf8Bom(AStream, AText.toUtf8());
 }
 
+// Refuses a count or an index below 0 that AHandler was given, before anything is written.
+void RequireNotNegative(TPluginExeHandler AHandler, const char* AWhat, int AValue) {
+  if (AValue < 0)
+    throw EkqParamOutOfValidRangeError(QStringLiteral("The %1 %2 is negative. \r\nCould not \"%3\"")
+                                           .arg(QLatin1String(AWhat))
+                                           .arg(AValue)
+                                           .arg(HandlerName(AHandler)));
+}
+
+// The end of the init stream of APropName after its count, checked.
+TMemoryStream& InitStreamCount(TPluginExeHandler AHandler, const QString& APropName, int ACount) {
+  TMemoryStream& stream = InitStreamEnd(AHandler, APropName);
+  RequireNotNegative(AHandler, "count", ACount);
+  StreamWriteInt32(stream, ACount);
+  return stream;
+}
+
 // The end of a property's init stream after a new item's id and caption.
 TMemoryStream& InitStreamItem(TPluginExeHandler AHandler, const QString& APropName,
                               const QString& AID, const QString& ACaption) {
@@ -208,6 +225,10 @@ void ExeMakePropName(const QString& PropName, const QString& ShownName,
                      TVisualPropType VisualPropType, quint32 ReadyServices, const QString& Hint,
                      const QString& Help) {
   TPluginStoredLibInfo& lib = CallbackLib(pehMakePropName);
+  if (PropName.isEmpty())
+    throw EkqParamOutOfValidRangeError(
+        QStringLiteral("A property has no name: \"%1\". \r\nCould not \"%2\"")
+            .arg(lib.PluginPathName(), HandlerName(pehMakePropName)));
   if (VisualPropType < vtpChoiceSingle || VisualPropType > vptCustom)
     throw EkqParamOutOfValidRangeError(
         QStringLiteral("Property: \"%1\" has no valid type (%2): \"%3\". \r\nCould not \"%4\"")
@@ -227,7 +248,7 @@ void ExeSetPropMetasGrid(const QString& PropName, TPropGridIgnoreRowsLevel Ignor
 }
 
 void ExeSetPropChoiceValueCount(const QString& PropName, int Count) {
-  StreamWriteInt32(InitStreamEnd(pehSetPropChoiceValueCount, PropName), Count);
+  InitStreamCount(pehSetPropChoiceValueCount, PropName, Count);
 }
 
 void ExeAddPropChoiceValue(const QString& PropName, const QString& ChoiceID, const QString& Caption,
@@ -236,7 +257,7 @@ void ExeAddPropChoiceValue(const QString& PropName, const QString& ChoiceID, con
 }
 
 void ExeSetPropTextBoxValueCount(const QString& PropName, int Count) {
-  StreamWriteInt32(InitStreamEnd(pehSetPropTextBoxValueCount, PropName), Count);
+  InitStreamCount(pehSetPropTextBoxValueCount, PropName, Count);
 }
 
 void ExeSetPropTextBoxValue(const QString& PropName, const QString& TextBoxID,
@@ -245,7 +266,7 @@ void ExeSetPropTextBoxValue(const QString& PropName, const QString& TextBoxID,
 }
 
 void ExeSetPropGridColumnCount(const QString& PropName, int Count) {
-  StreamWriteInt32(InitStreamEnd(pehSetPropGridColumnCount, PropName), Count);
+  InitStreamCount(pehSetPropGridColumnCount, PropName, Count);
 }
 
 void ExeAddPropGridColumn(const QString& PropName, const QString& ColID, const QString& Caption,
@@ -256,12 +277,14 @@ void ExeAddPropGridColumn(const QString& PropName, const QString& ColID, const Q
 }
 
 void ExeSetPropDefaultGridValueCount(const QString& PropName, int Count) {
-  StreamWriteInt32(InitStreamEnd(pehSetPropDefaultGridValueCount, PropName), Count);
+  InitStreamCount(pehSetPropDefaultGridValueCount, PropName, Count);
 }
 
 void ExeAddPropDefaultGridValue(const QString& PropName, int ColIdx, int RowIdx,
                                 const QString& Value) {
   TMemoryStream& stream = InitStreamEnd(pehAddPropDefaultGridValue, PropName);
+  RequireNotNegative(pehAddPropDefaultGridValue, "column index", ColIdx);
+  RequireNotNegative(pehAddPropDefaultGridValue, "row index", RowIdx);
   StreamWriteInt32(stream, ColIdx);
   StreamWriteInt32(stream, RowIdx);
   WriteStrUtf8(stream, Value);

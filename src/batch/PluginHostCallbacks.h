@@ -103,8 +103,8 @@ QString BatchKeyFiles(quint32 AThreadId);
 // RaiseExeHandlerUnassigned when its flag is closed. Identifiers and widths travel as 8-bit
 // text, so they keep only what the code page holds; reports keep every character.
 
-// Declares a property of PluginExeCurLib; a name declared before is ignored. A kind outside
-// vtpChoiceSingle..vptCustom raises EkqParamOutOfValidRangeError.
+// Declares a property of PluginExeCurLib; a name declared before is ignored. An empty name and a
+// kind outside vtpChoiceSingle..vptCustom raise EkqParamOutOfValidRangeError.
 void ExeMakePropName(const QString& PropName, const QString& ShownName,
                      TVisualPropType VisualPropType, quint32 ReadyServices, const QString& Hint,
                      const QString& Help);
@@ -112,7 +112,8 @@ void ExeMakePropName(const QString& PropName, const QString& ShownName,
 // taken as pgirlNever.
 void ExeSetPropMetasGrid(const QString& PropName, TPropGridIgnoreRowsLevel IgnoreRowsLevel);
 
-// The defaults callbacks append to the init stream of PluginExeCurLib's property PropName.
+// The defaults callbacks append to the init stream of PluginExeCurLib's property PropName. A
+// negative count, column or row raises EkqParamOutOfValidRangeError and appends nothing.
 void ExeSetPropChoiceValueCount(const QString& PropName, int Count);
 void ExeAddPropChoiceValue(const QString& PropName, const QString& ChoiceID, const QString& Caption,
                            quint8 Selected);

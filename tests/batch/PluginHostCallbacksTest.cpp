@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "BatchTestSupport.h"
+#include "batch/PluginBoundary.h"
 #include "batch/PluginHostCallbacks.h"
 #include "batch/PluginStoredLibInfoExternal.h"
 #include "batch/PluginStoredLibInfoInternal.h"
@@ -214,6 +215,66 @@ TEST_F(CallbackTest, DefaultsNameOnlyDeclaredPropertiesAndFilesThatMayBeMissing)
 
   lib.SetExeHandlersAssigned(false);
   PluginExeCurLib = nullptr;
+}
+
+// A null property name, a negative count or index: through the table the call has no effect and
+// its error fails the entry point that made it.
+TEST_F(CallbackTest, DefaultsWithANegativeCountOrIndexOrNoNameWriteNothing) {
+  TPluginStoredLibInfo& lib = LoadTestBuiltin();
+  PluginExeCurLib = &lib;
+  lib.SetExeHandlersAssigned(true);
+  const TPluginExeCallBacksDefaults& table = PluginExeCallBacks.Defaults;
+  const QString tail = QStringLiteral(" \r\nCould not \"%1\"");
+  const struct {
+    const char* Property;
+    std::function<void()> Call;
+    QString Error;
+  } cases[] = {
+      {"Single", [&] { table.ExeSetPropChoiceValueCount("Single", -1); },
+       "The count -1 is negative." + tail.arg("ExeSetPropChoiceValueCount")},
+      {"Boxes", [&] { table.ExeSetPropTextBoxValueCount("Boxes", -2); },
+       "The count -2 is negative." + tail.arg("ExeSetPropTextBoxValueCount")},
+      {"Table", [&] { table.ExeSetPropGridColumnCount("Table", INT32_MIN); },
+       "The count -2147483648 is negative." + tail.arg("ExeSetPropGridColumnCount")},
+      {"Table", [&] { table.ExeSetPropDefaultGridValueCount("Table", -1); },
+       "The count -1 is negative." + tail.arg("ExeSetPropDefaultGridValueCount")},
+      {"Table", [&] { table.ExeAddPropDefaultGridValue("Table", -1, 0, u"x"); },
+       "The column index -1 is negative." + tail.arg("ExeAddPropDefaultGridValue")},
+      {"Table", [&] { table.ExeAddPropDefaultGridValue("Table", 0, -1, u"x"); },
+       "The row index -1 is negative." + tail.arg("ExeAddPropDefaultGridValue")},
+      {"Table", [&] { table.ExeAddPropGridColumn(nullptr, "COL", u"Col", "", 0); },
+       QStringLiteral("Property: \"\" does not seem to exist in plugin: \"%1\".")
+               .arg(lib.PluginPathName()) +
+           tail.arg("ExeAddPropGridColumn")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Error.toStdString());
+    const QByteArray before = Bytes(*lib.GetPluginInitData(c.Property));
+    EXPECT_EQ(
+        MessageOf([&] { GuardPluginExport(c.Call); }),
+        QStringLiteral("%1:%2").arg(
+            c.Error.startsWith(u'P') ? "Exception" : "EkqParamOutOfValidRangeError", c.Error));
+    EXPECT_EQ(Bytes(*lib.GetPluginInitData(c.Property)), before);
+  }
+  lib.SetExeHandlersAssigned(false);
+  PluginExeCurLib = nullptr;
+}
+
+TEST_F(CallbackTest, APropertyWithoutANameFailsTheDiscovery) {
+  class TPluginInternal_Nameless : public TPluginInternal_TestBuiltin {
+   public:
+    void PluginSetupInit() override {
+      ExeMakePropName(QString(), "Nameless", vptCustom, 0, "",
+                      "");  // a null name through the table
+    }
+  };
+  auto record = BuiltIn<TPluginInternal_Nameless>("Nameless");
+  EXPECT_FALSE(record->SP_SetupInit());
+  EXPECT_TRUE(record->Properties().empty());
+  EXPECT_TRUE(ProgramLogLines().join(u'\n').contains(
+      QStringLiteral("Exception Message: A property has no name: \"%1\". \nCould not "
+                     "\"ExeMakePropName\"")
+          .arg(record->PluginPathName())));
 }
 
 // ---- Batch callbacks ----

@@ -1,6 +1,7 @@
 // End-to-end tests of a batch whose plug-ins are missing or misbehave: a combination without its
-// plug-in. The real program runs in a temporary home. Fixture: PluginFaultsE2eTest, default input
-// and work folders.
+// plug-in, a plug-in that fails its defaults. The real program runs in a temporary home, with the
+// hostile test plug-in where one is needed. Fixture: PluginFaultsE2eTest, default input and work
+// folders.
 
 #include "E2eSupport.h"
 
@@ -18,6 +19,12 @@ class PluginFaultsE2eTest : public E2eTest {
 
   QString Project(const QList<QByteArray>& ACombinations) const {
     return WriteFoldersProject("faults.tvx", ACombinations);
+  }
+
+  // The hostile plug-in's shared object in the program folder that holds it.
+  static QString HostilePlugin() {
+    return QFileInfo(QStringLiteral(BRINDLE_HOSTILE_EXE)).path() +
+           "/modules/External/Hostile/Hostile.so";
   }
 };
 
@@ -43,6 +50,26 @@ TEST_F(PluginFaultsE2eTest, ACombinationWithoutItsPluginIsNamedAndTheOthersRun) 
   EXPECT_TRUE(ProgramLog().contains("Message: " + named)) << ProgramLog().toStdString();
   EXPECT_FALSE(QFileInfo::exists(Work() + "old.tmp"));
   EXPECT_EQ(ReadBytes(Work() + "a.txt"), "a");
+}
+
+// A plug-in whose defaults call passes a null property name and negative counts is left out with
+// one line on standard error and in the program log. A project without it runs as ever; one
+// with it runs without that combination.
+TEST_F(PluginFaultsE2eTest, APluginThatFailsItsDefaultsIsLeftOutAndTheOthersRun) {
+  WriteTree(Input(), "a.txt", "a");
+  const QString failed = "\"" + HostilePlugin() + "\" failed under writing its defaults.";
+  RunResult result = RunHostile(Project({Combination("*.txt", "kestrune_NoOp")}), "bad-defaults");
+  EXPECT_EQ(result.ExitCode, 0) << result.Output.data();
+  const QStringList lines = QString::fromUtf8(result.Output).split(u'\n', Qt::SkipEmptyParts);
+  ASSERT_EQ(lines.size(), 1) << result.Output.data();
+  EXPECT_EQ(lines[0], "brindle: the plugin " + failed +
+                          " It was left out: The count -1 is negative. Could not "
+                          "\"ExeSetPropGridColumnCount\"");
+  EXPECT_TRUE(ProgramLog().contains("Message: " + failed)) << ProgramLog().toStdString();
+
+  result = RunHostile(Project({Combination("*.txt", "brindle_test_hostile")}), "bad-defaults");
+  EXPECT_EQ(result.ExitCode, 8) << result.Output.data();
+  EXPECT_TRUE(BatchLog().contains("with the plugin \"brindle_test_hostile\" was left out"));
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // A plug-in that misbehaves on purpose, for the end-to-end tests. It works on files and folders,
-// declares no property, and BRINDLE_HOSTILE_MODE steers PluginWorkPath:
+// declares no property unless a mode says so, and BRINDLE_HOSTILE_MODE steers it:
 //   crash     writes through a null pointer
 //   abort     calls abort()
 //   output    hands back BRINDLE_HOSTILE_PATH (UTF-8) as the output path
@@ -8,6 +8,8 @@
 //   slow      creates the file BRINDLE_HOSTILE_PATH on its first call, then takes 200 ms a path
 //   crash-info        writes through a null pointer when the host reads its information
 //   crash-work-start  writes through a null pointer when its work phase starts
+//   bad-defaults      declares a grid property and writes its defaults with a null property
+//                     name and negative counts
 // Any other mode leaves every path as it is.
 
 #include <stdio.h>
@@ -53,13 +55,16 @@ const TPluginInfo* PluginReturnInfo(const TPluginExeInfo* ExeInfo) {
 
 void PluginSetupInit(const TPluginExeInfo* ExeInfo, const TPluginExeCallBacks* CallBacks) {
   (void)ExeInfo;
-  (void)CallBacks;
+  if (InMode("bad-defaults")) CallBacks->ExeMakePropName("Grid", u"Grid", vptGrid, 0, u"", u"");
 }
 
 void PluginSetupPreEdit(const TPluginExeInfo* ExeInfo,
                         const TPluginExeCallBacksDefaults* CallBacks) {
   (void)ExeInfo;
-  (void)CallBacks;
+  if (!InMode("bad-defaults")) return;
+  CallBacks->ExeSetPropGridColumnCount("Grid", -1);
+  CallBacks->ExeAddPropGridColumn(NULL, "COL", u"Column", "", 0);
+  CallBacks->ExeSetPropDefaultGridValueCount("Grid", -5);
 }
 
 void PluginSetupWorkStart(const TPluginExeInfo* ExeInfo, const char16_t* const* RootBatchPath,
