@@ -359,11 +359,16 @@ typedef void TProcExeSetPropDefaultFileValue(const char* PropName, const char16_
 // the path, ErrorMsg and AdviceMsg to the batch log. The batch goes on and the path stays in it.
 // The two texts may also be UTF-8: a text that is valid UTF-8 is read as UTF-8, any other in the
 // 8-bit code page, so a report can name every file the plug-in was handed.
+// Bounds: the host reads each text only up to 4096 UTF-16 code units and cuts a longer one
+// there, marked " [cut: the text was longer than 4096 characters]"; it writes control
+// characters out ("\r", "\n", "\x1B"), so a report never adds lines of its own to the log. One
+// PluginWorkPath call writes at most 100 reports (paths refused by ExeRequestAddPathToBatch
+// count too); the others are counted, and one line says how many were left out.
 // [worker-thread] Only from inside PluginWorkPath, on the thread of that call: the host finds the
 // path through the calling thread.
 typedef void TProcExeHandleWorkPathErrorMsg(const char* ErrorMsg, const char* AdviceMsg);
 
-// Entry 12. The same with wide texts, which reach the batch log as they are.
+// Entry 12. The same with wide texts, which keep every character (within the bounds above).
 typedef void TProcExeHandleWorkPathErrorMsgW(const char16_t* ErrorMsg, const char16_t* AdviceMsg);
 
 // Entry 13. Asks the host to add Path (a full file path, or a full folder path ending with "/")

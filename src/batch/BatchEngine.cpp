@@ -168,7 +168,7 @@ void TBatchEngine::RunBatch() {
 void TBatchEngine::LogBatchError(std::exception_ptr AError) {
   TryWriteBatchLog(QStringLiteral("  Error occurred. The batch has been halted.\r\n"
                                   "  Error message: \"%1\".\r\n")
-                       .arg(ExceptionMessage(AError)));
+                       .arg(WorkPathReportText(ExceptionMessage(AError))));
 }
 
 void TBatchEngine::RunCombinations() {
@@ -199,6 +199,7 @@ void TBatchEngine::RunCombination(const QString& APattern, TBatchPluginProps& AP
                                   TBatchWorkerPool& APool) {
   TPluginStoredLibInfo& lib = *AProps.LibInfo_Ref;
   lib.LoadPlugin();
+  const TPluginReportScope reports(lib.PluginPathName(), QString());
   std::exception_ptr error;
   try {
     lib.SP_SetupWorkStart();

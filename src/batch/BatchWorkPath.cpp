@@ -87,9 +87,9 @@ void TBatchWorkPath::Execute() {
     UpdatedOutPath = FOutPath;
   } catch (...) {
     // Only the registration can fail here, before the plug-in is called.
-    TryWriteBatchLog(
-        EventHead() +
-        QStringLiteral("    * Error: \"%1\".\r\n").arg(ExceptionMessage(std::current_exception())));
+    TryWriteBatchLog(EventHead() +
+                     QStringLiteral("    * Error: \"%1\".\r\n")
+                         .arg(WorkPathReportText(ExceptionMessage(std::current_exception()))));
   }
 }
 
@@ -108,6 +108,7 @@ bool TBatchWorkPath::CallPlugin(bool& AAdvisePathBatchStop) {
     TBatchWorkerRegistration registration(*FBatchedFilesAndPluginsUniqueInstanceIdentifierList, lib,
                                           FInPath);
     const TkqSignalNote note(FatalSignalNote());
+    const TPluginReportScope reports(lib->PluginPathName(), FInPath);
     const auto start = std::chrono::steady_clock::now();
     try {
       lib->NP_WorkPath(&readIn, &writeOut);
@@ -120,8 +121,8 @@ bool TBatchWorkPath::CallPlugin(bool& AAdvisePathBatchStop) {
   FOutPath = QString::fromUtf16(buffer, end - buffer);
   if (error) {
     NoteBatchPathFailed(FInPath);
-    TryWriteBatchLog(EventHead() +
-                     QStringLiteral("    * Error: \"%1\".\r\n").arg(ExceptionMessage(error)));
+    TryWriteBatchLog(EventHead() + QStringLiteral("    * Error: \"%1\".\r\n")
+                                       .arg(WorkPathReportText(ExceptionMessage(error))));
     return false;
   }
   AAdvisePathBatchStop = writeOut.AdvisePathBatchStop;

@@ -129,12 +129,48 @@ void ExeAddPropDefaultGridValue(const QString& PropName, int ColIdx, int RowIdx,
 // The UTF-8 text of FileName in the plug-in's folder (empty when there is no such file).
 void ExeSetPropDefaultFileValue(const QString& PropName, const QString& FileName, int Flags);
 
-// Reports a problem of the calling worker's path to the batch log, both texts as they are.
-// Outside a batch worker it raises EkqValueOutOfValidRangeError.
+// Reports a problem of the calling worker's path to the batch log, both texts as
+// WorkPathReportText gives them. Outside a batch worker it raises EkqValueOutOfValidRangeError.
 void ExeHandleWorkPathErrorMsg(const QString& ErrorMsg, const QString& AdviceMsg);
 void ExeHandleWorkPathErrorMsgW(const QString& ErrorMsg, const QString& AdviceMsg);
 // Queues APath for the later combinations of the batch.
 void ExeRequestAddPathToBatch(const QString& Path);
+
+// ---- Bounds of the reports -----------------------------------------------------------------
+
+// The longest error or advice text of a report, in UTF-16 code units; a longer one is cut there
+// and ends with kqWorkPathReportCutMark.
+inline constexpr qsizetype kqWorkPathReportMaxChars = 4096;
+inline constexpr char kqWorkPathReportCutMark[] =
+    " [cut: the text was longer than 4096 characters]";
+// The most reports one plug-in call writes to the batch log (requested paths refused included);
+// the others are counted, and one line says how many were left out.
+inline constexpr int kqWorkPathReportsMax = 100;
+
+// AText as a report writes it: cut at kqWorkPathReportMaxChars (a surrogate pair stays whole)
+// with the mark, its control characters written out ("\r", "\x1B"). Any thread.
+QString WorkPathReportText(const QString& AText);
+
+// Bounds the reports made on the calling thread while it lives (one plug-in call): the first
+// kqWorkPathReportsMax are written, the others only counted, and the scope's end writes one
+// batch-log line with their number, naming APluginPathName and AWorkPath (none when empty).
+// Scopes nest; a report made outside every scope is not bounded.
+class TPluginReportScope {
+ public:
+  TPluginReportScope(QString APluginPathName, QString AWorkPath);
+  ~TPluginReportScope();
+  TPluginReportScope(const TPluginReportScope&) = delete;
+  TPluginReportScope& operator=(const TPluginReportScope&) = delete;
+
+  // Counts one more report of the calling thread's innermost scope; whether it may be written.
+  static bool TakeReport();
+
+ private:
+  const QString FPluginPathName;
+  const QString FWorkPath;
+  TPluginReportScope* const FOuter;
+  int FReports = 0;
+};
 
 // Raises the "tryed to call function" error for a closed callback, naming PluginExeCurLib.
 [[noreturn]] void RaiseExeHandlerUnassigned(const QString& ACallbackName);

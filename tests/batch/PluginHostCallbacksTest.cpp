@@ -358,6 +358,80 @@ TEST_F(BatchCallbackTest, AReportForAPathCanComeAfterItsCallFromAnotherThread) {
             QStringLiteral("EkqValueOutOfValidRangeError:"));
 }
 
+TEST(WorkPathReportTextTest, WritesControlCharactersOutAndCutsLongTexts) {
+  const QString mark = QString::fromLatin1(kqWorkPathReportCutMark);
+  const QString x4095(4095, u'x');
+  const struct {
+    QString Text;
+    QString Expected;
+  } cases[] = {
+      {"plain", "plain"},
+      {"a\r\n  Work path: \"b\".\x1b[2J\x7f", "a\\r\\n  Work path: \"b\".\\x1B[2J\\x7F"},
+      {x4095 + u'y', x4095 + u'y'},
+      {x4095 + "yz", x4095 + u'y' + mark},
+      {x4095 + QStringLiteral("😀"), x4095 + mark},  // a pair is not split
+      {x4095 + "\n\n", x4095 + "\\n" + mark},  // cut before the control characters are written out
+  };
+  for (const auto& c : cases) EXPECT_EQ(WorkPathReportText(c.Text), c.Expected);
+}
+
+// A shared object's report is read only as far as a report keeps: a long UTF-8 text is cut
+// between its characters, never read in the code page because the cut split one.
+TEST_F(BatchCallbackTest, ALongReportIsReadOnlyAsFarAsItIsKept) {
+  const QString mark = QString::fromLatin1(kqWorkPathReportCutMark);
+  const QByteArray wide(1 << 20, 'x');
+  const QString han = QStringLiteral("中");
+  const QByteArray longUtf8 = han.toUtf8().repeated(1 << 18);
+  const std::u16string longWide((1 << 20) + 1, u'w');
+  TPluginStoredLibInfo& lib = LoadTestBuiltin();
+  Register(lib, QStringLiteral("/batch/a.txt"));
+  PluginExeCallBacks.Defaults.Batch.ExeHandleWorkPathErrorMsg(longUtf8.constData(),
+                                                              wide.constData());
+  PluginExeCallBacks.Defaults.Batch.ExeHandleWorkPathErrorMsgW(longWide.c_str(), u"");
+  Unregister();
+  ASSERT_EQ(BatchLog.size(), 2);
+  EXPECT_TRUE(BatchLog[0].endsWith("    * Error message: \"" + han.repeated(4096) + mark +
+                                   "\".\r\n    * Advice message: \"" + QString(4096, u'x') + mark +
+                                   "\"."));
+  EXPECT_TRUE(BatchLog[1].contains("    * Error message: \"" + QString(4096, u'w') + mark + "\"."));
+}
+
+// One plug-in call writes at most kqWorkPathReportsMax reports, then one line for the rest;
+// the refused requests count too. A scope inside another counts its own.
+TEST_F(BatchCallbackTest, ACallsReportsAreBoundedInNumber) {
+  TPluginStoredLibInfo& lib = LoadTestBuiltin();
+  SetPluginExeRootBatchPath(QStringLiteral("/batch/"));
+  RequestedBatchPaths = std::make_unique<TStringList>();
+  RequestedBatchPathsCS = std::make_unique<TkqCriticalSection>();
+  Register(lib, QStringLiteral("/batch/a.txt"));
+  {
+    const TPluginReportScope outer(QStringLiteral("/plugins/p.so"), QString());
+    for (int i = 0; i < kqWorkPathReportsMax - 1; ++i) ExeHandleWorkPathErrorMsg("e", "");
+    {
+      const TPluginReportScope inner(QStringLiteral("/plugins/p.so"), "/batch/a\r.txt");
+      for (int i = 0; i < kqWorkPathReportsMax; ++i) ExeHandleWorkPathErrorMsg("f", "");
+      ExeRequestAddPathToBatch(QStringLiteral("/outside/x.txt"));
+      ExeHandleWorkPathErrorMsg("f", "");
+    }
+    ExeHandleWorkPathErrorMsg("e", "");
+    ExeRequestAddPathToBatch(QStringLiteral("/outside/y.txt"));
+  }
+  Unregister();
+  ASSERT_EQ(BatchLog.size(), 2 * kqWorkPathReportsMax + 2);
+  EXPECT_EQ(BatchLog.filter("Error message: \"f\"").size(), kqWorkPathReportsMax);
+  EXPECT_EQ(BatchLog.filter("Error message: \"e\"").size(), kqWorkPathReportsMax);
+  EXPECT_EQ(
+      BatchLog[2 * kqWorkPathReportsMax - 1],
+      QStringLiteral("  Plugin path: \"/plugins/p.so\".\r\n  Work path: \"/batch/a\\r.txt\".\r\n"
+                     "  2 more report(s) were left out: a call of a plugin writes at most "
+                     "100.\r\n"));
+  EXPECT_EQ(BatchLog.last(), QStringLiteral("  Plugin path: \"/plugins/p.so\".\r\n  1 more "
+                                            "report(s) were left out: a call of a plugin writes "
+                                            "at most 100.\r\n"));
+  RequestedBatchPaths.reset();
+  RequestedBatchPathsCS.reset();
+}
+
 TEST_F(BatchCallbackTest, AReportOutsideAWorkerOrWhileClosedIsRefused) {
   EXPECT_EQ(MessageOf([] { ExeHandleWorkPathErrorMsg("unregistered", ""); }),
             QStringLiteral("EkqValueOutOfValidRangeError:"));

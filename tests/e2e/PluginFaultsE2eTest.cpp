@@ -1,7 +1,7 @@
 // End-to-end tests of a batch whose plug-ins are missing or misbehave: a combination without its
-// plug-in, a plug-in that fails its defaults. The real program runs in a temporary home, with the
-// hostile test plug-in where one is needed. Fixture: PluginFaultsE2eTest, default input and work
-// folders.
+// plug-in, a plug-in that fails its defaults, reports that would flood the batch log. The real
+// program runs in a temporary home, with the hostile test plug-in where one is needed. Fixture:
+// PluginFaultsE2eTest, default input and work folders.
 
 #include "E2eSupport.h"
 
@@ -70,6 +70,26 @@ TEST_F(PluginFaultsE2eTest, APluginThatFailsItsDefaultsIsLeftOutAndTheOthersRun)
   result = RunHostile(Project({Combination("*.txt", "brindle_test_hostile")}), "bad-defaults");
   EXPECT_EQ(result.ExitCode, 8) << result.Output.data();
   EXPECT_TRUE(BatchLog().contains("with the plugin \"brindle_test_hostile\" was left out"));
+}
+
+// Reports are bounded: each text is cut with a mark, and one call of a plug-in writes at most
+// 100 of them, with one line for the rest.
+TEST_F(PluginFaultsE2eTest, ReportsAreBoundedInLengthAndNumber) {
+  WriteTree(Input(), "a.txt", "a");
+  const RunResult result =
+      RunHostile(Project({Combination("*.txt", "brindle_test_hostile")}), "flood",
+                 {{"BRINDLE_HOSTILE_REPORTS", "150"}, {"BRINDLE_HOSTILE_REPORT_BYTES", "10000"}});
+  EXPECT_EQ(result.ExitCode, 6) << result.Output.data();
+  const QString log = BatchLog();
+  const QString cut = QString(4096, u'x') + " [cut: the text was longer than 4096 characters]\".";
+  EXPECT_EQ(log.count("    * Error message: \"" + cut + "\r\n"), 100);
+  EXPECT_EQ(log.count("    * Advice message: \"" + cut + "\r\n"), 100);
+  EXPECT_TRUE(log.contains("  Plugin path: \"" + HostilePlugin() + "\".\r\n  Work path: \"" +
+                           Work() +
+                           "a.txt\".\r\n  50 more report(s) were left out: a call of a "
+                           "plugin writes at most 100.\r\n"))
+      << log.right(2000).toStdString();
+  EXPECT_LT(log.size(), 1200 * 1000);
 }
 
 }  // namespace

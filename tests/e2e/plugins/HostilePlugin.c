@@ -10,10 +10,13 @@
 //   crash-work-start  writes through a null pointer when its work phase starts
 //   bad-defaults      declares a grid property and writes its defaults with a null property
 //                     name and negative counts
+//   flood     reports BRINDLE_HOSTILE_REPORTS errors for the path (default 1), each error and
+//             advice BRINDLE_HOSTILE_REPORT_BYTES long (default 16)
 // Any other mode leaves every path as it is.
 
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 #include <time.h>
 
 #include "testutil/TestPlugin.h"
@@ -81,6 +84,20 @@ void PluginSetupWorkEnd(const TPluginExeInfo* ExeInfo) {
   (void)ExeInfo;
 }
 
+// BRINDLE_HOSTILE_REPORTS reports of BRINDLE_HOSTILE_REPORT_BYTES bytes each.
+static void Flood(void) {
+  const char* count = getenv("BRINDLE_HOSTILE_REPORTS");
+  const char* bytes = getenv("BRINDLE_HOSTILE_REPORT_BYTES");
+  const long reports = count != NULL ? atol(count) : 1;
+  const size_t size = bytes != NULL ? (size_t)atol(bytes) : 16;
+  char* text = malloc(size + 1);
+  if (text == NULL) return;
+  memset(text, 'x', size);
+  text[size] = 0;
+  for (long i = 0; i < reports; ++i) Batch->ExeHandleWorkPathErrorMsg(text, text);
+  free(text);
+}
+
 void PluginWorkPath(const TPluginPassedReadInProps* ReadIn, TPluginPassedWriteOutProps* WriteOut) {
   (void)ReadIn;
   char16_t path[kqSafePathLength];
@@ -94,6 +111,8 @@ void PluginWorkPath(const TPluginPassedReadInProps* ReadIn, TPluginPassedWriteOu
     Batch->ExeRequestAddPathToBatch(path);
   } else if (InMode("error")) {
     Batch->ExeHandleWorkPathErrorMsg("It went wrong", "Try again");
+  } else if (InMode("flood")) {
+    Flood();
   } else if (InMode("slow")) {
     const char* mark = getenv("BRINDLE_HOSTILE_PATH");
     FILE* file = mark != NULL ? fopen(mark, "a") : NULL;
