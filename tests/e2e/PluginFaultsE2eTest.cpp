@@ -1,7 +1,7 @@
 // End-to-end tests of a batch whose plug-ins are missing or misbehave: a combination without its
-// plug-in, a plug-in that fails its defaults, reports that would flood the batch log. The real
-// program runs in a temporary home, with the hostile test plug-in where one is needed. Fixture:
-// PluginFaultsE2eTest, default input and work folders.
+// plug-in, a plug-in that fails its defaults, reports that would forge batch-log lines or flood
+// it. The real program runs in a temporary home, with the hostile test plug-in where one is
+// needed. Fixture: PluginFaultsE2eTest, default input and work folders.
 
 #include "E2eSupport.h"
 
@@ -70,6 +70,27 @@ TEST_F(PluginFaultsE2eTest, APluginThatFailsItsDefaultsIsLeftOutAndTheOthersRun)
   result = RunHostile(Project({Combination("*.txt", "brindle_test_hostile")}), "bad-defaults");
   EXPECT_EQ(result.ExitCode, 8) << result.Output.data();
   EXPECT_TRUE(BatchLog().contains("with the plugin \"brindle_test_hostile\" was left out"));
+}
+
+// A file name holding a line break, a forged entry line and a terminal escape: the ZIP module's
+// report of an archive it cannot write writes them out, so the log gains no line; the escape by
+// itself fails no archive.
+TEST_F(PluginFaultsE2eTest, ABuiltInsReportWritesControlCharactersOut) {
+  const QString forged = "z\r\n  Work path: \"forged\".\r\n\x1b[2J.txt";
+  WriteTree(Input(), forged, "z");
+  ASSERT_TRUE(QDir().mkpath(Input() + forged + ".zip"));  // the archive's place is taken
+  WriteTree(Input(), "b\x1b[2J.txt", "b");
+  const RunResult result =
+      Run({":" + Project({Combination("*.txt", "kestrune_ZipCompress")}), "-hide"});
+  EXPECT_EQ(result.ExitCode, 6) << result.Output.data();
+  const QString log = BatchLog();
+  EXPECT_TRUE(
+      log.contains("z\\r\\n  Work path: \"forged\".\\r\\n\\x1B[2J.txt.zip\" could not be "
+                   "written"))
+      << log.toStdString();
+  EXPECT_FALSE(log.contains("\n  Work path: \"forged\".")) << log.toStdString();
+  EXPECT_FALSE(log.contains(QChar(0x1B))) << log.toStdString();
+  EXPECT_EQ(ReadBytes(Work() + "b\x1b[2J.txt.zip").count("b\x1b[2J.txt"), 2);  // both headers
 }
 
 // Reports are bounded: each text is cut with a mark, and one call of a plug-in writes at most
