@@ -46,6 +46,7 @@
 #include "foundation/Files.h"
 #include "foundation/FolderAnchor.h"
 #include "foundation/Paths.h"
+#include "foundation/StringHelpers.h"
 
 std::atomic<TBatchEngine*> ActiveBatchEngine{nullptr};
 
@@ -77,6 +78,19 @@ TBatchSettings DetachedSettings(const TBatchSettings& ASettings) {
 
 QString RootOf(const TBatchSettings& ASettings) {
   return ASettings.InputDirIsWorkDir ? ASettings.InputDir : ASettings.WorkDir;
+}
+
+// Runs ACall, a call of ALib's work phase named by AEntryPoint; an Exception it raises goes on
+// naming both.
+void CallWorkPhase(const TPluginStoredLibInfo& ALib, const QString& AEntryPoint,
+                   const std::function<void()>& ACall) {
+  try {
+    ACall();
+  } catch (const Exception& E) {
+    throw Exception(
+        QStringLiteral("The plugin \"%1\" failed in its call %2: %3")
+            .arg(StrEscapeControlChars(ALib.PluginPathName()), AEntryPoint, E.Message()));
+  }
 }
 
 }  // namespace
@@ -202,16 +216,17 @@ void TBatchEngine::RunCombination(const QString& APattern, TBatchPluginProps& AP
   const TPluginReportScope reports(lib.PluginPathName(), QString());
   std::exception_ptr error;
   try {
-    lib.SP_SetupWorkStart();
+    CallWorkPhase(lib, QStringLiteral("PluginSetupWorkStart"), [&] { lib.SP_SetupWorkStart(); });
     PushProperties(AProps);
-    lib.SP_SetupWorkStartDone();
+    CallWorkPhase(lib, QStringLiteral("PluginSetupWorkStartDone"),
+                  [&] { lib.SP_SetupWorkStartDone(); });
     DispatchPaths(APattern, AProps, APool);
   } catch (...) {
     error = std::current_exception();
   }
   WaitForWorkers();
   try {
-    lib.SP_SetupWorkEnd();
+    CallWorkPhase(lib, QStringLiteral("PluginSetupWorkEnd"), [&] { lib.SP_SetupWorkEnd(); });
   } catch (...) {
     if (!error) error = std::current_exception();
   }
@@ -228,7 +243,9 @@ void TBatchEngine::PushProperties(TBatchPluginProps& AProps) {
     std::unique_ptr<TMemoryStream> stream =
         CreatePluginBatchDataStream(GetPluginBatchDataConversion(property->VisualPropType()), lib,
                                     name, AProps.PerstStream(name));
-    lib.SetPluginWorkData(name, *stream, &FTempPropFiles);
+    CallWorkPhase(lib,
+                  QStringLiteral("setting the property \"%1\"").arg(StrEscapeControlChars(name)),
+                  [&] { lib.SetPluginWorkData(name, *stream, &FTempPropFiles); });
   }
 }
 

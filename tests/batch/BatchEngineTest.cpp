@@ -477,9 +477,12 @@ TEST_F(EngineScenarioTest, AnErrorInTheEngineFailsTheRunLogsItAndStillEndsTheWor
   const auto engine = Run(Settings({"*.txt", "*.txt"}));
 
   EXPECT_TRUE(engine->BatchFailed());
-  EXPECT_EQ(EngineErrors, QStringList{"WorkStartDone failed"});
+  const QString error = "The plugin \"" + Script->PluginPathName() +
+                        "\" failed in its call PluginSetupWorkStartDone: WorkStartDone failed";
+  EXPECT_EQ(EngineErrors, QStringList{error});
   EXPECT_EQ(Log(), QStringList{"  Error occurred. The batch has been halted.\r\n"
-                               "  Error message: \"WorkStartDone failed\".\r\n"});
+                               "  Error message: \"" +
+                               error + "\".\r\n"});
   EXPECT_EQ(Phases(), (QStringList{"WorkStart", "WorkStartDone", "WorkEnd"}));
   EXPECT_TRUE(engine->TakeProgress().Done);
 }

@@ -1,7 +1,8 @@
 // End-to-end tests of a batch whose plug-ins are missing or misbehave: a combination without its
-// plug-in, a plug-in that fails its defaults, reports that would forge batch-log lines or flood
-// it. The real program runs in a temporary home, with the hostile test plug-in where one is
-// needed. Fixture: PluginFaultsE2eTest, default input and work folders.
+// plug-in, a plug-in that fails its defaults, set-up callbacks called in a batch, reports that
+// would forge batch-log lines or flood it. The real program runs in a temporary home, with the
+// hostile test plug-in where one is needed. Fixture: PluginFaultsE2eTest, default input and work
+// folders.
 
 #include "E2eSupport.h"
 
@@ -70,6 +71,22 @@ TEST_F(PluginFaultsE2eTest, APluginThatFailsItsDefaultsIsLeftOutAndTheOthersRun)
   result = RunHostile(Project({Combination("*.txt", "brindle_test_hostile")}), "bad-defaults");
   EXPECT_EQ(result.ExitCode, 8) << result.Output.data();
   EXPECT_TRUE(BatchLog().contains("with the plugin \"brindle_test_hostile\" was left out"));
+}
+
+// Set-up callbacks called in a batch (a property declared and a column count written from
+// PluginSetupWorkStart) have no effect and fail that entry point: the batch log names the
+// plug-in, the entry point and the callback, and the batch is halted.
+TEST_F(PluginFaultsE2eTest, ASetUpCallbackInABatchFailsItsEntryPointByName) {
+  WriteTree(Input(), "a.txt", "a");
+  const RunResult result =
+      RunHostile(Project({Combination("*.txt", "brindle_test_hostile")}), "setup-in-batch");
+  EXPECT_EQ(result.ExitCode, 5) << result.Output.data();
+  EXPECT_TRUE(BatchLog().contains(
+      "  Error occurred. The batch has been halted.\r\n  Error message: \"The plugin \"" +
+      HostilePlugin() +
+      "\" failed in its call PluginSetupWorkStart: Plugin (external) tryed to call function "
+      "\"ExeMakePropName\" on application which handler is unassigned\".\r\n"))
+      << BatchLog().toStdString();
 }
 
 // A file name holding a line break, a forged entry line and a terminal escape: the ZIP module's

@@ -10,10 +10,12 @@
 //   crash-work-start  writes through a null pointer when its work phase starts
 //   bad-defaults      declares a grid property and writes its defaults with a null property
 //                     name and negative counts
+//   setup-in-batch    declares a property and a column count again when its work phase starts
 //   flood     reports BRINDLE_HOSTILE_REPORTS errors for the path (default 1), each error and
 //             advice BRINDLE_HOSTILE_REPORT_BYTES long (default 16)
 // Any other mode leaves every path as it is.
 
+#include <stddef.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -70,12 +72,23 @@ void PluginSetupPreEdit(const TPluginExeInfo* ExeInfo,
   CallBacks->ExeSetPropDefaultGridValueCount("Grid", -5);
 }
 
+// The whole callback table, of which the batch view is the tail.
+static const TPluginExeCallBacks* WholeTable(const TPluginExeCallBacksBatch* ABatch) {
+  return (const TPluginExeCallBacks*)((const char*)ABatch -
+                                      offsetof(TPluginExeCallBacks, Defaults.Batch));
+}
+
 void PluginSetupWorkStart(const TPluginExeInfo* ExeInfo, const char16_t* const* RootBatchPath,
                           const TPluginExeCallBacksBatch* CallBacks) {
   (void)ExeInfo;
   (void)RootBatchPath;
   Batch = CallBacks;
   CrashIn("crash-work-start");
+  if (InMode("setup-in-batch")) {
+    const TPluginExeCallBacks* table = WholeTable(CallBacks);
+    table->ExeMakePropName("Late", u"Late", vptGrid, 0, u"", u"");
+    table->Defaults.ExeSetPropGridColumnCount("Late", 2);
+  }
 }
 
 void PluginSetupWorkStartDone(void) {}
