@@ -184,3 +184,15 @@ class E2eTest : public testing::Test {
 
   QTemporaryDir Home;
 };
+
+// A run over the data folder's default input and work folders, made before each test.
+class DefaultFoldersE2eTest : public E2eTest {
+ protected:
+  void SetUp() override {
+    E2eTest::SetUp();
+    ASSERT_TRUE(QDir().mkpath(Input()) && QDir().mkpath(Work()));
+  }
+
+  QString Input() const { return Data("temp/input/"); }
+  QString Work() const { return Data("temp/work/"); }
+};

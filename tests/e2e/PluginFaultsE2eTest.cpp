@@ -8,16 +8,8 @@
 
 namespace {
 
-class PluginFaultsE2eTest : public E2eTest {
+class PluginFaultsE2eTest : public DefaultFoldersE2eTest {
  protected:
-  void SetUp() override {
-    E2eTest::SetUp();
-    ASSERT_TRUE(QDir().mkpath(Input()) && QDir().mkpath(Work()));
-  }
-
-  QString Input() const { return Data("temp/input/"); }
-  QString Work() const { return Data("temp/work/"); }
-
   QString Project(const QList<QByteArray>& ACombinations) const {
     return WriteFoldersProject("faults.tvx", ACombinations);
   }
