@@ -131,19 +131,23 @@ bool TBatchWorkPath::CallPlugin(bool& AAdvisePathBatchStop) {
   return true;
 }
 
-QString TBatchWorkPath::FatalSignalNote() const {
+QString TBatchWorkPath::PluginNamed() const {
   const TPluginInfoCopy& info = FBatchPluginProps->LibInfo_Ref->PluginInfoCopy();
-  return FatalSignalNoteText(u"plugin \"" % info.PluginName % u"\" (" % info.StrID %
-                             u") was working on path \"" % StrEscapeControlChars(FInPath) % u'"');
+  return u'"' % StrEscapeControlChars(info.PluginName) % u"\" (" %
+         StrEscapeControlChars(info.StrID) % u')';
+}
+
+QString TBatchWorkPath::FatalSignalNote() const {
+  return FatalSignalNoteText(u"plugin " % PluginNamed() % u" was working on path \"" %
+                             StrEscapeControlChars(FInPath) % u'"');
 }
 
 QString TBatchWorkPath::EventHead() const {
-  const TPluginInfoCopy& info = FBatchPluginProps->LibInfo_Ref->PluginInfoCopy();
   return QStringLiteral(
              "  Events(s) occurred. All further batching on this \"path\" has been halted.\r\n"
              "  Input path was \"%1\".\r\n"
-             "  Plugin \"%2\" (%3) reported following:\r\n")
-      .arg(StrEscapeControlChars(FInPath), info.PluginName, info.StrID);
+             "  Plugin %2 reported following:\r\n")
+      .arg(StrEscapeControlChars(FInPath), PluginNamed());
 }
 
 bool TBatchWorkPath::CheckWorkPathOutput(bool AAdvisePathBatchStop) {

@@ -626,9 +626,11 @@ TEST_F(EngineScenarioTest, CleanUpDeletesOnlyThePropertyFilesOfItsRun) {
   EXPECT_EQ(trash.entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
 }
 
+// The entry of a property file that cannot be written names it with its control characters
+// written out; the plug-in still gets the path.
 TEST_F(EngineScenarioTest, APropertyFileThatCannotBeWrittenIsLogged) {
-  WriteBytes(Dir.filePath("blocker"), "a file, not a folder");
-  kqAppDirTemp = Dir.filePath("blocker") + "/temp/";
+  WriteBytes(Dir.filePath("block\r\ner"), "a file, not a folder");
+  kqAppDirTemp = Dir.filePath("block\r\ner") + "/temp/";
   Make({"a.txt"});
   Run(Settings({"*.txt"}));
 
@@ -637,7 +639,7 @@ TEST_F(EngineScenarioTest, APropertyFileThatCannotBeWrittenIsLogged) {
                                      "  Plugin path: \"%1\".\r\n"
                                      "  Property: \"Notes\".\r\n"
                                      "  File path: \"%2prop1.val\".\r\n")
-                          .arg(Script->PluginPathName(), kqAppDirTemp));
+                          .arg(Script->PluginPathName(), Dir.filePath("block\\r\\ner/temp/")));
   EXPECT_TRUE(TScript::Get().Calls().contains("File Notes []"));
 }
 

@@ -102,6 +102,24 @@ TEST_F(PluginFaultsE2eTest, ABuiltInsReportWritesControlCharactersOut) {
   EXPECT_EQ(ReadBytes(Work() + "b\x1b[2J.txt.zip").count("b\x1b[2J.txt"), 2);  // both headers
 }
 
+// A plug-in's own name, quoted in the entry of a path it handed back wrongly, cannot add lines
+// to the batch log either.
+TEST_F(PluginFaultsE2eTest, APluginsNameWritesItsControlCharactersOut) {
+  WriteTree(Input(), "a.txt", "a");
+  const RunResult result =
+      RunHostile(Project({Combination("*.txt", "brindle_test_hostile")}), "output",
+                 {{"BRINDLE_HOSTILE_NAME", "H\r\n  Work path: \"forged\".\r\n\x1b[2J"},
+                  {"BRINDLE_HOSTILE_PATH", Work() + "gone.txt"}});
+  EXPECT_EQ(result.ExitCode, 6) << result.Output.data();
+  const QString log = BatchLog();
+  EXPECT_TRUE(log.contains("  Plugin \"H\\r\\n  Work path: \"forged\".\\r\\n\\x1B[2J\" "
+                           "(brindle_test_hostile) reported following:\r\n"
+                           "    * Non-existing \"WorkPathNameOut\""))
+      << log.toStdString();
+  EXPECT_FALSE(log.contains("\n  Work path: \"forged\".")) << log.toStdString();
+  EXPECT_FALSE(log.contains(QChar(0x1B))) << log.toStdString();
+}
+
 // Reports are bounded: each text is cut with a mark, and one call of a plug-in writes at most
 // 100 of them, with one line for the rest.
 TEST_F(PluginFaultsE2eTest, ReportsAreBoundedInLengthAndNumber) {

@@ -1,5 +1,6 @@
 // A plug-in that misbehaves on purpose, for the end-to-end tests. It works on files and folders,
-// declares no property unless a mode says so, and BRINDLE_HOSTILE_MODE steers it:
+// declares no property unless a mode says so, is named BRINDLE_HOSTILE_NAME when that is set,
+// and BRINDLE_HOSTILE_MODE steers it:
 //   crash     writes through a null pointer
 //   abort     calls abort()
 //   output    hands back BRINDLE_HOSTILE_PATH (UTF-8) as the output path
@@ -31,9 +32,11 @@ static int InMode(const char* Mode) {
   return TestPluginEnvIs("BRINDLE_HOSTILE_MODE", Mode);
 }
 
-// BRINDLE_HOSTILE_PATH as UTF-16 (ASCII and two-byte UTF-8 sequences are enough here).
-static void PathArg(char16_t* AOut, size_t ASize) {
-  const unsigned char* in = (const unsigned char*)getenv("BRINDLE_HOSTILE_PATH");
+static char16_t Name[256];
+
+// The variable AName as UTF-16 (ASCII and two-byte UTF-8 sequences are enough here).
+static void EnvArg(const char* AName, char16_t* AOut, size_t ASize) {
+  const unsigned char* in = (const unsigned char*)getenv(AName);
   size_t n = 0;
   while (in != NULL && *in != 0 && n + 1 < ASize) {
     if (*in < 0x80) {
@@ -53,7 +56,9 @@ static void CrashIn(const char* Mode) {
 const TPluginInfo* PluginReturnInfo(const TPluginExeInfo* ExeInfo) {
   (void)ExeInfo;
   CrashIn("crash-info");
-  Info = TestPluginInfo(u"brindle_test_hostile", u"Hostile", cwcFiles | cwcFolders, u"",
+  EnvArg("BRINDLE_HOSTILE_NAME", Name, sizeof Name / sizeof *Name);
+  Info = TestPluginInfo(u"brindle_test_hostile", Name[0] != 0 ? Name : u"Hostile",
+                        cwcFiles | cwcFolders, u"",
                         u"Misbehaves for the end-to-end tests.");
   return &Info;
 }
@@ -118,9 +123,9 @@ void PluginWorkPath(const TPluginPassedReadInProps* ReadIn, TPluginPassedWriteOu
   if (InMode("abort")) {
     abort();
   } else if (InMode("output")) {
-    PathArg(*WriteOut->WorkPathNameOut, kqSafePathLength);
+    EnvArg("BRINDLE_HOSTILE_PATH", *WriteOut->WorkPathNameOut, kqSafePathLength);
   } else if (InMode("request")) {
-    PathArg(path, kqSafePathLength);
+    EnvArg("BRINDLE_HOSTILE_PATH", path, kqSafePathLength);
     Batch->ExeRequestAddPathToBatch(path);
   } else if (InMode("error")) {
     Batch->ExeHandleWorkPathErrorMsg("It went wrong", "Try again");
