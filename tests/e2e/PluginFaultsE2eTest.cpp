@@ -81,6 +81,26 @@ TEST_F(PluginFaultsE2eTest, ASetUpCallbackInABatchFailsItsEntryPointByName) {
       << BatchLog().toStdString();
 }
 
+// Callbacks from a thread the plug-in made itself have no effect either, and no call is left to
+// fail: the batch log and the program log say each, and the batch runs on.
+TEST_F(PluginFaultsE2eTest, ACallbackFromAPluginsOwnThreadIsLogged) {
+  WriteTree(Input(), "a.txt", "a");
+  const RunResult result =
+      RunHostile(Project({Combination("*.txt", "brindle_test_hostile")}), "stray-thread");
+  EXPECT_EQ(result.ExitCode, 0) << result.Output.data();
+  const QString stray =
+      "A plugin called the program back from a thread that the program did not call it in; the "
+      "call had no effect: ";
+  const QString log = BatchLog();
+  EXPECT_TRUE(log.contains("  " + stray +
+                           "Plugin (external) tryed to call function \"ExeMakePropName\" on "
+                           "application which handler is unassigned\r\n"))
+      << log.toStdString();
+  EXPECT_TRUE(log.contains("  " + stray + "EkqValueOutOfValidRangeError\r\n")) << log.toStdString();
+  EXPECT_EQ(ProgramLog().count(stray), 2) << ProgramLog().toStdString();
+  EXPECT_TRUE(log.contains("  Batch items done: 1.")) << log.toStdString();
+}
+
 // A file name holding a line break, a forged entry line and a terminal escape: the ZIP module's
 // report of an archive it cannot write writes them out, so the log gains no line; the escape by
 // itself fails no archive.

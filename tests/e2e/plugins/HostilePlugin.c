@@ -12,10 +12,13 @@
 //   bad-defaults      declares a grid property and writes its defaults with a null property
 //                     name and negative counts
 //   setup-in-batch    declares a property and a column count again when its work phase starts
+//   stray-thread      when its work phase starts, declares a property and reports from a thread
+//                     of its own
 //   flood     reports BRINDLE_HOSTILE_REPORTS errors for the path (default 1), each error and
 //             advice BRINDLE_HOSTILE_REPORT_BYTES long (default 16)
 // Any other mode leaves every path as it is.
 
+#include <pthread.h>
 #include <stddef.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -83,6 +86,14 @@ static const TPluginExeCallBacks* WholeTable(const TPluginExeCallBacksBatch* ABa
                                       offsetof(TPluginExeCallBacks, Defaults.Batch));
 }
 
+// Calls back from a thread that the host never called into.
+static void* StrayCalls(void* ACallBacks) {
+  const TPluginExeCallBacks* table = ACallBacks;
+  table->ExeMakePropName("Stray", u"Stray", vptGrid, 0, u"", u"");
+  table->Defaults.Batch.ExeHandleWorkPathErrorMsg("stray", "");
+  return NULL;
+}
+
 void PluginSetupWorkStart(const TPluginExeInfo* ExeInfo, const char16_t* const* RootBatchPath,
                           const TPluginExeCallBacksBatch* CallBacks) {
   (void)ExeInfo;
@@ -94,6 +105,10 @@ void PluginSetupWorkStart(const TPluginExeInfo* ExeInfo, const char16_t* const* 
     table->ExeMakePropName("Late", u"Late", vptGrid, 0, u"", u"");
     table->Defaults.ExeSetPropGridColumnCount("Late", 2);
   }
+  pthread_t stray;
+  if (InMode("stray-thread") &&
+      pthread_create(&stray, NULL, StrayCalls, (void*)WholeTable(CallBacks)) == 0)
+    pthread_join(stray, NULL);
 }
 
 void PluginSetupWorkStartDone(void) {}
