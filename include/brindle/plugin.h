@@ -55,12 +55,14 @@
 // Errors: no host callback unwinds into the plug-in. A callback called outside the phase in
 // which it is open, naming a property that was not declared (a NULL name included), or given
 // a negative count or index, has no effect; the host keeps the error and fails the entry point
-// that made the call once it returns. A plug-in that fails discovery or the defaults phase is
-// left out, with a line on standard error and in the program log; the other plug-ins and
-// every project that does not use it run as before. A failed entry point of a batch is named
-// with its plug-in in the batch log. A plug-in that crashes the process ends it in any phase:
-// the host names the plug-in's file and the entry point (or, in PluginWorkPath, the plug-in and
-// the path) on standard error, in the program log and in the batch log when one is open.
+// that made the call once it returns; called from a thread the host did not call the plug-in
+// in, it has no effect either, with a line in the program log and the batch log. A plug-in that
+// fails discovery or the defaults phase is left out, with a line on standard error and in the
+// program log; the other plug-ins and every project that does not use it run as before. A
+// failed entry point of a batch is named with its plug-in in the batch log. A plug-in that
+// crashes the process ends it in any phase: the host names the plug-in's file and the entry
+// point (or, in PluginWorkPath, the plug-in and the path) on standard error, in the program log
+// and in the batch log when one is open.
 //
 // The work folder: what the host guarantees and what a plug-in must do itself.
 //   The host's copy of the input makes only folders and regular files in the work folder and
