@@ -53,11 +53,16 @@
 // valid only during that callback; the host copies what it keeps.
 //
 // Errors: no host callback unwinds into the plug-in. A callback called outside the phase in
-// which it is open, or naming a property that was not declared, has no effect; the host keeps
-// the error and fails the entry point that made the call once it returns (in discovery the
-// plug-in is then dropped). A plug-in that crashes the process ends it in any phase: the
-// host names the plug-in's file and the entry point (or, in PluginWorkPath, the plug-in and
-// the path) on standard error, in the program log and in the batch log when one is open.
+// which it is open, naming a property that was not declared (a NULL name included), or given
+// a negative count or index, has no effect; the host keeps the error and fails the entry point
+// that made the call once it returns; called from a thread the host did not call the plug-in
+// in, it has no effect either, with a line in the program log and the batch log. A plug-in that
+// fails discovery or the defaults phase is left out, with a line on standard error and in the
+// program log; the other plug-ins and every project that does not use it run as before. A
+// failed entry point of a batch is named with its plug-in in the batch log. A plug-in that
+// crashes the process ends it in any phase: the host names the plug-in's file and the entry
+// point (or, in PluginWorkPath, the plug-in and the path) on standard error, in the program log
+// and in the batch log when one is open.
 //
 // The work folder: what the host guarantees and what a plug-in must do itself.
 //   The host's copy of the input makes only folders and regular files in the work folder and
@@ -356,11 +361,16 @@ typedef void TProcExeSetPropDefaultFileValue(const char* PropName, const char16_
 // the path, ErrorMsg and AdviceMsg to the batch log. The batch goes on and the path stays in it.
 // The two texts may also be UTF-8: a text that is valid UTF-8 is read as UTF-8, any other in the
 // 8-bit code page, so a report can name every file the plug-in was handed.
+// Bounds: the host reads each text only up to 4096 UTF-16 code units and cuts a longer one
+// there, marked " [cut: the text was longer than 4096 characters]"; it writes control
+// characters out ("\r", "\n", "\x1B"), so a report never adds lines of its own to the log. One
+// PluginWorkPath call writes at most 100 reports (paths refused by ExeRequestAddPathToBatch
+// count too); the others are counted, and one line says how many were left out.
 // [worker-thread] Only from inside PluginWorkPath, on the thread of that call: the host finds the
 // path through the calling thread.
 typedef void TProcExeHandleWorkPathErrorMsg(const char* ErrorMsg, const char* AdviceMsg);
 
-// Entry 12. The same with wide texts, which reach the batch log as they are.
+// Entry 12. The same with wide texts, which keep every character (within the bounds above).
 typedef void TProcExeHandleWorkPathErrorMsgW(const char16_t* ErrorMsg, const char16_t* AdviceMsg);
 
 // Entry 13. Asks the host to add Path (a full file path, or a full folder path ending with "/")

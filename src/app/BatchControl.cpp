@@ -175,6 +175,7 @@ void TBatchControl::RunLockedBatch(std::shared_ptr<const TkqSealedFolder> AInput
   FModule.InitInnerOuterCommonBatch();
   FModule.ChangeBatchStatus({bsCoreActive}, {});
   UpdateBatchStatusAndFrame(true);
+  LogCombinationsLeftOut();
   FClock->start();
 
   QEventLoop loop;
@@ -256,6 +257,15 @@ bool TBatchControl::HoldFolder(const QString& AFolder, bool AInput,
   FValidationFailure = FrontMainMessageText(language, *problem);
   MessageDlgTranslated(FValidationFailure, mtError, mbOK, 0);
   return false;
+}
+
+void TBatchControl::LogCombinationsLeftOut() {
+  FCombinationsLeftOut.clear();
+  for (const TLeftOutCombination& combination : FModule.Project().Combinations().LeftOut()) {
+    FCombinationsLeftOut.append(combination.Description());
+    FModule.WriteInBatchLog(QStringLiteral("  ") + FCombinationsLeftOut.last() +
+                            QStringLiteral("\r\n"));
+  }
 }
 
 void TBatchControl::StartEngine(std::shared_ptr<const TkqSealedFolder> AInput,
@@ -379,9 +389,12 @@ void TBatchControl::UpdateBatchStatus(bool ALogStatus) {
   if (!FPageView.NeedToUpdateUsedTime) return;
   FPageView.TimeUsed = TimeUsedText(MilliSecondsDiff(Now(), FPageView.BatchStartedDT));
   if (!ALogStatus) return;
-  const QString failedLine =
+  QString failedLine =
       FPathsFailed > 0 ? QStringLiteral("  Batch paths failed: %1.\r\n").arg(quint32(FPathsFailed))
                        : QString();
+  if (!FCombinationsLeftOut.isEmpty())
+    failedLine +=
+        QStringLiteral("  Batch combinations left out: %1.\r\n").arg(FCombinationsLeftOut.size());
   FModule.WriteInBatchLog(QStringLiteral("  Batch ended.\r\n") + interruptedLine +
                           QStringLiteral("  Batch time used was ") + FPageView.TimeUsed +
                           QStringLiteral("\r\n  Batch Paths to do (estimated): ") +

@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -107,9 +108,14 @@ class TBatchControl : public QObject {
   bool EngineFailed() const { return FEngineFailed; }
   // The paths of the last batch that failed (its engine's count).
   quint32 PathsFailed() const { return FPathsFailed; }
-  // Whether the last batch ended with failed paths or was stopped by an error: its log says
-  // what went wrong.
-  bool LastBatchHasProblems() const { return FPathsFailed > 0 || FEngineFailed; }
+  // The combinations of the project that the last batch left out, as they cannot run (each
+  // named in its batch log): their descriptions.
+  const QStringList& CombinationsLeftOut() const { return FCombinationsLeftOut; }
+  // Whether the last batch ended with failed paths, left out combinations or was stopped by an
+  // error: its log says what went wrong.
+  bool LastBatchHasProblems() const {
+    return FPathsFailed > 0 || FEngineFailed || !FCombinationsLeftOut.isEmpty();
+  }
   // The error that ended the last run outside the engine (its batch log could not be made or
   // written); empty when there was none. Whether the engine had started by then.
   const QString& RunFailure() const { return FRunFailure; }
@@ -142,6 +148,8 @@ class TBatchControl : public QObject {
   // resumed.
   void StartEngine(std::shared_ptr<const TkqSealedFolder> AInput,
                    std::shared_ptr<const TkqSealedFolder> AWork);
+  // Names in the batch log each stored combination of the project that cannot run.
+  void LogCombinationsLeftOut();
   void ApplyProgress();
   QString TimeUsedText(qint64 AMilliSecs) const;
   TkqlgLanguageController& Language() const;
@@ -150,6 +158,7 @@ class TBatchControl : public QObject {
   TBatchPageView FPageView;
   std::atomic<bool> FEngineFailed = false;
   std::atomic<quint32> FPathsFailed = 0;
+  QStringList FCombinationsLeftOut;
   QString FValidationFailure;
   QString FRunFailure;
   bool FEngineStarted = false;

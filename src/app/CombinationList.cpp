@@ -50,6 +50,15 @@ void WriteStrUtf8(TStream& AStream, const QString& AText) {
 
 // ---- Combinations ---------------------------------------------------------------------------
 
+QString TLeftOutCombination::Description() const {
+  return QStringLiteral(
+             "The combination of the filter \"%1\" with the plugin \"%2\" was left out: %3.")
+      .arg(StrEscapeControlChars(Pattern), StrEscapeControlChars(StrID),
+           PluginFound ? QStringLiteral("the plugin does not work on the paths the filter matches")
+                       : QStringLiteral("no such plugin is installed, or it was left out when the "
+                                        "program started"));
+}
+
 TMemoryStream* TPatternInstanceData::FindPropData(const QString& APropName) const {
   for (const TPropDataPerst& prop : PropDataPerstList)
     if (prop.PropName == APropName) return prop.Data.get();
@@ -95,10 +104,12 @@ void TCombinationList::Exchange(int AIndex1, int AIndex2) {
 
 void TCombinationList::Clear() {
   FItems.clear();
+  FLeftOut.clear();
 }
 
 void TCombinationList::Swap(TCombinationList& AOther) {
   FItems.swap(AOther.FItems);
+  FLeftOut.swap(AOther.FLeftOut);
 }
 
 // ---- Stream ---------------------------------------------------------------------------------
@@ -150,10 +161,11 @@ TPatternMeta* TCombinationList::ReadPattern(TStream& AStream) {
 void TCombinationList::ReadCombination(TStream& AStream) {
   TPatternMeta* pattern = ReadPattern(AStream);
   if (StreamReadByte(AStream) == 0) return;
-  TPluginStoredLibInfo* plugin = FindPluginByStrID(StreamReadStrUtf8(AStream));
-  TPatternInstanceData* item = pattern && plugin && CanCombine(*pattern, *plugin)
-                                   ? &AddCombinationItem(*pattern, *plugin)
-                                   : nullptr;
+  const QString strID = StreamReadStrUtf8(AStream);
+  TPluginStoredLibInfo* plugin = FindPluginByStrID(strID);
+  const bool runs = pattern && plugin && CanCombine(*pattern, *plugin);
+  TPatternInstanceData* item = runs ? &AddCombinationItem(*pattern, *plugin) : nullptr;
+  if (pattern && !runs) NoteLeftOut({pattern->PatType, strID, plugin != nullptr});
   const int propCount = ReadCount(AStream, kMinPropertyBytes, "property");
   for (int i = 0; i < propCount; ++i) {
     const QString name = StreamReadStrUtf8(AStream);
@@ -168,6 +180,13 @@ void TCombinationList::ReadCombination(TStream& AStream) {
       AStream.Seek(size, soCurrent);
     }
   }
+}
+
+void TCombinationList::NoteLeftOut(const TLeftOutCombination& ACombination) {
+  FLeftOut.append(ACombination);
+  if (kqLoggingProgram)
+    kqLoggingProgram->Log(nullptr, nullptr, QStringLiteral("CombinationLeftOut"),
+                          ACombination.Description());
 }
 
 QString TCombinationList::SaveToHexStr() const {

@@ -4,6 +4,7 @@
 // locked: main thread only. The list owns its combinations and their streams, not the patterns or
 // plug-in records they name.
 
+#include <QList>
 #include <QString>
 #include <QtGlobal>
 #include <map>
@@ -31,6 +32,18 @@ struct TPatternInstanceData {
 
   // The stream of APropName; nullptr when the combination has none.
   TMemoryStream* FindPropData(const QString& APropName) const;
+};
+
+// A stored combination that loading left out, as it cannot run: no plug-in has its identifier
+// (not installed here, or left out at start-up), or its plug-in does not work on the filter's
+// kind of path.
+struct TLeftOutCombination {
+  QString Pattern;
+  QString StrID;
+  bool PluginFound = false;
+
+  // One sentence naming the filter, the plug-in and why, control characters written out.
+  QString Description() const;
 };
 
 // The project's ordered filter/module combinations, and their binary form:
@@ -62,7 +75,8 @@ class TCombinationList {
   void SaveToStream(TStream& AStream) const;
   // Replaces the list by the stream's combinations, from its position. Keeps a combination
   // only when a discovered plug-in has its StrID and works on its pattern, and its pattern
-  // holds no control character; other ones are skipped. Raises EReadError for a stream
+  // holds no control character; other ones are skipped, those with a plug-in that cannot run
+  // noted in LeftOut() and in the program log. Raises EReadError for a stream
   // that ends early or holds a count that is negative or larger than what is left, and the
   // not-found error of a property name that the plug-in does not declare; the list is then empty.
   void LoadFromStream(TStream& AStream);
@@ -73,12 +87,16 @@ class TCombinationList {
 
   // The combinations as a batch run takes them.
   QList<TBatchCombinationSettings> BatchCombinations() const;
+  // The stored combinations the last load left out, in stored order; emptied with the list.
+  const QList<TLeftOutCombination>& LeftOut() const { return FLeftOut; }
 
  private:
   void ReadCombination(TStream& AStream);
   // nullptr for a damaged pattern (one holding control characters), which is logged.
   TPatternMeta* ReadPattern(TStream& AStream);
+  void NoteLeftOut(const TLeftOutCombination& ACombination);
 
   TPatternMetaList& FPatterns;
   std::vector<std::unique_ptr<TPatternInstanceData>> FItems;
+  QList<TLeftOutCombination> FLeftOut;
 };

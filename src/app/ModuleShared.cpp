@@ -245,6 +245,12 @@ void TModuleShared::RunCommandLineBatch() {
                    QStringLiteral("the batch failed; its batch log says why: ") + log);
   else if (const int signal = StopSignalReceived())
     SetStopSignalFailure(signal);
+  else if (const QStringList& leftOut = FBatchControl->CombinationsLeftOut(); !leftOut.isEmpty())
+    SetExitFailure(kqExitCombinationsLeftOut,
+                   QStringLiteral("the batch ran without %1 of the project's combinations: %2 Its "
+                                  "batch log: %3")
+                       .arg(leftOut.size())
+                       .arg(leftOut.join(u' '), log));
   else if (const quint32 failed = FBatchControl->PathsFailed())
     SetExitFailure(
         kqExitPathsFailed,

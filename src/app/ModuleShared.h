@@ -124,6 +124,7 @@ class TModuleShared : public TkqDataModuleGenericStruct {
   static constexpr int kqExitBatchFailed = 5;
   static constexpr int kqExitPathsFailed = 6;
   static constexpr int kqExitOtherCopyRunning = 7;
+  static constexpr int kqExitCombinationsLeftOut = 8;
   // A stop signal ends the run with 128 + the signal's number.
   static constexpr int kqExitSignalBase = 128;
 

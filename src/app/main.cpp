@@ -4,7 +4,6 @@
 
 #include <QFileInfo>
 #include <QStringList>
-#include <cstdio>
 #include <memory>
 
 #include "app/ModuleShared.h"
@@ -16,9 +15,8 @@
 #include "batch/PluginList.h"
 #include "foundation/AppGlobals.h"
 #include "foundation/InstanceLock.h"
-#include "foundation/Logging.h"
 #include "foundation/ProcessSignals.h"
-#include "foundation/StringHelpers.h"
+#include "foundation/StandardError.h"
 #include "foundation/StringPrimitives.h"
 #include "framework/CoreApplication.h"
 #include "framework/DataModuleGenericStruct.h"
@@ -63,12 +61,6 @@ void UsePicturesModule() {
   });
 }
 
-// Says in one line on standard error why the run ends as it does.
-void SayWhy(const QString& AReason) {
-  std::fprintf(stderr, "brindle: %s\n",
-               StrEscapeControlChars(LogTextCapped(AReason)).toLocal8Bit().constData());
-}
-
 // Creates the module (with the window half of AWindows), runs the program and ends the module;
 // the exit status. A run that ends with another status than 0 says why.
 int RunModule(const TWindowsModule* AWindows) {
@@ -92,7 +84,7 @@ int RunModule(const TWindowsModule* AWindows) {
     status = module.AppExitCode();
     reason = module.AppExitReason();
   }
-  if (status != 0) SayWhy(reason);
+  if (status != 0) WriteStandardErrorLine(reason);
   return status;
 }
 
@@ -104,7 +96,7 @@ int main(int argc, char* argv[]) {
   try {
     windows = WindowsOfRun(params);
   } catch (const Exception& E) {
-    SayWhy(QStringLiteral("the program failed to start: ") + E.Message());
+    WriteStandardErrorLine(QStringLiteral("the program failed to start: ") + E.Message());
     return 1;
   }
   AppPlatformPrepareForHide(params);

@@ -49,6 +49,7 @@
 #include "foundation/FolderAnchor.h"
 #include "foundation/Paths.h"
 #include "foundation/SealedFolder.h"
+#include "foundation/StringHelpers.h"
 
 std::atomic<TBatchEngine*> ActiveBatchEngine{nullptr};
 
@@ -88,6 +89,19 @@ QString RootOf(const TBatchSettings& ASettings) {
 std::shared_ptr<const TkqSealedFolder> HeldFolder(
     const std::shared_ptr<const TkqSealedFolder>& AHeld, const QString& AFolder) {
   return AHeld ? AHeld : TkqSealedFolder::Hold(AFolder, TkqFolderIdentity());
+}
+
+// Runs ACall, a call of ALib's work phase named by AEntryPoint; an Exception it raises goes on
+// naming both.
+void CallWorkPhase(const TPluginStoredLibInfo& ALib, const QString& AEntryPoint,
+                   const std::function<void()>& ACall) {
+  try {
+    ACall();
+  } catch (const Exception& E) {
+    throw Exception(
+        QStringLiteral("The plugin \"%1\" failed in its call %2: %3")
+            .arg(StrEscapeControlChars(ALib.PluginPathName()), AEntryPoint, E.Message()));
+  }
 }
 
 }  // namespace
@@ -182,7 +196,7 @@ void TBatchEngine::RunBatch() {
 void TBatchEngine::LogBatchError(std::exception_ptr AError) {
   TryWriteBatchLog(QStringLiteral("  Error occurred. The batch has been halted.\r\n"
                                   "  Error message: \"%1\".\r\n")
-                       .arg(ExceptionMessage(AError)));
+                       .arg(WorkPathReportText(ExceptionMessage(AError))));
 }
 
 void TBatchEngine::RunCombinations() {
@@ -213,18 +227,20 @@ void TBatchEngine::RunCombination(const QString& APattern, TBatchPluginProps& AP
                                   TBatchWorkerPool& APool) {
   TPluginStoredLibInfo& lib = *AProps.LibInfo_Ref;
   lib.LoadPlugin();
+  const TPluginReportScope reports(lib.PluginPathName(), QString());
   std::exception_ptr error;
   try {
-    lib.SP_SetupWorkStart();
+    CallWorkPhase(lib, QStringLiteral("PluginSetupWorkStart"), [&] { lib.SP_SetupWorkStart(); });
     PushProperties(AProps);
-    lib.SP_SetupWorkStartDone();
+    CallWorkPhase(lib, QStringLiteral("PluginSetupWorkStartDone"),
+                  [&] { lib.SP_SetupWorkStartDone(); });
     DispatchPaths(APattern, AProps, APool);
   } catch (...) {
     error = std::current_exception();
   }
   WaitForWorkers();
   try {
-    lib.SP_SetupWorkEnd();
+    CallWorkPhase(lib, QStringLiteral("PluginSetupWorkEnd"), [&] { lib.SP_SetupWorkEnd(); });
   } catch (...) {
     if (!error) error = std::current_exception();
   }
@@ -241,7 +257,9 @@ void TBatchEngine::PushProperties(TBatchPluginProps& AProps) {
     std::unique_ptr<TMemoryStream> stream =
         CreatePluginBatchDataStream(GetPluginBatchDataConversion(property->VisualPropType()), lib,
                                     name, AProps.PerstStream(name));
-    lib.SetPluginWorkData(name, *stream, &FTempPropFiles);
+    CallWorkPhase(lib,
+                  QStringLiteral("setting the property \"%1\"").arg(StrEscapeControlChars(name)),
+                  [&] { lib.SetPluginWorkData(name, *stream, &FTempPropFiles); });
   }
 }
 

@@ -87,9 +87,9 @@ void TBatchWorkPath::Execute() {
     UpdatedOutPath = FOutPath;
   } catch (...) {
     // Only the registration can fail here, before the plug-in is called.
-    TryWriteBatchLog(
-        EventHead() +
-        QStringLiteral("    * Error: \"%1\".\r\n").arg(ExceptionMessage(std::current_exception())));
+    TryWriteBatchLog(EventHead() +
+                     QStringLiteral("    * Error: \"%1\".\r\n")
+                         .arg(WorkPathReportText(ExceptionMessage(std::current_exception()))));
   }
 }
 
@@ -108,6 +108,7 @@ bool TBatchWorkPath::CallPlugin(bool& AAdvisePathBatchStop) {
     TBatchWorkerRegistration registration(*FBatchedFilesAndPluginsUniqueInstanceIdentifierList, lib,
                                           FInPath);
     const TkqSignalNote note(FatalSignalNote());
+    const TPluginReportScope reports(lib->PluginPathName(), FInPath);
     const auto start = std::chrono::steady_clock::now();
     try {
       lib->NP_WorkPath(&readIn, &writeOut);
@@ -120,8 +121,8 @@ bool TBatchWorkPath::CallPlugin(bool& AAdvisePathBatchStop) {
   FOutPath = QString::fromUtf16(buffer, end - buffer);
   if (error) {
     NoteBatchPathFailed(FInPath);
-    TryWriteBatchLog(EventHead() +
-                     QStringLiteral("    * Error: \"%1\".\r\n").arg(ExceptionMessage(error)));
+    TryWriteBatchLog(EventHead() + QStringLiteral("    * Error: \"%1\".\r\n")
+                                       .arg(WorkPathReportText(ExceptionMessage(error))));
     return false;
   }
   AAdvisePathBatchStop = writeOut.AdvisePathBatchStop;
@@ -130,19 +131,23 @@ bool TBatchWorkPath::CallPlugin(bool& AAdvisePathBatchStop) {
   return true;
 }
 
-QString TBatchWorkPath::FatalSignalNote() const {
+QString TBatchWorkPath::PluginNamed() const {
   const TPluginInfoCopy& info = FBatchPluginProps->LibInfo_Ref->PluginInfoCopy();
-  return FatalSignalNoteText(u"plugin \"" % info.PluginName % u"\" (" % info.StrID %
-                             u") was working on path \"" % StrEscapeControlChars(FInPath) % u'"');
+  return u'"' % StrEscapeControlChars(info.PluginName) % u"\" (" %
+         StrEscapeControlChars(info.StrID) % u')';
+}
+
+QString TBatchWorkPath::FatalSignalNote() const {
+  return FatalSignalNoteText(u"plugin " % PluginNamed() % u" was working on path \"" %
+                             StrEscapeControlChars(FInPath) % u'"');
 }
 
 QString TBatchWorkPath::EventHead() const {
-  const TPluginInfoCopy& info = FBatchPluginProps->LibInfo_Ref->PluginInfoCopy();
   return QStringLiteral(
              "  Events(s) occurred. All further batching on this \"path\" has been halted.\r\n"
              "  Input path was \"%1\".\r\n"
-             "  Plugin \"%2\" (%3) reported following:\r\n")
-      .arg(StrEscapeControlChars(FInPath), info.PluginName, info.StrID);
+             "  Plugin %2 reported following:\r\n")
+      .arg(StrEscapeControlChars(FInPath), PluginNamed());
 }
 
 bool TBatchWorkPath::CheckWorkPathOutput(bool AAdvisePathBatchStop) {

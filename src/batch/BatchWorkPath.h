@@ -69,6 +69,9 @@ class TBatchWorkPath : public TObject {
   bool CallPlugin(bool& AAdvisePathBatchStop);
   // True, with a batch-log entry, when the output path or an advice takes the path out.
   bool CheckWorkPathOutput(bool AAdvisePathBatchStop);
+  // The plug-in's name and identifier as the entries quote them: "name" (StrID), control
+  // characters written out.
+  QString PluginNamed() const;
   // The note a fatal signal writes while the plug-in works on the path.
   QString FatalSignalNote() const;
   // The batch-log entry's head: the halt line, the input path and the plug-in.

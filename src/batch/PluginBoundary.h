@@ -3,14 +3,16 @@
 // No C++ exception crosses the plug-in boundary: a host callback keeps the calling thread's first
 // error, which the host raises once the plug-in's entry point has returned, and a call into an
 // entry point is guarded too, so what escapes a plug-in written in C++ is raised by the host. Safe
-// from any thread: each thread keeps its own error.
+// from any thread: each thread keeps its own error; one on a thread that runs no entry point is
+// logged.
 
 #include <QString>
 #include <exception>
 #include <functional>
 #include <type_traits>
 
-// Keeps AError for the calling thread unless an earlier one is kept.
+// Keeps AError for the calling thread unless an earlier one is kept. On a thread that runs no
+// entry point (one a plug-in made) it goes to the program log and the open batch log instead.
 void KeepPluginCallbackError(std::exception_ptr AError);
 
 // Runs the body of a host callback that a plug-in calls back into (a verify report, say): what

@@ -164,6 +164,23 @@ void WriteStrUtf8(TStream& AStream, const QString& AText) {
   StreamWriteStrUtf8Bom(AStream, AText.toUtf8());
 }
 
+// Refuses a count or an index below 0 that AHandler was given, before anything is written.
+void RequireNotNegative(TPluginExeHandler AHandler, const char* AWhat, int AValue) {
+  if (AValue < 0)
+    throw EkqParamOutOfValidRangeError(QStringLiteral("The %1 %2 is negative. \r\nCould not \"%3\"")
+                                           .arg(QLatin1String(AWhat))
+                                           .arg(AValue)
+                                           .arg(HandlerName(AHandler)));
+}
+
+// The end of the init stream of APropName after its count, checked.
+TMemoryStream& InitStreamCount(TPluginExeHandler AHandler, const QString& APropName, int ACount) {
+  TMemoryStream& stream = InitStreamEnd(AHandler, APropName);
+  RequireNotNegative(AHandler, "count", ACount);
+  StreamWriteInt32(stream, ACount);
+  return stream;
+}
+
 // The end of a property's init stream after a new item's id and caption.
 TMemoryStream& InitStreamItem(TPluginExeHandler AHandler, const QString& APropName,
                               const QString& AID, const QString& ACaption) {
@@ -213,6 +230,10 @@ void ExeMakePropName(const QString& PropName, const QString& ShownName,
                      TVisualPropType VisualPropType, quint32 ReadyServices, const QString& Hint,
                      const QString& Help) {
   TPluginStoredLibInfo& lib = CallbackLib(pehMakePropName);
+  if (PropName.isEmpty())
+    throw EkqParamOutOfValidRangeError(
+        QStringLiteral("A property has no name: \"%1\". \r\nCould not \"%2\"")
+            .arg(lib.PluginPathName(), HandlerName(pehMakePropName)));
   if (VisualPropType < vtpChoiceSingle || VisualPropType > vptCustom)
     throw EkqParamOutOfValidRangeError(
         QStringLiteral("Property: \"%1\" has no valid type (%2): \"%3\". \r\nCould not \"%4\"")
@@ -232,7 +253,7 @@ void ExeSetPropMetasGrid(const QString& PropName, TPropGridIgnoreRowsLevel Ignor
 }
 
 void ExeSetPropChoiceValueCount(const QString& PropName, int Count) {
-  StreamWriteInt32(InitStreamEnd(pehSetPropChoiceValueCount, PropName), Count);
+  InitStreamCount(pehSetPropChoiceValueCount, PropName, Count);
 }
 
 void ExeAddPropChoiceValue(const QString& PropName, const QString& ChoiceID, const QString& Caption,
@@ -241,7 +262,7 @@ void ExeAddPropChoiceValue(const QString& PropName, const QString& ChoiceID, con
 }
 
 void ExeSetPropTextBoxValueCount(const QString& PropName, int Count) {
-  StreamWriteInt32(InitStreamEnd(pehSetPropTextBoxValueCount, PropName), Count);
+  InitStreamCount(pehSetPropTextBoxValueCount, PropName, Count);
 }
 
 void ExeSetPropTextBoxValue(const QString& PropName, const QString& TextBoxID,
@@ -250,7 +271,7 @@ void ExeSetPropTextBoxValue(const QString& PropName, const QString& TextBoxID,
 }
 
 void ExeSetPropGridColumnCount(const QString& PropName, int Count) {
-  StreamWriteInt32(InitStreamEnd(pehSetPropGridColumnCount, PropName), Count);
+  InitStreamCount(pehSetPropGridColumnCount, PropName, Count);
 }
 
 void ExeAddPropGridColumn(const QString& PropName, const QString& ColID, const QString& Caption,
@@ -261,12 +282,14 @@ void ExeAddPropGridColumn(const QString& PropName, const QString& ColID, const Q
 }
 
 void ExeSetPropDefaultGridValueCount(const QString& PropName, int Count) {
-  StreamWriteInt32(InitStreamEnd(pehSetPropDefaultGridValueCount, PropName), Count);
+  InitStreamCount(pehSetPropDefaultGridValueCount, PropName, Count);
 }
 
 void ExeAddPropDefaultGridValue(const QString& PropName, int ColIdx, int RowIdx,
                                 const QString& Value) {
   TMemoryStream& stream = InitStreamEnd(pehAddPropDefaultGridValue, PropName);
+  RequireNotNegative(pehAddPropDefaultGridValue, "column index", ColIdx);
+  RequireNotNegative(pehAddPropDefaultGridValue, "row index", RowIdx);
   StreamWriteInt32(stream, ColIdx);
   StreamWriteInt32(stream, RowIdx);
   WriteStrUtf8(stream, Value);
@@ -323,7 +346,9 @@ bool FindWorkerRegistration(QString& APluginPathName, QString& AWorkPath) {
 }  // namespace
 
 void LogWorkPathError(const QString& AErrorMsg, const QString& AAdviceMsg) {
-  LogWorkPathErrorOf(CurrentWorkPathOrigin(), AErrorMsg, AAdviceMsg);
+  // The first report, always written, has counted the path as failed.
+  const TWorkPathOrigin origin = CurrentWorkPathOrigin();
+  if (TPluginReportScope::TakeReport()) LogWorkPathErrorOf(origin, AErrorMsg, AAdviceMsg);
 }
 
 TWorkPathOrigin CurrentWorkPathOrigin() {
@@ -339,13 +364,15 @@ void LogWorkPathErrorOf(const TWorkPathOrigin& AOrigin, const QString& AErrorMsg
   // A report without advice has no advice line.
   const QString advice = AAdviceMsg.isEmpty() ? QString()
                                               : QStringLiteral("\r\n    * Advice message: \"") +
-                                                    AAdviceMsg + QStringLiteral("\".");
-  WriteBatchLog(
-      QStringLiteral("  Plugin path: \"%1\".\r\n"
-                     "  Work path: \"%2\".\r\n"
-                     "  Reported following:\r\n"
-                     "    * Error message: \"%3\".%4")
-          .arg(AOrigin.PluginPathName, StrEscapeControlChars(AOrigin.WorkPath), AErrorMsg, advice));
+                                                    WorkPathReportText(AAdviceMsg) +
+                                                    QStringLiteral("\".");
+  WriteBatchLog(QStringLiteral("  Plugin path: \"%1\".\r\n"
+                               "  Work path: \"%2\".\r\n"
+                               "  Reported following:\r\n"
+                               "    * Error message: \"%3\".%4")
+                    .arg(StrEscapeControlChars(AOrigin.PluginPathName),
+                         StrEscapeControlChars(AOrigin.WorkPath), WorkPathReportText(AErrorMsg),
+                         advice));
 }
 
 namespace {
@@ -375,18 +402,67 @@ void AddRequestedPath(const QString& APath) {
     QString pluginPathName, workPath;
     FindWorkerRegistration(pluginPathName, workPath);
     NoteBatchPathFailed(path);
+    if (!TPluginReportScope::TakeReport()) return;
     TryWriteBatchLog(QStringLiteral("  Requested path was not added to the batch.\r\n"
                                     "  Plugin path: \"%1\".\r\n"
                                     "  Work path: \"%2\".\r\n"
                                     "    * Error message: \"The requested path \"%3\" does not "
                                     "lie inside the batch root \"%4\".\".\r\n")
-                         .arg(pluginPathName, StrEscapeControlChars(workPath),
-                              StrEscapeControlChars(APath), StrEscapeControlChars(root->Path())));
+                         .arg(StrEscapeControlChars(pluginPathName),
+                              StrEscapeControlChars(workPath), WorkPathReportText(APath),
+                              StrEscapeControlChars(root->Path())));
     return;
   }
   // A folder joins the run as the walk lists folders, with its "/".
   std::lock_guard guard(*RequestedBatchPathsCS);
   RequestedBatchPaths->Add(folder && !path.endsWith(kqPathDelim) ? path + kqPathDelim : path);
+}
+
+// ---- Bounds of the reports -----------------------------------------------------------------
+
+QString WorkPathReportText(const QString& AText) {
+  if (AText.size() <= kqWorkPathReportMaxChars) return StrEscapeControlChars(AText);
+  qsizetype end = kqWorkPathReportMaxChars;
+  if (AText.at(end - 1).isHighSurrogate()) --end;
+  return StrEscapeControlChars(AText.first(end)) + QLatin1String(kqWorkPathReportCutMark);
+}
+
+namespace {
+
+thread_local TPluginReportScope* CurrentReportScope = nullptr;
+
+}  // namespace
+
+TPluginReportScope::TPluginReportScope(QString APluginPathName, QString AWorkPath)
+    : FPluginPathName(std::move(APluginPathName)),
+      FWorkPath(std::move(AWorkPath)),
+      FOuter(CurrentReportScope) {
+  CurrentReportScope = this;
+}
+
+TPluginReportScope::~TPluginReportScope() {
+  CurrentReportScope = FOuter;
+  if (FReports <= kqWorkPathReportsMax) return;
+  const QString workPath =
+      FWorkPath.isEmpty()
+          ? QString()
+          : QStringLiteral("  Work path: \"%1\".\r\n").arg(StrEscapeControlChars(FWorkPath));
+  try {
+    TryWriteBatchLog(QStringLiteral("  Plugin path: \"%1\".\r\n"
+                                    "%2"
+                                    "  %3 more report(s) were left out: a call of a plugin "
+                                    "writes at most %4.\r\n")
+                         .arg(StrEscapeControlChars(FPluginPathName), workPath)
+                         .arg(FReports - kqWorkPathReportsMax)
+                         .arg(kqWorkPathReportsMax));
+  } catch (...) {
+    // nothing may leave a destructor; the log's own errors went to the program log
+  }
+}
+
+bool TPluginReportScope::TakeReport() {
+  TPluginReportScope* scope = CurrentReportScope;
+  return !scope || ++scope->FReports <= kqWorkPathReportsMax;
 }
 
 // ---- The C entry points of the callback table ----------------------------------------------
@@ -397,13 +473,36 @@ QString AnsiArg(const char* AText) {
   return AText ? CodePageToStr(QByteArray(AText)) : QString();
 }
 
-// An 8-bit report: strict UTF-8, else the code page, so no character of it is lost.
-QString ReportArg(const char* AText) {
-  return AText ? Utf8OrAnsiToStr(QByteArray(AText)) : QString();
-}
-
 QString WideArg(const char16_t* AText) {
   return AText ? QString::fromUtf16(AText) : QString();
+}
+
+// ALength less a UTF-8 sequence that the end of the first ALength bytes of AText cuts.
+qsizetype WithoutCutSequence(const char* AText, qsizetype ALength) {
+  qsizetype lead = ALength;
+  while (lead > 0 && ALength - lead < 4 && (quint8(AText[lead - 1]) & 0xC0) == 0x80) --lead;
+  if (lead == 0) return ALength;
+  const quint8 byte = quint8(AText[lead - 1]);
+  const qsizetype need = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+  return ALength - (lead - 1) < need ? lead - 1 : ALength;
+}
+
+// An 8-bit report text: strict UTF-8, else the code page, so no character of it is lost. Only
+// as many bytes are read as make one code unit more than a report keeps.
+QString ReportArg(const char* AText) {
+  if (!AText) return QString();
+  constexpr qsizetype kMaxBytes = 4 * (kqWorkPathReportMaxChars + 1);
+  qsizetype length = qstrnlen(AText, kMaxBytes);
+  if (length == kMaxBytes) length = WithoutCutSequence(AText, length);
+  return Utf8OrAnsiToStr(QByteArray(AText, length));
+}
+
+// A wide report text, read as far as one code unit more than a report keeps.
+QString WideReportArg(const char16_t* AText) {
+  if (!AText) return QString();
+  qsizetype length = 0;
+  while (length <= kqWorkPathReportMaxChars && AText[length] != 0) ++length;
+  return QString::fromUtf16(AText, length);
 }
 
 // Runs ABody for a plug-in: what it raises is kept for the host, never unwound into the plug-in.
@@ -489,7 +588,7 @@ static void CallExeHandleWorkPathErrorMsg(const char* ErrorMsg, const char* Advi
 }
 
 static void CallExeHandleWorkPathErrorMsgW(const char16_t* ErrorMsg, const char16_t* AdviceMsg) {
-  Guarded([&] { ExeHandleWorkPathErrorMsgW(WideArg(ErrorMsg), WideArg(AdviceMsg)); });
+  Guarded([&] { ExeHandleWorkPathErrorMsgW(WideReportArg(ErrorMsg), WideReportArg(AdviceMsg)); });
 }
 
 static void CallExeRequestAddPathToBatch(const char16_t* Path) {

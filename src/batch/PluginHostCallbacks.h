@@ -106,8 +106,8 @@ QString BatchKeyFiles(quint32 AThreadId);
 // RaiseExeHandlerUnassigned when its flag is closed. Identifiers and widths travel as 8-bit
 // text, so they keep only what the code page holds; reports keep every character.
 
-// Declares a property of PluginExeCurLib; a name declared before is ignored. A kind outside
-// vtpChoiceSingle..vptCustom raises EkqParamOutOfValidRangeError.
+// Declares a property of PluginExeCurLib; a name declared before is ignored. An empty name and a
+// kind outside vtpChoiceSingle..vptCustom raise EkqParamOutOfValidRangeError.
 void ExeMakePropName(const QString& PropName, const QString& ShownName,
                      TVisualPropType VisualPropType, quint32 ReadyServices, const QString& Hint,
                      const QString& Help);
@@ -115,7 +115,8 @@ void ExeMakePropName(const QString& PropName, const QString& ShownName,
 // taken as pgirlNever.
 void ExeSetPropMetasGrid(const QString& PropName, TPropGridIgnoreRowsLevel IgnoreRowsLevel);
 
-// The defaults callbacks append to the init stream of PluginExeCurLib's property PropName.
+// The defaults callbacks append to the init stream of PluginExeCurLib's property PropName. A
+// negative count, column or row raises EkqParamOutOfValidRangeError and appends nothing.
 void ExeSetPropChoiceValueCount(const QString& PropName, int Count);
 void ExeAddPropChoiceValue(const QString& PropName, const QString& ChoiceID, const QString& Caption,
                            quint8 Selected);
@@ -131,12 +132,48 @@ void ExeAddPropDefaultGridValue(const QString& PropName, int ColIdx, int RowIdx,
 // The UTF-8 text of FileName in the plug-in's folder (empty when there is no such file).
 void ExeSetPropDefaultFileValue(const QString& PropName, const QString& FileName, int Flags);
 
-// Reports a problem of the calling worker's path to the batch log, both texts as they are.
-// Outside a batch worker it raises EkqValueOutOfValidRangeError.
+// Reports a problem of the calling worker's path to the batch log, both texts as
+// WorkPathReportText gives them. Outside a batch worker it raises EkqValueOutOfValidRangeError.
 void ExeHandleWorkPathErrorMsg(const QString& ErrorMsg, const QString& AdviceMsg);
 void ExeHandleWorkPathErrorMsgW(const QString& ErrorMsg, const QString& AdviceMsg);
 // Queues APath for the later combinations of the batch.
 void ExeRequestAddPathToBatch(const QString& Path);
+
+// ---- Bounds of the reports -----------------------------------------------------------------
+
+// The longest error or advice text of a report, in UTF-16 code units; a longer one is cut there
+// and ends with kqWorkPathReportCutMark.
+inline constexpr qsizetype kqWorkPathReportMaxChars = 4096;
+inline constexpr char kqWorkPathReportCutMark[] =
+    " [cut: the text was longer than 4096 characters]";
+// The most reports one plug-in call writes to the batch log (requested paths refused included);
+// the others are counted, and one line says how many were left out.
+inline constexpr int kqWorkPathReportsMax = 100;
+
+// AText as a report writes it: cut at kqWorkPathReportMaxChars (a surrogate pair stays whole)
+// with the mark, its control characters written out ("\r", "\x1B"). Any thread.
+QString WorkPathReportText(const QString& AText);
+
+// Bounds the reports made on the calling thread while it lives (one plug-in call): the first
+// kqWorkPathReportsMax are written, the others only counted, and the scope's end writes one
+// batch-log line with their number, naming APluginPathName and AWorkPath (none when empty).
+// Scopes nest; a report made outside every scope is not bounded.
+class TPluginReportScope {
+ public:
+  TPluginReportScope(QString APluginPathName, QString AWorkPath);
+  ~TPluginReportScope();
+  TPluginReportScope(const TPluginReportScope&) = delete;
+  TPluginReportScope& operator=(const TPluginReportScope&) = delete;
+
+  // Counts one more report of the calling thread's innermost scope; whether it may be written.
+  static bool TakeReport();
+
+ private:
+  const QString FPluginPathName;
+  const QString FWorkPath;
+  TPluginReportScope* const FOuter;
+  int FReports = 0;
+};
 
 // Raises the "tryed to call function" error for a closed callback, naming PluginExeCurLib.
 [[noreturn]] void RaiseExeHandlerUnassigned(const QString& ACallbackName);

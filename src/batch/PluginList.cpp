@@ -48,17 +48,27 @@ QString FolderOf(const QString& APath) {
   return ExcludeTrailingPathDelimiter(ExtractFilePath(APath));
 }
 
+// Lets ALib write its defaults; one that fails is said and gives False.
+bool WriteDefaults(TPluginStoredLibInfo& ALib) {
+  try {
+    ALib.SP_SetupPreEdit();
+    return true;
+  } catch (const Exception& E) {
+    LogPluginLeftOut(ALib, E, QStringLiteral("writing its defaults"));
+    return false;
+  }
+}
+
 }  // namespace
 
 void inpAllPluginLibInited() {
   ClearPluginExeInfoPaths();
   std::stable_sort(AllPluginLibs->begin(), AllPluginLibs->end(),
                    [](const auto& A, const auto& B) { return ComparePluginPathNames(*A, *B) < 0; });
-  for (const auto& lib : *AllPluginLibs) {
-    lib->SP_SetupPreEdit();
+  std::erase_if(*AllPluginLibs, [](const auto& ALib) { return !WriteDefaults(*ALib); });
+  for (const auto& lib : *AllPluginLibs)
     for (const auto& property : lib->Properties())
       AllPluginLibsPropIDs->Add(PropertyIDString(*lib, property->PropName()));
-  }
   AllPluginLibsShownNames->Clear();
   for (const auto& lib : *AllPluginLibs)
     AllPluginLibsShownNames->AddObject(

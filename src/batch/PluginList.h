@@ -27,9 +27,9 @@ void PluginList_Initialize();
 void PluginList_Finalize();
 
 // Finishes discovery once every plug-in has passed its set-up: orders AllPluginLibs by path
-// name, runs the defaults phase of each plug-in in that order (an exception of a plug-in ends it
-// and goes to the caller), collects the property identification strings and fills
-// AllPluginLibsShownNames in display order.
+// name, runs the defaults phase of each plug-in in that order (a plug-in that raises in it is
+// said, LogPluginLeftOut, and left out of the list), collects the property identification strings
+// and fills AllPluginLibsShownNames in display order.
 void inpAllPluginLibInited();
 // The first plug-in whose StrID equals AStrID exactly; nullptr when none.
 TPluginStoredLibInfo* FindPluginByStrID(const QString& AStrID);

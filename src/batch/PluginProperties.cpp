@@ -10,6 +10,7 @@
 #include "foundation/Errors.h"
 #include "foundation/Files.h"
 #include "foundation/StreamValues.h"
+#include "foundation/StringHelpers.h"
 #include "rtl/RegularFiles.h"
 #include "rtl/StringList.h"
 #include "rtl/SysUtils.h"
@@ -226,7 +227,8 @@ void TPluginStoredLibInfo::SetPluginWorkData(const QString& APropName,
                                      "  Plugin path: \"%1\".\r\n"
                                      "  Property: \"%2\".\r\n"
                                      "  File path: \"%3\".\r\n")
-                          .arg(FPluginPathName, APropName, path));
+                          .arg(StrEscapeControlChars(FPluginPathName),
+                               StrEscapeControlChars(APropName), StrEscapeControlChars(path)));
       DoPluginSetPropFileValue(APropName, path);
       break;
     }

@@ -10,6 +10,7 @@
 #include "foundation/AppGlobals.h"
 #include "foundation/Errors.h"
 #include "foundation/Logging.h"
+#include "foundation/StandardError.h"
 #include "foundation/StringHelpers.h"
 #include "rtl/SysUtils.h"
 
@@ -117,14 +118,16 @@ class TPluginUse {
   TPluginStoredLibInfo* FLib;
 };
 
-void LogLoadingFailure(const TPluginStoredLibInfo& ALib, const Exception& AError) {
-  if (kqLoggingProgram)
-    kqLoggingProgram->Log(
-        &ALib, &AError, QString(),
-        QStringLiteral("\"%1\" failed under loading.").arg(ALib.PluginPathName()));
-}
-
 }  // namespace
+
+void LogPluginLeftOut(const TPluginStoredLibInfo& ALib, const Exception& AError,
+                      const QString& APhase) {
+  const QString failed =
+      QStringLiteral("\"%1\" failed under %2.").arg(ALib.PluginPathName(), APhase);
+  if (kqLoggingProgram) kqLoggingProgram->Log(&ALib, &AError, QString(), failed);
+  WriteStandardErrorLine(
+      QStringLiteral("the plugin %1 It was left out: %2").arg(failed, AError.Message()));
+}
 
 bool TPluginStoredLibInfo::SP_SetupInit() {
   TInitPhase phase(this);
@@ -138,7 +141,7 @@ bool TPluginStoredLibInfo::SP_SetupInit() {
     CopyPluginInfo(*info);
     DoPluginSetupInit();
   } catch (const Exception& E) {
-    LogLoadingFailure(*this, E);
+    LogPluginLeftOut(*this, E, QStringLiteral("loading"));
     return false;
   }
   return true;

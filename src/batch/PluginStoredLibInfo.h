@@ -18,6 +18,7 @@
 #include "foundation/ProcessSignals.h"
 #include "rtl/Classes.h"
 
+class Exception;
 class TMemoryStream;
 class TPluginInternal;
 class TPluginProperty;
@@ -222,6 +223,11 @@ class TPluginStoredLibInfo : public TObject {
   bool FHasFile = false;
   bool FHasCustom = false;
 };
+
+// Says that ALib failed under APhase ("loading", "writing its defaults") with AError and is left
+// out: a block in the program log and a line on standard error.
+void LogPluginLeftOut(const TPluginStoredLibInfo& ALib, const Exception& AError,
+                      const QString& APhase);
 
 // The address of a plug-in's entry point; a missing one raises RaisePluginHandlerUnassigned(0,
 // AExportName, APluginPathName). Looked up before every call, never cached.

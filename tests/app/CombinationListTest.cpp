@@ -40,6 +40,7 @@ TEST_F(CombinationListTest, TheStoredExampleRoundTrips) {
   EXPECT_EQ(List.SaveToHexStr(), hex);
 }
 
+// The others are noted as left out, as they cannot run.
 TEST_F(CombinationListTest, KeepsOnlyCombinationsOfInstalledPluginsThatFitTheirPattern) {
   const QByteArray options = Int32(1) + S8("SORTED");
   const QByteArray stream =
@@ -62,6 +63,20 @@ TEST_F(CombinationListTest, KeepsOnlyCombinationsOfInstalledPluginsThatFitTheirP
   // "*.TXT" is the pattern registered by the first combination, with its spelling.
   EXPECT_EQ(PatternOf(1), "*.txt");
   EXPECT_EQ(memory.Position(), memory.Size());
+
+  // The two that name a plug-in which cannot run them are noted, and logged; not the empty one.
+  QStringList leftOut;
+  for (const TLeftOutCombination& combination : List.LeftOut())
+    leftOut << combination.Description();
+  EXPECT_EQ(leftOut, (QStringList{"The combination of the filter \"/img\" with the plugin \"ab\" "
+                                  "was left out: the plugin does not work on the paths the filter "
+                                  "matches.",
+                                  "The combination of the filter \"*.log\" with the plugin "
+                                  "\"missing\" was left out: no such plugin is installed, or it "
+                                  "was left out when the program started."}));
+  for (const QString& description : leftOut) EXPECT_TRUE(ProgramLogText().contains(description));
+  List.Clear();
+  EXPECT_TRUE(List.LeftOut().isEmpty());
 }
 
 TEST_F(CombinationListTest, DropsPatternsHoldingControlCharactersWithALogLine) {

@@ -477,9 +477,12 @@ TEST_F(EngineScenarioTest, AnErrorInTheEngineFailsTheRunLogsItAndStillEndsTheWor
   const auto engine = Run(Settings({"*.txt", "*.txt"}));
 
   EXPECT_TRUE(engine->BatchFailed());
-  EXPECT_EQ(EngineErrors, QStringList{"WorkStartDone failed"});
+  const QString error = "The plugin \"" + Script->PluginPathName() +
+                        "\" failed in its call PluginSetupWorkStartDone: WorkStartDone failed";
+  EXPECT_EQ(EngineErrors, QStringList{error});
   EXPECT_EQ(Log(), QStringList{"  Error occurred. The batch has been halted.\r\n"
-                               "  Error message: \"WorkStartDone failed\".\r\n"});
+                               "  Error message: \"" +
+                               error + "\".\r\n"});
   EXPECT_EQ(Phases(), (QStringList{"WorkStart", "WorkStartDone", "WorkEnd"}));
   EXPECT_TRUE(engine->TakeProgress().Done);
 }
@@ -625,9 +628,11 @@ TEST_F(EngineScenarioTest, CleanUpDeletesOnlyThePropertyFilesOfItsRun) {
   EXPECT_EQ(trash.entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
 }
 
+// The entry of a property file that cannot be written names it with its control characters
+// written out; the plug-in still gets the path.
 TEST_F(EngineScenarioTest, APropertyFileThatCannotBeWrittenIsLogged) {
-  WriteBytes(Dir.filePath("blocker"), "a file, not a folder");
-  kqAppDirTemp = Dir.filePath("blocker") + "/temp/";
+  WriteBytes(Dir.filePath("block\r\ner"), "a file, not a folder");
+  kqAppDirTemp = Dir.filePath("block\r\ner") + "/temp/";
   Make({"a.txt"});
   Run(Settings({"*.txt"}));
 
@@ -636,7 +641,7 @@ TEST_F(EngineScenarioTest, APropertyFileThatCannotBeWrittenIsLogged) {
                                      "  Plugin path: \"%1\".\r\n"
                                      "  Property: \"Notes\".\r\n"
                                      "  File path: \"%2prop1.val\".\r\n")
-                          .arg(Script->PluginPathName(), kqAppDirTemp));
+                          .arg(Script->PluginPathName(), Dir.filePath("block\\r\\ner/temp/")));
   EXPECT_TRUE(TScript::Get().Calls().contains("File Notes []"));
 }
 

@@ -113,17 +113,27 @@ TEST_F(DiscoveryTest, ScansTheExternalTreeByItsRules) {
   EXPECT_EQ(shown, (QStringList{"Nested", "Loose", "LOUD", "a"}));
 }
 
-TEST_F(DiscoveryTest, APluginThatFailsItsSetUpIsLeftOutAlone) {
+// A plug-in that fails its set-up or its defaults is left out with a line in the program log;
+// the others stay, with their properties.
+TEST_F(DiscoveryTest, APluginThatFailsItsSetUpOrDefaultsIsLeftOutAlone) {
   RegisterTestBuiltin();
   Place(ProbePath, "Broken/Probe.so");
   Place(ExampleNoopPath, "ExampleNoop/ExampleNoop.so");
-  ScopedEnv mode("BRINDLE_PROBE_MODE", "bad-kind");
-  LoadPluginList();
+  for (const auto& [mode, phase] :
+       {std::pair{"bad-kind", "loading"}, std::pair{"bad-defaults", "writing its defaults"}}) {
+    SCOPED_TRACE(mode);
+    ScopedEnv env("BRINDLE_PROBE_MODE", mode);
+    FreeAllPlugins();
+    LoadPluginList();
 
-  EXPECT_EQ(ShownNames(),
-            (QStringList{"External/ExampleNoop/ExampleNoop.so", "Internal/TestBuiltin/"}));
-  EXPECT_TRUE(ProgramLogLines().contains(QStringLiteral("Message: \"%1\" failed under loading.")
-                                             .arg(kqAppDirModules + "External/Broken/Probe.so")));
+    EXPECT_EQ(ShownNames(),
+              (QStringList{"External/ExampleNoop/ExampleNoop.so", "Internal/TestBuiltin/"}));
+    EXPECT_EQ(FindPluginByStrID("brindle_test_probe"), nullptr);
+    EXPECT_EQ(AllPluginLibsPropIDs->Count(), 12);
+    EXPECT_TRUE(ProgramLogLines().contains(
+        QStringLiteral("Message: \"%1\" failed under %2.")
+            .arg(kqAppDirModules + "External/Broken/Probe.so", QLatin1String(phase))));
+  }
 }
 
 TEST_F(DiscoveryTest, AMissingExternalFolderGivesOnlyTheBuiltIns) {

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "BatchTestSupport.h"
+#include "batch/PluginBoundary.h"
 #include "batch/PluginHostCallbacks.h"
 #include "batch/PluginStoredLibInfoExternal.h"
 #include "batch/PluginStoredLibInfoInternal.h"
@@ -224,6 +225,66 @@ TEST_F(CallbackTest, DefaultsNameOnlyDeclaredPropertiesAndFilesThatMayBeMissing)
   PluginExeCurLib = nullptr;
 }
 
+// A null property name, a negative count or index: through the table the call has no effect and
+// its error fails the entry point that made it.
+TEST_F(CallbackTest, DefaultsWithANegativeCountOrIndexOrNoNameWriteNothing) {
+  TPluginStoredLibInfo& lib = LoadTestBuiltin();
+  PluginExeCurLib = &lib;
+  lib.SetExeHandlersAssigned(true);
+  const TPluginExeCallBacksDefaults& table = PluginExeCallBacks.Defaults;
+  const QString tail = QStringLiteral(" \r\nCould not \"%1\"");
+  const struct {
+    const char* Property;
+    std::function<void()> Call;
+    QString Error;
+  } cases[] = {
+      {"Single", [&] { table.ExeSetPropChoiceValueCount("Single", -1); },
+       "The count -1 is negative." + tail.arg("ExeSetPropChoiceValueCount")},
+      {"Boxes", [&] { table.ExeSetPropTextBoxValueCount("Boxes", -2); },
+       "The count -2 is negative." + tail.arg("ExeSetPropTextBoxValueCount")},
+      {"Table", [&] { table.ExeSetPropGridColumnCount("Table", INT32_MIN); },
+       "The count -2147483648 is negative." + tail.arg("ExeSetPropGridColumnCount")},
+      {"Table", [&] { table.ExeSetPropDefaultGridValueCount("Table", -1); },
+       "The count -1 is negative." + tail.arg("ExeSetPropDefaultGridValueCount")},
+      {"Table", [&] { table.ExeAddPropDefaultGridValue("Table", -1, 0, u"x"); },
+       "The column index -1 is negative." + tail.arg("ExeAddPropDefaultGridValue")},
+      {"Table", [&] { table.ExeAddPropDefaultGridValue("Table", 0, -1, u"x"); },
+       "The row index -1 is negative." + tail.arg("ExeAddPropDefaultGridValue")},
+      {"Table", [&] { table.ExeAddPropGridColumn(nullptr, "COL", u"Col", "", 0); },
+       QStringLiteral("Property: \"\" does not seem to exist in plugin: \"%1\".")
+               .arg(lib.PluginPathName()) +
+           tail.arg("ExeAddPropGridColumn")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Error.toStdString());
+    const QByteArray before = Bytes(*lib.GetPluginInitData(c.Property));
+    EXPECT_EQ(
+        MessageOf([&] { GuardPluginExport(c.Call); }),
+        QStringLiteral("%1:%2").arg(
+            c.Error.startsWith(u'P') ? "Exception" : "EkqParamOutOfValidRangeError", c.Error));
+    EXPECT_EQ(Bytes(*lib.GetPluginInitData(c.Property)), before);
+  }
+  lib.SetExeHandlersAssigned(false);
+  PluginExeCurLib = nullptr;
+}
+
+TEST_F(CallbackTest, APropertyWithoutANameFailsTheDiscovery) {
+  class TPluginInternal_Nameless : public TPluginInternal_TestBuiltin {
+   public:
+    void PluginSetupInit() override {
+      ExeMakePropName(QString(), "Nameless", vptCustom, 0, "",
+                      "");  // a null name through the table
+    }
+  };
+  auto record = BuiltIn<TPluginInternal_Nameless>("Nameless");
+  EXPECT_FALSE(record->SP_SetupInit());
+  EXPECT_TRUE(record->Properties().empty());
+  EXPECT_TRUE(ProgramLogLines().join(u'\n').contains(
+      QStringLiteral("Exception Message: A property has no name: \"%1\". \nCould not "
+                     "\"ExeMakePropName\"")
+          .arg(record->PluginPathName())));
+}
+
 // ---- Batch callbacks ----
 
 class BatchCallbackTest : public CallbackTest {
@@ -304,6 +365,80 @@ TEST_F(BatchCallbackTest, AReportForAPathCanComeAfterItsCallFromAnotherThread) {
   EXPECT_EQ(BatchLog[1], BatchLog[0]);
   EXPECT_EQ(MessageOf([] { CurrentWorkPathOrigin(); }),
             QStringLiteral("EkqValueOutOfValidRangeError:"));
+}
+
+TEST(WorkPathReportTextTest, WritesControlCharactersOutAndCutsLongTexts) {
+  const QString mark = QString::fromLatin1(kqWorkPathReportCutMark);
+  const QString x4095(4095, u'x');
+  const struct {
+    QString Text;
+    QString Expected;
+  } cases[] = {
+      {"plain", "plain"},
+      {"a\r\n  Work path: \"b\".\x1b[2J\x7f", "a\\r\\n  Work path: \"b\".\\x1B[2J\\x7F"},
+      {x4095 + u'y', x4095 + u'y'},
+      {x4095 + "yz", x4095 + u'y' + mark},
+      {x4095 + QStringLiteral("😀"), x4095 + mark},  // a pair is not split
+      {x4095 + "\n\n", x4095 + "\\n" + mark},  // cut before the control characters are written out
+  };
+  for (const auto& c : cases) EXPECT_EQ(WorkPathReportText(c.Text), c.Expected);
+}
+
+// A shared object's report is read only as far as a report keeps: a long UTF-8 text is cut
+// between its characters, never read in the code page because the cut split one.
+TEST_F(BatchCallbackTest, ALongReportIsReadOnlyAsFarAsItIsKept) {
+  const QString mark = QString::fromLatin1(kqWorkPathReportCutMark);
+  const QByteArray wide(1 << 20, 'x');
+  const QString han = QStringLiteral("中");
+  const QByteArray longUtf8 = han.toUtf8().repeated(1 << 18);
+  const std::u16string longWide((1 << 20) + 1, u'w');
+  TPluginStoredLibInfo& lib = LoadTestBuiltin();
+  Register(lib, QStringLiteral("/batch/a.txt"));
+  PluginExeCallBacks.Defaults.Batch.ExeHandleWorkPathErrorMsg(longUtf8.constData(),
+                                                              wide.constData());
+  PluginExeCallBacks.Defaults.Batch.ExeHandleWorkPathErrorMsgW(longWide.c_str(), u"");
+  Unregister();
+  ASSERT_EQ(BatchLog.size(), 2);
+  EXPECT_TRUE(BatchLog[0].endsWith("    * Error message: \"" + han.repeated(4096) + mark +
+                                   "\".\r\n    * Advice message: \"" + QString(4096, u'x') + mark +
+                                   "\"."));
+  EXPECT_TRUE(BatchLog[1].contains("    * Error message: \"" + QString(4096, u'w') + mark + "\"."));
+}
+
+// One plug-in call writes at most kqWorkPathReportsMax reports, then one line for the rest;
+// the refused requests count too. A scope inside another counts its own.
+TEST_F(BatchCallbackTest, ACallsReportsAreBoundedInNumber) {
+  TPluginStoredLibInfo& lib = LoadTestBuiltin();
+  SetPluginExeRootBatchPath(QStringLiteral("/batch/"));
+  RequestedBatchPaths = std::make_unique<TStringList>();
+  RequestedBatchPathsCS = std::make_unique<TkqCriticalSection>();
+  Register(lib, QStringLiteral("/batch/a.txt"));
+  {
+    const TPluginReportScope outer(QStringLiteral("/plugins/p.so"), QString());
+    for (int i = 0; i < kqWorkPathReportsMax - 1; ++i) ExeHandleWorkPathErrorMsg("e", "");
+    {
+      const TPluginReportScope inner(QStringLiteral("/plugins/p.so"), "/batch/a\r.txt");
+      for (int i = 0; i < kqWorkPathReportsMax; ++i) ExeHandleWorkPathErrorMsg("f", "");
+      ExeRequestAddPathToBatch(QStringLiteral("/outside/x.txt"));
+      ExeHandleWorkPathErrorMsg("f", "");
+    }
+    ExeHandleWorkPathErrorMsg("e", "");
+    ExeRequestAddPathToBatch(QStringLiteral("/outside/y.txt"));
+  }
+  Unregister();
+  ASSERT_EQ(BatchLog.size(), 2 * kqWorkPathReportsMax + 2);
+  EXPECT_EQ(BatchLog.filter("Error message: \"f\"").size(), kqWorkPathReportsMax);
+  EXPECT_EQ(BatchLog.filter("Error message: \"e\"").size(), kqWorkPathReportsMax);
+  EXPECT_EQ(
+      BatchLog[2 * kqWorkPathReportsMax - 1],
+      QStringLiteral("  Plugin path: \"/plugins/p.so\".\r\n  Work path: \"/batch/a\\r.txt\".\r\n"
+                     "  2 more report(s) were left out: a call of a plugin writes at most "
+                     "100.\r\n"));
+  EXPECT_EQ(BatchLog.last(), QStringLiteral("  Plugin path: \"/plugins/p.so\".\r\n  1 more "
+                                            "report(s) were left out: a call of a plugin writes "
+                                            "at most 100.\r\n"));
+  RequestedBatchPaths.reset();
+  RequestedBatchPathsCS.reset();
 }
 
 TEST_F(BatchCallbackTest, AReportOutsideAWorkerOrWhileClosedIsRefused) {

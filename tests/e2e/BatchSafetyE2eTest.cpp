@@ -37,9 +37,7 @@ class SafetyE2eTest : public E2eTest {
   // Runs AProject in the program folder that holds the hostile plug-in, in AMode on APath.
   RunResult RunHostile(const QString& AProject, const QString& AMode,
                        const QString& APath = QString()) const {
-    return Run({":" + AProject, "-hide"},
-               {{"BRINDLE_HOSTILE_MODE", AMode}, {"BRINDLE_HOSTILE_PATH", APath}},
-               QStringLiteral(BRINDLE_HOSTILE_EXE));
+    return E2eTest::RunHostile(AProject, AMode, {{"BRINDLE_HOSTILE_PATH", APath}});
   }
 };
 

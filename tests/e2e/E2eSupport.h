@@ -149,6 +149,14 @@ class E2eTest : public testing::Test {
     return Finish(*Start(AParams, AEnv, AExe));
   }
 
+  // Runs AProject hidden in the program folder that holds the hostile test plug-in, with
+  // BRINDLE_HOSTILE_MODE set to AMode and the variables of AEnv.
+  RunResult RunHostile(const QString& AProject, const QString& AMode,
+                       QList<QPair<QString, QString>> AEnv = {}) const {
+    AEnv.append({"BRINDLE_HOSTILE_MODE", AMode});
+    return Run({":" + AProject, "-hide"}, AEnv, QStringLiteral(BRINDLE_HOSTILE_EXE));
+  }
+
   // A project file below the home folder with the given lines below its section line.
   QString WriteProject(const QString& AName, const QByteArray& ALines) const {
     const QString path = HomePath() + "projects/" + AName;
@@ -219,8 +227,8 @@ class E2eTest : public testing::Test {
   QTemporaryDir Home;
 };
 
-// An end-to-end test over the data folder's default input and work folders, made at the start,
-// and a folder outside both.
+// A run over the data folder's default input and work folders, made before each test, and a
+// folder outside both.
 class FoldersE2eTest : public E2eTest {
  protected:
   void SetUp() override {

@@ -7,16 +7,8 @@
 
 namespace {
 
-class ReportsE2eTest : public E2eTest {
+class ReportsE2eTest : public FoldersE2eTest {
  protected:
-  void SetUp() override {
-    E2eTest::SetUp();
-    ASSERT_TRUE(QDir().mkpath(Input()) && QDir().mkpath(Work()));
-  }
-
-  QString Input() const { return Data("temp/input/"); }
-  QString Work() const { return Data("temp/work/"); }
-
   // A project over the given folders (the default ones) with the given combinations.
   QString Project(const QList<QByteArray>& ACombinations,
                   const QByteArray& AInputDir = "?($AppDirData)?temp/input/") const {

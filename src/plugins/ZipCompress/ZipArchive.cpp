@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <optional>
 
 #include "foundation/Errors.h"
@@ -204,6 +205,16 @@ class TSealedSource {
   std::optional<TkqSealedFolder::TReplacement> FWritten;
 };
 
+// How libzip is to take an entry's name. It refuses a name marked UTF-8 that holds a control
+// character other than a line break or a tab; such a name is stored as its bytes, unmarked, which
+// readers take as code page 437: exact for ASCII.
+zip_flags_t NameEncoding(const QString& AName) {
+  const bool refused = std::any_of(AName.begin(), AName.end(), [](QChar AChar) {
+    return AChar.unicode() < 0x20 && !QStringView(u"\r\n\t").contains(AChar);
+  });
+  return refused ? ZIP_FL_ENC_RAW : ZIP_FL_ENC_UTF_8;
+}
+
 }  // namespace
 
 TZipArchive::TZipArchive(std::shared_ptr<const TkqSealedFolder> AFolder, const QString& APath)
@@ -243,8 +254,8 @@ void TZipArchive::Add(const QString& AFile, const QString& AName) {
     delete context;
     RaiseFromZip();
   }
-  const zip_int64_t index =
-      Zip().file_add(FZip, AName.toUtf8().constData(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
+  const zip_int64_t index = Zip().file_add(FZip, AName.toUtf8().constData(), source,
+                                           ZIP_FL_OVERWRITE | NameEncoding(AName));
   if (index < 0) {
     Zip().source_free(source);
     RaiseFromZip();

@@ -5,6 +5,7 @@
 //   BRINDLE_PROBE_MODE    null-info       PluginReturnInfo returns NULL
 //                         null-strings    every string of its information is NULL
 //                         bad-kind        declares a property of kind 7
+//                         bad-defaults    writes a negative count as its defaults
 //                         closed-callback PluginSetupWorkStart calls ExeRequestAddPathToBatch
 //                         (default: declares one single-choice property "Choice")
 
@@ -63,6 +64,10 @@ void PluginSetupInit(const TPluginExeInfo* ExeInfo, const TPluginExeCallBacks* C
 void PluginSetupPreEdit(const TPluginExeInfo* ExeInfo,
                         const TPluginExeCallBacksDefaults* CallBacks) {
   (void)ExeInfo;
+  if (InMode("bad-defaults")) {
+    CallBacks->ExeSetPropChoiceValueCount("Choice", -1);
+    return;
+  }
   CallBacks->ExeSetPropChoiceValueCount("Choice", 1);
   CallBacks->ExeAddPropChoiceValue("Choice", "ONLY", u"Only", 1);
 }

@@ -1,5 +1,6 @@
 // A plug-in that misbehaves on purpose, for the end-to-end tests. It works on files and folders,
-// declares no property, and BRINDLE_HOSTILE_MODE steers PluginWorkPath:
+// declares no property unless a mode says so, is named BRINDLE_HOSTILE_NAME when that is set,
+// and BRINDLE_HOSTILE_MODE steers it:
 //   crash     writes through a null pointer
 //   abort     calls abort()
 //   output    hands back BRINDLE_HOSTILE_PATH (UTF-8) as the output path
@@ -10,10 +11,20 @@
 //             (a minute at most), so that the batch outlasts whatever a test does meanwhile
 //   crash-info        writes through a null pointer when the host reads its information
 //   crash-work-start  writes through a null pointer when its work phase starts
+//   bad-defaults      declares a grid property and writes its defaults with a null property
+//                     name and negative counts
+//   setup-in-batch    declares a property and a column count again when its work phase starts
+//   stray-thread      when its work phase starts, declares a property and reports from a thread
+//                     of its own
+//   flood     reports BRINDLE_HOSTILE_REPORTS errors for the path (default 1), each error and
+//             advice BRINDLE_HOSTILE_REPORT_BYTES long (default 16)
 // Any other mode leaves every path as it is.
 
+#include <pthread.h>
+#include <stddef.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -27,9 +38,11 @@ static int InMode(const char* Mode) {
   return TestPluginEnvIs("BRINDLE_HOSTILE_MODE", Mode);
 }
 
-// BRINDLE_HOSTILE_PATH as UTF-16 (ASCII and two-byte UTF-8 sequences are enough here).
-static void PathArg(char16_t* AOut, size_t ASize) {
-  const unsigned char* in = (const unsigned char*)getenv("BRINDLE_HOSTILE_PATH");
+static char16_t Name[256];
+
+// The variable AName as UTF-16 (ASCII and two-byte UTF-8 sequences are enough here).
+static void EnvArg(const char* AName, char16_t* AOut, size_t ASize) {
+  const unsigned char* in = (const unsigned char*)getenv(AName);
   size_t n = 0;
   while (in != NULL && *in != 0 && n + 1 < ASize) {
     if (*in < 0x80) {
@@ -49,20 +62,39 @@ static void CrashIn(const char* Mode) {
 const TPluginInfo* PluginReturnInfo(const TPluginExeInfo* ExeInfo) {
   (void)ExeInfo;
   CrashIn("crash-info");
-  Info = TestPluginInfo(u"brindle_test_hostile", u"Hostile", cwcFiles | cwcFolders, u"",
+  EnvArg("BRINDLE_HOSTILE_NAME", Name, sizeof Name / sizeof *Name);
+  Info = TestPluginInfo(u"brindle_test_hostile", Name[0] != 0 ? Name : u"Hostile",
+                        cwcFiles | cwcFolders, u"",
                         u"Misbehaves for the end-to-end tests.");
   return &Info;
 }
 
 void PluginSetupInit(const TPluginExeInfo* ExeInfo, const TPluginExeCallBacks* CallBacks) {
   (void)ExeInfo;
-  (void)CallBacks;
+  if (InMode("bad-defaults")) CallBacks->ExeMakePropName("Grid", u"Grid", vptGrid, 0, u"", u"");
 }
 
 void PluginSetupPreEdit(const TPluginExeInfo* ExeInfo,
                         const TPluginExeCallBacksDefaults* CallBacks) {
   (void)ExeInfo;
-  (void)CallBacks;
+  if (!InMode("bad-defaults")) return;
+  CallBacks->ExeSetPropGridColumnCount("Grid", -1);
+  CallBacks->ExeAddPropGridColumn(NULL, "COL", u"Column", "", 0);
+  CallBacks->ExeSetPropDefaultGridValueCount("Grid", -5);
+}
+
+// The whole callback table, of which the batch view is the tail.
+static const TPluginExeCallBacks* WholeTable(const TPluginExeCallBacksBatch* ABatch) {
+  return (const TPluginExeCallBacks*)((const char*)ABatch -
+                                      offsetof(TPluginExeCallBacks, Defaults.Batch));
+}
+
+// Calls back from a thread that the host never called into.
+static void* StrayCalls(void* ACallBacks) {
+  const TPluginExeCallBacks* table = ACallBacks;
+  table->ExeMakePropName("Stray", u"Stray", vptGrid, 0, u"", u"");
+  table->Defaults.Batch.ExeHandleWorkPathErrorMsg("stray", "");
+  return NULL;
 }
 
 void PluginSetupWorkStart(const TPluginExeInfo* ExeInfo, const char16_t* const* RootBatchPath,
@@ -71,12 +103,35 @@ void PluginSetupWorkStart(const TPluginExeInfo* ExeInfo, const char16_t* const* 
   (void)RootBatchPath;
   Batch = CallBacks;
   CrashIn("crash-work-start");
+  if (InMode("setup-in-batch")) {
+    const TPluginExeCallBacks* table = WholeTable(CallBacks);
+    table->ExeMakePropName("Late", u"Late", vptGrid, 0, u"", u"");
+    table->Defaults.ExeSetPropGridColumnCount("Late", 2);
+  }
+  pthread_t stray;
+  if (InMode("stray-thread") &&
+      pthread_create(&stray, NULL, StrayCalls, (void*)WholeTable(CallBacks)) == 0)
+    pthread_join(stray, NULL);
 }
 
 void PluginSetupWorkStartDone(void) {}
 
 void PluginSetupWorkEnd(const TPluginExeInfo* ExeInfo) {
   (void)ExeInfo;
+}
+
+// BRINDLE_HOSTILE_REPORTS reports of BRINDLE_HOSTILE_REPORT_BYTES bytes each.
+static void Flood(void) {
+  const char* count = getenv("BRINDLE_HOSTILE_REPORTS");
+  const char* bytes = getenv("BRINDLE_HOSTILE_REPORT_BYTES");
+  const long reports = count != NULL ? atol(count) : 1;
+  const size_t size = bytes != NULL ? (size_t)atol(bytes) : 16;
+  char* text = malloc(size + 1);
+  if (text == NULL) return;
+  memset(text, 'x', size);
+  text[size] = 0;
+  for (long i = 0; i < reports; ++i) Batch->ExeHandleWorkPathErrorMsg(text, text);
+  free(text);
 }
 
 void PluginWorkPath(const TPluginPassedReadInProps* ReadIn, TPluginPassedWriteOutProps* WriteOut) {
@@ -86,12 +141,14 @@ void PluginWorkPath(const TPluginPassedReadInProps* ReadIn, TPluginPassedWriteOu
   if (InMode("abort")) {
     abort();
   } else if (InMode("output")) {
-    PathArg(*WriteOut->WorkPathNameOut, kqSafePathLength);
+    EnvArg("BRINDLE_HOSTILE_PATH", *WriteOut->WorkPathNameOut, kqSafePathLength);
   } else if (InMode("request")) {
-    PathArg(path, kqSafePathLength);
+    EnvArg("BRINDLE_HOSTILE_PATH", path, kqSafePathLength);
     Batch->ExeRequestAddPathToBatch(path);
   } else if (InMode("error")) {
     Batch->ExeHandleWorkPathErrorMsg("It went wrong", "Try again");
+  } else if (InMode("flood")) {
+    Flood();
   } else if (InMode("slow")) {
     const char* mark = getenv("BRINDLE_HOSTILE_PATH");
     FILE* file = mark != NULL ? fopen(mark, "a") : NULL;

@@ -102,6 +102,29 @@ TEST_F(ZipCompressTest, AFolderGetsASiblingArchiveOfItsOwnFilesWithoutSubfolders
                                                     {"Ünï.png", "pics/Ünï.png"}}));
 }
 
+// libzip refuses a name marked UTF-8 that holds a control character other than a line break or
+// a tab: such a name is stored as its bytes, unmarked, instead of failing the archive.
+TEST_F(ZipCompressTest, NamesWithControlCharactersAreArchivedAsTheirBytes) {
+  const QStringList names = {"b\x1b[2J.txt", "c\r\n\t.txt", QStringLiteral("中\x01.txt"),
+                             QStringLiteral("中.txt")};
+  for (const QString& name : names) Make({"odd/" + name});
+  EXPECT_EQ(Zip("odd/"), QStringList{"odd.zip"});
+  EXPECT_TRUE(Log().isEmpty()) << Log().join(u'\n').toStdString();
+  int code = 0;
+  zip_t* zip = zip_open(QFile::encodeName(Root + "odd.zip").constData(), ZIP_RDONLY, &code);
+  ASSERT_TRUE(zip);
+  QList<QByteArray> stored;
+  for (zip_int64_t i = 0; i < zip_get_num_entries(zip, 0); ++i)
+    stored << zip_get_name(zip, zip_uint64_t(i), ZIP_FL_ENC_RAW);
+  // A UTF-8 name without such characters still reads back as UTF-8.
+  const QString marked = QString::fromUtf8(zip_get_name(zip, 3, ZIP_FL_ENC_GUESS));
+  zip_close(zip);
+  QList<QByteArray> expected;
+  for (const QString& name : names) expected << name.toUtf8();
+  EXPECT_EQ(stored, expected);
+  EXPECT_EQ(marked, names[3]);
+}
+
 TEST_F(ZipCompressTest, AnExistingArchiveIsAddedToAndAnEntryOfTheSameNameReplaced) {
   Make({"a.txt"});
   WriteBytes(Root + "a.txt", "first");
