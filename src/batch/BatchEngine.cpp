@@ -138,7 +138,6 @@ TBatchEngine::TBatchEngine(const TBatchSettings& ASettings)
   BatchedFilesAndPluginsUniqueInstanceIdentifierList = std::make_unique<TkqThreadStringList>(true);
   RequestedBatchPaths = std::make_unique<TStringList>();
   RequestedBatchPathsCS = std::make_unique<TkqCriticalSection>();
-  FWorkPathesList.SetCaseSensitive(true);
   SetPriority(FSettings.ThreadPriority);
 }
 
@@ -192,7 +191,7 @@ void TBatchEngine::RunCombinations() {
   } closeBatchHandlers;
   {
     std::lock_guard guard(FCsWorkPathesList);
-    FWorkPathesList.Assign(&FRootWalk);
+    FWorkPathesList = std::exchange(FRootWalk, TBatchPathList(FSelectedActiveRootBatchPath));
   }
   FRootAnchor = std::make_unique<TkqFolderAnchor>(RootFolder());
   TBatchWorkerPool pool([this](TBatchWorkPath& AWorker) { OnWorkerTerminated(AWorker); },
@@ -298,7 +297,7 @@ void TBatchEngine::AppendRequestedPaths() {
     RequestedBatchPaths->Clear();
   }
   std::lock_guard guard(FCsWorkPathesList);
-  FWorkPathesList.AddStrings(requested);
+  for (const QString& path : requested) FWorkPathesList.Add(path);
 }
 
 int TBatchEngine::WorkPathesCount() {
@@ -308,7 +307,7 @@ int TBatchEngine::WorkPathesCount() {
 
 QString TBatchEngine::WorkPathAt(int AIndex) {
   std::lock_guard guard(FCsWorkPathesList);
-  return FWorkPathesList[AIndex];
+  return FWorkPathesList.At(AIndex);
 }
 
 // ---- Progress ----------------------------------------------------------------------------
@@ -433,7 +432,7 @@ void TBatchEngine::TakeStopAdvices(const TBatchWorkPath& AWorker) {
 // Called under FCsWorkPathesList.
 void TBatchEngine::UpdateWorkPathes(const TBatchWorkPath& AWorker) {
   const int index = AWorker.UpdatePathAtIndex;
-  const QString current = FWorkPathesList[index];
+  const QString current = FWorkPathesList.At(index);
   const QString& out = AWorker.UpdatedOutPath;
   if (out == current) return;
   if (!AWorker.WorkedOnFolder()) {
@@ -442,9 +441,8 @@ void TBatchEngine::UpdateWorkPathes(const TBatchWorkPath& AWorker) {
   }
   if (current.isEmpty()) return;  // nothing below an emptied entry to rewrite
   const QString renamed = out.isEmpty() ? QString() : PathAddDelim(out);
-  for (int i = 0; i < FWorkPathesList.Count(); ++i) {
-    const QString& entry = FWorkPathesList[i];
-    if (entry.startsWith(current))
-      FWorkPathesList.Put(i, renamed.isEmpty() ? QString() : renamed + entry.mid(current.size()));
-  }
+  for (int i = 0; i < FWorkPathesList.Count(); ++i)
+    if (FWorkPathesList.StartsWith(i, current))
+      FWorkPathesList.Put(
+          i, renamed.isEmpty() ? QString() : renamed + FWorkPathesList.At(i).mid(current.size()));
 }

@@ -15,6 +15,7 @@
 #include <memory>
 #include <mutex>
 
+#include "batch/BatchPathList.h"
 #include "batch/BatchSettings.h"
 #include "batch/BatchStatus.h"
 #include "foundation/Thread.h"
@@ -189,7 +190,7 @@ class TBatchEngine : public TkqThread {
   void CopyInputEntry(const TkqSealedWalkEntry& AEntry, TWorkFolderWriter& AWriter);
   void MakeWorkFolder(const QString& ARelFolder, TWorkFolderWriter& AWriter);
   void LogCopyError(const Exception& AError);
-  void ListRootEntry(const TkqSealedWalkEntry& AEntry);
+  bool ListRootEntry(const TkqSealedWalkEntry& AEntry);
   void RemoveLeftover(const TkqSealedWalkEntry& AEntry);
   void SkipEntry(const QString& APath, TkqWalkEntry AKind);
   const TkqSealedFolder& RootFolder() const;
@@ -220,14 +221,14 @@ class TBatchEngine : public TkqThread {
   bool FIncludeSubDirs = true;
   std::chrono::nanoseconds FQuickWorkCall = kqQuickWorkCall;
   TStringList FBatchPatternsSetupList{true};  // pattern to owned TBatchPluginProps
-  TStringList FRootWalk;                      // the root and its walk, listed by the count thread
+  TBatchPathList FRootWalk{FSelectedActiveRootBatchPath};  // the root and its walk, as listed
   std::unique_ptr<TkqFolderAnchor> FRootAnchor;  // the root's lookups while the combinations run
   QSet<QString> FFailedCopies;                   // work-folder files the copy could not make
   QStringList FTempPropFiles;                    // the property files this run wrote
 
   // The path list of the run, and the worker ends that rewrite it.
   std::mutex FCsWorkPathesList;
-  TStringList FWorkPathesList;
+  TBatchPathList FWorkPathesList{FSelectedActiveRootBatchPath};
 
   // The worker slots.
   mutable std::mutex FSlotLock;

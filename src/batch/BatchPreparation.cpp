@@ -391,38 +391,45 @@ void TBatchEngine::LogCopyError(const Exception& AError) {
 }
 
 // Lists the root and its walk, which the combination loop takes over, and counts the paths
-// that some filter handles. The walk goes below the held root's descriptor.
+// that some filter handles as they are listed. The walk goes below the held root's descriptor.
 void TBatchEngine::PrepCountInputWorkFiles() {
   const QString& root = FSelectedActiveRootBatchPath;
   FRootWalk.Clear();
-  FRootWalk.Add(root);
-  SealedFolderWalk(RootFolder(), FIncludeSubDirs, BatchWalkCanContinue,
-                   [this](const TkqSealedWalkEntry& AEntry) { ListRootEntry(AEntry); });
   quint32 count = 0;
-  for (int i = 0; i < FRootWalk.Count() && !Terminated(); ++i)
-    if (IsPathInSetupPatterns(FRootWalk[i], FBatchPatternsSetupList, root)) ++count;
+  const auto list = [&](const QString& APath) {
+    FRootWalk.Add(APath);
+    if (IsPathInSetupPatterns(APath, FBatchPatternsSetupList, root)) ++count;
+  };
+  list(root);
+  SealedFolderWalk(RootFolder(), FIncludeSubDirs, BatchWalkCanContinue,
+                   [&](const TkqSealedWalkEntry& AEntry) {
+                     if (ListRootEntry(AEntry)) list(AEntry.Path);
+                   });
   if (!Terminated()) FInputWorkPathesCount = count;
 }
 
-// Takes an entry of the root's walk into the run. Left out: links, entries the walk cannot hand
-// on, files whose copy failed, paths longer than a plug-in can return, and temporary files of the
-// program's own, which a killed run left behind (they are removed).
-void TBatchEngine::ListRootEntry(const TkqSealedWalkEntry& AEntry) {
+// Whether an entry of the root's walk joins the run. Left out: links, entries the walk cannot
+// hand on, files whose copy failed, paths longer than a plug-in can return, and temporary files
+// of the program's own, which a killed run left behind (they are removed).
+bool TBatchEngine::ListRootEntry(const TkqSealedWalkEntry& AEntry) {
   const QString& path = AEntry.Path;
-  if (AEntry.LeftOut) return SkipEntry(path, *AEntry.LeftOut);
-  if (!AEntry.IsFolder &&
-      TkqSealedFolder::IsTemporaryName(QStringView(path).sliced(path.lastIndexOf(u'/') + 1)))
-    return RemoveLeftover(AEntry);
-  if (FFailedCopies.contains(path)) return;
-  if (path.size() < kqSafePathLength) {
-    FRootWalk.Add(path);
-    return;
+  if (AEntry.LeftOut) {
+    SkipEntry(path, *AEntry.LeftOut);
+    return false;
   }
+  if (!AEntry.IsFolder &&
+      TkqSealedFolder::IsTemporaryName(QStringView(path).sliced(path.lastIndexOf(u'/') + 1))) {
+    RemoveLeftover(AEntry);
+    return false;
+  }
+  if (FFailedCopies.contains(path)) return false;
+  if (path.size() < kqSafePathLength) return true;
   NotePathFailed(path);
   TryWriteBatchLog(QStringLiteral("  Skipped \"%1\": the path is longer than the %2 "
                                   "characters a plugin can return.\r\n")
                        .arg(Shown(path))
                        .arg(kqSafePathLength - 1));
+  return false;
 }
 
 void TBatchEngine::RemoveLeftover(const TkqSealedWalkEntry& AEntry) {
