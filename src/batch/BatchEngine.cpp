@@ -432,13 +432,13 @@ void TBatchEngine::TakeStopAdvices(const TBatchWorkPath& AWorker) {
 // Called under FCsWorkPathesList.
 void TBatchEngine::UpdateWorkPathes(const TBatchWorkPath& AWorker) {
   const int index = AWorker.UpdatePathAtIndex;
-  const QString current = FWorkPathesList.At(index);
   const QString& out = AWorker.UpdatedOutPath;
-  if (out == current) return;
+  if (FWorkPathesList.Holds(index, out)) return;
   if (!AWorker.WorkedOnFolder()) {
     FWorkPathesList.Put(index, out);
     return;
   }
+  const QString current = FWorkPathesList.At(index);
   if (current.isEmpty()) return;  // nothing below an emptied entry to rewrite
   const QString renamed = out.isEmpty() ? QString() : PathAddDelim(out);
   for (int i = 0; i < FWorkPathesList.Count(); ++i)

@@ -220,7 +220,7 @@ class TBatchEngine : public TkqThread {
   std::shared_ptr<const TkqSealedFolder> FWorkFolder;
   bool FIncludeSubDirs = true;
   std::chrono::nanoseconds FQuickWorkCall = kqQuickWorkCall;
-  TStringList FBatchPatternsSetupList{true};  // pattern to owned TBatchPluginProps
+  TStringList FBatchPatternsSetupList{true};               // pattern to owned TBatchPluginProps
   TBatchPathList FRootWalk{FSelectedActiveRootBatchPath};  // the root and its walk, as listed
   std::unique_ptr<TkqFolderAnchor> FRootAnchor;  // the root's lookups while the combinations run
   QSet<QString> FFailedCopies;                   // work-folder files the copy could not make

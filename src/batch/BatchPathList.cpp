@@ -35,6 +35,11 @@ void TBatchPathList::Put(int AIndex, const QString& APath) {
   FWhole.insert_or_assign(AIndex, APath);
 }
 
+bool TBatchPathList::Holds(int AIndex, QStringView APath) const {
+  if (const auto whole = FWhole.find(AIndex); whole != FWhole.end()) return whole->second == APath;
+  return APath.size() == FRoot.size() + Tail(AIndex).size() && StartsWith(AIndex, APath);
+}
+
 bool TBatchPathList::StartsWith(int AIndex, QStringView APrefix) const {
   if (const auto whole = FWhole.find(AIndex); whole != FWhole.end())
     return whole->second.startsWith(APrefix);

@@ -7,9 +7,9 @@
 
 #include <QList>
 #include <QString>
-#include <utility>
 #include <QStringView>
 #include <unordered_map>
+#include <utility>
 
 class TBatchPathList {
  public:
@@ -20,14 +20,15 @@ class TBatchPathList {
   int Count() const { return int(FEnds.size()); }
   QString At(int AIndex) const;
   void Put(int AIndex, const QString& APath);
-  // Whether the path at AIndex starts with APrefix, without building it.
+  // Whether the path at AIndex starts with APrefix, or is APath, without building it.
   bool StartsWith(int AIndex, QStringView APrefix) const;
+  bool Holds(int AIndex, QStringView APath) const;
 
  private:
   QStringView Tail(int AIndex) const;
 
   QString FRoot;
-  QString FTails;         // each listed path without the root, one after another
-  QList<qsizetype> FEnds;  // where each path's tail ends in FTails
+  QString FTails;                           // each listed path without the root, one after another
+  QList<qsizetype> FEnds;                   // where each path's tail ends in FTails
   std::unordered_map<int, QString> FWhole;  // paths held whole, by index
 };

@@ -222,8 +222,9 @@ class TWorkFolderWriter {
 
  private:
   [[noreturn]] void RaiseCreateError(const QString& ARelPath) const {
-    throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2")
-                            .arg(Shown(TCopyTarget{FWorkDir, ARelPath}.Path()), SystemError(errno)));
+    throw EFCreateError(
+        QStringLiteral("Cannot create file \"%1\". %2")
+            .arg(Shown(TCopyTarget{FWorkDir, ARelPath}.Path()), SystemError(errno)));
   }
 
   // Copies AInput into AOutput, the new file AName of AFolder; a copy that fails takes the file

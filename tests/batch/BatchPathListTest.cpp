@@ -16,8 +16,11 @@ TBatchPathList Listed(const QStringList& APaths) {
 }
 
 TEST(BatchPathListTest, ReadsBackEveryPathInOrder) {
-  const QStringList paths = {Root, Root + QStringLiteral("a/"), Root + QStringLiteral("a/b.txt"),
-                             QStringLiteral("/elsewhere/c.txt"), QString(),
+  const QStringList paths = {Root,
+                             Root + QStringLiteral("a/"),
+                             Root + QStringLiteral("a/b.txt"),
+                             QStringLiteral("/elsewhere/c.txt"),
+                             QString(),
                              Root + QStringLiteral("\u00e9t\u00e9.txt")};
   const TBatchPathList list = Listed(paths);
   ASSERT_EQ(list.Count(), paths.size());
@@ -36,8 +39,9 @@ TEST(BatchPathListTest, PutReplacesOnlyItsEntry) {
   EXPECT_EQ(list.Count(), 0);
 }
 
-// Every prefix of every path, and near misses, inside the root, across its end and beyond it.
-TEST(BatchPathListTest, StartsWithAgreesWithTheBuiltPath) {
+// Every prefix of every path, the path itself, and near misses, inside the root, across its end and
+// beyond it.
+TEST(BatchPathListTest, PrefixAndEqualityAgreeWithTheBuiltPath) {
   TBatchPathList list = Listed({Root + QStringLiteral("sub/file.txt"), QStringLiteral("/data/r"),
                                 Root + QStringLiteral("other.txt")});
   list.Put(2, Root + QStringLiteral("renamed/other.txt"));
@@ -48,7 +52,11 @@ TEST(BatchPathListTest, StartsWithAgreesWithTheBuiltPath) {
     for (qsizetype cut = 0; cut <= path.size(); ++cut)
       EXPECT_TRUE(list.StartsWith(i, QStringView(path).first(cut))) << i << " " << cut;
     for (const QString& probe : probes)
-      EXPECT_EQ(list.StartsWith(i, probe), path.startsWith(probe)) << i << " " << probe.toStdString();
+      EXPECT_EQ(list.StartsWith(i, probe), path.startsWith(probe))
+          << i << " " << probe.toStdString();
+    EXPECT_TRUE(list.Holds(i, path)) << i;
+    EXPECT_FALSE(list.Holds(i, path.chopped(1))) << i;
+    EXPECT_FALSE(list.Holds(i, path + u'x')) << i;
   }
 }
 
