@@ -191,7 +191,7 @@ void TBatchEngine::RunCombinations() {
   } closeBatchHandlers;
   {
     std::lock_guard guard(FCsWorkPathesList);
-    FWorkPathesList = std::exchange(FRootWalk, TBatchPathList(FSelectedActiveRootBatchPath));
+    FWorkPathesList = std::exchange(FRootWalk, TBatchPathList());
   }
   FRootAnchor = std::make_unique<TkqFolderAnchor>(RootFolder());
   TBatchWorkerPool pool([this](TBatchWorkPath& AWorker) { OnWorkerTerminated(AWorker); },

@@ -221,14 +221,14 @@ class TBatchEngine : public TkqThread {
   bool FIncludeSubDirs = true;
   std::chrono::nanoseconds FQuickWorkCall = kqQuickWorkCall;
   TStringList FBatchPatternsSetupList{true};               // pattern to owned TBatchPluginProps
-  TBatchPathList FRootWalk{FSelectedActiveRootBatchPath};  // the root and its walk, as listed
+  TBatchPathList FRootWalk;  // the root and its walk, as listed
   std::unique_ptr<TkqFolderAnchor> FRootAnchor;  // the root's lookups while the combinations run
   QSet<QString> FFailedCopies;                   // work-folder files the copy could not make
   QStringList FTempPropFiles;                    // the property files this run wrote
 
   // The path list of the run, and the worker ends that rewrite it.
   std::mutex FCsWorkPathesList;
-  TBatchPathList FWorkPathesList{FSelectedActiveRootBatchPath};
+  TBatchPathList FWorkPathesList;
 
   // The worker slots.
   mutable std::mutex FSlotLock;

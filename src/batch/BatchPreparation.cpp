@@ -401,7 +401,7 @@ void TBatchEngine::LogCopyError(const Exception& AError) {
 // that some filter handles as they are listed. The walk goes below the held root's descriptor.
 void TBatchEngine::PrepCountInputWorkFiles() {
   const QString& root = FSelectedActiveRootBatchPath;
-  FRootWalk.Clear();
+  FRootWalk = TBatchPathList(RootFolder().Path());  // the prefix of every path the walk lists
   quint32 count = 0;
   const auto list = [&](const QString& APath) {
     FRootWalk.Add(APath);
