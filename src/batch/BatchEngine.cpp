@@ -152,7 +152,6 @@ TBatchEngine::TBatchEngine(const TBatchSettings& ASettings)
   BatchedFilesAndPluginsUniqueInstanceIdentifierList = std::make_unique<TkqThreadStringList>(true);
   RequestedBatchPaths = std::make_unique<TStringList>();
   RequestedBatchPathsCS = std::make_unique<TkqCriticalSection>();
-  FWorkPathesList.SetCaseSensitive(true);
   SetPriority(FSettings.ThreadPriority);
 }
 
@@ -206,7 +205,7 @@ void TBatchEngine::RunCombinations() {
   } closeBatchHandlers;
   {
     std::lock_guard guard(FCsWorkPathesList);
-    FWorkPathesList.Assign(&FRootWalk);
+    FWorkPathesList = std::exchange(FRootWalk, TBatchPathList());
   }
   FRootAnchor = std::make_unique<TkqFolderAnchor>(RootFolder());
   TBatchWorkerPool pool([this](TBatchWorkPath& AWorker) { OnWorkerTerminated(AWorker); },
@@ -320,7 +319,7 @@ void TBatchEngine::AppendRequestedPaths() {
     RequestedBatchPaths->Clear();
   }
   std::lock_guard guard(FCsWorkPathesList);
-  FWorkPathesList.AddStrings(requested);
+  for (const QString& path : requested) FWorkPathesList.Add(path);
 }
 
 int TBatchEngine::WorkPathesCount() {
@@ -330,7 +329,7 @@ int TBatchEngine::WorkPathesCount() {
 
 QString TBatchEngine::WorkPathAt(int AIndex) {
   std::lock_guard guard(FCsWorkPathesList);
-  return FWorkPathesList[AIndex];
+  return FWorkPathesList.At(AIndex);
 }
 
 // ---- Progress ----------------------------------------------------------------------------
@@ -455,18 +454,17 @@ void TBatchEngine::TakeStopAdvices(const TBatchWorkPath& AWorker) {
 // Called under FCsWorkPathesList.
 void TBatchEngine::UpdateWorkPathes(const TBatchWorkPath& AWorker) {
   const int index = AWorker.UpdatePathAtIndex;
-  const QString current = FWorkPathesList[index];
   const QString& out = AWorker.UpdatedOutPath;
-  if (out == current) return;
+  if (FWorkPathesList.Holds(index, out)) return;
   if (!AWorker.WorkedOnFolder()) {
     FWorkPathesList.Put(index, out);
     return;
   }
+  const QString current = FWorkPathesList.At(index);
   if (current.isEmpty()) return;  // nothing below an emptied entry to rewrite
   const QString renamed = out.isEmpty() ? QString() : PathAddDelim(out);
-  for (int i = 0; i < FWorkPathesList.Count(); ++i) {
-    const QString& entry = FWorkPathesList[i];
-    if (entry.startsWith(current))
-      FWorkPathesList.Put(i, renamed.isEmpty() ? QString() : renamed + entry.mid(current.size()));
-  }
+  for (int i = 0; i < FWorkPathesList.Count(); ++i)
+    if (FWorkPathesList.StartsWith(i, current))
+      FWorkPathesList.Put(
+          i, renamed.isEmpty() ? QString() : renamed + FWorkPathesList.At(i).mid(current.size()));
 }

@@ -15,6 +15,7 @@
 #include <memory>
 #include <mutex>
 
+#include "batch/BatchPathList.h"
 #include "batch/BatchSettings.h"
 #include "batch/BatchStatus.h"
 #include "foundation/Thread.h"
@@ -192,7 +193,7 @@ class TBatchEngine : public TkqThread {
   void CopyInputEntry(const TkqSealedWalkEntry& AEntry, TWorkFolderWriter& AWriter);
   void MakeWorkFolder(const QString& ARelFolder, TWorkFolderWriter& AWriter);
   void LogCopyError(const Exception& AError);
-  void ListRootEntry(const TkqSealedWalkEntry& AEntry);
+  bool ListRootEntry(const TkqSealedWalkEntry& AEntry);
   void RemoveLeftover(const TkqSealedWalkEntry& AEntry);
   void SkipEntry(const QString& APath, TkqWalkEntry AKind);
   const TkqSealedFolder& RootFolder() const;
@@ -222,15 +223,15 @@ class TBatchEngine : public TkqThread {
   std::shared_ptr<const TkqSealedFolder> FWorkFolder;
   bool FIncludeSubDirs = true;
   std::chrono::nanoseconds FQuickWorkCall = kqQuickWorkCall;
-  TStringList FBatchPatternsSetupList{true};  // pattern to owned TBatchPluginProps
-  TStringList FRootWalk;                      // the root and its walk, listed by the count thread
+  TStringList FBatchPatternsSetupList{true};               // pattern to owned TBatchPluginProps
+  TBatchPathList FRootWalk;  // the root and its walk, as listed
   std::unique_ptr<TkqFolderAnchor> FRootAnchor;  // the root's lookups while the combinations run
   QSet<QString> FFailedCopies;                   // work-folder files the copy could not make
   QStringList FTempPropFiles;                    // the property files this run wrote
 
   // The path list of the run, and the worker ends that rewrite it.
   std::mutex FCsWorkPathesList;
-  TStringList FWorkPathesList;
+  TBatchPathList FWorkPathesList;
 
   // The worker slots.
   mutable std::mutex FSlotLock;

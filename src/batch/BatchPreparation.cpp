@@ -66,12 +66,19 @@ QString Shown(const QString& APath) {
   return StrEscapeControlChars(APath);
 }
 
-[[noreturn]] void RaiseWriteError(const QString& ATarget) {
-  throw EWriteError(
-      QStringLiteral("Cannot write file \"%1\". %2").arg(Shown(ATarget), SystemError(errno)));
+// A file of the copy: its folder and its name below that, joined only for a message.
+struct TCopyTarget {
+  const QString& Folder;
+  const QString& RelPath;
+  QString Path() const { return Folder + RelPath; }
+};
+
+[[noreturn]] void RaiseWriteError(const TCopyTarget& ATarget) {
+  throw EWriteError(QStringLiteral("Cannot write file \"%1\". %2")
+                        .arg(Shown(ATarget.Path()), SystemError(errno)));
 }
 
-void WriteAll(int AOutput, const char* AData, ssize_t ASize, const QString& ATarget) {
+void WriteAll(int AOutput, const char* AData, ssize_t ASize, const TCopyTarget& ATarget) {
   while (ASize > 0) {
     const ssize_t written = ::write(AOutput, AData, size_t(ASize));
     if (written < 0 && errno == EINTR) continue;
@@ -81,7 +88,8 @@ void WriteAll(int AOutput, const char* AData, ssize_t ASize, const QString& ATar
   }
 }
 
-void CopyThroughBuffer(int AInput, int AOutput, const QString& ASource, const QString& ATarget) {
+void CopyThroughBuffer(int AInput, int AOutput, const QString& ASource,
+                       const TCopyTarget& ATarget) {
   char buffer[64 * 1024];
   for (;;) {
     const ssize_t got = ::read(AInput, buffer, sizeof buffer);
@@ -95,7 +103,7 @@ void CopyThroughBuffer(int AInput, int AOutput, const QString& ASource, const QS
 }
 
 // Copies the bytes of AInput to AOutput, in the kernel where the two files allow it.
-void CopyBytes(int AInput, int AOutput, const QString& ASource, const QString& ATarget) {
+void CopyBytes(int AInput, int AOutput, const QString& ASource, const TCopyTarget& ATarget) {
   for (;;) {
     const ssize_t copied = ::copy_file_range(AInput, nullptr, AOutput, nullptr, 1 << 30, 0);
     if (copied == 0) return;
@@ -185,47 +193,46 @@ class TWorkFolderWriter {
     return FCached.Handle();
   }
 
-  // Writes AInput's bytes as ARelPath below the work folder. Raises on failure, leaving no
-  // partial file behind. A name that nothing holds yet, as in an emptied work folder, gets the
-  // file made under it at once; a name in use gets the new file written beside it and renamed
-  // over it.
-  void WriteFile(int AInput, const QString& ASource, const QString& ARelPath) {
-    const qsizetype slash = ARelPath.lastIndexOf(kqPathDelim) + 1;
-    const int folder = Folder(ARelPath.first(slash));
-    const QString target = FWorkDir + ARelPath;
-    const QByteArray name = QFile::encodeName(ARelPath.sliced(slash));
-    TkqFileHandle fresh(::openat(folder, name.constData(),
+  // Writes AInput's bytes as ARelPath below the work folder, under ANative, the file's name as
+  // the file system holds it. Raises on failure, leaving no partial file behind. A name that
+  // nothing holds yet, as in an emptied work folder, gets the file made under it at once; a name
+  // in use gets the new file written beside it and renamed over it.
+  void WriteFile(int AInput, const QString& ASource, const QString& ARelPath,
+                 const QByteArray& ANative) {
+    const int folder = Folder(ARelPath.first(ARelPath.lastIndexOf(kqPathDelim) + 1));
+    TkqFileHandle fresh(::openat(folder, ANative.constData(),
                                  O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
     if (fresh.Handle() >= 0) {
-      CopyInto(fresh, folder, name, AInput, ASource, target);
+      CopyInto(fresh, folder, ANative, AInput, ASource, ARelPath);
       return;
     }
-    if (errno != EEXIST) RaiseCreateError(target);
+    if (errno != EEXIST) RaiseCreateError(ARelPath);
     const QByteArray temporary = TkqSealedFolder::TemporaryName("copy");
     TkqFileHandle output(::openat(folder, temporary.constData(),
                                   O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
-    if (output.Handle() < 0) RaiseCreateError(target);
-    CopyInto(output, folder, temporary, AInput, ASource, target);
-    if (::renameat(folder, temporary.constData(), folder, name.constData()) != 0) {
+    if (output.Handle() < 0) RaiseCreateError(ARelPath);
+    CopyInto(output, folder, temporary, AInput, ASource, ARelPath);
+    if (::renameat(folder, temporary.constData(), folder, ANative.constData()) != 0) {
       const int error = errno;
       ::unlinkat(folder, temporary.constData(), 0);
       errno = error;
-      RaiseCreateError(target);
+      RaiseCreateError(ARelPath);
     }
   }
 
  private:
-  [[noreturn]] static void RaiseCreateError(const QString& ATarget) {
+  [[noreturn]] void RaiseCreateError(const QString& ARelPath) const {
     throw EFCreateError(
-        QStringLiteral("Cannot create file \"%1\". %2").arg(Shown(ATarget), SystemError(errno)));
+        QStringLiteral("Cannot create file \"%1\". %2")
+            .arg(Shown(TCopyTarget{FWorkDir, ARelPath}.Path()), SystemError(errno)));
   }
 
   // Copies AInput into AOutput, the new file AName of AFolder; a copy that fails takes the file
   // away again.
-  static void CopyInto(const TkqFileHandle& AOutput, int AFolder, const QByteArray& AName,
-                       int AInput, const QString& ASource, const QString& ATarget) {
+  void CopyInto(const TkqFileHandle& AOutput, int AFolder, const QByteArray& AName, int AInput,
+                const QString& ASource, const QString& ARelPath) const {
     try {
-      CopyBytes(AInput, AOutput.Handle(), ASource, ATarget);
+      CopyBytes(AInput, AOutput.Handle(), ASource, {FWorkDir, ARelPath});
     } catch (...) {
       ::unlinkat(AFolder, AName.constData(), 0);
       throw;
@@ -358,7 +365,7 @@ void TBatchEngine::CopyInputEntry(const TkqSealedWalkEntry& AEntry, TWorkFolderW
   if (AEntry.IsFolder) return MakeWorkFolder(relative, AWriter);
   try {
     const TkqFileHandle input = OpenRegularInput(AEntry);
-    if (input.Valid()) AWriter.WriteFile(input.Handle(), AEntry.Path, relative);
+    if (input.Valid()) AWriter.WriteFile(input.Handle(), AEntry.Path, relative, AEntry.Native);
   } catch (const Exception& E) {
     const QString target = FWorkFolder->Path() + relative;
     FFailedCopies.insert(target);
@@ -391,43 +398,52 @@ void TBatchEngine::LogCopyError(const Exception& AError) {
 }
 
 // Lists the root and its walk below the held root's descriptor, which the combination loop
-// takes over, and counts the runs of a plug-in over a path that the combinations will make.
+// takes over, and counts as they are listed the runs of a plug-in over a path that the
+// combinations will make (a path once for every combination that hands it to its plug-in, as the
+// done count counts).
 void TBatchEngine::PrepCountInputWorkFiles() {
   const QString& root = FSelectedActiveRootBatchPath;
-  FRootWalk.Clear();
-  FRootWalk.Add(root);
-  SealedFolderWalk(RootFolder(), FIncludeSubDirs, BatchWalkCanContinue,
-                   [this](const TkqSealedWalkEntry& AEntry) { ListRootEntry(AEntry); });
-  // As the done count counts: a path once for every combination that hands it to its plug-in.
+  FRootWalk = TBatchPathList(RootFolder().Path());  // the prefix of every path the walk lists
   const TkqFolderAnchor anchor(RootFolder());
   quint32 count = 0;
-  for (int c = 0; c < FBatchPatternsSetupList.Count() && !Terminated(); ++c) {
-    const auto& props = *static_cast<const TBatchPluginProps*>(FBatchPatternsSetupList.Objects(c));
-    for (int i = 0; i < FRootWalk.Count(); ++i)
-      if (CombinationTakesPath(FBatchPatternsSetupList[c], props, FRootWalk[i], anchor)) ++count;
-  }
+  const auto list = [&](const QString& APath) {
+    FRootWalk.Add(APath);
+    for (int c = 0; c < FBatchPatternsSetupList.Count(); ++c) {
+      const auto& props =
+          *static_cast<const TBatchPluginProps*>(FBatchPatternsSetupList.Objects(c));
+      if (CombinationTakesPath(FBatchPatternsSetupList[c], props, APath, anchor)) ++count;
+    }
+  };
+  list(root);
+  SealedFolderWalk(RootFolder(), FIncludeSubDirs, BatchWalkCanContinue,
+                   [&](const TkqSealedWalkEntry& AEntry) {
+                     if (ListRootEntry(AEntry)) list(AEntry.Path);
+                   });
   if (!Terminated()) FInputWorkPathesCount = count;
 }
 
-// Takes an entry of the root's walk into the run. Left out: links, entries the walk cannot hand
-// on, files whose copy failed, paths longer than a plug-in can return, and temporary files of the
-// program's own, which a killed run left behind (they are removed).
-void TBatchEngine::ListRootEntry(const TkqSealedWalkEntry& AEntry) {
+// Whether an entry of the root's walk joins the run. Left out: links, entries the walk cannot
+// hand on, files whose copy failed, paths longer than a plug-in can return, and temporary files
+// of the program's own, which a killed run left behind (they are removed).
+bool TBatchEngine::ListRootEntry(const TkqSealedWalkEntry& AEntry) {
   const QString& path = AEntry.Path;
-  if (AEntry.LeftOut) return SkipEntry(path, *AEntry.LeftOut);
-  if (!AEntry.IsFolder &&
-      TkqSealedFolder::IsTemporaryName(QStringView(path).sliced(path.lastIndexOf(u'/') + 1)))
-    return RemoveLeftover(AEntry);
-  if (FFailedCopies.contains(path)) return;
-  if (path.size() < kqSafePathLength) {
-    FRootWalk.Add(path);
-    return;
+  if (AEntry.LeftOut) {
+    SkipEntry(path, *AEntry.LeftOut);
+    return false;
   }
+  if (!AEntry.IsFolder &&
+      TkqSealedFolder::IsTemporaryName(QStringView(path).sliced(path.lastIndexOf(u'/') + 1))) {
+    RemoveLeftover(AEntry);
+    return false;
+  }
+  if (FFailedCopies.contains(path)) return false;
+  if (path.size() < kqSafePathLength) return true;
   NotePathFailed(path);
   TryWriteBatchLog(QStringLiteral("  Skipped \"%1\": the path is longer than the %2 "
                                   "characters a plugin can return.\r\n")
                        .arg(Shown(path))
                        .arg(kqSafePathLength - 1));
+  return false;
 }
 
 void TBatchEngine::RemoveLeftover(const TkqSealedWalkEntry& AEntry) {

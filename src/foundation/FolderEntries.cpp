@@ -39,10 +39,12 @@ bool ReadEntryKind(int AFolder, const char* AName, unsigned char AType, TkqFolde
   return true;
 }
 
+// File names are UTF-8 here (QFile::decodeName's encoding); a valid name is decoded directly.
 void SetName(const char* AName, qsizetype ASize, TkqFolderEntry& AEntry) {
   AEntry.Native = QByteArray(AName, ASize);
-  AEntry.Name = QFile::decodeName(AEntry.Native);
   AEntry.NameUtf8 = QUtf8StringView(AName, ASize).isValidUtf8();
+  AEntry.Name =
+      AEntry.NameUtf8 ? QString::fromUtf8(AEntry.Native) : QFile::decodeName(AEntry.Native);
 }
 
 // Case-folded once per name: the same order as comparing without regard to case.
