@@ -409,10 +409,12 @@ TEST_F(BatchCallbackTest, ALongReportIsReadOnlyAsFarAsItIsKept) {
 // the refused requests count too. A scope inside another counts its own.
 TEST_F(BatchCallbackTest, ACallsReportsAreBoundedInNumber) {
   TPluginStoredLibInfo& lib = LoadTestBuiltin();
-  SetPluginExeRootBatchPath(QStringLiteral("/batch/"));
+  const QString root = Dir.filePath("batch") + u'/';
+  ASSERT_TRUE(QDir().mkpath(root));
+  SetPluginExeRootBatchPath(root);
   RequestedBatchPaths = std::make_unique<TStringList>();
   RequestedBatchPathsCS = std::make_unique<TkqCriticalSection>();
-  Register(lib, QStringLiteral("/batch/a.txt"));
+  Register(lib, root + "a.txt");
   {
     const TPluginReportScope outer(QStringLiteral("/plugins/p.so"), QString());
     for (int i = 0; i < kqWorkPathReportsMax - 1; ++i) ExeHandleWorkPathErrorMsg("e", "");

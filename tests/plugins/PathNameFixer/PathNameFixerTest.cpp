@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include "batch/PluginHostCallbacks.h"
 #include "plugins/common/FakeHost.h"
 #include "testutil/CaseName.h"
 
@@ -200,10 +201,13 @@ TEST_F(PathNameFixerTest, ANewPathTooLongToHandOnIsRefusedBeforeTheRename) {
   EXPECT_EQ(Fix(appendB, tooLong), tooLong);
   EXPECT_EQ(ReadBytes(Root + tooLong), tooLong.toUtf8());
   EXPECT_FALSE(QFileInfo::exists(Root + tooLong + u'b'));
-  EXPECT_EQ(Log(), QStringList{ReportedError(
-                       Fixer, Root + tooLong,
-                       QStringLiteral("The new path \"%1\" is too long; \"%2\" was not renamed.")
-                           .arg(Root + tooLong + u'b', Root + tooLong))});
+  // The message names two paths at the limit, so the report is cut.
+  const QString message =
+      QStringLiteral("The new path \"%1\" is too long; \"%2\" was not renamed.")
+          .arg(Root + tooLong + u'b', Root + tooLong);
+  EXPECT_EQ(Log(), QStringList{ReportedError(Fixer, Root + tooLong,
+                                             message.first(kqWorkPathReportMaxChars) +
+                                                 QLatin1String(kqWorkPathReportCutMark))});
 }
 
 // The batch of APatterns, each with the fixer's rules ARules, then the script on "*.*".
