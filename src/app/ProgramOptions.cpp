@@ -1,7 +1,11 @@
-// TProgramOptions: the program's defaults and its keys in "options.ini".
+// TProgramOptions: the defaults and the program's keys in "options.ini", both from the rows of
+// ProgramOptionRows.
 
 #include "app/ProgramOptions.h"
 
+#include <type_traits>
+
+#include "app/ProgramOptionRow.h"
 #include "foundation/IniHelpers.h"
 #include "framework/GenericShared.h"
 #include "rtl/IniFile.h"
@@ -9,14 +13,74 @@
 
 namespace {
 
-const QString kSectionGeneral = QStringLiteral("ProgramOptions.General");
-const QString kSectionReopenList = QStringLiteral("ReopenList");
-const QString kSectionSecurity = QStringLiteral("ProgramOptions.Security");
-const QString kSectionLogging = QStringLiteral("ProgramOptions.Logging");
+// The type of the field that a pointer to a member of TProgramOptions names.
+template <typename TField>
+struct TFieldType;
+template <typename T>
+struct TFieldType<T TProgramOptions::*> {
+  using Type = T;
+};
+template <typename TField>
+using FieldType = typename TFieldType<TField>::Type;
+
+void SaveRow(const TProgramOptions& AOptions, TMemIniFile& AIni, const TProgramOptionRow& ARow) {
+  const QString section = ARow.Section.toString();
+  const QString key = ARow.Key.toString();
+  std::visit(
+      [&](auto AField) {
+        using T = FieldType<decltype(AField)>;
+        const T& value = AOptions.*AField;
+        if constexpr (std::is_same_v<T, bool>) {
+          AIni.WriteBool(section, key, value);
+        } else if constexpr (std::is_same_v<T, int>) {
+          AIni.WriteInteger(section, key, value);
+        } else if constexpr (std::is_same_v<T, QString>) {
+          AIni.WriteString(section, key, value);
+        } else {
+          AIni.EraseSection(section);
+          IniWriteStringList(AIni, section, value);
+        }
+      },
+      ARow.Field);
+}
+
+void LoadRow(TProgramOptions& AOptions, const TMemIniFile& AIni, const TProgramOptionRow& ARow) {
+  if (ARow.Load) return ARow.Load(AOptions, AIni, ARow);
+  const QString section = ARow.Section.toString();
+  const QString key = ARow.Key.toString();
+  std::visit(
+      [&](auto AField) {
+        using T = FieldType<decltype(AField)>;
+        T& value = AOptions.*AField;
+        if constexpr (std::is_same_v<T, bool>) {
+          value = AIni.ReadBool(section, key, value);
+        } else if constexpr (std::is_same_v<T, int>) {
+          value = AIni.ReadInteger(section, key, value);
+        } else if constexpr (std::is_same_v<T, QString>) {
+          value = AIni.ReadString(section, key, value);
+        } else {
+          IniReadStringList(AIni, section, value, true, false);
+        }
+      },
+      ARow.Field);
+}
+
+void SetDefault(TProgramOptions& AOptions, const TProgramOptionRow& ARow) {
+  std::visit(
+      [&](auto AField) {
+        using T = FieldType<decltype(AField)>;
+        if constexpr (std::is_same_v<T, bool>)
+          AOptions.*AField = ARow.Default != 0;
+        else if constexpr (std::is_same_v<T, int>)
+          AOptions.*AField = ARow.Default;
+      },
+      ARow.Field);
+}
 
 }  // namespace
 
 TProgramOptions::TProgramOptions() : FProjectData_SavedVersion(kqAppVersionText) {
+  for (const TProgramOptionRow& row : ProgramOptionRows()) SetDefault(*this, row);
   FProjectData_CreatedDT = Now();
   FProjectData_ModifiedDT = FProjectData_CreatedDT;
 }
@@ -27,29 +91,11 @@ void TProgramOptions::SetProjectCurrentFilePath(const QString& AValue) {
 }
 
 void TProgramOptions::SaveProgramToIni(TMemIniFile& AIni) const {
-  AIni.WriteString(kSectionGeneral, QStringLiteral("UserDefaultProject"), FProjectUserDefaultPath);
-  AIni.WriteBool(kSectionGeneral, QStringLiteral("LoadLastProject"), FProjectAlwaysLoadLast);
-  AIni.WriteInteger(kSectionGeneral, QStringLiteral("ReopenListSize"), FProjectReopenListSize);
-  AIni.WriteString(kSectionGeneral, QStringLiteral("CurrentProject"), FProjectCurrentFilePath);
-  AIni.EraseSection(kSectionReopenList);
-  IniWriteStringList(AIni, kSectionReopenList, FProjectReopenList);
-  AIni.WriteBool(kSectionSecurity, QStringLiteral("HumanSafeMode"), FHumanSafeMode);
-  AIni.WriteInteger(kSectionLogging, QStringLiteral("BatchLogCount"), FBatchLogCount);
+  for (const TProgramOptionRow& row : ProgramOptionRows())
+    if (!row.Shared) SaveRow(*this, AIni, row);
 }
 
 void TProgramOptions::LoadProgramFromIni(const TMemIniFile& AIni) {
-  FProjectUserDefaultPath = AIni.ReadString(kSectionGeneral, QStringLiteral("UserDefaultProject"),
-                                            FProjectUserDefaultPath);
-  FProjectAlwaysLoadLast =
-      AIni.ReadBool(kSectionGeneral, QStringLiteral("LoadLastProject"), FProjectAlwaysLoadLast);
-  FProjectReopenListSize =
-      AIni.ReadInteger(kSectionGeneral, QStringLiteral("ReopenListSize"), FProjectReopenListSize);
-  SetProjectCurrentFilePath(FProjectAlwaysLoadLast
-                                ? AIni.ReadString(kSectionGeneral, QStringLiteral("CurrentProject"),
-                                                  FProjectCurrentFilePath)
-                                : QString());
-  IniReadStringList(AIni, kSectionReopenList, FProjectReopenList, true, false);
-  FHumanSafeMode = AIni.ReadBool(kSectionSecurity, QStringLiteral("HumanSafeMode"), FHumanSafeMode);
-  FBatchLogCount =
-      AIni.ReadInteger(kSectionLogging, QStringLiteral("BatchLogCount"), FBatchLogCount);
+  for (const TProgramOptionRow& row : ProgramOptionRows())
+    if (!row.Shared) LoadRow(*this, AIni, row);
 }

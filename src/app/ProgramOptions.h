@@ -4,23 +4,27 @@
 // owns the one instance; ProjectsList works on the reopen list inside it.
 
 #include <QString>
+#include <span>
 
 #include "framework/SharedProgramOptions.h"
 #include "rtl/StringList.h"
 
-// The program's own options, kept in "options.ini" after the framework's shared ones.
+struct TProgramOptionRow;
+
+// The program's own options, kept in "options.ini" after the framework's shared ones. Each
+// option is a row of ProgramOptionRows (app/ProgramOptionRow.h), which gives its key, default,
+// control and help.
 class TProgramOptions : public TkqSharedProgramOptions {
  public:
-  // The shared defaults, then: no last project at start-up, 8 reopen entries, human safe
-  // mode on, 40 batch logs kept, the open project's data dated now by this version.
+  // The shared defaults, then the rows' defaults; the open project's data dated now by this
+  // version.
   TProgramOptions();
   QString ClassName() const override { return QStringLiteral("TProgramOptions"); }
 
-  // Writes the program's keys into an options document; "ReopenList" holds exactly one key
-  // per entry.
+  // Writes the program's keys into an options document, in the rows' order; a list's section
+  // holds exactly one key per entry.
   void SaveProgramToIni(TMemIniFile& AIni) const;
-  // Reads them back, each defaulting to its current value. "CurrentProject" is taken only
-  // when "LoadLastProject" is True (else the current project is cleared); the reopen list is
+  // Reads them back in the same order, each defaulting to its current value; a list is
   // replaced only when the file has its first entry.
   void LoadProgramFromIni(const TMemIniFile& AIni);
 
@@ -54,8 +58,12 @@ class TProgramOptions : public TkqSharedProgramOptions {
   void SetBatchLogCount(int AValue) { FBatchLogCount = AValue; }
 
  protected:
-  bool FProjectAlwaysLoadLast = false;
-  int FProjectReopenListSize = 8;
+  // The table names the fields it keeps.
+  friend std::span<const TProgramOptionRow> ProgramOptionRows();
+
+  // Defaults of the fields in the table: the table's.
+  bool FProjectAlwaysLoadLast{};
+  int FProjectReopenListSize{};
   TStringList FProjectReopenList;
   QString FProjectUserDefaultPath;
   QString FProjectCurrentFilePath;
@@ -63,6 +71,6 @@ class TProgramOptions : public TkqSharedProgramOptions {
   QString FProjectData_SavedVersion;
   TDateTime FProjectData_CreatedDT = 0;
   TDateTime FProjectData_ModifiedDT = 0;
-  bool FHumanSafeMode = true;
-  int FBatchLogCount = 40;
+  bool FHumanSafeMode{};
+  int FBatchLogCount{};
 };

@@ -1,4 +1,5 @@
-// TFormOptions: the options window's controls, the dynamic help, OK and the active page.
+// TFormOptions: the options window's pages, its controls made from the option rows, the dynamic
+// help, OK and the active page.
 
 #include "app/windows/FormOptions.h"
 
@@ -18,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include "app/ModuleShared.h"
+#include "app/ProgramOptionRow.h"
 #include "app/Project.h"
 #include "app/ProjectsList.h"
 #include "app/windows/FormFront.h"
@@ -39,55 +41,27 @@ const QString kSectionHelp = QStringLiteral("__HelpText_ProgramOptions");
 const QString kKeyActivePage = QStringLiteral("pgcOptions.ActivePageIndex");
 constexpr int kTrackBarMinWidth = 120;
 
-constexpr TkqlgNativeText kProjectPathDefault = {
-    u"ProjectPathDefault",
-    u"Defines the path to the default project (containing setup). It is used everytime \"new "
-    u"project\" action is executed.\r\n\r\nIf the specified project file does not exist upon "
-    u"launch of {ProgramNameShort} a default template will be used instead."};
-constexpr TkqlgNativeText kProjectActiveDefault = {
-    u"ProjectActiveDefault",
-    u"Defines if {ProgramNameShort} should open with the last active project.\r\n\r\nIf the "
-    u"given project does not exist upon launch of {ProgramNameShort} the default project will be "
-    u"shown instead."};
-constexpr TkqlgNativeText kProjectReopenCount = {
-    u"ProjectReopenCount", u"Choose a value between {dynValueMin} and {dynValueMax}."};
-constexpr TkqlgNativeText kRememberStateWindows = {u"RememberStateWindows",
-                                                   u"Remember windows position, size, and state."};
-constexpr TkqlgNativeText kRememberStateToolbars = {
-    u"RememberStateToolbars", u"Remember toolbars position, size, and state."};
-constexpr TkqlgNativeText kRememberStateMisc = {u"RememberStateMisc",
-                                                u"Remember miscellaneous setup."};
-constexpr TkqlgNativeText kHumanSafeMode = {
-    u"HumanSafeMode",
-    u"This will have {ProgramNameShort} enforce \"as safe as possible\" user configuration of "
-    u"all setup not directly tied into specific plugins.\r\n\r\nIt can not hinder wrong setup of "
-    u"plugins. It can also not prevent plugins that have bugs to misbehave (the same risks as "
-    u"with most other software).\r\n\r\nRecommended to have checked as a safeguard."};
-constexpr TkqlgNativeText kBatchLogCount = {
-    u"BatchLogCount",
-    u"Choose a value between {dynValueMin} and {dynValueMax}.\r\n\r\nLog files are stored in "
-    u"\"{AppDirLogsBatchesDirRootPath}\".\r\n\r\nAs the number of log files outgrow the limit "
-    u"selected, the oldest log files will be deleted."};
-constexpr TkqlgNativeText kHelpTexts[] = {
-    kProjectPathDefault,    kProjectActiveDefault, kProjectReopenCount, kRememberStateWindows,
-    kRememberStateToolbars, kRememberStateMisc,    kHumanSafeMode,      kBatchLogCount};
+// The pages in tab order, each with the group that holds its options.
+struct TOptionsPage {
+  const char* Name;
+  const char* Caption;
+  const char* Group;
+  const char* GroupCaption;
+};
+constexpr TOptionsPage kPages[] = {{"tsGeneral", "General", "gbProjectsGP", "Projects"},
+                                   {"tsVisuals", "Visuals", "gbPersistenceVU",
+                                    "User Interface Persistence"},
+                                   {"tsSecurity", "Security", "gbBatchingSB", "Batching"},
+                                   {"tsLogging", "Logging", "gbBatchesLB", "Batches"}};
 
-QCheckBox* CheckBox(const char* AName, const char* ACaption, QWidget* AParent) {
-  auto* box = new QCheckBox(QString::fromUtf8(ACaption), AParent);
-  box->setObjectName(QString::fromLatin1(AName));
-  return box;
-}
-
-QLineEdit* NumberEdit(const char* AName, QWidget* AParent) {
+QLineEdit* NumberEdit(QWidget* AParent) {
   auto* edit = new QLineEdit(AParent);
-  edit->setObjectName(QString::fromLatin1(AName));
   edit->setMaximumWidth(60);
   return edit;
 }
 
-QSlider* TrackBar(const char* AName, int AMax, int ATicks, QWidget* AParent) {
+QSlider* TrackBar(int AMax, int ATicks, QWidget* AParent) {
   auto* bar = new QSlider(Qt::Horizontal, AParent);
-  bar->setObjectName(QString::fromLatin1(AName));
   bar->setMinimumWidth(kTrackBarMinWidth);
   bar->setRange(0, AMax);
   bar->setTickPosition(QSlider::TicksBelow);
@@ -95,28 +69,25 @@ QSlider* TrackBar(const char* AName, int AMax, int ATicks, QWidget* AParent) {
   return bar;
 }
 
-// A form row of a number box and the track bar linked to it.
-void AddLinkedRow(QFormLayout* AForm, const char* ALabel, QLineEdit* AEdit, QSlider* ABar) {
+// A form row after a label: a field and the control beside it.
+void AddPairRow(QFormLayout* AForm, QStringView ALabel, QWidget* AField, int AFieldStretch,
+                QWidget* ABeside, int ABesideStretch) {
   auto* row = new QHBoxLayout;
-  row->addWidget(AEdit);
-  row->addWidget(ABar, 1);
-  AForm->addRow(QString::fromUtf8(ALabel), row);
+  row->addWidget(AField, AFieldStretch);
+  row->addWidget(ABeside, ABesideStretch);
+  AForm->addRow(ALabel.toString(), row);
 }
 
-// A form whose long labels go above their fields.
-QFormLayout* Form(QGroupBox* AGroup) {
-  auto* form = new QFormLayout(AGroup);
-  form->setRowWrapPolicy(QFormLayout::WrapLongRows);
-  return form;
-}
-
-QGroupBox* Group(const char* AName, const char* ACaption, QWidget* APage) {
-  auto* layout = new QVBoxLayout(APage);
-  auto* group = new QGroupBox(QString::fromUtf8(ACaption), APage);
-  group->setObjectName(QString::fromLatin1(AName));
+// A group box filling the top of a page, with a form whose long labels go above their fields.
+QFormLayout* Group(const TOptionsPage& APage, QWidget* APageWidget) {
+  auto* layout = new QVBoxLayout(APageWidget);
+  auto* group = new QGroupBox(QString::fromUtf8(APage.GroupCaption), APageWidget);
+  group->setObjectName(QString::fromLatin1(APage.Group));
   layout->addWidget(group);
   layout->addStretch();
-  return group;
+  auto* form = new QFormLayout(group);
+  form->setRowWrapPolicy(QFormLayout::WrapLongRows);
+  return form;
 }
 
 }  // namespace
@@ -185,136 +156,147 @@ void TFormOptions::BuildForm() {
 }
 
 void TFormOptions::BuildPages(QTabWidget* APages) {
-  auto* general = new QWidget(APages);
-  general->setObjectName(QStringLiteral("tsGeneral"));
-  auto* projects = Form(Group("gbProjectsGP", "Projects", general));
-  FedtDefaultProjectGP = new QLineEdit(general);
-  FedtDefaultProjectGP->setObjectName(QStringLiteral("edtDefaultProjectGP"));
-  FedtDefaultProjectGP->setToolTip(
-      QStringLiteral("Be careful choosing the correct input from directory"));
-  auto* browse = new QToolButton(general);
-  browse->setObjectName(QStringLiteral("btnDefaultProjectGP"));
-  browse->setText(QStringLiteral("..."));
-  connect(browse, &QToolButton::clicked, this, &TFormOptions::btnDefaultProjectGPClick);
-  auto* path = new QHBoxLayout;
-  path->addWidget(FedtDefaultProjectGP, 1);
-  path->addWidget(browse);
-  projects->addRow(QStringLiteral("Default project:"), path);
-  FchkLoadLastProjectGP =
-      CheckBox("chkLoadLastProjectGP", "&Load last project on startup", general);
-  projects->addRow(FchkLoadLastProjectGP);
-  FedtReopenListSizeGP = NumberEdit("edtReopenListSizeGP", general);
-  FtbrReopenListSizeGP = TrackBar("tbrReopenListSizeGP", 20, 1, general);
-  AddLinkedRow(projects, "Reopen list size:", FedtReopenListSizeGP, FtbrReopenListSizeGP);
-  APages->addTab(general, QStringLiteral("General"));
+  for (const TOptionsPage& page : kPages) {
+    auto* widget = new QWidget(APages);
+    widget->setObjectName(QString::fromLatin1(page.Name));
+    QFormLayout* form = Group(page, widget);
+    for (const TProgramOptionRow& row : ProgramOptionRows())
+      if (row.Editor != TOptionEditor::None && row.Tab == QLatin1StringView(page.Name))
+        AddOptionControl(row, widget, form);
+    APages->addTab(widget, QString::fromUtf8(page.Caption));
+  }
+}
 
-  auto* visuals = new QWidget(APages);
-  visuals->setObjectName(QStringLiteral("tsVisuals"));
-  auto* persistence =
-      new QVBoxLayout(Group("gbPersistenceVU", "User Interface Persistence", visuals));
-  FchkWindowsVU = CheckBox("chkWindowsVU", "Save &windows setup", visuals);
-  FchkToolbarsVU = CheckBox("chkToolbarsVU", "Save &toolbars setup", visuals);
-  FchkMiscVU = CheckBox("chkMiscVU", "Save &miscellaneous setup", visuals);
-  for (QCheckBox* box : {FchkWindowsVU, FchkToolbarsVU, FchkMiscVU}) persistence->addWidget(box);
-  APages->addTab(visuals, QStringLiteral("Visuals"));
-
-  auto* security = new QWidget(APages);
-  security->setObjectName(QStringLiteral("tsSecurity"));
-  auto* batching = new QVBoxLayout(Group("gbBatchingSB", "Batching", security));
-  FchkHumanSafeModeSB = CheckBox("chkHumanSafeModeSB", "&Human safe mode", security);
-  batching->addWidget(FchkHumanSafeModeSB);
-  APages->addTab(security, QStringLiteral("Security"));
-
-  auto* logging = new QWidget(APages);
-  logging->setObjectName(QStringLiteral("tsLogging"));
-  auto* batches = Form(Group("gbBatchesLB", "Batches", logging));
-  FedtLogCountLB = NumberEdit("edtLogCountLB", logging);
-  FtbrLogCountLB = TrackBar("tbrLogCountLB", 100, 5, logging);
-  AddLinkedRow(batches, "Max number of batch log files:", FedtLogCountLB, FtbrLogCountLB);
-  APages->addTab(logging, QStringLiteral("Logging"));
-
-  FReopenListSizeLink = new TkqEdtLinked(*FedtReopenListSizeGP, *FtbrReopenListSizeGP);
-  FLogCountLink = new TkqEdtLinked(*FedtLogCountLB, *FtbrLogCountLB);
+void TFormOptions::AddOptionControl(const TProgramOptionRow& ARow, QWidget* APage,
+                                    QFormLayout* AForm) {
+  TOptionControl added{&ARow, nullptr};
+  switch (ARow.Editor) {
+    case TOptionEditor::CheckBox:
+      added.Control = new QCheckBox(ARow.Caption.toString(), APage);
+      AForm->addRow(added.Control);
+      break;
+    case TOptionEditor::NumberBar: {
+      auto* edit = NumberEdit(APage);
+      auto* bar = TrackBar(ARow.Max, ARow.Ticks, APage);
+      added.Control = edit;
+      added.Companion = bar;
+      added.Link = new TkqEdtLinked(*edit, *bar);
+      AddPairRow(AForm, ARow.Caption, edit, 0, bar, 1);
+      break;
+    }
+    case TOptionEditor::ProjectPath: {
+      auto* edit = new QLineEdit(APage);
+      auto* browse = new QToolButton(APage);
+      browse->setText(QStringLiteral("..."));
+      connect(browse, &QToolButton::clicked, this, [this, edit] { btnDefaultProjectGPClick(edit); });
+      added.Control = edit;
+      added.Companion = browse;
+      AddPairRow(AForm, ARow.Caption, edit, 1, browse, 0);
+      break;
+    }
+    case TOptionEditor::None:
+      return;
+  }
+  added.Control->setObjectName(ARow.Control.toString());
+  if (added.Companion) added.Companion->setObjectName(ARow.Companion.toString());
+  if (!ARow.Hint.isEmpty()) added.Control->setToolTip(ARow.Hint.toString());
+  FOptionControls.push_back(added);
 }
 
 void TFormOptions::FormCreate() {
-  TProgramOptions& options = Options();
   FpgcOptions->setCurrentIndex(0);
-  FedtDefaultProjectGP->setText(options.ProjectUserDefaultPath());
-  FchkLoadLastProjectGP->setChecked(options.ProjectAlwaysLoadLast());
-  FReopenListSizeLink->LoadValue(options.ProjectReopenListSize());
-  FchkWindowsVU->setChecked(options.SaveWindowsSetup());
-  FchkToolbarsVU->setChecked(options.SaveToolbarsSetup());
-  FchkMiscVU->setChecked(options.SaveMiscSetup());
-  FchkHumanSafeModeSB->setChecked(options.HumanSafeMode());
-  FLogCountLink->LoadValue(options.BatchLogCount());
+  for (const TOptionControl& control : FOptionControls) LoadOptionControl(control);
   FocusPageControl();
 }
 
 // ---- Behaviour ------------------------------------------------------------------------------
 
+void TFormOptions::LoadOptionControl(const TOptionControl& AControl) const {
+  const TProgramOptions& options = Options();
+  const TProgramOptionRow& row = *AControl.Row;
+  switch (row.Editor) {
+    case TOptionEditor::CheckBox:
+      static_cast<QCheckBox*>(AControl.Control)->setChecked(row.In<bool>(options));
+      break;
+    case TOptionEditor::NumberBar:
+      AControl.Link->LoadValue(row.In<int>(options));
+      break;
+    case TOptionEditor::ProjectPath:
+      static_cast<QLineEdit*>(AControl.Control)->setText(row.In<QString>(options));
+      break;
+    case TOptionEditor::None:
+      break;
+  }
+}
+
+void TFormOptions::StoreOptionControl(const TOptionControl& AControl) const {
+  TProgramOptions& options = Options();
+  const TProgramOptionRow& row = *AControl.Row;
+  switch (row.Editor) {
+    case TOptionEditor::CheckBox:
+      row.In<bool>(options) = static_cast<QCheckBox*>(AControl.Control)->isChecked();
+      break;
+    case TOptionEditor::NumberBar:
+      row.In<int>(options) = static_cast<QSlider*>(AControl.Companion)->value();
+      break;
+    case TOptionEditor::ProjectPath:
+      row.In<QString>(options) = static_cast<QLineEdit*>(AControl.Control)->text();
+      break;
+    case TOptionEditor::None:
+      break;
+  }
+}
+
+const TFormOptions::TOptionControl* TFormOptions::FindOptionControl(const QWidget* AWidget) const {
+  for (const TOptionControl& control : FOptionControls)
+    if (AWidget == control.Control || AWidget == control.Companion) return &control;
+  return nullptr;
+}
+
+// The first option of the page shown takes the focus.
 void TFormOptions::FocusPageControl() {
-  QWidget* page = FpgcOptions->currentWidget();
-  QWidget* control = page == FpgcOptions->widget(0)   ? static_cast<QWidget*>(FedtDefaultProjectGP)
-                     : page == FpgcOptions->widget(1) ? static_cast<QWidget*>(FchkWindowsVU)
-                     : page == FpgcOptions->widget(2) ? static_cast<QWidget*>(FchkHumanSafeModeSB)
-                                                      : static_cast<QWidget*>(FedtLogCountLB);
-  control->setFocus();
-  OnEnterExit(control);
+  const QString page = FpgcOptions->currentWidget()->objectName();
+  for (const TOptionControl& control : FOptionControls) {
+    if (control.Row->Tab != page) continue;
+    control.Control->setFocus();
+    OnEnterExit(control.Control);
+    return;
+  }
 }
 
 void TFormOptions::OnEnterExit(QWidget* AControl) {
   TkqlgLanguageController& language = *LanguageComposite().Core();
-  const auto range = [&language](const QSlider* ABar) {
-    language.AddTemplateVar(QStringLiteral("dynValueMin"), QString::number(ABar->minimum()),
+  const TOptionControl* control = FindOptionControl(AControl);
+  if (!control) {
+    FmemHelp->setPlainText(language.Get_TransResStr(
+        kqlgTransIDShared, QStringLiteral("__MixedText__Module"),
+        QStringLiteral("NoHelpAvailableTopic"), QStringLiteral("No help available for this topic."),
+        true));
+    return;
+  }
+  if (control->Row->Editor == TOptionEditor::NumberBar) {
+    const auto* bar = static_cast<const QSlider*>(control->Companion);
+    language.AddTemplateVar(QStringLiteral("dynValueMin"), QString::number(bar->minimum()),
                             nullptr, true);
-    language.AddTemplateVar(QStringLiteral("dynValueMax"), QString::number(ABar->maximum()),
+    language.AddTemplateVar(QStringLiteral("dynValueMax"), QString::number(bar->maximum()),
                             nullptr, true);
-  };
-  const TkqlgNativeText* text = nullptr;
-  if (AControl == FedtDefaultProjectGP ||
-      AControl == findChild<QWidget*>(QStringLiteral("btnDefaultProjectGP")))
-    text = &kProjectPathDefault;
-  else if (AControl == FchkLoadLastProjectGP)
-    text = &kProjectActiveDefault;
-  else if (AControl == FedtReopenListSizeGP || AControl == FtbrReopenListSizeGP)
-    range(FtbrReopenListSizeGP), text = &kProjectReopenCount;
-  else if (AControl == FchkWindowsVU)
-    text = &kRememberStateWindows;
-  else if (AControl == FchkToolbarsVU)
-    text = &kRememberStateToolbars;
-  else if (AControl == FchkMiscVU)
-    text = &kRememberStateMisc;
-  else if (AControl == FchkHumanSafeModeSB)
-    text = &kHumanSafeMode;
-  else if (AControl == FedtLogCountLB || AControl == FtbrLogCountLB)
-    range(FtbrLogCountLB), text = &kBatchLogCount;
-  FmemHelp->setPlainText(
-      text ? language.Get_TransResStr(kqlgTransIDProgram, kSectionHelp,
-                                      QString::fromUtf16(text->Key),
-                                      QString::fromUtf16(text->Value), true)
-           : language.Get_TransResStr(kqlgTransIDShared, QStringLiteral("__MixedText__Module"),
-                                      QStringLiteral("NoHelpAvailableTopic"),
-                                      QStringLiteral("No help available for this topic."), true));
+  }
+  const TkqlgNativeText& help = control->Row->Help;
+  FmemHelp->setPlainText(language.Get_TransResStr(kqlgTransIDProgram, kSectionHelp,
+                                                  QString::fromUtf16(help.Key),
+                                                  QString::fromUtf16(help.Value), true));
 }
 
-void TFormOptions::btnDefaultProjectGPClick() {
+void TFormOptions::btnDefaultProjectGPClick(QLineEdit* AEdit) {
   const QString chosen =
       FilePickers().OpenFile(this, QStringLiteral("Tarvex project files (*.tvx)|*.tvx"),
                              QStringLiteral("tvx"), kqAppPath + QStringLiteral("projects/"));
-  if (!chosen.isEmpty()) FedtDefaultProjectGP->setText(chosen);
+  if (!chosen.isEmpty()) AEdit->setText(chosen);
 }
 
 void TFormOptions::btnOKClick() {
-  TProgramOptions& options = Options();
-  options.SetProjectUserDefaultPath(FedtDefaultProjectGP->text());
-  options.SetProjectAlwaysLoadLast(FchkLoadLastProjectGP->isChecked());
-  options.SetProjectReopenListSize(FtbrReopenListSizeGP->value());
-  options.SetSaveWindowsSetup(FchkWindowsVU->isChecked());
-  options.SetSaveToolbarsSetup(FchkToolbarsVU->isChecked());
-  options.SetSaveMiscSetup(FchkMiscVU->isChecked());
-  options.SetHumanSafeMode(FchkHumanSafeModeSB->isChecked());
-  options.SetBatchLogCount(FtbrLogCountLB->value());
+  for (const TOptionControl& control : FOptionControls) StoreOptionControl(control);
+  const TProgramOptions& options = Options();
   ProjectsListInit(options.ProjectReopenListSize(), false, nullptr);
   if (auto* front = qobject_cast<TFormFront*>(Windows().FormFront()))
     front->UpdateReopenProjects(false);
@@ -324,8 +306,11 @@ void TFormOptions::btnOKClick() {
 // ---- Texts and state ------------------------------------------------------------------------
 
 void TFormOptions::LanguageCulture_SetNativeOnce() {
+  std::vector<TkqlgNativeText> texts;
+  for (const TProgramOptionRow& row : ProgramOptionRows())
+    if (row.Help.Key) texts.push_back(row.Help);
   SetNative_Table(*DataModule().LanguageCompositeRef()->Core(), kqlgTransIDProgram, kSectionHelp,
-                  kHelpTexts, QStringLiteral("__curly"));
+                  texts, QStringLiteral("__curly"));
 }
 
 void TFormOptions::LanguageCulture_SetNativeOnce_GUI() {

@@ -1,17 +1,20 @@
 #pragma once
 
 // TFormOptions: the options window, which edits the user-facing program options and stores
-// them on OK. Main thread only; the application owns the window, which frees itself when closed.
+// them on OK. Its controls are built from the rows of ProgramOptionRows. Main thread only; the
+// application owns the window, which frees itself when closed.
+
+#include <vector>
 
 #include "framework/windows/FormGenericStructEx.h"
 
-class QCheckBox;
+class QFormLayout;
 class QLineEdit;
 class QPlainTextEdit;
-class QSlider;
 class QTabWidget;
 class TProgramOptions;
 class TkqEdtLinked;
+struct TProgramOptionRow;
 
 class TFormOptions : public TkqFormGenericStructEx {
   Q_OBJECT
@@ -29,26 +32,27 @@ class TFormOptions : public TkqFormGenericStructEx {
   void FormCreate() override;
 
  private:
+  // An option's control and the control beside it (track bar, browse button).
+  struct TOptionControl {
+    const TProgramOptionRow* Row;
+    QWidget* Control;
+    QWidget* Companion = nullptr;
+    TkqEdtLinked* Link = nullptr;  // a number's link to its track bar, a child of the edit
+  };
+
   void BuildPages(QTabWidget* APages);
+  void AddOptionControl(const TProgramOptionRow& ARow, QWidget* APage, QFormLayout* AForm);
+  void LoadOptionControl(const TOptionControl& AControl) const;
+  void StoreOptionControl(const TOptionControl& AControl) const;
+  const TOptionControl* FindOptionControl(const QWidget* AWidget) const;
   void btnOKClick();
-  void btnDefaultProjectGPClick();
+  void btnDefaultProjectGPClick(QLineEdit* AEdit);
   void FocusPageControl();
   // The dynamic help for the focused control.
   void OnEnterExit(QWidget* AControl);
   TProgramOptions& Options() const;
 
   QTabWidget* FpgcOptions = nullptr;
-  QLineEdit* FedtDefaultProjectGP = nullptr;
-  QCheckBox* FchkLoadLastProjectGP = nullptr;
-  QLineEdit* FedtReopenListSizeGP = nullptr;
-  QSlider* FtbrReopenListSizeGP = nullptr;
-  QCheckBox* FchkWindowsVU = nullptr;
-  QCheckBox* FchkToolbarsVU = nullptr;
-  QCheckBox* FchkMiscVU = nullptr;
-  QCheckBox* FchkHumanSafeModeSB = nullptr;
-  QLineEdit* FedtLogCountLB = nullptr;
-  QSlider* FtbrLogCountLB = nullptr;
   QPlainTextEdit* FmemHelp = nullptr;
-  TkqEdtLinked* FReopenListSizeLink = nullptr;  // children of their edits
-  TkqEdtLinked* FLogCountLink = nullptr;
+  std::vector<TOptionControl> FOptionControls;  // in the rows' order
 };
