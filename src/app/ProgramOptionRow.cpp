@@ -18,11 +18,11 @@ constexpr char16_t kTabLogging[] = u"tsLogging";
 // The open project is restored only with "LoadLastProject" (read before it); else it is cleared.
 void LoadCurrentProject(TProgramOptions& AOptions, const TMemIniFile& AIni,
                         const TProgramOptionRow& ARow) {
-  AOptions.SetProjectCurrentFilePath(
-      AOptions.ProjectAlwaysLoadLast()
-          ? AIni.ReadString(ARow.Section.toString(), ARow.Key.toString(),
-                            AOptions.ProjectCurrentFilePath())
-          : QString());
+  AOptions.SetProjectCurrentFilePath(AOptions.ProjectAlwaysLoadLast()
+                                         ? AIni.ReadString(ARow.Section.toString(),
+                                                           ARow.Key.toString(),
+                                                           AOptions.ProjectCurrentFilePath())
+                                         : QString());
 }
 
 }  // namespace

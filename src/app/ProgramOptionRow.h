@@ -40,8 +40,8 @@ struct TProgramOptionRow {
   QStringView Companion = {};  // objectName of the track bar or browse button beside it
   QStringView Caption = {};    // text of the check box or of the label before the control
   QStringView Hint = {};       // the control's tool tip
-  int Max = 0;            // a track bar's range is 0 to Max
-  int Ticks = 0;          // a track bar's tick interval
+  int Max = 0;                 // a track bar's range is 0 to Max
+  int Ticks = 0;               // a track bar's tick interval
   TkqlgNativeText Help = {nullptr, nullptr};  // the dynamic help while the control has the focus
 
   // The field in AOptions; T is the field's type.

@@ -1,9 +1,11 @@
-// Tests of TProgramOptions saved to and loaded from an in-memory ini: the program keys, the
-// reopen list, the current project and values that cannot be read.
+// Tests of TProgramOptions saved to and loaded from an in-memory ini: the text written, the
+// program keys, the reopen list, the current project and values that cannot be read.
 
 #include <gtest/gtest.h>
 
 #include "app/ProgramOptions.h"
+#include "foundation/DateTimeText.h"
+#include "foundation/IniHelpers.h"
 #include "rtl/IniFile.h"
 #include "testutil/QtPrint.h"
 
@@ -15,6 +17,61 @@ const QString kReopen = QStringLiteral("ReopenList");
 void SetReopenList(TProgramOptions& AOptions, const QStringList& AEntries) {
   AOptions.ProjectReopenList().Clear();
   AOptions.ProjectReopenList().AddStrings(AEntries);
+}
+
+// The options' part of "options.ini" as the program writes it: the shared keys, then the
+// program's, tidied.
+QString OptionsText(const TProgramOptions& AOptions) {
+  TMemIniFile ini;
+  AOptions.SaveSharedToIni(ini);
+  AOptions.SaveProgramToIni(ini);
+  IniTidy(ini);
+  return IniToText(ini);
+}
+
+// Sections, keys, their order and the value forms stay as stored files have them, for the
+// defaults and for every option changed.
+TEST(ProgramOptions, WritesTheFileAsItAlwaysHas) {
+  const TDateTime checked = StrToDateTimeISO(QStringLiteral("2020-01-02 03:04:05"), 0);
+  TProgramOptions defaults;
+  defaults.SetCheckUpdatesLast(checked);
+  EXPECT_EQ(
+      OptionsText(defaults),
+      QString("[ProgramOptions.General]\r\nLanguageCulture=en-us\r\nUserDefaultProject=\r\n"
+              "LoadLastProject=0\r\nReopenListSize=8\r\nCurrentProject=\r\n\r\n"
+              "[ProgramOptions.Visuals]\r\nSaveWindowsSetup=1\r\nSaveToolBarsSetup=1\r\n"
+              "SaveMiscSetup=1\r\n\r\n"
+              "[ProgramOptions.Miscellaneous]\r\nStartupShowTips=1\r\nCheckUpdatesInterval=60\r\n"
+              "CheckUpdatesHighlightUpgrades=1\r\nCheckUpdatesLast=2020-01-02 03:04:05\r\n"
+              "CheckUpdatesCritErrRes=0\r\nCheckUpdatesResCritErr=0\r\n\r\n"
+              "[ProgramOptions.Security]\r\nHumanSafeMode=1\r\n\r\n"
+              "[ProgramOptions.Logging]\r\nBatchLogCount=40\r\n\r\n"));
+
+  TProgramOptions changed;
+  changed.SetCheckUpdatesLast(checked);
+  changed.SetProjectUserDefaultPath(QStringLiteral("/p/template.tvx"));
+  changed.SetProjectAlwaysLoadLast(true);
+  changed.SetProjectReopenListSize(3);
+  changed.SetProjectCurrentFilePath(QStringLiteral("/p/current.tvx"));
+  SetReopenList(changed, {"/p/a.tvx", "/p/b.tvx"});
+  changed.SetSaveWindowsSetup(false);
+  changed.SetSaveToolbarsSetup(false);
+  changed.SetSaveMiscSetup(false);
+  changed.SetHumanSafeMode(false);
+  changed.SetBatchLogCount(7);
+  EXPECT_EQ(
+      OptionsText(changed),
+      QString("[ProgramOptions.General]\r\nLanguageCulture=en-us\r\n"
+              "UserDefaultProject=/p/template.tvx\r\nLoadLastProject=1\r\nReopenListSize=3\r\n"
+              "CurrentProject=/p/current.tvx\r\n\r\n"
+              "[ProgramOptions.Visuals]\r\nSaveWindowsSetup=0\r\nSaveToolBarsSetup=0\r\n"
+              "SaveMiscSetup=0\r\n\r\n"
+              "[ProgramOptions.Miscellaneous]\r\nStartupShowTips=1\r\nCheckUpdatesInterval=60\r\n"
+              "CheckUpdatesHighlightUpgrades=1\r\nCheckUpdatesLast=2020-01-02 03:04:05\r\n"
+              "CheckUpdatesCritErrRes=0\r\nCheckUpdatesResCritErr=0\r\n\r\n"
+              "[ReopenList]\r\n1=/p/a.tvx\r\n2=/p/b.tvx\r\n\r\n"
+              "[ProgramOptions.Security]\r\nHumanSafeMode=0\r\n\r\n"
+              "[ProgramOptions.Logging]\r\nBatchLogCount=7\r\n\r\n"));
 }
 
 TEST(ProgramOptions, RoundTripsTheProgramKeys) {

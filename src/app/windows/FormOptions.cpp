@@ -48,11 +48,11 @@ struct TOptionsPage {
   const char* Group;
   const char* GroupCaption;
 };
-constexpr TOptionsPage kPages[] = {{"tsGeneral", "General", "gbProjectsGP", "Projects"},
-                                   {"tsVisuals", "Visuals", "gbPersistenceVU",
-                                    "User Interface Persistence"},
-                                   {"tsSecurity", "Security", "gbBatchingSB", "Batching"},
-                                   {"tsLogging", "Logging", "gbBatchesLB", "Batches"}};
+constexpr TOptionsPage kPages[] = {
+    {"tsGeneral", "General", "gbProjectsGP", "Projects"},
+    {"tsVisuals", "Visuals", "gbPersistenceVU", "User Interface Persistence"},
+    {"tsSecurity", "Security", "gbBatchingSB", "Batching"},
+    {"tsLogging", "Logging", "gbBatchesLB", "Batches"}};
 
 QLineEdit* NumberEdit(QWidget* AParent) {
   auto* edit = new QLineEdit(AParent);
@@ -188,7 +188,8 @@ void TFormOptions::AddOptionControl(const TProgramOptionRow& ARow, QWidget* APag
       auto* edit = new QLineEdit(APage);
       auto* browse = new QToolButton(APage);
       browse->setText(QStringLiteral("..."));
-      connect(browse, &QToolButton::clicked, this, [this, edit] { btnDefaultProjectGPClick(edit); });
+      connect(browse, &QToolButton::clicked, this,
+              [this, edit] { btnDefaultProjectGPClick(edit); });
       added.Control = edit;
       added.Companion = browse;
       AddPairRow(AForm, ARow.Caption, edit, 1, browse, 0);
@@ -268,18 +269,18 @@ void TFormOptions::OnEnterExit(QWidget* AControl) {
   TkqlgLanguageController& language = *LanguageComposite().Core();
   const TOptionControl* control = FindOptionControl(AControl);
   if (!control) {
-    FmemHelp->setPlainText(language.Get_TransResStr(
-        kqlgTransIDShared, QStringLiteral("__MixedText__Module"),
-        QStringLiteral("NoHelpAvailableTopic"), QStringLiteral("No help available for this topic."),
-        true));
+    FmemHelp->setPlainText(
+        language.Get_TransResStr(kqlgTransIDShared, QStringLiteral("__MixedText__Module"),
+                                 QStringLiteral("NoHelpAvailableTopic"),
+                                 QStringLiteral("No help available for this topic."), true));
     return;
   }
   if (control->Row->Editor == TOptionEditor::NumberBar) {
     const auto* bar = static_cast<const QSlider*>(control->Companion);
-    language.AddTemplateVar(QStringLiteral("dynValueMin"), QString::number(bar->minimum()),
-                            nullptr, true);
-    language.AddTemplateVar(QStringLiteral("dynValueMax"), QString::number(bar->maximum()),
-                            nullptr, true);
+    language.AddTemplateVar(QStringLiteral("dynValueMin"), QString::number(bar->minimum()), nullptr,
+                            true);
+    language.AddTemplateVar(QStringLiteral("dynValueMax"), QString::number(bar->maximum()), nullptr,
+                            true);
   }
   const TkqlgNativeText& help = control->Row->Help;
   FmemHelp->setPlainText(language.Get_TransResStr(kqlgTransIDProgram, kSectionHelp,
