@@ -268,7 +268,7 @@ void TFormOptions::FocusPageControl() {
 void TFormOptions::OnEnterExit(QWidget* AControl) {
   TkqlgLanguageController& language = *LanguageComposite().Core();
   const TOptionControl* control = FindOptionControl(AControl);
-  if (!control) {
+  if (!control || !control->Row->Help.Key) {
     FmemHelp->setPlainText(
         language.Get_TransResStr(kqlgTransIDShared, QStringLiteral("__MixedText__Module"),
                                  QStringLiteral("NoHelpAvailableTopic"),
