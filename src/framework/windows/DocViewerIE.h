@@ -70,9 +70,9 @@ class TkqdvViewerIE : public TkqdvViewer {
 
   // Waits, handling events, until the page is ready (True), the wait is stopped or AWaitMaxMS
   // passed (False; a load still running is stopped). A negative AWaitMaxMS waits without limit.
-  bool Bonus__WaitUntilReady(int AWaitMaxMS);
-  void Bonus__IgnoreMultimedia() {}
-  void Bonus__SetBrowserFocused();
+  bool Bonus_WaitUntilReady(int AWaitMaxMS);
+  void Bonus_IgnoreMultimedia() {}
+  void Bonus_SetBrowserFocused();
 
   TReadyState ReadyState() const { return FReadyState; }
   bool Busy() const { return FReply != nullptr; }
