@@ -290,7 +290,7 @@ void TkqdvViewerIE::PageDown() {
   ScrollBy(kScrollStep);
 }
 
-QString TkqdvViewerIE::GetDocumentAsStr() {
+QString TkqdvViewerIE::GetDocumentAsStr() const {
   return FSource;
 }
 
