@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AData, size_t ASize) {
   TkqElementExCore element;
   TkqSgmlDocReader::InitOnceInDocStr(text, element);
   for (TkqSgmlCharPtr c = text;;) {
-    TkqSgmlDocReader::SearchInDocStr_ForElementEx__Any(text, c, element);
+    TkqSgmlDocReader::SearchInDocStr_ForElementEx_Any(text, c, element);
     if (element.TagPosStart < 0 || element.TagPosAfter < 0) break;
     if (element.TagPosStart > element.TagPosAfter || element.TagPosAfter > bytes ||
         element.TagCharPtr <= c)
@@ -24,7 +24,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AData, size_t ASize) {
   TkqSplitIntoWordsPhrases_All result;
   TkqSgmlDocUtilities::AnalyzeHTML_KeywordDensity(page, csUtf8, {}, nullptr, 1, 1, 3, result,
                                                    true);
-  TkqSgmlDocUtilities::PatchInText_HTML__Convert__ToChars(page, csUtf8, true, true, true, true,
-                                                          true);
+  TkqSgmlDocUtilities::PatchInText_HTML_Convert_ToChars(page, csUtf8, true, true, true, true, true);
   return 0;
 }

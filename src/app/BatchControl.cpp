@@ -294,7 +294,7 @@ void TBatchControl::InterruptBatch() {
   });
 }
 
-bool TBatchControl::IsBatchRunning() {
+bool TBatchControl::IsBatchRunning() const {
   return !FModule.BatchStatusHas(bsEngineCalledOnTerminate);
 }
 

@@ -85,7 +85,7 @@ class TBatchControl : public QObject {
   bool RunBatch();
   // While a batch runs: asks the engine to stop, as the user's interruption.
   void InterruptBatch();
-  bool IsBatchRunning();
+  bool IsBatchRunning() const;
 
   // The engine's end and progress handlers (engine and worker threads).
   void OnBatchEngineEnd(TkqThread* ASender);

@@ -34,7 +34,7 @@ class TkqRegex_Base {
   virtual QString GetMatch(int) { return QString(); }
   virtual int GetMatchPos(int) { return -1; }
   virtual int GetMatchLen(int) { return -1; }
-  virtual int MatchCount() { return -1; }
+  virtual int MatchCount() const { return -1; }
   virtual void SetExpression(const QString& AValue) { FExpression = AValue; }
   virtual void SetInputString(const QString& AValue) { FInputString = AValue; }
   virtual void SetModifierStr(const QString& AValue) { FModifierStr = AValue; }

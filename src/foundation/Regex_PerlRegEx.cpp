@@ -70,7 +70,7 @@ int TkqRegex_PerlRegEx::GetMatchLen(int AIdx) {
   return int(FEngine->Match->End(AIdx) - FEngine->Match->Start(AIdx));
 }
 
-int TkqRegex_PerlRegEx::MatchCount() {
+int TkqRegex_PerlRegEx::MatchCount() const {
   return FEngine->MatchResult;
 }
 

@@ -23,7 +23,7 @@ class TkqRegex_PerlRegEx : public TkqRegex_Base {
   int GetMatchPos(int AIdx) override;
   int GetMatchLen(int AIdx) override;
   // The highest group set in the last match + 1; 0 when the last match failed.
-  int MatchCount() override;
+  int MatchCount() const override;
   void SetExpression(const QString& AValue) override;
   void SetInputString(const QString& AValue) override;
   void SetModifierStr(const QString& AValue) override;

@@ -316,8 +316,7 @@ QString StrKeepChars(const QString& AText, const QString& AAllowed) {
 
 QString StrCollapseSpaces(const QString& AText, TkqxCharset ACharset) {
   const bool westernCharset = ACharset == csIso8859_1 || ACharset == csWindows1252;
-  const bool unicodeOrUnknown =
-      ACharset == cs__Unknown || ACharset == csUtf8 || ACharset == csUtf16;
+  const bool unicodeOrUnknown = ACharset == cs_Unknown || ACharset == csUtf8 || ACharset == csUtf16;
   QString text = AText;
   if (westernCharset || (unicodeOrUnknown && (SysCodePageIsLatin1() || SysCodePageIsWestern()))) {
     text.replace(QChar(0x00A0), QLatin1Char(' '));

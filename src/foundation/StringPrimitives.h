@@ -149,7 +149,7 @@ bool CharIsAlnumAscii(QChar AChar);
 
 // clang-format off
 enum TkqxCharset : quint8 {
-  cs__Unknown, csUtf, csUtf7, csUtf8, csUtf16, csUtf32, csIso, csIso646, csIso8859,
+  cs_Unknown, csUtf, csUtf7, csUtf8, csUtf16, csUtf32, csIso, csIso646, csIso8859,
   csIso8859_1, csIso8859_2, csIso8859_3, csIso8859_4, csIso8859_5, csIso8859_6, csIso8859_7,
   csIso8859_8, csIso8859_9, csIso8859_10, csWindows, csWindows1250, csWindows1251,
   csWindows1252, csWindows1253, csWindows1254, csWindows1255, csWindows1256, csWindows1257,
@@ -158,7 +158,7 @@ enum TkqxCharset : quint8 {
 };
 
 enum TkqxMimeType : quint8 {
-  mt__None, mt__Unknown, mtText_Plain, mtText_Css, mtText_Javascript, mtText_Html, mtText_Xml,
+  mt_None, mt_Unknown, mtText_Plain, mtText_Css, mtText_Javascript, mtText_Html, mtText_Xml,
   mtText_Sgml, mtText_VndWapWmlScript, mtText_VndWapWml, mtApplication_Xml,
   mtApplication_XHtmlXml, mtApplication_OctetStream, mtApplication_Javascript,
   mtApplication_xJavascript, mtApplication_Java, mtApplication_JavaArchive, mtApplication_XJar,
@@ -180,7 +180,7 @@ enum TkqxMimeType : quint8 {
 };
 
 enum TkqxLanguageCode : quint8 {
-  lc__None, lc__Unknown, lcEnglish, lcEnglish_US, lcEnglish_GB, lcDutch, lcDanish, lcNorwegian,
+  lc_None, lc_Unknown, lcEnglish, lcEnglish_US, lcEnglish_GB, lcDutch, lcDanish, lcNorwegian,
   lcSwedish, lcFinnish, lcFrench, lcGerman, lcHebrew, lcItalian, lcPolish, lcSpanish, lcArabic,
   lcTurkish, lcChinese, lcJapanese, lcKorean, lcThai, lcUrdu, lcPortuguese, lcRussian,
   lcSerbian, lcUkrainian

@@ -56,7 +56,7 @@ TkqOS_Version GetOSVersion() {
   TkqOS_Version version;
   version.Version_Str = (QStringLiteral("Linux ") + OSReleasePrettyName(ReadOsRelease())).trimmed();
   version.Version_Set.set(vosLinux);
-  version.Version_Set.set(vosWin__UserDataPathsSupport);
+  version.Version_Set.set(vosWin_UserDataPathsSupport);
   return version;
 }
 

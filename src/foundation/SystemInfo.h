@@ -28,24 +28,24 @@ enum TkqOS_Version_Items {
   vosWin2003,
   vosWinVista,
   vosWin7,
-  vosWin__G__All,
-  vosWin__EG__WinNT,
-  vosWin__EG__Win2000,
-  vosWin__EG__WinXP,
-  vosWin__EG__WinVista,
-  vosWin__EG__Win7,
-  vosWin__UserDataPathsSupport,
+  vosWin_G_All,
+  vosWin_EG_WinNT,
+  vosWin_EG_Win2000,
+  vosWin_EG_WinXP,
+  vosWin_EG_WinVista,
+  vosWin_EG_Win7,
+  vosWin_UserDataPathsSupport,
 };
 
 // A set of version items, indexed by their ordinal.
-using TkqOS_Version_Set = std::bitset<vosWin__UserDataPathsSupport + 1>;
+using TkqOS_Version_Set = std::bitset<vosWin_UserDataPathsSupport + 1>;
 
 struct TkqOS_Version {
   QString Version_Str;
   TkqOS_Version_Set Version_Set;
 };
 
-// "Linux " + the distribution's PRETTY_NAME, with vosLinux and vosWin__UserDataPathsSupport
+// "Linux " + the distribution's PRETTY_NAME, with vosLinux and vosWin_UserDataPathsSupport
 // (per-user data folders are always available).
 TkqOS_Version GetOSVersion();
 

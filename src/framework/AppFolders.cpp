@@ -134,7 +134,7 @@ QString DataUserPathAccepted(const QString& AAppPath, const QString& ADataUserPa
 QString DataRootPrepare(const QString& AAppPath, const TkqAppSettings& ASettings) {
   TkqDataAccessMode mode = ASettings.DataAccess;
   if (mode == damAuto)
-    mode = GetOSVersion().Version_Set.test(vosWin__UserDataPathsSupport) ? damOS : damApp;
+    mode = GetOSVersion().Version_Set.test(vosWin_UserDataPathsSupport) ? damOS : damApp;
   if (mode == damOS) {
     const QString documents = DocumentsDataRoot();
     if (!documents.isEmpty()) return DocumentsRootPrepare(AAppPath, documents);

@@ -19,7 +19,7 @@ std::vector<TkqElementExCore> Tokenize(const QString& AText, TkqElementExCore* A
   TkqSgmlDocReader::InitOnceInDocStr(text, element);
   TkqSgmlCharPtr c = text;
   for (int guard = 0; guard < 10000; ++guard) {
-    TkqSgmlDocReader::SearchInDocStr_ForElementEx__Any(text, c, element);
+    TkqSgmlDocReader::SearchInDocStr_ForElementEx_Any(text, c, element);
     if (element.TagPosStart < 0 || element.TagPosAfter < 0) break;
     elements.push_back(element);
     c = element.TagCharPtr;

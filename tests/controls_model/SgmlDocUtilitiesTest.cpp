@@ -39,7 +39,7 @@ TEST(SgmlDocUtilities, EntityDecoder) {
   const Case cases[] = {
       {"all options", "&#65;&amp;&copy;", csUtf8, true, true, true, true, true, "A&\u00A9"},
       {"hexadecimal stays", "&#x41;", csUtf8, true, true, true, true, true, "&#x41;"},
-      {"unknown charset keeps ASCII", "&#65;&amp;&copy;", cs__Unknown, true, true, true, true, true,
+      {"unknown charset keeps ASCII", "&#65;&amp;&copy;", cs_Unknown, true, true, true, true, true,
        "&#65;&amp;\u00A9"},
       {"Latin-1 names keep their case", "&Agrave;&agrave;&AGRAVE;&sup2;&frac12;", csUtf8, false,
        true, false, false, false, "\u00C0\u00E0\u00C0\u00B2\u00BD"},
@@ -52,8 +52,8 @@ TEST(SgmlDocUtilities, EntityDecoder) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(U::PatchInText_HTML__Convert__ToChars(c.input, c.charset, c.namesCore, c.namesExt,
-                                                    c.codesAscii, c.codesCore, c.codesExt),
+    EXPECT_EQ(U::PatchInText_HTML_Convert_ToChars(c.input, c.charset, c.namesCore, c.namesExt,
+                                                  c.codesAscii, c.codesCore, c.codesExt),
               c.expected);
   }
   EXPECT_EQ(kqEntityLatin1Names.size(), 96);

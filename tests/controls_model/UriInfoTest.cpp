@@ -29,7 +29,7 @@ TEST(UriInfo, CreatesWithItsDefaultsAndTheNextKey) {
   EXPECT_EQ(probe.DataCore.Flags, 0u);
   EXPECT_EQ(probe.DataExPtr_PN, nullptr);
   probe.DataCore.Flags = uisfCatSitemapIncluded | uisfCatSitemapExcluded | uisfRealInit;
-  probe.Data_Clear_Flags__C__Cat_Sitemap();
+  probe.Data_Clear_Flags_C_Cat_Sitemap();
   EXPECT_EQ(probe.DataCore.Flags, TkqUriInfo_StateFlags(uisfRealInit));
   TStringList& stats = probe.DataEx_Ensure_UriSummaryStatsFound();  // makes the extra record
   EXPECT_TRUE(stats.Sorted() && stats.CaseSensitive() && stats.OwnsObjects());

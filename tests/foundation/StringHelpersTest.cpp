@@ -387,7 +387,7 @@ TEST(StringHelpers, CollapseSpaces) {
   // Unicode or unknown: as the system code page says.
   const QString unicodeExpected = SysCodePageIsWestern() ? "a b c" : "a \u00A0 b c";
   EXPECT_EQ(StrCollapseSpaces(text, csUtf8), unicodeExpected);
-  EXPECT_EQ(StrCollapseSpaces(text, cs__Unknown), unicodeExpected);
+  EXPECT_EQ(StrCollapseSpaces(text, cs_Unknown), unicodeExpected);
 }
 
 TEST(StringHelpers, HashOverUtf16Bytes) {

@@ -38,7 +38,7 @@ TEST(SystemInfo, VersionIsLinuxWithPerUserDataFolders) {
   const TkqOS_Version version = GetOSVersion();
   EXPECT_EQ(version.Version_Str, QStringLiteral("Linux ") + pretty);
   TkqOS_Version_Set expected;
-  expected.set(vosLinux).set(vosWin__UserDataPathsSupport);
+  expected.set(vosLinux).set(vosWin_UserDataPathsSupport);
   EXPECT_EQ(version.Version_Set, expected);
 }
 

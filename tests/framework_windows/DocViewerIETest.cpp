@@ -42,7 +42,7 @@ class DocViewerIETest : public testing::Test {
   TkqdvViewerIE& Open(const QString& AAddress, const QString& ARequestData = QString()) {
     host_.ViewDocument(pdaHttp, AAddress, ARequestData);
     auto& viewer = *static_cast<TkqdvViewerIE*>(host_.ActiveViewer());
-    EXPECT_TRUE(viewer.Bonus__WaitUntilReady(5000)) << AAddress.toStdString();
+    EXPECT_TRUE(viewer.Bonus_WaitUntilReady(5000)) << AAddress.toStdString();
     return viewer;
   }
   // The text the echo page shows.
@@ -83,7 +83,7 @@ TEST_F(DocViewerIETest, LinksAreAskedForVetoedOrFollowedAndMakeAHistory) {
   emit viewer.WebBrowser()->anchorClicked(QUrl("refused.html"));
   EXPECT_EQ(viewer.Path(), server_->Url("a.html"));
   emit viewer.WebBrowser()->anchorClicked(QUrl("b.html"));
-  ASSERT_TRUE(viewer.Bonus__WaitUntilReady(5000));
+  ASSERT_TRUE(viewer.Bonus_WaitUntilReady(5000));
   EXPECT_EQ(asked_, QStringList({server_->Url("a.html"), server_->Url("refused.html"),
                                  server_->Url("b.html")}));
   EXPECT_EQ(viewer.Path(), server_->Url("b.html"));
@@ -92,12 +92,12 @@ TEST_F(DocViewerIETest, LinksAreAskedForVetoedOrFollowedAndMakeAHistory) {
   EXPECT_FALSE(viewer.CanDoNext());
 
   viewer.Prior();
-  ASSERT_TRUE(viewer.Bonus__WaitUntilReady(5000));
+  ASSERT_TRUE(viewer.Bonus_WaitUntilReady(5000));
   EXPECT_EQ(viewer.Path(), server_->Url("a.html"));
   EXPECT_FALSE(viewer.CanDoPrior());
   EXPECT_TRUE(viewer.CanDoNext());
   viewer.Next();
-  ASSERT_TRUE(viewer.Bonus__WaitUntilReady(5000));
+  ASSERT_TRUE(viewer.Bonus_WaitUntilReady(5000));
   EXPECT_EQ(viewer.Path(), server_->Url("b.html"));
   EXPECT_FALSE(viewer.CanDoNext());
   const int asked = int(asked_.size());
@@ -108,7 +108,7 @@ TEST_F(DocViewerIETest, LinksAreAskedForVetoedOrFollowedAndMakeAHistory) {
 TEST_F(DocViewerIETest, HtmlGoesInAndOutUnchanged) {
   host_.ViewDocument(pdaHttp, "about:blank");
   auto& viewer = *static_cast<TkqdvViewerIE*>(host_.ActiveViewer());
-  ASSERT_TRUE(viewer.Bonus__WaitUntilReady(1000));
+  ASSERT_TRUE(viewer.Bonus_WaitUntilReady(1000));
   EXPECT_EQ(viewer.GetDocumentAsStr(), "");
   const QString page = QStringLiteral(u"<html><body><p>Zoë \u65E5\u672C \u20AC</p></body></html>");
   viewer.SetDocumentAsStr(page);
@@ -128,7 +128,7 @@ TEST_F(DocViewerIETest, MissingPagesAndDeadServersEndTheWait) {
   TSilentListener silent;
   host_.ViewDocument(pdaHttp, QStringLiteral("http://127.0.0.1:%1/").arg(silent.Port()));
   ASSERT_EQ(host_.ActiveViewer(), &viewer);
-  EXPECT_FALSE(viewer.Bonus__WaitUntilReady(300));
+  EXPECT_FALSE(viewer.Bonus_WaitUntilReady(300));
   EXPECT_FALSE(viewer.Busy());
 }
 

@@ -125,11 +125,11 @@ TEST_F(FormCheckUpdatesTest, HelpLinksStayInsideOrAreOfferedToTheDesktop) {
   EXPECT_TRUE(viewer->Path().endsWith("help/index.html"));
 
   emit viewer->WebBrowser()->anchorClicked(QUrl("more.html"));
-  ASSERT_TRUE(viewer->Bonus__WaitUntilReady(2000));
+  ASSERT_TRUE(viewer->Bonus_WaitUntilReady(2000));
   EXPECT_TRUE(PageText(form).contains("More help"));
   EXPECT_TRUE(form.findChild<QAction*>("btnPrior")->isEnabled());
   form.findChild<QAction*>("btnPrior")->trigger();
-  ASSERT_TRUE(viewer->Bonus__WaitUntilReady(2000));
+  ASSERT_TRUE(viewer->Bonus_WaitUntilReady(2000));
   EXPECT_TRUE(viewer->Path().endsWith("help/index.html"));
 }
 

@@ -27,8 +27,8 @@ class TFramePluginsSetupOptionFile : public TFrameCommonPlugin {
   // says and shows why. True when accepted.
   bool QueryCloseFrame() override;
 
-  bool CanImport() override { return true; }
-  bool CanExport() override { return true; }
+  bool CanImport() const override { return true; }
+  bool CanExport() const override { return true; }
   // A text file of any encoding from "reuse/file/" of the data folder; one that cannot be read
   // leaves the text as it was and is said.
   void DoImport() override;

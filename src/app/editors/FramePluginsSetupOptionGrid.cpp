@@ -264,7 +264,7 @@ bool TFramePluginsSetupOptionGrid::ServiceRequest_InsertFilePath() {
   return true;
 }
 
-bool TFramePluginsSetupOptionGrid::Can_ServiceRequest_OpenTextEditor() {
+bool TFramePluginsSetupOptionGrid::Can_ServiceRequest_OpenTextEditor() const {
   return TFrameCommonPlugin::Can_ServiceRequest_OpenTextEditor() && HasCurrentDataCell() &&
          !(Grid().Column(Grid().Col()).UserFlags & (gcfReadOnly | gcfPassword));
 }

@@ -34,8 +34,8 @@ class TFramePluginsSetupOptionGrid : public TFrameCommonPlugin {
   // says why. True when every row was accepted.
   bool QueryCloseFrame() override;
 
-  bool CanImport() override { return true; }
-  bool CanExport() override { return true; }
+  bool CanImport() const override { return true; }
+  bool CanExport() const override { return true; }
   // XML, CSV or HTML files (by extension) in "reuse/grid/" of the data folder; an export that
   // cannot be written is said.
   void DoImport() override;
@@ -43,9 +43,9 @@ class TFramePluginsSetupOptionGrid : public TFrameCommonPlugin {
   // Appends a picked path to the current cell's text.
   bool ServiceRequest_InsertFilePath() override;
   // The current cell's text in the string editor; not for a read-only or password column.
-  bool Can_ServiceRequest_OpenTextEditor() override;
+  bool Can_ServiceRequest_OpenTextEditor() const override;
   bool ServiceRequest_OpenTextEditor() override;
-  bool Can_Frame_Print() override { return true; }
+  bool Can_Frame_Print() const override { return true; }
   bool Frame_Print() override;
 
   // The row commands of the Table actions, on the current row; an open cell edit is ended

@@ -104,11 +104,11 @@ QLineEdit* TFramePluginsSetupOptionTextBoxes::FocusedBox() const {
   return nullptr;
 }
 
-bool TFramePluginsSetupOptionTextBoxes::Can_ServiceRequest_InsertFilePath() {
+bool TFramePluginsSetupOptionTextBoxes::Can_ServiceRequest_InsertFilePath() const {
   return TFrameCommonPlugin::Can_ServiceRequest_InsertFilePath() && FocusedBox();
 }
 
-bool TFramePluginsSetupOptionTextBoxes::Can_ServiceRequest_OpenTextEditor() {
+bool TFramePluginsSetupOptionTextBoxes::Can_ServiceRequest_OpenTextEditor() const {
   return TFrameCommonPlugin::Can_ServiceRequest_OpenTextEditor() && FocusedBox();
 }
 

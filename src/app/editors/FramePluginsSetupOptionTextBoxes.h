@@ -27,8 +27,8 @@ class TFramePluginsSetupOptionTextBoxes : public TFrameCommonPlugin {
   void SavePerstStreamData_Memory(TMemoryStream& AMemoryStream) override;
   void LoadPerstStreamData_Memory(TMemoryStream& AMemoryStream) override;
 
-  bool Can_ServiceRequest_InsertFilePath() override;
-  bool Can_ServiceRequest_OpenTextEditor() override;
+  bool Can_ServiceRequest_InsertFilePath() const override;
+  bool Can_ServiceRequest_OpenTextEditor() const override;
   // Replaces the focused box's text with a picked path.
   bool ServiceRequest_InsertFilePath() override;
   // The focused box's text in the string editor.

@@ -17,17 +17,21 @@ class TFrameCommon : public QWidget {
 
   // The owner's action states for this frame; pages call it after their own changes.
   virtual void ConfigActions() {}
-  virtual bool CanImport() { return false; }
-  virtual bool CanExport() { return false; }
+  virtual bool CanImport() const { return false; }
+  virtual bool CanExport() const { return false; }
   virtual void DoImport() {}
   virtual void DoExport() {}
   // Services offered to text fields: their answer is whether the frame performed (or would
   // perform) the service.
-  virtual bool Can_ServiceRequest_InsertFilePath() { return FTrySupportService_InsertFilePath; }
-  virtual bool Can_ServiceRequest_OpenTextEditor() { return FTrySupportService_OpenTextEditor; }
+  virtual bool Can_ServiceRequest_InsertFilePath() const {
+    return FTrySupportService_InsertFilePath;
+  }
+  virtual bool Can_ServiceRequest_OpenTextEditor() const {
+    return FTrySupportService_OpenTextEditor;
+  }
   virtual bool ServiceRequest_InsertFilePath() { return Can_ServiceRequest_InsertFilePath(); }
   virtual bool ServiceRequest_OpenTextEditor() { return Can_ServiceRequest_OpenTextEditor(); }
-  virtual bool Can_Frame_Print() { return false; }
+  virtual bool Can_Frame_Print() const { return false; }
   virtual bool Frame_Print() { return Can_Frame_Print(); }
   // Start-up steps, in the order FrameStartUp runs them; each runs once, hidden unless noted.
   // First step: builds lists and content that do not depend on the language or the data.

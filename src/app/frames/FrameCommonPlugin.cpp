@@ -25,11 +25,11 @@ bool TFrameCommonPlugin::HasReadyService(quint32 AService) const {
           AService);
 }
 
-bool TFrameCommonPlugin::Can_ServiceRequest_InsertFilePath() {
+bool TFrameCommonPlugin::Can_ServiceRequest_InsertFilePath() const {
   return TFrameCommon::Can_ServiceRequest_InsertFilePath() && HasReadyService(rdsInsertFilePath);
 }
 
-bool TFrameCommonPlugin::Can_ServiceRequest_OpenTextEditor() {
+bool TFrameCommonPlugin::Can_ServiceRequest_OpenTextEditor() const {
   return TFrameCommon::Can_ServiceRequest_OpenTextEditor() && HasReadyService(rdsOpenTextEditor);
 }
 

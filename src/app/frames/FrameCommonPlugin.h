@@ -30,8 +30,8 @@ class TFrameCommonPlugin : public TFrameCommon {
 
   // The frame's own answer, and with a plug-in also the property's ready services (insert file
   // path: bit 1; open text editor: bit 2).
-  bool Can_ServiceRequest_InsertFilePath() override;
-  bool Can_ServiceRequest_OpenTextEditor() override;
+  bool Can_ServiceRequest_InsertFilePath() const override;
+  bool Can_ServiceRequest_OpenTextEditor() const override;
 
   // "ppn" + AStrID, and back.
   static QString Get_PP_Control_Name(const QString& AStrID);

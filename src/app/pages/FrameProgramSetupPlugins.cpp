@@ -624,10 +624,10 @@ void TFrameProgramSetupPlugins::LanguageCulture_LoadCurrent_GUI() {
   if (FPluginFrame) FPluginFrame->LanguageCulture_LoadCurrent_GUI();
 }
 
-bool TFrameProgramSetupPlugins::CanImport() {
+bool TFrameProgramSetupPlugins::CanImport() const {
   return FPluginFrame && FPluginFrame->CanImport();
 }
-bool TFrameProgramSetupPlugins::CanExport() {
+bool TFrameProgramSetupPlugins::CanExport() const {
   return FPluginFrame && FPluginFrame->CanExport();
 }
 void TFrameProgramSetupPlugins::DoImport() {
@@ -636,10 +636,10 @@ void TFrameProgramSetupPlugins::DoImport() {
 void TFrameProgramSetupPlugins::DoExport() {
   if (FPluginFrame) FPluginFrame->DoExport();
 }
-bool TFrameProgramSetupPlugins::Can_ServiceRequest_InsertFilePath() {
+bool TFrameProgramSetupPlugins::Can_ServiceRequest_InsertFilePath() const {
   return FPluginFrame && FPluginFrame->Can_ServiceRequest_InsertFilePath();
 }
-bool TFrameProgramSetupPlugins::Can_ServiceRequest_OpenTextEditor() {
+bool TFrameProgramSetupPlugins::Can_ServiceRequest_OpenTextEditor() const {
   return FPluginFrame && FPluginFrame->Can_ServiceRequest_OpenTextEditor();
 }
 bool TFrameProgramSetupPlugins::ServiceRequest_InsertFilePath() {
@@ -648,7 +648,7 @@ bool TFrameProgramSetupPlugins::ServiceRequest_InsertFilePath() {
 bool TFrameProgramSetupPlugins::ServiceRequest_OpenTextEditor() {
   return FPluginFrame && FPluginFrame->ServiceRequest_OpenTextEditor();
 }
-bool TFrameProgramSetupPlugins::Can_Frame_Print() {
+bool TFrameProgramSetupPlugins::Can_Frame_Print() const {
   return FPluginFrame && FPluginFrame->Can_Frame_Print();
 }
 bool TFrameProgramSetupPlugins::Frame_Print() {

@@ -63,15 +63,15 @@ class TFrameProgramSetupPlugins : public TFrameCommon {
   // The page's texts, then the open editor's.
   void LanguageCulture_LoadCurrent_GUI() override;
   // Passed to the open editor; without one not supported.
-  bool CanImport() override;
-  bool CanExport() override;
+  bool CanImport() const override;
+  bool CanExport() const override;
   void DoImport() override;
   void DoExport() override;
-  bool Can_ServiceRequest_InsertFilePath() override;
-  bool Can_ServiceRequest_OpenTextEditor() override;
+  bool Can_ServiceRequest_InsertFilePath() const override;
+  bool Can_ServiceRequest_OpenTextEditor() const override;
   bool ServiceRequest_InsertFilePath() override;
   bool ServiceRequest_OpenTextEditor() override;
-  bool Can_Frame_Print() override;
+  bool Can_Frame_Print() const override;
   bool Frame_Print() override;
 
   // The combination of the selected row; -1 when none.

@@ -43,7 +43,7 @@ TkqHighlightSpans HtmlSpans(const QString& AText, bool AKeepFormat) {
   TkqElementExCore e;
   TkqSgmlDocReader::InitOnceInDocStr(text, e);
   for (TkqSgmlCharPtr c = text;;) {
-    TkqSgmlDocReader::SearchInDocStr_ForElementEx__Any(text, c, e);
+    TkqSgmlDocReader::SearchInDocStr_ForElementEx_Any(text, c, e);
     if (e.TagPosStart < 0 || e.TagPosAfter < 0 || e.TagCharPtr == c) break;
     c = e.TagCharPtr;
     const TkqElementExOpenDataKind kind = e.TagResult_Kind;

@@ -42,10 +42,10 @@ TLines Lines(TkqElementExCore& AResult) {
 }
 
 bool SkipOnce(P& c, TLines l) {
-  return TkqSgmlDocReader::SkipOnce_InAnyStr_WhiteSpace__Any(c, l.Count, l.Start);
+  return TkqSgmlDocReader::SkipOnce_InAnyStr_WhiteSpace_Any(c, l.Count, l.Start);
 }
 void SkipAll(P& c, TLines l) {
-  TkqSgmlDocReader::SkipAll_InAnyStr_WhiteSpace__Any(c, l.Count, l.Start);
+  TkqSgmlDocReader::SkipAll_InAnyStr_WhiteSpace_Any(c, l.Count, l.Start);
 }
 // Passes one unit; white space through SkipOnce so that line breaks are counted.
 void PassUnit(P& c, TLines l) {
@@ -118,7 +118,7 @@ TkqElementExCore SearchFor(P AStrPtr, P ACharPtr, Accept AAccept) {
   TkqSgmlDocReader::InitOnceInDocStr(AStrPtr, result);
   P c = ACharPtr;
   for (;;) {
-    TkqSgmlDocReader::SearchInDocStr_ForElementEx__Any(AStrPtr, c, result);
+    TkqSgmlDocReader::SearchInDocStr_ForElementEx_Any(AStrPtr, c, result);
     if (result.TagPosStart < 0 || result.TagPosAfter < 0) break;
     if (AAccept(result)) return result;
     c = result.TagCharPtr;
@@ -150,8 +150,8 @@ void TkqSgmlDocReader::InitOnceInDocStr(P AStrPtr, TkqElementExCore& AResult) {
   AResult.CurNewLineStartedPtr = AStrPtr;
 }
 
-bool TkqSgmlDocReader::SkipOnce_InAnyStr_WhiteSpace__Any(P& ACharPtr, quint32& ANewLineStartedCount,
-                                                         P& ANewLineStartedPtr) {
+bool TkqSgmlDocReader::SkipOnce_InAnyStr_WhiteSpace_Any(P& ACharPtr, quint32& ANewLineStartedCount,
+                                                        P& ANewLineStartedPtr) {
   if (!IsSpace(*ACharPtr)) return false;
   const char16_t unit = *ACharPtr++;
   if (unit == u'\r' || unit == u'\n') {
@@ -162,9 +162,9 @@ bool TkqSgmlDocReader::SkipOnce_InAnyStr_WhiteSpace__Any(P& ACharPtr, quint32& A
   return true;
 }
 
-void TkqSgmlDocReader::SkipAll_InAnyStr_WhiteSpace__Any(P& ACharPtr, quint32& ANewLineStartedCount,
-                                                        P& ANewLineStartedPtr) {
-  while (SkipOnce_InAnyStr_WhiteSpace__Any(ACharPtr, ANewLineStartedCount, ANewLineStartedPtr)) {
+void TkqSgmlDocReader::SkipAll_InAnyStr_WhiteSpace_Any(P& ACharPtr, quint32& ANewLineStartedCount,
+                                                       P& ANewLineStartedPtr) {
+  while (SkipOnce_InAnyStr_WhiteSpace_Any(ACharPtr, ANewLineStartedCount, ANewLineStartedPtr)) {
   }
 }
 
@@ -172,8 +172,8 @@ int TkqSgmlDocReader::CalcInAnyStr_ColInLine(P ALinePtr, P ACharPtr) {
   return int(ACharPtr - ALinePtr);
 }
 
-void TkqSgmlDocReader::SearchInDocStr_ForElementEx__Any(P AStrPtr, P ACharPtr,
-                                                        TkqElementExCore& AResult) {
+void TkqSgmlDocReader::SearchInDocStr_ForElementEx_Any(P AStrPtr, P ACharPtr,
+                                                       TkqElementExCore& AResult) {
   AResult.Attr.ResultItemArray.clear();
   AResult.TagLenBefore = 0;
   AResult.TagPosStart = AResult.TagPosEnd = AResult.TagPosAfter = -1;
@@ -508,7 +508,7 @@ P DecodableEntityEnd(P c, TkqxCharset ACharSet) {
   for (int i = 0; i < 10 && *semicolon != 0 && *semicolon != u';'; ++i) ++semicolon;
   if (*semicolon != u';') return nullptr;
   const QString reference = QString::fromUtf16(c, semicolon - c + 1);
-  const QString decoded = TkqSgmlDocUtilities::PatchInText_HTML__Convert__ToChars(
+  const QString decoded = TkqSgmlDocUtilities::PatchInText_HTML_Convert_ToChars(
       reference, ACharSet, true, true, true, true, true);
   return decoded != reference ? semicolon + 1 : nullptr;
 }
@@ -526,8 +526,8 @@ void TkqSgmlDocReader::SearchInTextStr_ForElementEx_Word(P ACharPtr, TkqTextExCo
   if (!ACharPtr) return;
   P c = ACharPtr;
   for (;;) {
-    if (SkipOnce_InAnyStr_WhiteSpace__Any(c, AResult.CurNewLineStartedCount,
-                                          AResult.CurNewLineStartedPtr))
+    if (SkipOnce_InAnyStr_WhiteSpace_Any(c, AResult.CurNewLineStartedCount,
+                                         AResult.CurNewLineStartedPtr))
       continue;
     if (AHandleSGML && *c == u'&') {
       if (P end = DecodableEntityEnd(c, ACharSet)) {

@@ -153,8 +153,8 @@ class TkqSgmlDocReader {
   static void InitOnceInDocStr(TkqSgmlCharPtr AStrPtr, TkqElementExCore& AResult);
   // The next element at or after ACharPtr. Loop from AStrPtr, continuing from TagCharPtr, until
   // TagPosStart or TagPosAfter is negative.
-  static void SearchInDocStr_ForElementEx__Any(TkqSgmlCharPtr AStrPtr, TkqSgmlCharPtr ACharPtr,
-                                               TkqElementExCore& AResult);
+  static void SearchInDocStr_ForElementEx_Any(TkqSgmlCharPtr AStrPtr, TkqSgmlCharPtr ACharPtr,
+                                              TkqElementExCore& AResult);
   // The next start tag (end tag) whose lower-cased name equals AName lower-cased; negative
   // positions when there is none.
   static TkqElementExCore SearchInDocStr_ForElementEx_TagStart(TkqSgmlCharPtr AStrPtr,
@@ -184,12 +184,12 @@ class TkqSgmlDocReader {
 
   // Passes one white-space unit (a CR LF whole), counting line breaks; False without moving at
   // any other unit.
-  static bool SkipOnce_InAnyStr_WhiteSpace__Any(TkqSgmlCharPtr& ACharPtr,
-                                                quint32& ANewLineStartedCount,
-                                                TkqSgmlCharPtr& ANewLineStartedPtr);
-  static void SkipAll_InAnyStr_WhiteSpace__Any(TkqSgmlCharPtr& ACharPtr,
+  static bool SkipOnce_InAnyStr_WhiteSpace_Any(TkqSgmlCharPtr& ACharPtr,
                                                quint32& ANewLineStartedCount,
                                                TkqSgmlCharPtr& ANewLineStartedPtr);
+  static void SkipAll_InAnyStr_WhiteSpace_Any(TkqSgmlCharPtr& ACharPtr,
+                                              quint32& ANewLineStartedCount,
+                                              TkqSgmlCharPtr& ANewLineStartedPtr);
   // The 0-based column of ACharPtr in the line starting at ALinePtr, in code units.
   static int CalcInAnyStr_ColInLine(TkqSgmlCharPtr ALinePtr, TkqSgmlCharPtr ACharPtr);
 

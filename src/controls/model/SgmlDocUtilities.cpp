@@ -156,7 +156,7 @@ QString TkqSgmlDocUtilities::PatchInText_Entities_FromCodesToNames(const QString
   return result;
 }
 
-QString TkqSgmlDocUtilities::PatchInText_HTML__Convert__ToChars(
+QString TkqSgmlDocUtilities::PatchInText_HTML_Convert_ToChars(
     const QString& AInput, TkqxCharset ACharSetOrg, bool AIncludeNamesCore,
     bool AIncludeNamesExtended, bool AIncludeCodesAscii, bool AIncludeCodesCore,
     bool AIncludeCodesExtended) {
@@ -191,7 +191,7 @@ bool TkqSgmlDocUtilities::TestTextContains_HTML(const QString& AInput) {
   TkqSgmlDocReader::InitOnceInDocStr(text, element);
   TkqSgmlCharPtr c = text;
   for (;;) {
-    TkqSgmlDocReader::SearchInDocStr_ForElementEx__Any(text, c, element);
+    TkqSgmlDocReader::SearchInDocStr_ForElementEx_Any(text, c, element);
     if (element.TagPosStart < 0 || element.TagPosAfter < 0) return false;
     if (element.TagResult_Kind != odkText && element.TagResult_Kind != odkNull) return true;
     c = element.TagCharPtr;
@@ -342,7 +342,7 @@ void TkqSgmlDocUtilities::AnalyzeHTML_KeywordDensity(
     PkqHtml_SearchInDoc_TextValues AOptions_ValuesPtr, float AOptions_Value, int AMinWords,
     int AMaxWords, TkqSplitIntoWordsPhrases_All& AResult, bool AResultReset) {
   const QString doc =
-      "<>" + PatchInText_HTML__Convert__ToChars(ADocument, ACharset, true, true, true, true, true) +
+      "<>" + PatchInText_HTML_Convert_ToChars(ADocument, ACharset, true, true, true, true, true) +
       "<>";
   if (AResultReset) {
     AResult.ClearTotal();
@@ -364,7 +364,7 @@ void TkqSgmlDocUtilities::AnalyzeHTML_KeywordDensity(
     }
   };
   for (TkqSgmlCharPtr c = text;;) {
-    TkqSgmlDocReader::SearchInDocStr_ForElementEx__Any(text, c, e);
+    TkqSgmlDocReader::SearchInDocStr_ForElementEx_Any(text, c, e);
     if (!e.TagResult_Open) break;
     c = e.TagCharPtr;
     if (!e.TagResult_Close) continue;

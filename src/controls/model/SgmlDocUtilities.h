@@ -57,11 +57,11 @@ class TkqSgmlDocUtilities {
                                                        TkqxCharset ACharSetOrg);
   // The entity decoder: decimal references (ASCII, core, Latin-1 ranges) and names (core,
   // Latin-1) as the options allow; hexadecimal references and anything else stay.
-  static QString PatchInText_HTML__Convert__ToChars(const QString& AInput, TkqxCharset ACharSetOrg,
-                                                    bool AIncludeNamesCore,
-                                                    bool AIncludeNamesExtended,
-                                                    bool AIncludeCodesAscii, bool AIncludeCodesCore,
-                                                    bool AIncludeCodesExtended);
+  static QString PatchInText_HTML_Convert_ToChars(const QString& AInput, TkqxCharset ACharSetOrg,
+                                                  bool AIncludeNamesCore,
+                                                  bool AIncludeNamesExtended,
+                                                  bool AIncludeCodesAscii, bool AIncludeCodesCore,
+                                                  bool AIncludeCodesExtended);
 
   // --- Cleaning and tests --------------------------------------------------------------------
   // The tokenizer finds a start tag, end tag, declaration, processing instruction or comment.

@@ -207,7 +207,7 @@ TStringList& TkqUriInfo::DataEx_Ensure_UriSummaryStatsFound() {
   return *list;
 }
 
-void TkqUriInfo::Data_Clear_Flags__C__Cat_Sitemap() {
+void TkqUriInfo::Data_Clear_Flags_C_Cat_Sitemap() {
   DataCore.Flags &= ~kqUriInfoFlags_CatSitemap;
 }
 

@@ -164,7 +164,7 @@ class TkqUriInfo : public TObject {
   TkqUriInfo_DoneToBy_List& DataEx_Ensure_UriSourcedToBy_List();
   TkqUriInfo_Core_List& DataEx_Ensure_UriRedirectedToBy_List();
   TStringList& DataEx_Ensure_UriSummaryStatsFound();
-  void Data_Clear_Flags__C__Cat_Sitemap();
+  void Data_Clear_Flags_C_Cat_Sitemap();
 
   // ---- Link maintenance; ALocks may be null ----
   // Adds this address's outgoing links of AKind to ATo's list of that kind (counts added), and

@@ -64,11 +64,11 @@ class TkqdvViewer : public QObject {
   virtual void PageDown();
   virtual void LineUp();
   virtual void LineDown();
-  virtual QString GetDocumentAsStr() { return {}; }
+  virtual QString GetDocumentAsStr() const { return {}; }
   virtual void SetDocumentAsStr(const QString& AStr) { Q_UNUSED(AStr); }
   // A picture of the whole document; a null image when there is none.
   virtual QImage GetDocumentAsBmp();
-  virtual QWidget* GetViewerControl() { return nullptr; }
+  virtual QWidget* GetViewerControl() const { return nullptr; }
   // True while the viewer waits for its document inside a nested event loop.
   virtual bool IsWaiting() const { return false; }
 

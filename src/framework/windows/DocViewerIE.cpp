@@ -216,7 +216,7 @@ void TkqdvViewerIE::Stop() {
   reply->abort();
 }
 
-bool TkqdvViewerIE::Bonus__WaitUntilReady(int AWaitMaxMS) {
+bool TkqdvViewerIE::Bonus_WaitUntilReady(int AWaitMaxMS) {
   // A wait started by code that runs inside another wait ends before that one goes on.
   QEventLoop* const outerLoop = FWaitLoop;
   FWaitIsRunning = true;
@@ -239,7 +239,7 @@ bool TkqdvViewerIE::Bonus__WaitUntilReady(int AWaitMaxMS) {
   return result;
 }
 
-void TkqdvViewerIE::Bonus__SetBrowserFocused() {
+void TkqdvViewerIE::Bonus_SetBrowserFocused() {
   if (FWebBrowser && FReadyState == rsComplete) FWebBrowser->setFocus();
 }
 
@@ -290,7 +290,7 @@ void TkqdvViewerIE::PageDown() {
   ScrollBy(kScrollStep);
 }
 
-QString TkqdvViewerIE::GetDocumentAsStr() {
+QString TkqdvViewerIE::GetDocumentAsStr() const {
   return FSource;
 }
 

@@ -61,18 +61,18 @@ class TkqdvViewerIE : public TkqdvViewer {
   void LineUp() override {}
   void LineDown() override {}
   // The HTML source of the shown document; empty before any page.
-  QString GetDocumentAsStr() override;
+  QString GetDocumentAsStr() const override;
   // Shows AStr as the current document's HTML.
   void SetDocumentAsStr(const QString& AStr) override;
   QImage GetDocumentAsBmp() override;
-  QWidget* GetViewerControl() override { return FWebBrowser; }
+  QWidget* GetViewerControl() const override { return FWebBrowser; }
   bool IsWaiting() const override { return FWaitIsRunning; }
 
   // Waits, handling events, until the page is ready (True), the wait is stopped or AWaitMaxMS
   // passed (False; a load still running is stopped). A negative AWaitMaxMS waits without limit.
-  bool Bonus__WaitUntilReady(int AWaitMaxMS);
-  void Bonus__IgnoreMultimedia() {}
-  void Bonus__SetBrowserFocused();
+  bool Bonus_WaitUntilReady(int AWaitMaxMS);
+  void Bonus_IgnoreMultimedia() {}
+  void Bonus_SetBrowserFocused();
 
   TReadyState ReadyState() const { return FReadyState; }
   bool Busy() const { return FReply != nullptr; }

@@ -58,7 +58,7 @@ void TkqdvViewerText::LineDown() {
   Scroll(QAbstractSlider::SliderSingleStepAdd);
 }
 
-QString TkqdvViewerText::GetDocumentAsStr() {
+QString TkqdvViewerText::GetDocumentAsStr() const {
   return FMemo->toPlainText();
 }
 

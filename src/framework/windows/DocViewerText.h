@@ -27,7 +27,7 @@ class TkqdvViewerText : public TkqdvViewer {
   void PageDown() override;
   void LineUp() override;
   void LineDown() override;
-  QString GetDocumentAsStr() override;
+  QString GetDocumentAsStr() const override;
   void SetDocumentAsStr(const QString& AStr) override;
 
   QPlainTextEdit* Memo() const { return FMemo; }

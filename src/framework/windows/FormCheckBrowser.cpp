@@ -154,7 +154,7 @@ void TkqFormCheckBrowser::OpenAndWait(const QString& AAddress) {
   FHost.ViewDocument(pdaHttp, AAddress);
   if (TkqdvViewerIE* viewer = Viewer()) {
     FWaitingOnBrowser = true;
-    viewer->Bonus__WaitUntilReady(FWaitMaxMS);
+    viewer->Bonus_WaitUntilReady(FWaitMaxMS);
     FWaitingOnBrowser = false;
   }
   FHost.IdentifyViewerAs = BrowserUserAgentIE();

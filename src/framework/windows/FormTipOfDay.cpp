@@ -137,7 +137,7 @@ void TkqFormTipOfDay::ShowCurrentTip() {
       auto* viewer = qobject_cast<TkqdvViewerIE*>(FHost.ActiveViewer());
       if (!viewer) throw EInvalidOperation(QStringLiteral("no browser view"));
       FWaitingOnBrowser = true;
-      viewer->Bonus__WaitUntilReady(kWaitMaxMS);
+      viewer->Bonus_WaitUntilReady(kWaitMaxMS);
       FWaitingOnBrowser = false;
       if (FHost.ActiveViewer() != viewer) throw EInvalidOperation(QStringLiteral("view closed"));
       viewer->SetDocumentAsStr(page);
