@@ -7,7 +7,7 @@
 #include <QList>
 #include <QString>
 
-class TPatternMeta;
+struct TPatternMeta;
 class TPluginStoredLibInfo;
 class TProject;
 

@@ -19,7 +19,7 @@ TMemoryStream StreamOf(const QByteArray& ABytes) {
 QByteArray ChoiceInit(const QByteArray& ASelected) {
   QByteArray bytes = Int32(3);
   for (const char* id : {"A", "B", "C"})
-    bytes += S8(id) + U8(QStringLiteral("Choice ") + id) + Byte(ASelected.contains(id[0]));
+    bytes += S8(id) + U8(QStringLiteral("Choice ") + id) + OneByte(ASelected.contains(id[0]));
   return bytes;
 }
 

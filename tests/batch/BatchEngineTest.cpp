@@ -12,11 +12,9 @@
 #include "batch/PluginStoredLibInfoExternal.h"
 #include "batch/PluginStoredLibInfoInternal.h"
 #include "foundation/Errors.h"
+#include "batch/TestPluginPaths.h"
 
 namespace {
-
-const QString ProbePath = QStringLiteral(BRINDLE_PROBE_PATH);
-const QString ExampleNoopPath = QStringLiteral(BRINDLE_EXAMPLE_NOOP_PATH);
 
 QString EngineEvent(const QString& AAdvices) {
   return QStringLiteral(

@@ -8,11 +8,9 @@
 #include "batch/PluginDiscovery.h"
 #include "rtl/StringList.h"
 #include "testutil/Env.h"
+#include "batch/TestPluginPaths.h"
 
 namespace {
-
-const QString ExampleNoopPath = QStringLiteral(BRINDLE_EXAMPLE_NOOP_PATH);
-const QString ProbePath = QStringLiteral(BRINDLE_PROBE_PATH);
 
 class DiscoveryTest : public HostTest {
  protected:

@@ -15,13 +15,11 @@
 #include "foundation/Thread.h"
 #include "testutil/CaseName.h"
 #include "testutil/Env.h"
+#include "batch/TestPluginPaths.h"
 
 namespace {
 
 using CaseNames::PrintTo;
-
-const QString ProbePath = QStringLiteral(BRINDLE_PROBE_PATH);
-const QString ExampleNoopPath = QStringLiteral(BRINDLE_EXAMPLE_NOOP_PATH);
 
 template <typename Call>
 QString MessageOf(Call&& ACall) {
@@ -191,10 +189,10 @@ TEST_F(CallbackTest, TheDefaultsCallbacksWriteTheInitStreamsOfEachKind) {
   TPluginStoredLibInfo& lib = LoadTestBuiltin();
   const auto init = [&](const char* AName) { return Bytes(*lib.GetPluginInitData(AName)); };
 
-  EXPECT_EQ(init("Single"), Int32(3) + S8("A") + U8("Alpha") + Byte(0) + S8("B") + U8("Beta") +
-                                Byte(1) + S8("C") + U8("Gamma") + Byte(1));
-  EXPECT_EQ(init("Multiple"), Int32(3) + S8("X") + U8("Ex") + Byte(1) + S8("Y") + U8("Why") +
-                                  Byte(0) + S8("Z") + U8("Zed") + Byte(2));
+  EXPECT_EQ(init("Single"), Int32(3) + S8("A") + U8("Alpha") + OneByte(0) + S8("B") + U8("Beta") +
+                                OneByte(1) + S8("C") + U8("Gamma") + OneByte(1));
+  EXPECT_EQ(init("Multiple"), Int32(3) + S8("X") + U8("Ex") + OneByte(1) + S8("Y") + U8("Why") +
+                                  OneByte(0) + S8("Z") + U8("Zed") + OneByte(2));
   EXPECT_EQ(init("Boxes"), Int32(2) + S8("NAME") + U8("Name") + U8(QStringLiteral("Zoë")) +
                                S8("NOTE") + U8("Note") + U8(""));
   EXPECT_EQ(init("Table"), Int32(2) + S8("MODE") + U8("Mode") + S8("80+") +

@@ -11,12 +11,11 @@
 #include "localization/LanguageController.h"
 #include "testutil/CaseName.h"
 #include "testutil/Env.h"
+#include "batch/TestPluginPaths.h"
 
 namespace {
 
 using CaseNames::PrintTo;
-
-const QString ProbePath = QStringLiteral(BRINDLE_PROBE_PATH);
 
 std::unique_ptr<TPluginStoredLibInfoExternal> ExternalAt(const QString& APathName) {
   auto record = std::make_unique<TPluginStoredLibInfoExternal>();

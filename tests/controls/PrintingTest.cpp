@@ -12,15 +12,11 @@
 
 #include "controls/Printing.h"
 #include "testutil/Files.h"
+#include "testutil/PdfPages.h"
 
 namespace {
 
 // The pages of a PDF file that Qt wrote.
-int PdfPageCount(const QString& APath) {
-  return int(QString::fromLatin1(ReadBytes(APath))
-                 .count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))));
-}
-
 TEST(Printing, PrintStringListBreaksPagesWhereTheNextLineWouldNotFit) {
   QTemporaryDir dir;
   const QFont font(QStringLiteral("DejaVu Sans"), 24);

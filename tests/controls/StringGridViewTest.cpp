@@ -20,13 +20,9 @@
 #include "controls/StringGridTableModel.h"
 #include "testutil/Files.h"
 #include "testutil/QtPrint.h"
+#include "testutil/PdfPages.h"
 
 namespace {
-
-int PdfPageCount(const QString& APath) {
-  return int(QString::fromLatin1(ReadBytes(APath))
-                 .count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))));
-}
 
 // A grid of every column kind: line, pick list, True/False, multi-line, password, button.
 class StringGridViewTest : public testing::Test {

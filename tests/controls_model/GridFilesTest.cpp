@@ -164,7 +164,7 @@ TEST(GridFiles, BinaryLayoutAndRoundTrip) {
   Fill(grid);
   TMemoryStream withFixed;
   grid.SaveToStream(withFixed);
-  QByteArray expected = Int32(4) + Int32(1) + Byte(1) + Int32(1) + Int32(0) + Int32(3) + Int32(2);
+  QByteArray expected = Int32(4) + Int32(1) + OneByte(1) + Int32(1) + Int32(0) + Int32(3) + Int32(2);
   for (const QString& cell : Cells(grid))
     expected += Int32(int(cell.size() * 2)) +
                 QByteArray(reinterpret_cast<const char*>(cell.utf16()), cell.size() * 2);
@@ -173,7 +173,7 @@ TEST(GridFiles, BinaryLayoutAndRoundTrip) {
   grid.FileOptions = 0;
   TMemoryStream dataOnly;
   grid.SaveToStream(dataOnly);
-  EXPECT_EQ(dataOnly.Bytes().left(17), Int32(4) + Int32(1) + Byte(0) + Int32(2) + Int32(2));
+  EXPECT_EQ(dataOnly.Bytes().left(17), Int32(4) + Int32(1) + OneByte(0) + Int32(2) + Int32(2));
   EXPECT_EQ(dataOnly.Size(), 17 + (expected.size() - 25) - (4 + 6 + 4 + 6));
 
   for (TMemoryStream* stream : {&withFixed, &dataOnly}) {
@@ -191,17 +191,17 @@ TEST(GridFiles, BinaryLayoutAndRoundTrip) {
 // Each damage is refused by the check that names it, before anything is allocated for it.
 TEST(GridFiles, DamagedBinaryRaisesAndLeavesTheGrid) {
   const QByteArray cell = Int32(2) + QByteArray("a\0", 2);
-  const QByteArray oneCell = Int32(4) + Int32(1) + Byte(0) + Int32(1) + Int32(1);
+  const QByteArray oneCell = Int32(4) + Int32(1) + OneByte(0) + Int32(1) + Int32(1);
   const std::pair<QByteArray, const char*> cases[] = {
-      {Int32(8) + Int32(1) + Byte(0) + Int32(1) + Int32(1) + cell, "integer size is not 4"},
-      {Int32(4) + Int32(2) + Byte(0) + Int32(1) + Int32(1) + cell, "fixed-info size is not 1"},
-      {Int32(4) + Int32(1) + Byte(0) + Int32(1 << 30) + Int32(1 << 30),
+      {Int32(8) + Int32(1) + OneByte(0) + Int32(1) + Int32(1) + cell, "integer size is not 4"},
+      {Int32(4) + Int32(2) + OneByte(0) + Int32(1) + Int32(1) + cell, "fixed-info size is not 1"},
+      {Int32(4) + Int32(1) + OneByte(0) + Int32(1 << 30) + Int32(1 << 30),
        "more cells than the stream holds"},
       {oneCell + Int32(3) + "abc", "a cell's byte count is wrong"},  // odd
       {oneCell + Int32(400), "a cell's byte count is wrong"},        // past the end
       {oneCell + Int32(0x7FFFFFFE) + "abcd", "a cell's byte count is wrong"},
       {oneCell + Int32(-2) + "abcd", "a cell's byte count is wrong"},
-      {Int32(4) + Int32(1) + Byte(1) + Int32(5) + Int32(0) + Int32(2) + Int32(1) + cell + cell,
+      {Int32(4) + Int32(1) + OneByte(1) + Int32(5) + Int32(0) + Int32(2) + Int32(1) + cell + cell,
        "more fixed rows or columns than rows or columns"},
   };
   for (const auto& [bytes, reason] : cases) {
@@ -229,7 +229,7 @@ TEST(GridFiles, DamagedBinaryRaisesAndLeavesTheGrid) {
   for (const QByteArray& counts : {Int32(-7) + Int32(1), Int32(0) + Int32(1 << 30)}) {
     TkqStringGrid grid;
     Fill(grid);
-    TMemoryStream stream(Int32(4) + Int32(1) + Byte(0) + counts);
+    TMemoryStream stream(Int32(4) + Int32(1) + OneByte(0) + counts);
     grid.LoadFromStream(stream);
     EXPECT_EQ(grid.ColCount(), 1);
     EXPECT_EQ(grid.RowCount(), 2);

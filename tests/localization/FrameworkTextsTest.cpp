@@ -9,12 +9,9 @@
 #include "localization/LanguageController.h"
 #include "localization/MessageDialogs.h"
 #include "localization/TransFolder.h"
+#include "testutil/Utf8Text.h"
 
 namespace {
-
-QString S(const char* AText) {
-  return QString::fromUtf8(AText);
-}
 
 TkqlgFrameworkTextData MakerData() {
   TkqlgFrameworkTextData data;

@@ -6,14 +6,11 @@
 #include "localization/DialogTexts.h"
 #include "localization/GeneralTexts.h"
 #include "localization/LanguageController.h"
+#include "testutil/Utf8Text.h"
 
 namespace {
 
 const QString kNone = QStringLiteral("<not registered>");
-
-QString S(const char* AText) {
-  return QString::fromUtf8(AText);
-}
 
 class SharedWords : public testing::Test {
  protected:

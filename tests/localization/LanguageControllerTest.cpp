@@ -10,16 +10,13 @@
 #include "localization/LanguageController.h"
 #include "localization/TransFolder.h"
 #include "testutil/OwnFileEntries.h"
+#include "testutil/Utf8Text.h"
 
 namespace {
 
 const QString kFile = QStringLiteral("UTF8_program.ini");
 const QString kSection = QStringLiteral("__Test");
 const QString kDefault = QStringLiteral("(default)");
-
-QString S(const char* AText) {
-  return QString::fromUtf8(AText);
-}
 
 class LanguageStore : public testing::Test {
  protected:

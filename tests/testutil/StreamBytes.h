@@ -17,7 +17,7 @@ inline QByteArray Int32(int AValue) {
   return bytes;
 }
 
-inline QByteArray Byte(quint8 AValue) {
+inline QByteArray OneByte(quint8 AValue) {
   return QByteArray(1, char(AValue));
 }
 

@@ -184,15 +184,16 @@ void MarkingPass(QString& AText, TkqBlockSpans& ABlocks, Mark AMark) {
 
 // A blank that AFollower follows goes, outside the blocks.
 void RemoveBlanksBefore(QString& AText, TkqBlockSpans& ABlocks, char16_t AFollower) {
-  MarkingPass(
-      AText, ABlocks, [AFollower](QStringView, QChar* AUnits, qsizetype AFrom, qsizetype ATo) {
-        // Every unit is stored back and the tests are joined without a branch, so the
-        // loop vectorises.
-        char16_t* units = reinterpret_cast<char16_t*>(AUnits);
-        for (qsizetype at = AFrom; at + 1 < ATo; ++at)
-          units[at] = (units[at] == u' ') & (units[at + 1] == AFollower) ? kqDeletionMark.unicode()
-                                                                         : units[at];
-      });
+  MarkingPass(AText, ABlocks,
+              [AFollower](QStringView, QChar* AUnits, qsizetype AFrom, qsizetype ATo) {
+                // Every unit is stored back and the tests are joined without a branch, so the
+                // loop vectorises.
+                char16_t* units = reinterpret_cast<char16_t*>(AUnits);
+                for (qsizetype at = AFrom; at + 1 < ATo; ++at)
+                  units[at] = ((units[at] == u' ') & (units[at + 1] == AFollower))
+                                  ? kqDeletionMark.unicode()
+                                  : units[at];
+              });
 }
 
 // A blank that starts or ends the text goes.
@@ -312,8 +313,8 @@ void RemoveBlanksBetweenTags(QString& AText, const TkqHtmlPassOptions&, TkqBlock
     char16_t* units = reinterpret_cast<char16_t*>(AUnits);
     const qsizetype end = std::min(ATo, AText.size() - 1);
     const auto mark = [](char16_t ABefore, char16_t AUnit, char16_t AAfter) {
-      return (AUnit == u' ') & (ABefore == u'>') & (AAfter == u'<') ? kqDeletionMark.unicode()
-                                                                    : AUnit;
+      return ((AUnit == u' ') & (ABefore == u'>') & (AAfter == u'<')) ? kqDeletionMark.unicode()
+                                                                      : AUnit;
     };
     qsizetype at = std::max<qsizetype>(AFrom, 1);
     // Eight units at a time from their neighbours as read before the eight are stored, which

@@ -296,10 +296,10 @@ TEST_F(ListDirInHtmlTest, AnIndexNameThatLeavesTheFolderIsRefused) {
   EXPECT_TRUE(TScript::Get().Worked().isEmpty());
 }
 
-QStringList VerifyErrors;
+QStringList ListDirVerifyErrors;
 
 void KeepTextBoxError(const char* ATextBoxID, const char16_t* AError, const char16_t* AAdvice) {
-  VerifyErrors << QString::fromLatin1(ATextBoxID) + "|" + QString::fromUtf16(AError) + "|" +
+  ListDirVerifyErrors << QString::fromLatin1(ATextBoxID) + "|" + QString::fromUtf16(AError) + "|" +
                       QString::fromUtf16(AAdvice);
 }
 
@@ -309,12 +309,12 @@ TEST_F(ListDirInHtmlTest, RefusesEmptyNamesAndNamesWithForbiddenCharacters) {
       "following characters in them: \"/ \\ : * ? \" < > |\".");
   Lister->LoadPlugin();
   Lister->SP_SetupEdit();
-  VerifyErrors.clear();
+  ListDirVerifyErrors.clear();
   for (const QString value : {" index.html ", "  ", "a|b.htm", "a\\b:c.htm"})
     Lister->NP_VerifyPropTextBoxValue("OutputFileName", "INDEX_FILE_NAME", value, KeepTextBoxError);
   Lister->NP_VerifyPropTextBoxValue("Other", "INDEX_FILE_NAME", "a|b", KeepTextBoxError);
   Lister->UnloadPlugin();
-  EXPECT_EQ(VerifyErrors,
+  EXPECT_EQ(ListDirVerifyErrors,
             (QStringList{"INDEX_FILE_NAME|File name: \"\" is not valid.|" + advice,
                          "INDEX_FILE_NAME|File name: \"a|b.htm\" is not valid.|" + advice}));
   EXPECT_EQ(

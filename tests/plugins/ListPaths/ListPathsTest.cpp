@@ -223,10 +223,10 @@ TEST_F(ListPathsTest, ByDefaultWritesCommaSeparatedFullPathsToItsOwnFolder) {
   EXPECT_EQ(ReadBytes(folder + "default.txt"), Utf16(Root + "a.txt," + Root + "b.txt"));
 }
 
-QStringList VerifyErrors;
+QStringList ListPathsVerifyErrors;
 
 void KeepVerifyError(const char* ATextBoxID, const char16_t* AErrorMsg, const char16_t* AAdvice) {
-  VerifyErrors << QStringLiteral("%1|%2|%3")
+  ListPathsVerifyErrors << QStringLiteral("%1|%2|%3")
                       .arg(QString::fromLatin1(ATextBoxID), QString::fromUtf16(AErrorMsg),
                            QString::fromUtf16(AAdvice));
 }
@@ -235,13 +235,13 @@ TEST_F(ListPathsTest, RefusesAMissingOutputFileUnlessItIsTheDefault) {
   WriteBytes(Output, "");
   Lister->LoadPlugin();
   Lister->SP_SetupEdit();
-  VerifyErrors.clear();
+  ListPathsVerifyErrors.clear();
   const QString missing = Dir.filePath("missing.txt");
   for (const QString& value : {missing, Output, Lister->PluginPath() + "default.txt"})
     Lister->NP_VerifyPropTextBoxValue("EditOptions", "OUTPUT_FILE_PATH", value, KeepVerifyError);
   Lister->NP_VerifyPropTextBoxValue("EditOptions", "SEP_STR", missing, KeepVerifyError);
   Lister->UnloadPlugin();
-  EXPECT_EQ(VerifyErrors,
+  EXPECT_EQ(ListPathsVerifyErrors,
             QStringList{"OUTPUT_FILE_PATH|File path: \"" + missing + "\" does not exist.|"});
 }
 

@@ -12,7 +12,7 @@ namespace {
 
 using CaseNames::PrintTo;
 
-const QStringList kColumns = {
+const QStringList kNameAlterationColumns = {
     "CASE_SENSITIVE", "INCLUDE_EXTENSION", "ADD_INCREMENT", "CHANGE_CASE", "MATCH", "REPLACE"};
 
 class PathNameFixerTest : public BuiltinTest {
@@ -25,7 +25,7 @@ class PathNameFixerTest : public BuiltinTest {
   // The fixer's work on ARelPath with the rule rows ARules; returns the path handed on,
   // relative to the root.
   QString Fix(const QList<QStringList>& ARules, const QString& ARelPath) {
-    TFakeHost host(*Fixer, {{"NameAlterations", GridBatch(kColumns, ARules)}});
+    TFakeHost host(*Fixer, {{"NameAlterations", GridBatch(kNameAlterationColumns, ARules)}});
     const QString out = host.Work(Root + ARelPath);
     EXPECT_TRUE(out.startsWith(Root)) << out.toStdString();
     return out.mid(Root.size());
@@ -217,7 +217,7 @@ TEST_F(PathNameFixerTest, NumbersInTheOrderOfOneWorkerAndLaterCombinationsSeeThe
   settings.Combinations.append(
       {QStringLiteral("?.txt"),
        Fixer,
-       {{"NameAlterations", GridPersisted(kColumns, {{"", "", "prepend", "none", "", ""}})}}});
+       {{"NameAlterations", GridPersisted(kNameAlterationColumns, {{"", "", "prepend", "none", "", ""}})}}});
   settings.Combinations.append({QStringLiteral("*.*"), Script, {}});
   Run(settings);
 
@@ -234,7 +234,7 @@ TEST_F(PathNameFixerTest, WorkersSideBySideNeverTakeTheSameNumber) {
   settings.Combinations.append(
       {QStringLiteral("*.txt"),
        Fixer,
-       {{"NameAlterations", GridPersisted(kColumns, {{"", "True", "append", "", "", ""}})}}});
+       {{"NameAlterations", GridPersisted(kNameAlterationColumns, {{"", "True", "append", "", "", ""}})}}});
   Run(settings);
 
   QSet<QString> numbers;

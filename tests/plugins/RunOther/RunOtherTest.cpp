@@ -8,7 +8,7 @@
 
 namespace {
 
-const QStringList kColumns = {"APP_RUN_PATH", "PARAMETERS"};
+const QStringList kRunOtherColumns = {"APP_RUN_PATH", "PARAMETERS"};
 
 class RunOtherTest : public BuiltinTest {
  protected:
@@ -32,7 +32,7 @@ class RunOtherTest : public BuiltinTest {
   }
 
   void RunRows(const QList<QStringList>& ARows, const QStringList& ARelPaths) {
-    TFakeHost host(*Runner, {{"RunOtherList", GridBatch(kColumns, ARows)}});
+    TFakeHost host(*Runner, {{"RunOtherList", GridBatch(kRunOtherColumns, ARows)}});
     for (const QString& path : ARelPaths) EXPECT_EQ(host.Work(Root + path), Root + path);
   }
 
@@ -102,7 +102,7 @@ TEST_F(RunOtherTest, HandedTheRootEachRowRunsOnceForTheRootFolder) {
   settings.Combinations.append(
       {QStringLiteral(":"),
        Runner,
-       {{"RunOtherList", GridPersisted(kColumns, {{Recorder, "?FP?"}, {Recorder, "x ?FP?"}})}}});
+       {{"RunOtherList", GridPersisted(kRunOtherColumns, {{Recorder, "?FP?"}, {Recorder, "x ?FP?"}})}}});
   Run(settings);
   const QString bin = QDir(Bin).canonicalPath();
   EXPECT_EQ(Calls(), (QStringList{bin, Root, bin, "x", Root}));

@@ -14,7 +14,7 @@
 
 namespace {
 
-const QStringList kColumns = {"EMAIL_ADDRESS", "EMAIL_SUBJECT", "EMAIL_CONTENT", "EMAIL_ATTACH",
+const QStringList kSendEmailColumns = {"EMAIL_ADDRESS", "EMAIL_SUBJECT", "EMAIL_CONTENT", "EMAIL_ATTACH",
                               "EMAIL_DIALOG"};
 
 // ---- Reading a message back ------------------------------------------------------------------
@@ -132,7 +132,7 @@ class SendEmailTest : public BuiltinTest {
   }
 
   void SendRows(const QList<QStringList>& ARows, const QStringList& APaths = {"report.bin"}) {
-    TFakeHost host(*Sender, {{"SendEmailList", GridBatch(kColumns, ARows)}});
+    TFakeHost host(*Sender, {{"SendEmailList", GridBatch(kSendEmailColumns, ARows)}});
     for (const QString& path : APaths) EXPECT_EQ(host.Work(Root + path), Root + path);
   }
 

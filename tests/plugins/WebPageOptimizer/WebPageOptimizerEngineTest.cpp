@@ -109,7 +109,7 @@ TEST(ParseModeTest, DefaultsAndTheModeSetter) {
   EXPECT_EQ(page, QStringLiteral("<?php echo 'a b'; ?>"));
 }
 
-struct UnendedCase {
+struct UnendedPageCase {
   const char* Name;
   TkqWPOdetectLanMode Mode;
   const char* Page;
@@ -117,10 +117,10 @@ struct UnendedCase {
   const char* End;
 };
 
-class UnendedTest : public testing::TestWithParam<UnendedCase> {};
+class UnendedTest : public testing::TestWithParam<UnendedPageCase> {};
 
 TEST_P(UnendedTest, RaisesAndLeavesThePageAsItWas) {
-  const UnendedCase& c = GetParam();
+  const UnendedPageCase& c = GetParam();
   const QString original = QString::fromUtf8(c.Page);
   QString page = original;
   ExpectTagMatchError(
@@ -131,12 +131,12 @@ TEST_P(UnendedTest, RaisesAndLeavesThePageAsItWas) {
 INSTANTIATE_TEST_SUITE_P(
     Pages, UnendedTest,
     testing::Values(
-        UnendedCase{"HtmlComment", wpodHtmlMixOnlyDo, "<p>  a</p> <!-- note", "<!--", "-->"},
-        UnendedCase{"Script", wpodHtmlMixOnlyDo, "<p>  a</p> <script>x", "<script", "</script>"},
-        UnendedCase{"AspLineComment", wpodTryAutoDetect, "<p>  a</p><% x = 1 ' note %>", "'",
+        UnendedPageCase{"HtmlComment", wpodHtmlMixOnlyDo, "<p>  a</p> <!-- note", "<!--", "-->"},
+        UnendedPageCase{"Script", wpodHtmlMixOnlyDo, "<p>  a</p> <script>x", "<script", "</script>"},
+        UnendedPageCase{"AspLineComment", wpodTryAutoDetect, "<p>  a</p><% x = 1 ' note %>", "'",
                     "\r\n"},
-        UnendedCase{"CssComment", wpodCssOnlyDo, "a  { } /* note", "/*", "*/"},
-        UnendedCase{"PerlLineComment", wpodPerlDefault, "x;  # note", "# ", "\r\n"}),
+        UnendedPageCase{"CssComment", wpodCssOnlyDo, "a  { } /* note", "/*", "*/"},
+        UnendedPageCase{"PerlLineComment", wpodPerlDefault, "x;  # note", "# ", "\r\n"}),
     TCaseName());
 
 }  // namespace

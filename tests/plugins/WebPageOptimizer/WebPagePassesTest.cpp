@@ -132,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
         BlockCase{"OtherTag", u"<p>", nullptr, 0, 0}),
     TCaseName());
 
-struct UnendedCase {
+struct UnendedBlockCase {
   const char* Name;
   TkqHtmlPass Pass;
   const char* Text;
@@ -140,10 +140,10 @@ struct UnendedCase {
   const char* End;
 };
 
-class UnendedBlockTest : public testing::TestWithParam<UnendedCase> {};
+class UnendedBlockTest : public testing::TestWithParam<UnendedBlockCase> {};
 
 TEST_P(UnendedBlockTest, RaisesTheTagMatchErrorWithBothMarkers) {
-  const UnendedCase& c = GetParam();
+  const UnendedBlockCase& c = GetParam();
   QString text = QString::fromUtf8(c.Text);
   TkqBlockSpans blocks(true);
   ExpectTagMatchError(
@@ -153,18 +153,18 @@ TEST_P(UnendedBlockTest, RaisesTheTagMatchErrorWithBothMarkers) {
 INSTANTIATE_TEST_SUITE_P(
     Blocks, UnendedBlockTest,
     testing::Values(
-        UnendedCase{"Comment", RemoveHtmlComments, "<!-- note", "<!--", "-->"},
-        UnendedCase{"Script", RemoveHtmlComments, "<p><script>x", "<script", "</script>"},
-        UnendedCase{"PreWithAShortEndTag", CollapseBlankRuns, "a  <pre>x</pr>", "<pre", "</pre>"},
-        UnendedCase{"PreEndTagUnclosed", CollapseBlankRuns, "<pre>x</pre\n", "<pre", "</pre>"},
-        UnendedCase{"Asp", BlankControlChars, "<% x %", "<%", "%>"},
-        UnendedCase{"Php", RemoveBlanksBetweenTags, "<?php x", "<?php", "?>"},
+        UnendedBlockCase{"Comment", RemoveHtmlComments, "<!-- note", "<!--", "-->"},
+        UnendedBlockCase{"Script", RemoveHtmlComments, "<p><script>x", "<script", "</script>"},
+        UnendedBlockCase{"PreWithAShortEndTag", CollapseBlankRuns, "a  <pre>x</pr>", "<pre", "</pre>"},
+        UnendedBlockCase{"PreEndTagUnclosed", CollapseBlankRuns, "<pre>x</pre\n", "<pre", "</pre>"},
+        UnendedBlockCase{"Asp", BlankControlChars, "<% x %", "<%", "%>"},
+        UnendedBlockCase{"Php", RemoveBlanksBetweenTags, "<?php x", "<?php", "?>"},
         // A text that ends right behind a start marker.
-        UnendedCase{"EndsAtComment", RemoveHtmlComments, "<p>  a</p>\r\n<!--", "<!--", "-->"},
-        UnendedCase{"EndsAtInclude", RemoveHtmlComments, "a <!--#", "<!--#", "-->"},
-        UnendedCase{"EndsAtAsp", BlankControlChars, "a <%", "<%", "%>"},
-        UnendedCase{"EndsAtScript", CollapseBlankRuns, "a <SCRIPT", "<script", "</script>"},
-        UnendedCase{"EndsAtPre", RemoveHtmlComments, "a <pre", "<pre", "</pre>"}),
+        UnendedBlockCase{"EndsAtComment", RemoveHtmlComments, "<p>  a</p>\r\n<!--", "<!--", "-->"},
+        UnendedBlockCase{"EndsAtInclude", RemoveHtmlComments, "a <!--#", "<!--#", "-->"},
+        UnendedBlockCase{"EndsAtAsp", BlankControlChars, "a <%", "<%", "%>"},
+        UnendedBlockCase{"EndsAtScript", CollapseBlankRuns, "a <SCRIPT", "<script", "</script>"},
+        UnendedBlockCase{"EndsAtPre", RemoveHtmlComments, "a <pre", "<pre", "</pre>"}),
     TCaseName());
 
 TEST(TextEditTest, AppliesEditsInOneCopy) {
