@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "controls/model/UriInfoLists.h"
+#include "foundation/StringPrimitives.h"
 #include "rtl/Classes.h"
 #include "rtl/DateUtils.h"
 
@@ -18,10 +19,6 @@ class TStringList;
 
 // The HTTP status of the address's last request (an HTTP status number), or rcNoRequest.
 enum TkqHttpResponseCode : qint16 { rcNoRequest = -1 };
-// What the server said the content is; only "unknown" is named here.
-enum TkqxMimeType : quint8 { xmtUnknown };
-enum TkqxCharset : quint8 { xcsUnknown };
-enum TkqxLanguageCode : quint8 { xlcUnknown };
 
 // The state flags of an address, a set of bits.
 enum TkqUriInfo_StateFlag : quint32 {
@@ -73,9 +70,9 @@ struct TkqUriInfo_DataCore {
   TDateTime LastModified = 0;
   quint16 ContentWidth = 0;
   quint16 ContentHeight = 0;
-  TkqxMimeType ContentMimeTypeOrg = xmtUnknown;
-  TkqxCharset ContentCharSetOrg = xcsUnknown;
-  TkqxLanguageCode ContentLanguageCodeOrg = xlcUnknown;
+  TkqxMimeType ContentMimeTypeOrg = mt_Unknown;
+  TkqxCharset ContentCharSetOrg = cs_Unknown;
+  TkqxLanguageCode ContentLanguageCodeOrg = lc_Unknown;
   TkqHttpResponseCode ResponseCode = TkqHttpResponseCode(0);
   TkqUriInfo_StateFlags Flags = 0;
   QString UriLinkDiskPathRelaPtr;
