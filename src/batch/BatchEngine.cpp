@@ -37,6 +37,7 @@
 #include <chrono>
 
 #include "batch/BatchLogSink.h"
+#include "batch/BatchRouting.h"
 #include "batch/BatchWorkPath.h"
 #include "batch/BatchWorkerPool.h"
 #include "batch/PluginBatchDataConversion.h"
@@ -127,6 +128,10 @@ void TBatchPluginProps::NoteWorkCall(std::chrono::nanoseconds ATaken) {
     FQuickCallsInARow.store(0, std::memory_order_relaxed);
   else if (FQuickCallsInARow.load(std::memory_order_relaxed) < kqQuickCallsInARow)
     FQuickCallsInARow.fetch_add(1, std::memory_order_relaxed);
+}
+
+quint32 TBatchPluginProps::PluginKinds() const {
+  return LibInfo_Ref->PluginInfoCopy().CanWorkCategory;
 }
 
 bool TBatchPluginProps::WorkCallsAreQuick() const {
@@ -279,7 +284,7 @@ bool TBatchEngine::DispatchPath(int AIndex, const QString& APattern, TBatchPlugi
   for (;;) {
     if (!WaitForFreeSlot()) return false;
     const QString path = WorkPathAt(AIndex);
-    if (path.isEmpty() || !CombinationTakesPath(APattern, AProps, path, *FRootAnchor)) return true;
+    if (path.isEmpty() || !Takes(APattern, AProps, path, *FRootAnchor)) return true;
     const bool folder = path.endsWith(u'/');
     if (const int running = TryTakeSlot(folder)) {
       auto worker = std::make_unique<TBatchWorkPath>(
@@ -295,20 +300,10 @@ bool TBatchEngine::DispatchPath(int AIndex, const QString& APattern, TBatchPlugi
   }
 }
 
-// A filter's mask also matches folders whose names hold a "." ("*.*" matches "a.b/"): the
-// plug-in's own kinds decide. Every folder of the run ends with "/", as the walk lists it and
-// as a requested folder is added.
-bool TBatchEngine::PluginTakesPath(const TBatchPluginProps& AProps, const QString& APath) const {
-  const quint32 kinds = AProps.LibInfo_Ref->PluginInfoCopy().CanWorkCategory;
-  if (APath == FSelectedActiveRootBatchPath) return kinds & cwcRootFolder;
-  return kinds & (APath.endsWith(kqPathDelim) ? cwcFolders : cwcFiles);
-}
-
-bool TBatchEngine::CombinationTakesPath(const QString& APattern, const TBatchPluginProps& AProps,
-                                        const QString& APath,
-                                        const TkqFolderAnchor& ARootAnchor) const {
-  return PathMatchesFilter(false, FSelectedActiveRootBatchPath, APath, APattern, ARootAnchor) &&
-         PluginTakesPath(AProps, APath);
+bool TBatchEngine::Takes(const QString& APattern, const TBatchPluginProps& AProps,
+                         const QString& APath, const TkqFolderAnchor& ARootAnchor) const {
+  return CombinationTakesPath(APattern, AProps.PluginKinds(), FSelectedActiveRootBatchPath, APath,
+                              ARootAnchor);
 }
 
 void TBatchEngine::AppendRequestedPaths() {

@@ -50,6 +50,8 @@ class TBatchPluginProps : public TObject {
 
   // The persisted stream of APropName (compared exactly), nullptr when there is none.
   TMemoryStream* PerstStream(const QString& APropName) const;
+  // The kinds of path the plug-in works on (cwc* bits).
+  quint32 PluginKinds() const;
 
   // Notes how long one call of the plug-in's work took. Any thread.
   void NoteWorkCall(std::chrono::nanoseconds ATaken);
@@ -65,13 +67,6 @@ class TBatchPluginProps : public TObject {
 inline constexpr int kqQuickCallsInARow = 32;
 // A plug-in call this quick takes less time than waking a pool thread for it (bench/README.md).
 inline constexpr std::chrono::microseconds kqQuickWorkCall{10};
-
-// Whether any filter of APatterns (a list of filter patterns, compared without regard to case)
-// handles APath below the batch root ARoot: by its kind as a walk lists it (the root and paths
-// ending in "/" are folders, the others files; the disk is not asked), else by a mask matching
-// the path's last name (folder masks begin with "/").
-bool IsPathInSetupPatterns(const QString& APath, const TStringList& APatterns,
-                           const QString& ARoot);
 
 // ---- The engine ----------------------------------------------------------------------------
 
@@ -173,11 +168,9 @@ class TBatchEngine : public TkqThread {
   void DispatchPaths(const QString& APattern, TBatchPluginProps& AProps, TBatchWorkerPool& APool);
   bool DispatchPath(int AIndex, const QString& APattern, TBatchPluginProps& AProps,
                     TBatchWorkerPool& APool);
-  // Whether AProps' plug-in declares that it works on APath's kind (file, folder, root).
-  bool PluginTakesPath(const TBatchPluginProps& AProps, const QString& APath) const;
-  // Whether the combination of APattern and AProps hands APath to its plug-in.
-  bool CombinationTakesPath(const QString& APattern, const TBatchPluginProps& AProps,
-                            const QString& APath, const TkqFolderAnchor& ARootAnchor) const;
+  // Whether the combination of APattern and AProps hands APath to its plug-in now.
+  bool Takes(const QString& APattern, const TBatchPluginProps& AProps, const QString& APath,
+             const TkqFolderAnchor& ARootAnchor) const;
   void AppendRequestedPaths();
   void LogBatchError(std::exception_ptr AError);
   void DoProgress(bool ADone);
@@ -223,8 +216,8 @@ class TBatchEngine : public TkqThread {
   std::shared_ptr<const TkqSealedFolder> FWorkFolder;
   bool FIncludeSubDirs = true;
   std::chrono::nanoseconds FQuickWorkCall = kqQuickWorkCall;
-  TStringList FBatchPatternsSetupList{true};               // pattern to owned TBatchPluginProps
-  TBatchPathList FRootWalk;  // the root and its walk, as listed
+  TStringList FBatchPatternsSetupList{true};     // pattern to owned TBatchPluginProps
+  TBatchPathList FRootWalk;                      // the root and its walk, as listed
   std::unique_ptr<TkqFolderAnchor> FRootAnchor;  // the root's lookups while the combinations run
   QSet<QString> FFailedCopies;                   // work-folder files the copy could not make
   QStringList FTempPropFiles;                    // the property files this run wrote

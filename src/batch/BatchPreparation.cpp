@@ -15,6 +15,7 @@
 
 #include "batch/BatchEngine.h"
 #include "batch/BatchLogSink.h"
+#include "batch/BatchRouting.h"
 #include "batch/PluginHostCallbacks.h"
 #include "foundation/AppGlobals.h"
 #include "foundation/Errors.h"
@@ -26,34 +27,7 @@
 #include "foundation/SealedFolder.h"
 #include "foundation/SealedWalk.h"
 #include "foundation/StringHelpers.h"
-#include "rtl/Masks.h"
 #include "rtl/SysUtils.h"
-
-bool IsPathInSetupPatterns(const QString& APath, const TStringList& APatterns,
-                           const QString& ARoot) {
-  const bool isRoot = APath == ARoot;
-  const auto holds = [&](const QString& APattern) { return APatterns.IndexOf(APattern) >= 0; };
-  // The kind's pattern only where no general pattern decides.
-  const auto holdsKind = [&] {
-    return holds(isRoot ? kqPatternRootDirectory : PathToFilterPattern(APath));
-  };
-  // The walk names a folder, or a link to one, with a trailing "/".
-  if (isRoot || APath.endsWith(kqPathDelim)) {
-    if ((!isRoot && holds(kqPatternAllDirectories)) || holdsKind()) return true;
-  } else if (holds(kqPatternAllFiles) || holdsKind()) {
-    return true;
-  }
-  if (isRoot) return false;
-  const QString name = PathLastName(APath, QStringLiteral("/"), true, false, true);
-  const bool nameIsFolder = name.startsWith(kqPathDelim);
-  for (int i = 0; i < APatterns.Count(); ++i) {
-    const QString& pattern = APatterns[i];
-    if (pattern.isEmpty() || pattern.startsWith(kqPathDelim) != nameIsFolder) continue;
-    const qsizetype skip = nameIsFolder ? 1 : 0;
-    if (MatchesMask(QStringView(name).sliced(skip), QStringView(pattern).sliced(skip))) return true;
-  }
-  return false;
-}
 
 namespace {
 
@@ -359,7 +333,7 @@ void TBatchEngine::PrepMoveInputWorkFiles() {
 void TBatchEngine::CopyInputEntry(const TkqSealedWalkEntry& AEntry, TWorkFolderWriter& AWriter) {
   if (AEntry.LeftOut) return SkipEntry(AEntry.Path, *AEntry.LeftOut);
   if (FSettings.OnlyCopyHandledPaths &&
-      !IsPathInSetupPatterns(AEntry.Path, FBatchPatternsSetupList, FSelectedActiveRootBatchPath))
+      !FiltersMayTakePath(AEntry.Path, FBatchPatternsSetupList, FSelectedActiveRootBatchPath))
     return;
   const QString relative = AEntry.Path.mid(FInputFolder->Path().size());
   if (AEntry.IsFolder) return MakeWorkFolder(relative, AWriter);
@@ -411,7 +385,7 @@ void TBatchEngine::PrepCountInputWorkFiles() {
     for (int c = 0; c < FBatchPatternsSetupList.Count(); ++c) {
       const auto& props =
           *static_cast<const TBatchPluginProps*>(FBatchPatternsSetupList.Objects(c));
-      if (CombinationTakesPath(FBatchPatternsSetupList[c], props, APath, anchor)) ++count;
+      if (Takes(FBatchPatternsSetupList[c], props, APath, anchor)) ++count;
     }
   };
   list(root);
