@@ -12,8 +12,8 @@
 //   2. FSlotLock: the slot state (running workers, the limit, the folder flag) with its
 //      condition variable FSlotChanged. Taken inside 1 only by Terminate (TerminatedSet).
 //   3. The batch log's writer lock: always the last one taken (inside 1 for a stop advice).
-// The registration list's lock and RequestedBatchPathsCS are taken alone, as are the worker
-// pool's queue lock and a plug-in record's load lock.
+// The run's own locks (BatchRun.h) are taken alone, as are the worker pool's queue lock and a
+// plug-in record's load lock.
 //
 // Waits; each wakes at once on what it waits for, and every wait that ends on termination
 // looks at the flag at least every kStopFlagPoll:
@@ -38,13 +38,13 @@
 
 #include "batch/BatchLogSink.h"
 #include "batch/BatchRouting.h"
+#include "batch/BatchRun.h"
 #include "batch/BatchWorkPath.h"
 #include "batch/BatchWorkerPool.h"
 #include "batch/PluginBatchDataConversion.h"
 #include "batch/PluginHostCallbacks.h"
 #include "batch/PluginProperties.h"
 #include "batch/PluginStoredLibInfo.h"
-#include "batch/ThreadStringList.h"
 #include "foundation/Errors.h"
 #include "foundation/Files.h"
 #include "foundation/FolderAnchor.h"
@@ -61,10 +61,6 @@ bool IsBatchEngineTerminated() {
 
 bool BatchWalkCanContinue() {
   return !IsBatchEngineTerminated();
-}
-
-void NoteBatchPathFailed(const QString& APath) {
-  if (TBatchEngine* engine = ActiveBatchEngine) engine->NotePathFailed(APath);
 }
 
 namespace {
@@ -154,9 +150,7 @@ TBatchEngine::TBatchEngine(const TBatchSettings& ASettings)
   if (!FSettings.InputDirIsWorkDir)
     FWorkFolder = HeldFolder(ASettings.WorkFolder, FSettings.WorkDir);
   ActiveBatchEngine = this;
-  BatchedFilesAndPluginsUniqueInstanceIdentifierList = std::make_unique<TkqThreadStringList>(true);
-  RequestedBatchPaths = std::make_unique<TStringList>();
-  RequestedBatchPathsCS = std::make_unique<TkqCriticalSection>();
+  FRun = std::make_unique<TBatchRun>();
   SetPriority(FSettings.ThreadPriority);
 }
 
@@ -169,9 +163,7 @@ TBatchEngine::~TBatchEngine() {
       // never started
     }
   }
-  BatchedFilesAndPluginsUniqueInstanceIdentifierList.reset();
-  RequestedBatchPaths.reset();
-  RequestedBatchPathsCS.reset();
+  FRun.reset();
   ActiveBatchEngine = nullptr;
 }
 
@@ -263,7 +255,7 @@ void TBatchEngine::PushProperties(TBatchPluginProps& AProps) {
                                     name, AProps.PerstStream(name));
     CallWorkPhase(lib,
                   QStringLiteral("setting the property \"%1\"").arg(StrEscapeControlChars(name)),
-                  [&] { lib.SetPluginWorkData(name, *stream, &FTempPropFiles); });
+                  [&] { lib.SetPluginWorkData(name, *stream, &FRun->TempPropFiles()); });
   }
 }
 
@@ -287,9 +279,8 @@ bool TBatchEngine::DispatchPath(int AIndex, const QString& APattern, TBatchPlugi
     if (path.isEmpty() || !Takes(APattern, AProps, path, *FRootAnchor)) return true;
     const bool folder = path.endsWith(u'/');
     if (const int running = TryTakeSlot(folder)) {
-      auto worker = std::make_unique<TBatchWorkPath>(
-          path, AIndex, FSelectedActiveRootBatchPath, FRootAnchor.get(), &AProps,
-          BatchedFilesAndPluginsUniqueInstanceIdentifierList.get());
+      auto worker = std::make_unique<TBatchWorkPath>(path, AIndex, FSelectedActiveRootBatchPath,
+                                                     FRootAnchor.get(), &AProps, FRun.get());
       if (AProps.WorkCallsAreQuick())
         APool.RunHere(std::move(worker));
       else
@@ -307,12 +298,7 @@ bool TBatchEngine::Takes(const QString& APattern, const TBatchPluginProps& AProp
 }
 
 void TBatchEngine::AppendRequestedPaths() {
-  QStringList requested;
-  {
-    std::lock_guard guard(*RequestedBatchPathsCS);
-    requested = RequestedBatchPaths->ToQStringList();
-    RequestedBatchPaths->Clear();
-  }
+  const QStringList requested = FRun->TakeRequestedPaths();
   std::lock_guard guard(FCsWorkPathesList);
   for (const QString& path : requested) FWorkPathesList.Add(path);
 }
@@ -347,13 +333,7 @@ TBatchProgress TBatchEngine::TakeProgress() {
 // ---- Failed paths ------------------------------------------------------------------------
 
 quint32 TBatchEngine::PathsFailed() const {
-  std::lock_guard guard(FPathsFailedLock);
-  return quint32(FPathsFailed.size());
-}
-
-void TBatchEngine::NotePathFailed(const QString& APath) {
-  std::lock_guard guard(FPathsFailedLock);
-  FPathsFailed.insert(APath);
+  return FRun ? FRun->PathsFailed() : 0;
 }
 
 // ---- Worker slots ------------------------------------------------------------------------

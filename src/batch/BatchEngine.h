@@ -23,6 +23,7 @@
 
 class TMemoryStream;
 class TPluginStoredLibInfo;
+class TBatchRun;
 class TBatchWorkPath;
 class TBatchWorkerPool;
 class TWorkFolderWriter;
@@ -145,7 +146,6 @@ class TBatchEngine : public TkqThread {
   // Paths of the run that failed: not copied, not walked, or a plug-in reported an error for
   // them (each is in the batch log). A path counts once, however often it failed. Any thread.
   quint32 PathsFailed() const;
-  void NotePathFailed(const QString& APath);
   // The batch root: the input folder when it is the work folder, else the work folder.
   const QString& SelectedActiveRootBatchPath() const { return FSelectedActiveRootBatchPath; }
   // The longest plug-in call that counts as quick (kqQuickWorkCall unless set before Resume).
@@ -220,7 +220,7 @@ class TBatchEngine : public TkqThread {
   TBatchPathList FRootWalk;                      // the root and its walk, as listed
   std::unique_ptr<TkqFolderAnchor> FRootAnchor;  // the root's lookups while the combinations run
   QSet<QString> FFailedCopies;                   // work-folder files the copy could not make
-  QStringList FTempPropFiles;                    // the property files this run wrote
+  std::unique_ptr<TBatchRun> FRun;  // what the run shares with its workers and the callbacks
 
   // The path list of the run, and the worker ends that rewrite it.
   std::mutex FCsWorkPathesList;
@@ -243,8 +243,6 @@ class TBatchEngine : public TkqThread {
   std::atomic<bool> FPluginAdviseProjectBatchStop{false};
   std::atomic<bool> FPluginAdviseMainBatchStop{false};
   std::atomic<bool> FBatchFailed{false};
-  mutable std::mutex FPathsFailedLock;
-  QSet<QString> FPathsFailed;
 };
 
 // The live engine; set by its constructor and cleared by its destructor.
@@ -254,5 +252,3 @@ extern std::atomic<TBatchEngine*> ActiveBatchEngine;
 // every folder walk of a run.
 bool IsBatchEngineTerminated();
 bool BatchWalkCanContinue();
-// Notes APath as failed in ActiveBatchEngine, when there is one. Any thread.
-void NoteBatchPathFailed(const QString& APath);

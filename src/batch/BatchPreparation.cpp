@@ -16,6 +16,7 @@
 #include "batch/BatchEngine.h"
 #include "batch/BatchLogSink.h"
 #include "batch/BatchRouting.h"
+#include "batch/BatchRun.h"
 #include "batch/PluginHostCallbacks.h"
 #include "foundation/AppGlobals.h"
 #include "foundation/Errors.h"
@@ -343,7 +344,7 @@ void TBatchEngine::CopyInputEntry(const TkqSealedWalkEntry& AEntry, TWorkFolderW
   } catch (const Exception& E) {
     const QString target = FWorkFolder->Path() + relative;
     FFailedCopies.insert(target);
-    NotePathFailed(target);
+    FRun->NotePathFailed(target);
     LogCopyError(E);
   }
 }
@@ -361,7 +362,7 @@ void TBatchEngine::MakeWorkFolder(const QString& ARelFolder, TWorkFolderWriter& 
 
 // Writes why APath is left out of the run.
 void TBatchEngine::SkipEntry(const QString& APath, TkqWalkEntry AKind) {
-  if (SkipFails(AKind)) NotePathFailed(APath);
+  if (SkipFails(AKind)) FRun->NotePathFailed(APath);
   TryWriteBatchLog(
       QStringLiteral("  Skipped \"%1\": %2.\r\n").arg(Shown(APath), SkipReason(AKind)));
 }
@@ -412,7 +413,7 @@ bool TBatchEngine::ListRootEntry(const TkqSealedWalkEntry& AEntry) {
   }
   if (FFailedCopies.contains(path)) return false;
   if (path.size() < kqSafePathLength) return true;
-  NotePathFailed(path);
+  FRun->NotePathFailed(path);
   TryWriteBatchLog(QStringLiteral("  Skipped \"%1\": the path is longer than the %2 "
                                   "characters a plugin can return.\r\n")
                        .arg(Shown(path))
@@ -440,7 +441,7 @@ void TBatchEngine::RemoveLeftover(const TkqSealedWalkEntry& AEntry) {
 void TBatchEngine::CleanupBatch() {
   FBatchPatternsSetupList.Clear();
   ReleaseFolders();
-  for (const QString& path : std::exchange(FTempPropFiles, {}))
+  for (const QString& path : std::exchange(FRun->TempPropFiles(), {}))
     if (QFileInfo::exists(path) && !QFile::remove(path) && kqLoggingProgram)
       kqLoggingProgram->Log(this, nullptr, QStringLiteral("EkqOperationNotPossible"),
                             QStringLiteral("\"%1\" could not be deleted.").arg(path));
