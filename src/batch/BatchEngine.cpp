@@ -303,12 +303,12 @@ void TBatchEngine::AppendRequestedPaths() {
   for (const QString& path : requested) FWorkPathesList.Add(path);
 }
 
-int TBatchEngine::WorkPathesCount() {
+int TBatchEngine::WorkPathesCount() const {
   std::lock_guard guard(FCsWorkPathesList);
   return FWorkPathesList.Count();
 }
 
-QString TBatchEngine::WorkPathAt(int AIndex) {
+QString TBatchEngine::WorkPathAt(int AIndex) const {
   std::lock_guard guard(FCsWorkPathesList);
   return FWorkPathesList.At(AIndex);
 }

@@ -204,8 +204,8 @@ class TBatchEngine : public TkqThread {
   void OnWorkerTerminated(TBatchWorkPath& AWorker);
   void TakeStopAdvices(const TBatchWorkPath& AWorker);
   void UpdateWorkPathes(const TBatchWorkPath& AWorker);
-  int WorkPathesCount();
-  QString WorkPathAt(int AIndex);
+  int WorkPathesCount() const;
+  QString WorkPathAt(int AIndex) const;
 
   const TBatchSettings FSettings;  // without the folders, which are held below
   const QString FSelectedActiveRootBatchPath;
@@ -223,7 +223,7 @@ class TBatchEngine : public TkqThread {
   std::unique_ptr<TBatchRun> FRun;  // what the run shares with its workers and the callbacks
 
   // The path list of the run, and the worker ends that rewrite it.
-  std::mutex FCsWorkPathesList;
+  mutable std::mutex FCsWorkPathesList;
   TBatchPathList FWorkPathesList;
 
   // The worker slots.
