@@ -115,7 +115,6 @@ int main(int argc, char* argv[]) {
 
   ProjectsList_Finalize();
   PluginList_Finalize();
-  PluginBatchDataConversion_Finalize();
   FinalizeInternalPlugins();
   LUkqSLC_pluginInternal_Finalize();
   UKkqWinAppInstallMutex_Finalize();

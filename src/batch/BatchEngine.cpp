@@ -12,8 +12,8 @@
 //   2. FSlotLock: the slot state (running workers, the limit, the folder flag) with its
 //      condition variable FSlotChanged. Taken inside 1 only by Terminate (TerminatedSet).
 //   3. The batch log's writer lock: always the last one taken (inside 1 for a stop advice).
-// The registration list's lock and RequestedBatchPathsCS are taken alone, as are the worker
-// pool's queue lock and a plug-in record's load lock.
+// The run's own locks (BatchRun.h) are taken alone, as are the worker pool's queue lock and a
+// plug-in record's load lock.
 //
 // Waits; each wakes at once on what it waits for, and every wait that ends on termination
 // looks at the flag at least every kStopFlagPoll:
@@ -37,13 +37,14 @@
 #include <chrono>
 
 #include "batch/BatchLogSink.h"
+#include "batch/BatchRouting.h"
+#include "batch/BatchRun.h"
 #include "batch/BatchWorkPath.h"
 #include "batch/BatchWorkerPool.h"
 #include "batch/PluginBatchDataConversion.h"
 #include "batch/PluginHostCallbacks.h"
 #include "batch/PluginProperties.h"
 #include "batch/PluginStoredLibInfo.h"
-#include "batch/ThreadStringList.h"
 #include "foundation/Errors.h"
 #include "foundation/Files.h"
 #include "foundation/FolderAnchor.h"
@@ -60,10 +61,6 @@ bool IsBatchEngineTerminated() {
 
 bool BatchWalkCanContinue() {
   return !IsBatchEngineTerminated();
-}
-
-void NoteBatchPathFailed(const QString& APath) {
-  if (TBatchEngine* engine = ActiveBatchEngine) engine->NotePathFailed(APath);
 }
 
 namespace {
@@ -129,6 +126,10 @@ void TBatchPluginProps::NoteWorkCall(std::chrono::nanoseconds ATaken) {
     FQuickCallsInARow.fetch_add(1, std::memory_order_relaxed);
 }
 
+quint32 TBatchPluginProps::PluginKinds() const {
+  return LibInfo_Ref->PluginInfoCopy().CanWorkCategory;
+}
+
 bool TBatchPluginProps::WorkCallsAreQuick() const {
   return FQuickCallsInARow.load(std::memory_order_relaxed) >= kqQuickCallsInARow;
 }
@@ -149,9 +150,7 @@ TBatchEngine::TBatchEngine(const TBatchSettings& ASettings)
   if (!FSettings.InputDirIsWorkDir)
     FWorkFolder = HeldFolder(ASettings.WorkFolder, FSettings.WorkDir);
   ActiveBatchEngine = this;
-  BatchedFilesAndPluginsUniqueInstanceIdentifierList = std::make_unique<TkqThreadStringList>(true);
-  RequestedBatchPaths = std::make_unique<TStringList>();
-  RequestedBatchPathsCS = std::make_unique<TkqCriticalSection>();
+  FRun = std::make_unique<TBatchRun>();
   SetPriority(FSettings.ThreadPriority);
 }
 
@@ -164,9 +163,7 @@ TBatchEngine::~TBatchEngine() {
       // never started
     }
   }
-  BatchedFilesAndPluginsUniqueInstanceIdentifierList.reset();
-  RequestedBatchPaths.reset();
-  RequestedBatchPathsCS.reset();
+  FRun.reset();
   ActiveBatchEngine = nullptr;
 }
 
@@ -258,7 +255,7 @@ void TBatchEngine::PushProperties(TBatchPluginProps& AProps) {
                                     name, AProps.PerstStream(name));
     CallWorkPhase(lib,
                   QStringLiteral("setting the property \"%1\"").arg(StrEscapeControlChars(name)),
-                  [&] { lib.SetPluginWorkData(name, *stream, &FTempPropFiles); });
+                  [&] { lib.SetPluginWorkData(name, *stream, &FRun->TempPropFiles()); });
   }
 }
 
@@ -279,12 +276,11 @@ bool TBatchEngine::DispatchPath(int AIndex, const QString& APattern, TBatchPlugi
   for (;;) {
     if (!WaitForFreeSlot()) return false;
     const QString path = WorkPathAt(AIndex);
-    if (path.isEmpty() || !CombinationTakesPath(APattern, AProps, path, *FRootAnchor)) return true;
+    if (path.isEmpty() || !Takes(APattern, AProps, path, *FRootAnchor)) return true;
     const bool folder = path.endsWith(u'/');
     if (const int running = TryTakeSlot(folder)) {
-      auto worker = std::make_unique<TBatchWorkPath>(
-          path, AIndex, FSelectedActiveRootBatchPath, FRootAnchor.get(), &AProps,
-          BatchedFilesAndPluginsUniqueInstanceIdentifierList.get());
+      auto worker = std::make_unique<TBatchWorkPath>(path, AIndex, FSelectedActiveRootBatchPath,
+                                                     FRootAnchor.get(), &AProps, FRun.get());
       if (AProps.WorkCallsAreQuick())
         APool.RunHere(std::move(worker));
       else
@@ -295,39 +291,24 @@ bool TBatchEngine::DispatchPath(int AIndex, const QString& APattern, TBatchPlugi
   }
 }
 
-// A filter's mask also matches folders whose names hold a "." ("*.*" matches "a.b/"): the
-// plug-in's own kinds decide. Every folder of the run ends with "/", as the walk lists it and
-// as a requested folder is added.
-bool TBatchEngine::PluginTakesPath(const TBatchPluginProps& AProps, const QString& APath) const {
-  const quint32 kinds = AProps.LibInfo_Ref->PluginInfoCopy().CanWorkCategory;
-  if (APath == FSelectedActiveRootBatchPath) return kinds & cwcRootFolder;
-  return kinds & (APath.endsWith(kqPathDelim) ? cwcFolders : cwcFiles);
-}
-
-bool TBatchEngine::CombinationTakesPath(const QString& APattern, const TBatchPluginProps& AProps,
-                                        const QString& APath,
-                                        const TkqFolderAnchor& ARootAnchor) const {
-  return PathMatchesFilter(false, FSelectedActiveRootBatchPath, APath, APattern, ARootAnchor) &&
-         PluginTakesPath(AProps, APath);
+bool TBatchEngine::Takes(const QString& APattern, const TBatchPluginProps& AProps,
+                         const QString& APath, const TkqFolderAnchor& ARootAnchor) const {
+  return CombinationTakesPath(APattern, AProps.PluginKinds(), FSelectedActiveRootBatchPath, APath,
+                              ARootAnchor);
 }
 
 void TBatchEngine::AppendRequestedPaths() {
-  QStringList requested;
-  {
-    std::lock_guard guard(*RequestedBatchPathsCS);
-    requested = RequestedBatchPaths->ToQStringList();
-    RequestedBatchPaths->Clear();
-  }
+  const QStringList requested = FRun->TakeRequestedPaths();
   std::lock_guard guard(FCsWorkPathesList);
   for (const QString& path : requested) FWorkPathesList.Add(path);
 }
 
-int TBatchEngine::WorkPathesCount() {
+int TBatchEngine::WorkPathesCount() const {
   std::lock_guard guard(FCsWorkPathesList);
   return FWorkPathesList.Count();
 }
 
-QString TBatchEngine::WorkPathAt(int AIndex) {
+QString TBatchEngine::WorkPathAt(int AIndex) const {
   std::lock_guard guard(FCsWorkPathesList);
   return FWorkPathesList.At(AIndex);
 }
@@ -352,13 +333,7 @@ TBatchProgress TBatchEngine::TakeProgress() {
 // ---- Failed paths ------------------------------------------------------------------------
 
 quint32 TBatchEngine::PathsFailed() const {
-  std::lock_guard guard(FPathsFailedLock);
-  return quint32(FPathsFailed.size());
-}
-
-void TBatchEngine::NotePathFailed(const QString& APath) {
-  std::lock_guard guard(FPathsFailedLock);
-  FPathsFailed.insert(APath);
+  return FRun ? FRun->PathsFailed() : 0;
 }
 
 // ---- Worker slots ------------------------------------------------------------------------

@@ -23,6 +23,7 @@
 
 class TMemoryStream;
 class TPluginStoredLibInfo;
+class TBatchRun;
 class TBatchWorkPath;
 class TBatchWorkerPool;
 class TWorkFolderWriter;
@@ -50,6 +51,8 @@ class TBatchPluginProps : public TObject {
 
   // The persisted stream of APropName (compared exactly), nullptr when there is none.
   TMemoryStream* PerstStream(const QString& APropName) const;
+  // The kinds of path the plug-in works on (cwc* bits).
+  quint32 PluginKinds() const;
 
   // Notes how long one call of the plug-in's work took. Any thread.
   void NoteWorkCall(std::chrono::nanoseconds ATaken);
@@ -65,13 +68,6 @@ class TBatchPluginProps : public TObject {
 inline constexpr int kqQuickCallsInARow = 32;
 // A plug-in call this quick takes less time than waking a pool thread for it (bench/README.md).
 inline constexpr std::chrono::microseconds kqQuickWorkCall{10};
-
-// Whether any filter of APatterns (a list of filter patterns, compared without regard to case)
-// handles APath below the batch root ARoot: by its kind as a walk lists it (the root and paths
-// ending in "/" are folders, the others files; the disk is not asked), else by a mask matching
-// the path's last name (folder masks begin with "/").
-bool IsPathInSetupPatterns(const QString& APath, const TStringList& APatterns,
-                           const QString& ARoot);
 
 // ---- The engine ----------------------------------------------------------------------------
 
@@ -150,7 +146,6 @@ class TBatchEngine : public TkqThread {
   // Paths of the run that failed: not copied, not walked, or a plug-in reported an error for
   // them (each is in the batch log). A path counts once, however often it failed. Any thread.
   quint32 PathsFailed() const;
-  void NotePathFailed(const QString& APath);
   // The batch root: the input folder when it is the work folder, else the work folder.
   const QString& SelectedActiveRootBatchPath() const { return FSelectedActiveRootBatchPath; }
   // The longest plug-in call that counts as quick (kqQuickWorkCall unless set before Resume).
@@ -173,11 +168,9 @@ class TBatchEngine : public TkqThread {
   void DispatchPaths(const QString& APattern, TBatchPluginProps& AProps, TBatchWorkerPool& APool);
   bool DispatchPath(int AIndex, const QString& APattern, TBatchPluginProps& AProps,
                     TBatchWorkerPool& APool);
-  // Whether AProps' plug-in declares that it works on APath's kind (file, folder, root).
-  bool PluginTakesPath(const TBatchPluginProps& AProps, const QString& APath) const;
-  // Whether the combination of APattern and AProps hands APath to its plug-in.
-  bool CombinationTakesPath(const QString& APattern, const TBatchPluginProps& AProps,
-                            const QString& APath, const TkqFolderAnchor& ARootAnchor) const;
+  // Whether the combination of APattern and AProps hands APath to its plug-in now.
+  bool Takes(const QString& APattern, const TBatchPluginProps& AProps, const QString& APath,
+             const TkqFolderAnchor& ARootAnchor) const;
   void AppendRequestedPaths();
   void LogBatchError(std::exception_ptr AError);
   void DoProgress(bool ADone);
@@ -211,8 +204,8 @@ class TBatchEngine : public TkqThread {
   void OnWorkerTerminated(TBatchWorkPath& AWorker);
   void TakeStopAdvices(const TBatchWorkPath& AWorker);
   void UpdateWorkPathes(const TBatchWorkPath& AWorker);
-  int WorkPathesCount();
-  QString WorkPathAt(int AIndex);
+  int WorkPathesCount() const;
+  QString WorkPathAt(int AIndex) const;
 
   const TBatchSettings FSettings;  // without the folders, which are held below
   const QString FSelectedActiveRootBatchPath;
@@ -223,14 +216,14 @@ class TBatchEngine : public TkqThread {
   std::shared_ptr<const TkqSealedFolder> FWorkFolder;
   bool FIncludeSubDirs = true;
   std::chrono::nanoseconds FQuickWorkCall = kqQuickWorkCall;
-  TStringList FBatchPatternsSetupList{true};               // pattern to owned TBatchPluginProps
-  TBatchPathList FRootWalk;  // the root and its walk, as listed
+  TStringList FBatchPatternsSetupList{true};     // pattern to owned TBatchPluginProps
+  TBatchPathList FRootWalk;                      // the root and its walk, as listed
   std::unique_ptr<TkqFolderAnchor> FRootAnchor;  // the root's lookups while the combinations run
   QSet<QString> FFailedCopies;                   // work-folder files the copy could not make
-  QStringList FTempPropFiles;                    // the property files this run wrote
+  std::unique_ptr<TBatchRun> FRun;  // what the run shares with its workers and the callbacks
 
   // The path list of the run, and the worker ends that rewrite it.
-  std::mutex FCsWorkPathesList;
+  mutable std::mutex FCsWorkPathesList;
   TBatchPathList FWorkPathesList;
 
   // The worker slots.
@@ -250,8 +243,6 @@ class TBatchEngine : public TkqThread {
   std::atomic<bool> FPluginAdviseProjectBatchStop{false};
   std::atomic<bool> FPluginAdviseMainBatchStop{false};
   std::atomic<bool> FBatchFailed{false};
-  mutable std::mutex FPathsFailedLock;
-  QSet<QString> FPathsFailed;
 };
 
 // The live engine; set by its constructor and cleared by its destructor.
@@ -261,5 +252,3 @@ extern std::atomic<TBatchEngine*> ActiveBatchEngine;
 // every folder walk of a run.
 bool IsBatchEngineTerminated();
 bool BatchWalkCanContinue();
-// Notes APath as failed in ActiveBatchEngine, when there is one. Any thread.
-void NoteBatchPathFailed(const QString& APath);

@@ -15,6 +15,8 @@
 
 #include "batch/BatchEngine.h"
 #include "batch/BatchLogSink.h"
+#include "batch/BatchRouting.h"
+#include "batch/BatchRun.h"
 #include "batch/PluginHostCallbacks.h"
 #include "foundation/AppGlobals.h"
 #include "foundation/Errors.h"
@@ -26,34 +28,7 @@
 #include "foundation/SealedFolder.h"
 #include "foundation/SealedWalk.h"
 #include "foundation/StringHelpers.h"
-#include "rtl/Masks.h"
 #include "rtl/SysUtils.h"
-
-bool IsPathInSetupPatterns(const QString& APath, const TStringList& APatterns,
-                           const QString& ARoot) {
-  const bool isRoot = APath == ARoot;
-  const auto holds = [&](const QString& APattern) { return APatterns.IndexOf(APattern) >= 0; };
-  // The kind's pattern only where no general pattern decides.
-  const auto holdsKind = [&] {
-    return holds(isRoot ? kqPatternRootDirectory : PathToFilterPattern(APath));
-  };
-  // The walk names a folder, or a link to one, with a trailing "/".
-  if (isRoot || APath.endsWith(kqPathDelim)) {
-    if ((!isRoot && holds(kqPatternAllDirectories)) || holdsKind()) return true;
-  } else if (holds(kqPatternAllFiles) || holdsKind()) {
-    return true;
-  }
-  if (isRoot) return false;
-  const QString name = PathLastName(APath, QStringLiteral("/"), true, false, true);
-  const bool nameIsFolder = name.startsWith(kqPathDelim);
-  for (int i = 0; i < APatterns.Count(); ++i) {
-    const QString& pattern = APatterns[i];
-    if (pattern.isEmpty() || pattern.startsWith(kqPathDelim) != nameIsFolder) continue;
-    const qsizetype skip = nameIsFolder ? 1 : 0;
-    if (MatchesMask(QStringView(name).sliced(skip), QStringView(pattern).sliced(skip))) return true;
-  }
-  return false;
-}
 
 namespace {
 
@@ -359,7 +334,7 @@ void TBatchEngine::PrepMoveInputWorkFiles() {
 void TBatchEngine::CopyInputEntry(const TkqSealedWalkEntry& AEntry, TWorkFolderWriter& AWriter) {
   if (AEntry.LeftOut) return SkipEntry(AEntry.Path, *AEntry.LeftOut);
   if (FSettings.OnlyCopyHandledPaths &&
-      !IsPathInSetupPatterns(AEntry.Path, FBatchPatternsSetupList, FSelectedActiveRootBatchPath))
+      !FiltersMayTakePath(AEntry.Path, FBatchPatternsSetupList, FSelectedActiveRootBatchPath))
     return;
   const QString relative = AEntry.Path.mid(FInputFolder->Path().size());
   if (AEntry.IsFolder) return MakeWorkFolder(relative, AWriter);
@@ -369,7 +344,7 @@ void TBatchEngine::CopyInputEntry(const TkqSealedWalkEntry& AEntry, TWorkFolderW
   } catch (const Exception& E) {
     const QString target = FWorkFolder->Path() + relative;
     FFailedCopies.insert(target);
-    NotePathFailed(target);
+    FRun->NotePathFailed(target);
     LogCopyError(E);
   }
 }
@@ -387,7 +362,7 @@ void TBatchEngine::MakeWorkFolder(const QString& ARelFolder, TWorkFolderWriter& 
 
 // Writes why APath is left out of the run.
 void TBatchEngine::SkipEntry(const QString& APath, TkqWalkEntry AKind) {
-  if (SkipFails(AKind)) NotePathFailed(APath);
+  if (SkipFails(AKind)) FRun->NotePathFailed(APath);
   TryWriteBatchLog(
       QStringLiteral("  Skipped \"%1\": %2.\r\n").arg(Shown(APath), SkipReason(AKind)));
 }
@@ -411,7 +386,7 @@ void TBatchEngine::PrepCountInputWorkFiles() {
     for (int c = 0; c < FBatchPatternsSetupList.Count(); ++c) {
       const auto& props =
           *static_cast<const TBatchPluginProps*>(FBatchPatternsSetupList.Objects(c));
-      if (CombinationTakesPath(FBatchPatternsSetupList[c], props, APath, anchor)) ++count;
+      if (Takes(FBatchPatternsSetupList[c], props, APath, anchor)) ++count;
     }
   };
   list(root);
@@ -438,7 +413,7 @@ bool TBatchEngine::ListRootEntry(const TkqSealedWalkEntry& AEntry) {
   }
   if (FFailedCopies.contains(path)) return false;
   if (path.size() < kqSafePathLength) return true;
-  NotePathFailed(path);
+  FRun->NotePathFailed(path);
   TryWriteBatchLog(QStringLiteral("  Skipped \"%1\": the path is longer than the %2 "
                                   "characters a plugin can return.\r\n")
                        .arg(Shown(path))
@@ -466,7 +441,7 @@ void TBatchEngine::RemoveLeftover(const TkqSealedWalkEntry& AEntry) {
 void TBatchEngine::CleanupBatch() {
   FBatchPatternsSetupList.Clear();
   ReleaseFolders();
-  for (const QString& path : std::exchange(FTempPropFiles, {}))
+  for (const QString& path : std::exchange(FRun->TempPropFiles(), {}))
     if (QFileInfo::exists(path) && !QFile::remove(path) && kqLoggingProgram)
       kqLoggingProgram->Log(this, nullptr, QStringLiteral("EkqOperationNotPossible"),
                             QStringLiteral("\"%1\" could not be deleted.").arg(path));

@@ -11,47 +11,16 @@
 
 #include "batch/BatchEngine.h"
 #include "batch/BatchLogSink.h"
+#include "batch/BatchRun.h"
 #include "batch/PluginBoundary.h"
 #include "batch/PluginHostCallbacks.h"
 #include "batch/PluginStoredLibInfo.h"
-#include "batch/ThreadStringList.h"
 #include "foundation/Paths.h"
 #include "foundation/ProcessSignals.h"
 #include "foundation/ResolvedPaths.h"
 #include "foundation/StringBuilder.h"
 #include "foundation/StringHelpers.h"
 #include "foundation/Thread.h"
-
-TBatchWorkerRegistration::TBatchWorkerRegistration(TkqThreadStringList& AList,
-                                                   TPluginStoredLibInfo* ALib, const QString& APath)
-    : FList(AList) {
-  auto path = std::make_unique<TkqString>(APath);
-  std::lock_guard guard(FList);
-  TStringList& list = *FList.Strings();
-  list.AddObject(Keys().Plugins, ALib);
-  try {
-    list.AddObject(Keys().Files, path.get());
-  } catch (...) {
-    list.Delete(FList.NormalRetrieve(Keys().Plugins));
-    throw;
-  }
-  path.release();  // owned by the registration now
-}
-
-TBatchWorkerRegistration::~TBatchWorkerRegistration() {
-  std::lock_guard guard(FList);
-  TStringList& list = *FList.Strings();
-  const int files = FList.NormalRetrieve(Keys().Files);
-  delete list.Objects(files);
-  list.Delete(files);
-  list.Delete(FList.NormalRetrieve(Keys().Plugins));
-}
-
-const TBatchWorkerRegistration::TKeys& TBatchWorkerRegistration::Keys() {
-  thread_local const TKeys keys{BatchKeyPlugins(ThreadCurrentId()),
-                                BatchKeyFiles(ThreadCurrentId())};
-  return keys;
-}
 
 QString ExceptionMessage(std::exception_ptr AError) {
   try {
@@ -65,17 +34,15 @@ QString ExceptionMessage(std::exception_ptr AError) {
   }
 }
 
-TBatchWorkPath::TBatchWorkPath(
-    const QString& APath, int AUpdatePathAtIndex, const QString& AOrgBatchRootPath,
-    const TkqFolderAnchor* ARootAnchor, TBatchPluginProps* ABatchPluginProps,
-    TkqThreadStringList* ABatchedFilesAndPluginsUniqueInstanceIdentifierList)
+TBatchWorkPath::TBatchWorkPath(const QString& APath, int AUpdatePathAtIndex,
+                               const QString& AOrgBatchRootPath, const TkqFolderAnchor* ARootAnchor,
+                               TBatchPluginProps* ABatchPluginProps, TBatchRun* ARun)
     : UpdatePathAtIndex(AUpdatePathAtIndex),
       FOrgBatchRootPath(AOrgBatchRootPath),
       FRootAnchor(ARootAnchor),
       FInPath(APath),
       FBatchPluginProps(ABatchPluginProps),
-      FBatchedFilesAndPluginsUniqueInstanceIdentifierList(
-          ABatchedFilesAndPluginsUniqueInstanceIdentifierList),
+      FRun(ARun),
       FWorkedOnFolder(APath.endsWith(u'/')) {}
 
 void TBatchWorkPath::Execute() {
@@ -105,8 +72,7 @@ bool TBatchWorkPath::CallPlugin(bool& AAdvisePathBatchStop) {
 
   std::exception_ptr error;
   {
-    TBatchWorkerRegistration registration(*FBatchedFilesAndPluginsUniqueInstanceIdentifierList, lib,
-                                          FInPath);
+    TBatchWorkerRegistration registration(*FRun, *lib, FInPath);
     const TkqSignalNote note(FatalSignalNote());
     const TPluginReportScope reports(lib->PluginPathName(), FInPath);
     const auto start = std::chrono::steady_clock::now();
@@ -120,7 +86,7 @@ bool TBatchWorkPath::CallPlugin(bool& AAdvisePathBatchStop) {
   const char16_t* end = std::find(buffer, buffer + kqSafePathLength, u'\0');
   FOutPath = QString::fromUtf16(buffer, end - buffer);
   if (error) {
-    NoteBatchPathFailed(FInPath);
+    FRun->NotePathFailed(FInPath);
     TryWriteBatchLog(EventHead() + QStringLiteral("    * Error: \"%1\".\r\n")
                                        .arg(WorkPathReportText(ExceptionMessage(error))));
     return false;
@@ -159,7 +125,7 @@ bool TBatchWorkPath::CheckWorkPathOutput(bool AAdvisePathBatchStop) {
                                  !PluginPathIsInsideRoot(out, FOrgBatchRootPath);
   if (FWrongPathOutput_RootChanged ||
       (FWrongPathOutput_NonExisting && !FWrongPathOutput_NonExisting_BecauseDeleted))
-    NoteBatchPathFailed(FInPath);
+    FRun->NotePathFailed(FInPath);
   if (!FWrongPathOutput_NonExisting && !FWrongPathOutput_RootChanged && !AAdvisePathBatchStop &&
       !PluginAdviseProjectBatchStop && !PluginAdviseMainBatchStop) {
     FOutPath = out;

@@ -2,8 +2,7 @@
 
 // TBatchWorkPath: the work of one plug-in on one path, in a pool thread or the engine's; the end
 // handler reads its results in the same thread once Execute has returned. It owns nothing it
-// points to: the combination, the root's anchor and the registration list belong to the
-// batch. The worker
+// points to: the combination, the root's anchor and the run belong to the batch. The worker
 // registration around a plug-in call lives in the calling thread.
 
 #include <QString>
@@ -13,30 +12,7 @@
 
 class TBatchPluginProps;
 class TkqFolderAnchor;
-class TkqThreadStringList;
-class TPluginStoredLibInfo;
-
-// The registration of the calling thread for the length of a plug-in call: its plug-in under
-// BatchKeyPlugins and its input path (an owned TkqString) under BatchKeyFiles, both added and
-// removed under one hold of the list's lock.
-class TBatchWorkerRegistration {
- public:
-  TBatchWorkerRegistration(TkqThreadStringList& AList, TPluginStoredLibInfo* ALib,
-                           const QString& APath);
-  ~TBatchWorkerRegistration();
-  TBatchWorkerRegistration(const TBatchWorkerRegistration&) = delete;
-  TBatchWorkerRegistration& operator=(const TBatchWorkerRegistration&) = delete;
-
- private:
-  // The calling thread's keys, made once per thread.
-  struct TKeys {
-    QString Plugins;
-    QString Files;
-  };
-  static const TKeys& Keys();
-
-  TkqThreadStringList& FList;
-};
+class TBatchRun;
 
 // One path of a batch handed to one plug-in. Execute runs in a worker thread: it registers the
 // calling thread so that the plug-in's callbacks find their plug-in and path, calls the
@@ -47,7 +23,7 @@ class TBatchWorkPath : public TObject {
   // ARootAnchor holds AOrgBatchRootPath open for the output check.
   TBatchWorkPath(const QString& APath, int AUpdatePathAtIndex, const QString& AOrgBatchRootPath,
                  const TkqFolderAnchor* ARootAnchor, TBatchPluginProps* ABatchPluginProps,
-                 TkqThreadStringList* ABatchedFilesAndPluginsUniqueInstanceIdentifierList);
+                 TBatchRun* ARun);
   QString ClassName() const override { return QStringLiteral("TBatchWorkPath"); }
 
   // Works on the path in the calling thread; raises nothing.
@@ -85,7 +61,7 @@ class TBatchWorkPath : public TObject {
   QString FInPath;
   QString FOutPath;
   TBatchPluginProps* FBatchPluginProps;
-  TkqThreadStringList* FBatchedFilesAndPluginsUniqueInstanceIdentifierList;
+  TBatchRun* FRun;
   bool FWorkedOnFolder;
 };
 

@@ -1,5 +1,4 @@
-// The batch data conversions of each property kind, and the context of the conversion under way.
-// One conversion at a time.
+// The batch data conversions of each property kind.
 
 #include "batch/PluginBatchDataConversion.h"
 
@@ -12,12 +11,9 @@
 #include "foundation/StreamValues.h"
 #include "rtl/StringList.h"
 
-TPluginStoredLibInfo* CurBatchPluginLib = nullptr;
-QString CurBatchPropName;
-
 namespace {
 
-void CopyRest(TMemoryStream& AFrom, TMemoryStream& ATo) {
+void CopyRest(TMemoryStream& AFrom, TMemoryStream& ATo, const TPluginBatchDataProperty&) {
   const qint64 rest = AFrom.Size() - AFrom.Position();
   if (rest > 0) ATo.CopyFrom(AFrom, rest);
 }
@@ -32,7 +28,8 @@ std::optional<QByteArray> ReadChosenID(TMemoryStream& AFrom) {
   return id;
 }
 
-void ChoiceSingleFromInit(TMemoryStream& AFrom, TMemoryStream& ATo) {
+void ChoiceSingleFromInit(TMemoryStream& AFrom, TMemoryStream& ATo,
+                          const TPluginBatchDataProperty&) {
   const int count = StreamReadItemCount(AFrom);
   for (int i = 0; i < count; ++i) {
     if (const auto id = ReadChosenID(AFrom)) {
@@ -45,7 +42,8 @@ void ChoiceSingleFromInit(TMemoryStream& AFrom, TMemoryStream& ATo) {
 
 // ---- Multiple choice ----
 
-void ChoiceMultipleFromInit(TMemoryStream& AFrom, TMemoryStream& ATo) {
+void ChoiceMultipleFromInit(TMemoryStream& AFrom, TMemoryStream& ATo,
+                            const TPluginBatchDataProperty&) {
   const qint64 countAt = ATo.Position();
   StreamWriteInt32(ATo, 0);
   int chosen = 0;
@@ -65,7 +63,7 @@ void ChoiceMultipleFromInit(TMemoryStream& AFrom, TMemoryStream& ATo) {
 
 // ---- Text boxes ----
 
-void TextBoxesFromPerst(TMemoryStream& AFrom, TMemoryStream& ATo) {
+void TextBoxesFromPerst(TMemoryStream& AFrom, TMemoryStream& ATo, const TPluginBatchDataProperty&) {
   const int count = StreamReadItemCount(AFrom);
   StreamWriteInt32(ATo, count);
   for (int i = 0; i < count; ++i) {
@@ -74,7 +72,7 @@ void TextBoxesFromPerst(TMemoryStream& AFrom, TMemoryStream& ATo) {
   }
 }
 
-void TextBoxesFromInit(TMemoryStream& AFrom, TMemoryStream& ATo) {
+void TextBoxesFromInit(TMemoryStream& AFrom, TMemoryStream& ATo, const TPluginBatchDataProperty&) {
   const int count = StreamReadItemCount(AFrom);
   StreamWriteInt32(ATo, count);
   for (int i = 0; i < count; ++i) {
@@ -86,7 +84,7 @@ void TextBoxesFromInit(TMemoryStream& AFrom, TMemoryStream& ATo) {
 
 // ---- File ----
 
-void FileFromInit(TMemoryStream& AFrom, TMemoryStream& ATo) {
+void FileFromInit(TMemoryStream& AFrom, TMemoryStream& ATo, const TPluginBatchDataProperty&) {
   StreamWriteStrUtf8Bom(ATo, StreamReadStrUtf8Raw(AFrom));  // the flags that follow stay behind
 }
 
@@ -143,13 +141,13 @@ TGridTable ReadGridCells(TMemoryStream& AFrom, int AColumnCount) {
   return table;
 }
 
-TPluginPropertyGrid& CurBatchGridProperty() {
-  if (!CurBatchPluginLib) throw EkqPointerRefNotAssigned(QStringLiteral("CurBatchPluginLib"));
-  return *static_cast<TPluginPropertyGrid*>(CurBatchPluginLib->GetPropertyByNameAndValType(
-      CurBatchPropName, vptGrid, true, QStringLiteral("Grid batch data could not be converted")));
+TPluginPropertyGrid& GridProperty(const TPluginBatchDataProperty& AProperty) {
+  return *static_cast<TPluginPropertyGrid*>(AProperty.Lib.GetPropertyByNameAndValType(
+      AProperty.PropName, vptGrid, true, QStringLiteral("Grid batch data could not be converted")));
 }
 
-void GridToBatch(TMemoryStream& AFrom, TMemoryStream& ATo, bool AFromInit) {
+void GridToBatch(TMemoryStream& AFrom, TMemoryStream& ATo,
+                 const TPluginBatchDataProperty& AProperty, bool AFromInit) {
   const QList<TGridColumn> columns = ReadGridColumns(AFrom, AFromInit);
   const int columnCount = int(columns.size());
   TGridTable table = ReadGridCells(AFrom, columnCount);
@@ -161,7 +159,7 @@ void GridToBatch(TMemoryStream& AFrom, TMemoryStream& ATo, bool AFromInit) {
     }
   std::unique_ptr<TStringList> cells = table.Flattened();
   const std::unique_ptr<TStringList> kept =
-      CurBatchGridProperty().GetRealValues(*cells, columnCount, false);
+      GridProperty(AProperty).GetRealValues(*cells, columnCount, false);
   StreamWriteInt32(ATo, kept->Count());
   for (int i = 0; i < kept->Count(); ++i) {
     StreamWriteStrA(ATo, columns[i % columnCount].ID);
@@ -171,12 +169,14 @@ void GridToBatch(TMemoryStream& AFrom, TMemoryStream& ATo, bool AFromInit) {
   }
 }
 
-void GridFromPerst(TMemoryStream& AFrom, TMemoryStream& ATo) {
-  GridToBatch(AFrom, ATo, false);
+void GridFromPerst(TMemoryStream& AFrom, TMemoryStream& ATo,
+                   const TPluginBatchDataProperty& AProperty) {
+  GridToBatch(AFrom, ATo, AProperty, false);
 }
 
-void GridFromInit(TMemoryStream& AFrom, TMemoryStream& ATo) {
-  GridToBatch(AFrom, ATo, true);
+void GridFromInit(TMemoryStream& AFrom, TMemoryStream& ATo,
+                  const TPluginBatchDataProperty& AProperty) {
+  GridToBatch(AFrom, ATo, AProperty, true);
 }
 
 const TPluginBatchDataConversion ChoiceSingle = {CopyRest, ChoiceSingleFromInit};
@@ -185,21 +185,10 @@ const TPluginBatchDataConversion TextBoxes = {TextBoxesFromPerst, TextBoxesFromI
 const TPluginBatchDataConversion Grid = {GridFromPerst, GridFromInit};
 const TPluginBatchDataConversion File = {CopyRest, FileFromInit};
 
-// Sets the conversion context for the life of the object.
-class TConversionContext {
- public:
-  TConversionContext(TPluginStoredLibInfo& ALib, const QString& APropName) {
-    CurBatchPluginLib = &ALib;
-    CurBatchPropName = APropName;
-  }
-  ~TConversionContext() { PluginBatchDataConversion_Finalize(); }
-  TConversionContext(const TConversionContext&) = delete;
-  TConversionContext& operator=(const TConversionContext&) = delete;
-};
-
-void Convert(TPluginBatchDataConvert AConvert, TMemoryStream& AFrom, TMemoryStream& ATo) {
+void Convert(TPluginBatchDataConvert AConvert, TMemoryStream& AFrom, TMemoryStream& ATo,
+             const TPluginBatchDataProperty& AProperty) {
   AFrom.SetPosition(0);
-  AConvert(AFrom, ATo);
+  AConvert(AFrom, ATo, AProperty);
   AFrom.SetPosition(0);
 }
 
@@ -225,19 +214,14 @@ const TPluginBatchDataConversion& GetPluginBatchDataConversion(TVisualPropType A
 std::unique_ptr<TMemoryStream> CreatePluginBatchDataStream(
     const TPluginBatchDataConversion& AConversion, TPluginStoredLibInfo& APluginStoredLibInfo,
     const QString& APropName, TMemoryStream* APerstStream) {
-  TConversionContext context(APluginStoredLibInfo, APropName);
+  const TPluginBatchDataProperty property{APluginStoredLibInfo, APropName};
   auto result = std::make_unique<TMemoryStream>();
   if (APerstStream && APerstStream->Size() > 0) {
-    Convert(AConversion.ToBatchFromPerstData, *APerstStream, *result);
+    Convert(AConversion.ToBatchFromPerstData, *APerstStream, *result, property);
   } else {
     TMemoryStream* init = APluginStoredLibInfo.GetPluginInitData(APropName);
-    if (init->Size() > 0) Convert(AConversion.ToBatchFromInitData, *init, *result);
+    if (init->Size() > 0) Convert(AConversion.ToBatchFromInitData, *init, *result, property);
   }
   result->SetPosition(0);
   return result;
-}
-
-void PluginBatchDataConversion_Finalize() {
-  CurBatchPluginLib = nullptr;
-  CurBatchPropName.clear();
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 // The conversions of property data into the batch data a plug-in is given, one per property kind.
-// One conversion at a time, as its context is global: in the engine's thread during a batch, else
-// in the main thread (the editors). The caller owns the streams; the result is the caller's.
+// Plain functions of their arguments: any thread, as long as the plug-in record is not changed
+// meanwhile. The caller owns the streams; the result is the caller's.
 
 #include <brindle/plugin.h>
 
@@ -19,7 +19,14 @@ class TPluginStoredLibInfo;
 // EReadError for a stream that ends early or holds a count larger than what is left. The editors
 // of the property kinds convert through the same table.
 
-using TPluginBatchDataConvert = void (*)(TMemoryStream& AFrom, TMemoryStream& ATo);
+// The property whose data is converted (the grid conversion reads its ignore-rows level).
+struct TPluginBatchDataProperty {
+  TPluginStoredLibInfo& Lib;
+  const QString& PropName;
+};
+
+using TPluginBatchDataConvert = void (*)(TMemoryStream& AFrom, TMemoryStream& ATo,
+                                         const TPluginBatchDataProperty& AProperty);
 
 struct TPluginBatchDataConversion {
   TPluginBatchDataConvert ToBatchFromPerstData;
@@ -36,11 +43,3 @@ const TPluginBatchDataConversion& GetPluginBatchDataConversion(TVisualPropType A
 std::unique_ptr<TMemoryStream> CreatePluginBatchDataStream(
     const TPluginBatchDataConversion& AConversion, TPluginStoredLibInfo& APluginStoredLibInfo,
     const QString& APropName, TMemoryStream* APerstStream);
-
-// The conversion under way in CreatePluginBatchDataStream (the grid conversion finds the
-// property's ignore-rows level through them); nullptr and empty otherwise. One conversion runs at a
-// time, in the engine's thread.
-extern TPluginStoredLibInfo* CurBatchPluginLib;
-extern QString CurBatchPropName;
-
-void PluginBatchDataConversion_Finalize();

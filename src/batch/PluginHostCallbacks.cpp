@@ -15,7 +15,6 @@
 #include "batch/PluginBoundary.h"
 #include "batch/PluginProperties.h"
 #include "batch/PluginStoredLibInfo.h"
-#include "batch/ThreadStringList.h"
 #include "foundation/Errors.h"
 #include "foundation/Files.h"
 #include "foundation/Paths.h"
@@ -210,20 +209,6 @@ void SetExeBatchHandlersAssigned(bool AAssigned) {
   SetExeHandlerAssigned(pehRequestAddPathToBatch, AAssigned);
 }
 
-// ---- State of a batch ----------------------------------------------------------------------
-
-std::unique_ptr<TkqThreadStringList> BatchedFilesAndPluginsUniqueInstanceIdentifierList;
-std::unique_ptr<TStringList> RequestedBatchPaths;
-std::unique_ptr<TkqCriticalSection> RequestedBatchPathsCS;
-
-QString BatchKeyPlugins(quint32 AThreadId) {
-  return QString::number(AThreadId) + QStringLiteral("_Plugins");
-}
-
-QString BatchKeyFiles(quint32 AThreadId) {
-  return QString::number(AThreadId) + QStringLiteral("_Files");
-}
-
 // ---- The callbacks as routines -------------------------------------------------------------
 
 void ExeMakePropName(const QString& PropName, const QString& ShownName,
@@ -326,21 +311,9 @@ void RaiseExeHandlerUnassigned(const QString& ACallbackName) {
 namespace {
 
 // The plug-in path name and the input path that the calling worker registered.
-bool FindWorkerRegistration(QString& APluginPathName, QString& AWorkPath) {
-  TkqThreadStringList* list = BatchedFilesAndPluginsUniqueInstanceIdentifierList.get();
-  if (!list) return false;
-  const quint32 thread = ThreadCurrentId();
-  std::lock_guard guard(*list);
-  const int pluginIndex = list->NormalRetrieve(BatchKeyPlugins(thread));
-  const int fileIndex = list->NormalRetrieve(BatchKeyFiles(thread));
-  if (pluginIndex < 0 || fileIndex < 0) return false;
-  const auto* lib =
-      dynamic_cast<const TPluginStoredLibInfo*>(list->Strings()->Objects(pluginIndex));
-  const auto* path = dynamic_cast<const TkqString*>(list->Strings()->Objects(fileIndex));
-  if (!lib || !path) return false;
-  APluginPathName = lib->PluginPathName();
-  AWorkPath = path->ValueStr;
-  return true;
+std::optional<TWorkPathOrigin> WorkerRegistration() {
+  const TBatchRun* run = CurrentBatchRun;
+  return run ? run->Worker(ThreadCurrentId()) : std::nullopt;
 }
 
 }  // namespace
@@ -352,20 +325,19 @@ void LogWorkPathError(const QString& AErrorMsg, const QString& AAdviceMsg) {
 }
 
 TWorkPathOrigin CurrentWorkPathOrigin() {
-  TWorkPathOrigin origin;
-  if (!FindWorkerRegistration(origin.PluginPathName, origin.WorkPath))
-    throw EkqValueOutOfValidRangeError();
-  return origin;
+  std::optional<TWorkPathOrigin> origin = WorkerRegistration();
+  if (!origin) throw EkqValueOutOfValidRangeError();
+  return *origin;
 }
 
 void LogWorkPathErrorOf(const TWorkPathOrigin& AOrigin, const QString& AErrorMsg,
                         const QString& AAdviceMsg) {
   NoteBatchPathFailed(AOrigin.WorkPath);
   // A report without advice has no advice line.
-  const QString advice = AAdviceMsg.isEmpty() ? QString()
-                                              : QStringLiteral("\r\n    * Advice message: \"") +
-                                                    WorkPathReportText(AAdviceMsg) +
-                                                    QStringLiteral("\".");
+  const QString advice = AAdviceMsg.isEmpty()
+                             ? QString()
+                             : QStringLiteral("\r\n    * Advice message: \"") +
+                                   WorkPathReportText(AAdviceMsg) + QStringLiteral("\".");
   WriteBatchLog(QStringLiteral("  Plugin path: \"%1\".\r\n"
                                "  Work path: \"%2\".\r\n"
                                "  Reported following:\r\n"
@@ -393,29 +365,27 @@ bool FindRequestedPath(const TkqSealedFolder& ARoot, const QString& APath, bool&
 }  // namespace
 
 void AddRequestedPath(const QString& APath) {
-  if (!RequestedBatchPaths || !RequestedBatchPathsCS)
-    throw EkqPointerRefNotAssigned(QStringLiteral("RequestedBatchPaths"));
+  TBatchRun* run = CurrentBatchRun;
+  if (!run) throw EkqPointerRefNotAssigned(QStringLiteral("CurrentBatchRun"));
   const QString path = PathNormalised(APath);
   const std::shared_ptr<const TkqSealedFolder> root = PluginExeRootBatchFolder();
   bool folder = false;
   if (!FindRequestedPath(*root, path, folder)) {
-    QString pluginPathName, workPath;
-    FindWorkerRegistration(pluginPathName, workPath);
-    NoteBatchPathFailed(path);
+    const TWorkPathOrigin origin = WorkerRegistration().value_or(TWorkPathOrigin());
+    run->NotePathFailed(path);
     if (!TPluginReportScope::TakeReport()) return;
     TryWriteBatchLog(QStringLiteral("  Requested path was not added to the batch.\r\n"
                                     "  Plugin path: \"%1\".\r\n"
                                     "  Work path: \"%2\".\r\n"
                                     "    * Error message: \"The requested path \"%3\" does not "
                                     "lie inside the batch root \"%4\".\".\r\n")
-                         .arg(StrEscapeControlChars(pluginPathName),
-                              StrEscapeControlChars(workPath), WorkPathReportText(APath),
+                         .arg(StrEscapeControlChars(origin.PluginPathName),
+                              StrEscapeControlChars(origin.WorkPath), WorkPathReportText(APath),
                               StrEscapeControlChars(root->Path())));
     return;
   }
   // A folder joins the run as the walk lists folders, with its "/".
-  std::lock_guard guard(*RequestedBatchPathsCS);
-  RequestedBatchPaths->Add(folder && !path.endsWith(kqPathDelim) ? path + kqPathDelim : path);
+  run->AddRequestedPath(folder && !path.endsWith(kqPathDelim) ? path + kqPathDelim : path);
 }
 
 // ---- Bounds of the reports -----------------------------------------------------------------

@@ -1,19 +1,18 @@
 #pragma once
 
 // The host side of the plug-in protocol: the information record, the batch root, the callbacks
-// and their open flags, and a batch's worker registration. The set-up callbacks run in the thread
-// that sets a plug-in up, one plug-in at a time; the batch callbacks may run in every worker at
-// once and lock what they share. The engine creates and frees the batch state.
+// and their open flags. The set-up callbacks run in the thread that sets a plug-in up, one plug-in
+// at a time; the batch callbacks may run in every worker at once and reach the run's shared state
+// through CurrentBatchRun (BatchRun.h), which locks it.
 
 #include <brindle/plugin.h>
 
 #include <QString>
 #include <memory>
 
+#include "batch/BatchRun.h"
+
 class TPluginStoredLibInfo;
-class TkqThreadStringList;
-class TStringList;
-class TkqCriticalSection;
 class TkqSealedFolder;
 
 // ---- Host information ----------------------------------------------------------------------
@@ -86,20 +85,6 @@ void SetExeBatchHandlersAssigned(bool AAssigned);
 
 // The plug-in being initialised or writing its defaults; nullptr otherwise.
 extern TPluginStoredLibInfo* PluginExeCurLib;
-
-// ---- State of a batch, created and freed by the engine -------------------------------------
-
-// Registration of the running workers, in unique sorted mode: BatchKeyPlugins(thread id) with
-// the worker's TPluginStoredLibInfo (not owned), BatchKeyFiles(thread id) with a TkqString of
-// its input path (owned by the registration).
-extern std::unique_ptr<TkqThreadStringList> BatchedFilesAndPluginsUniqueInstanceIdentifierList;
-// The paths plug-ins asked to add, in request order; guarded by RequestedBatchPathsCS.
-extern std::unique_ptr<TStringList> RequestedBatchPaths;
-extern std::unique_ptr<TkqCriticalSection> RequestedBatchPathsCS;
-
-// The registration keys of a worker thread: the decimal id followed by "_Plugins" / "_Files".
-QString BatchKeyPlugins(quint32 AThreadId);
-QString BatchKeyFiles(quint32 AThreadId);
 
 // ---- The callbacks as routines of the program ----------------------------------------------
 // Plug-in objects call these directly and get their errors as exceptions. Each first raises
@@ -182,16 +167,12 @@ void LogWorkPathError(const QString& AErrorMsg, const QString& AAdviceMsg);
 // The calling worker's plug-in (its path name) and input path, kept for an error found after the
 // plug-in's call has returned (a save finished in the background). Raises
 // EkqValueOutOfValidRangeError outside a batch worker.
-struct TWorkPathOrigin {
-  QString PluginPathName;
-  QString WorkPath;
-};
 TWorkPathOrigin CurrentWorkPathOrigin();
 // The entry LogWorkPathError writes, for AOrigin's path, from any thread while the batch runs;
 // the path counts as failed.
 void LogWorkPathErrorOf(const TWorkPathOrigin& AOrigin, const QString& AErrorMsg,
                         const QString& AAdviceMsg);
-// Appends APath, normalised (a folder with its trailing "/"), to RequestedBatchPaths under its
-// lock; a path outside the batch root is not added: an error entry goes to the batch log and
-// the path counts as failed.
+// Appends APath, normalised (a folder with its trailing "/"), to the requested paths of
+// CurrentBatchRun; a path outside the batch root is not added: an error entry goes to the batch log
+// and the path counts as failed.
 void AddRequestedPath(const QString& APath);

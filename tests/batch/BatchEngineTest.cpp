@@ -647,7 +647,7 @@ TEST_F(EngineScenarioTest, ASecondEngineIsRefusedWhileOneExists) {
   const TTestEngine first(Settings({}));
   EXPECT_THROW(TTestEngine second(Settings({})), EkqValueOutOfValidRangeError);
   EXPECT_EQ(ActiveBatchEngine.load(), &first);
-  EXPECT_TRUE(BatchedFilesAndPluginsUniqueInstanceIdentifierList != nullptr);
+  EXPECT_NE(CurrentBatchRun.load(), nullptr);
 }
 
 TEST_F(EngineScenarioTest, TheExampleSharedObjectsReportsReachTheBatchLog) {

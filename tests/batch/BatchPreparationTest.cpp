@@ -1,16 +1,12 @@
-// Tests of the batch preparation: copying the input tree into the work folder, trashing old
-// work files and telling which paths the set-up patterns handle. Fixture: EngineTest with
-// "in/" and "work/" folders, and a plain temporary tree for the pattern table.
+// Tests of the batch preparation: copying the input tree into the work folder and trashing old
+// work files. Fixture: EngineTest with "in/" and "work/" folders.
 
 #include <QDirIterator>
 #include <QRegularExpression>
 
 #include "EngineTestSupport.h"
-#include "testutil/CaseName.h"
 
 namespace {
-
-using CaseNames::PrintTo;
 
 // A batch from the input folder "in/" into the work folder "work/".
 class PreparationTest : public EngineTest {
@@ -234,57 +230,5 @@ TEST_F(PreparationTest, AFileThatCannotBeCopiedIsLoggedAndTheCopyGoesOn) {
       << ProgramLogText().toStdString();
   EXPECT_EQ(ReadBytes(Work + "b.txt"), ReadBytes(Input + "b.txt"));
 }
-
-struct PatternCase {
-  const char* Name;
-  const char* Path;  // relative to the root; "" is the root
-  const char* Patterns;
-  bool Handled;
-};
-
-class SetupPatternsTest : public testing::TestWithParam<PatternCase> {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(Dir.isValid());
-    Root = Dir.path() + u'/';
-    for (const char* folder : {"img/", "ver.2/", "sub/"}) ASSERT_TRUE(QDir().mkpath(Root + folder));
-    for (const char* file : {"Page.HTML", "README", "sub/a.txt"}) WriteBytes(Root + file, "x");
-  }
-  QTemporaryDir Dir;
-  QString Root;
-};
-
-TEST_P(SetupPatternsTest, SaysWhetherAnyFilterHandlesThePath) {
-  const PatternCase& c = GetParam();
-  TStringList patterns;
-  patterns.AddStrings(QString::fromUtf8(c.Patterns).split(u' '));
-  EXPECT_EQ(IsPathInSetupPatterns(Root + c.Path, patterns, Root), c.Handled);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Patterns, SetupPatternsTest,
-    testing::Values(PatternCase{"RootByColon", "", ":", true},
-                    PatternCase{"RootNotByFolderOrFileFilters", "", "/ *.*", false},
-                    PatternCase{"FileByExtensionIgnoringCase", "Page.HTML", "*.html", true},
-                    PatternCase{"FileByAllFiles", "Page.HTML", "*.*", true},
-                    PatternCase{"FileByMask", "Page.HTML", "p*.h*", true},
-                    PatternCase{"FileWithExtensionNotByNoExtension", "Page.HTML", "*.", false},
-                    PatternCase{"FileNotByFolderMask", "Page.HTML", "/p*", false},
-                    PatternCase{"FileWithoutExtensionByNoExtension", "README", "*.", true},
-                    PatternCase{"FileWithoutExtensionByFolderMask", "README", "/READ*", true},
-                    PatternCase{"FileWithoutExtensionNotByMask", "README", "READ*", false},
-                    PatternCase{"FolderBySlash", "img/", "/", true},
-                    PatternCase{"FolderByFolderMask", "img/", "/i*", true},
-                    PatternCase{"FolderNotByMask", "img/", "i*", false},
-                    PatternCase{"FolderWithDotByMask", "ver.2/", "ver*", true},
-                    PatternCase{"FolderWithDotNotByFolderMask", "ver.2/", "/ver*", false},
-                    PatternCase{"FileInSubfolderByExtension", "sub/a.txt", "*.TXT", true},
-                    // Paths that vanished since the walk count as the walk listed them.
-                    PatternCase{"VanishedFileByExtension", "gone.txt", "*.txt", true},
-                    PatternCase{"VanishedFileByAllFiles", "gone", "*.*", true},
-                    PatternCase{"VanishedFileNotBySlash", "gone", "/", false},
-                    PatternCase{"VanishedFolderBySlash", "gone/", "/", true},
-                    PatternCase{"VanishedFolderNotByAllFiles", "gone/", "*.*", false}),
-    TCaseName());
 
 }  // namespace

@@ -151,7 +151,6 @@ class HostTest : public testing::Test {
     kqLoggingProgram = nullptr;
     PluginList_Finalize();
     LUkqSLC_pluginInternal_Finalize();
-    PluginBatchDataConversion_Finalize();
     SetExeBatchHandlersAssigned(false);
     kqAppDirModules.clear();
     kqAppDirTemp.clear();

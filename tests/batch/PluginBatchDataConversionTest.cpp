@@ -52,8 +52,6 @@ TEST_F(ConversionTest, InitDataBecomesBatchDataForEveryKind) {
   EXPECT_EQ(Batch("Settings"), U8(TestBuiltinDefaultFile));
   EXPECT_THROW(GetPluginBatchDataConversion(vptCustom), Exception);
   EXPECT_THROW(GetPluginBatchDataConversion(vptErrorOccured), Exception);
-  EXPECT_EQ(CurBatchPluginLib, nullptr);
-  EXPECT_TRUE(CurBatchPropName.isEmpty());
 }
 
 TEST_F(ConversionTest, PersistedDataWinsUnlessItIsEmpty) {
@@ -125,7 +123,6 @@ TEST_F(ConversionTest, DamagedStreamsRaiseTheReadError) {
   EXPECT_THROW(Batch("Table", &shortened), EReadError);
   SetInit("Multiple", Int32(0x40000000));
   EXPECT_THROW(Batch("Multiple"), EReadError);
-  EXPECT_EQ(CurBatchPluginLib, nullptr);
 }
 
 }  // namespace

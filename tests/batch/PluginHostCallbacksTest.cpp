@@ -5,11 +5,11 @@
 #include <thread>
 
 #include "BatchTestSupport.h"
+#include "batch/BatchRun.h"
 #include "batch/PluginBoundary.h"
 #include "batch/PluginHostCallbacks.h"
 #include "batch/PluginStoredLibInfoExternal.h"
 #include "batch/PluginStoredLibInfoInternal.h"
-#include "batch/ThreadStringList.h"
 #include "foundation/Errors.h"
 #include "foundation/StringBuilder.h"
 #include "foundation/Thread.h"
@@ -112,15 +112,12 @@ TEST_F(CallbackTest, ASharedObjectsCallOutsideItsPhaseFailsTheEntryPointThatMade
       Unassigned(QStringLiteral("Plugin (external)"), QStringLiteral("ExeRequestAddPathToBatch")));
 
   // Open, the same calls queue the root they were given, twice.
-  RequestedBatchPaths = std::make_unique<TStringList>();
-  RequestedBatchPathsCS = std::make_unique<TkqCriticalSection>();
+  TBatchRun run;
   SetExeBatchHandlersAssigned(true);
   probe->SP_SetupWorkStart();
   probe->SP_SetupWorkStart();
-  EXPECT_EQ(RequestedBatchPaths->ToQStringList(), QStringList(2, root));
+  EXPECT_EQ(run.TakeRequestedPaths(), QStringList(2, root));
   probe->UnloadPlugin();
-  RequestedBatchPaths.reset();
-  RequestedBatchPathsCS.reset();
 }
 
 TEST_F(CallbackTest, AnUnknownPropertyKindFailsOnlyThatPlugin) {
@@ -289,28 +286,21 @@ class BatchCallbackTest : public CallbackTest {
  protected:
   void SetUp() override {
     CallbackTest::SetUp();
-    BatchedFilesAndPluginsUniqueInstanceIdentifierList =
-        std::make_unique<TkqThreadStringList>(true);
+    Run = std::make_unique<TBatchRun>();
     SetExeBatchHandlersAssigned(true);
   }
   void TearDown() override {
-    BatchedFilesAndPluginsUniqueInstanceIdentifierList.reset();
+    Run.reset();
     CallbackTest::TearDown();
   }
 
   // Registers the calling thread as a worker on APath, as the workers do.
   void Register(TPluginStoredLibInfo& ALib, const QString& APath) {
-    const quint32 thread = ThreadCurrentId();
-    BatchedFilesAndPluginsUniqueInstanceIdentifierList->LockedAdd(BatchKeyPlugins(thread), &ALib);
-    BatchedFilesAndPluginsUniqueInstanceIdentifierList->LockedAdd(BatchKeyFiles(thread),
-                                                                  new TkqString(APath));
+    Run->RegisterWorker(ThreadCurrentId(), ALib, APath);
   }
-  void Unregister() {
-    const quint32 thread = ThreadCurrentId();
-    BatchedFilesAndPluginsUniqueInstanceIdentifierList->LockedRemove(BatchKeyFiles(thread), true);
-    BatchedFilesAndPluginsUniqueInstanceIdentifierList->LockedRemove(BatchKeyPlugins(thread),
-                                                                     false);
-  }
+  void Unregister() { Run->UnregisterWorker(ThreadCurrentId()); }
+
+  std::unique_ptr<TBatchRun> Run;
 };
 
 // A report keeps every character, whichever way it comes: from a plug-in object, as wide text
@@ -410,8 +400,6 @@ TEST_F(BatchCallbackTest, ACallsReportsAreBoundedInNumber) {
   const QString root = Dir.filePath("batch") + u'/';
   ASSERT_TRUE(QDir().mkpath(root));
   SetPluginExeRootBatchPath(root);
-  RequestedBatchPaths = std::make_unique<TStringList>();
-  RequestedBatchPathsCS = std::make_unique<TkqCriticalSection>();
   Register(lib, root + "a.txt");
   {
     const TPluginReportScope outer(QStringLiteral("/plugins/p.so"), QString());
@@ -437,8 +425,6 @@ TEST_F(BatchCallbackTest, ACallsReportsAreBoundedInNumber) {
   EXPECT_EQ(BatchLog.last(), QStringLiteral("  Plugin path: \"/plugins/p.so\".\r\n  1 more "
                                             "report(s) were left out: a call of a plugin writes "
                                             "at most 100.\r\n"));
-  RequestedBatchPaths.reset();
-  RequestedBatchPathsCS.reset();
 }
 
 TEST_F(BatchCallbackTest, AReportOutsideAWorkerOrWhileClosedIsRefused) {

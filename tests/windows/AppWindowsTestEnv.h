@@ -119,7 +119,6 @@ class AppWindowsTest : public testing::Test {
   static void TearDownTestSuite() {
     ProjectsList_Finalize();
     PluginList_Finalize();
-    PluginBatchDataConversion_Finalize();
     FinalizeInternalPlugins();
     LUkqSLC_pluginInternal_Finalize();
     UkqSysStrXPAL_Finalize();

@@ -22,11 +22,13 @@ struct TFrameCommonPluginClass {
   TFrameCommonPlugin* (*Create)();  // a new editor without parent, owned by the caller
   const TPluginBatchDataConversion& Conversion;
 
-  void ToBatchFromPerstData(TMemoryStream& AFrom, TMemoryStream& ATo) const {
-    Conversion.ToBatchFromPerstData(AFrom, ATo);
+  void ToBatchFromPerstData(TMemoryStream& AFrom, TMemoryStream& ATo,
+                            const TPluginBatchDataProperty& AProperty) const {
+    Conversion.ToBatchFromPerstData(AFrom, ATo, AProperty);
   }
-  void ToBatchFromInitData(TMemoryStream& AFrom, TMemoryStream& ATo) const {
-    Conversion.ToBatchFromInitData(AFrom, ATo);
+  void ToBatchFromInitData(TMemoryStream& AFrom, TMemoryStream& ATo,
+                           const TPluginBatchDataProperty& AProperty) const {
+    Conversion.ToBatchFromInitData(AFrom, ATo, AProperty);
   }
   // The batch data of a property, from APerstStream when it holds data, else from its init
   // data; a new stream at position 0.

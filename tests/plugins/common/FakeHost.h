@@ -9,8 +9,8 @@
 #include <QStringList>
 
 #include "PluginTestSupport.h"
+#include "batch/BatchRun.h"
 #include "batch/BatchWorkPath.h"
-#include "batch/ThreadStringList.h"
 #include "foundation/Thread.h"
 #include "rtl/StringList.h"
 
@@ -51,10 +51,6 @@ class TFakeHost {
   // Starts the plug-in's work phase and pushes the batch streams AProps (name, stream).
   TFakeHost(TPluginStoredLibInfo& APlugin, const QList<QPair<QString, QByteArray>>& AProps)
       : FPlugin(APlugin) {
-    BatchedFilesAndPluginsUniqueInstanceIdentifierList =
-        std::make_unique<TkqThreadStringList>(true);
-    RequestedBatchPaths = std::make_unique<TStringList>();
-    RequestedBatchPathsCS = std::make_unique<TkqCriticalSection>();
     SetExeBatchHandlersAssigned(true);
     FPlugin.LoadPlugin();
     FPlugin.SP_SetupWorkStart();
@@ -70,9 +66,6 @@ class TFakeHost {
     FPlugin.SP_SetupWorkEnd();
     FPlugin.UnloadPlugin();
     SetExeBatchHandlersAssigned(false);
-    BatchedFilesAndPluginsUniqueInstanceIdentifierList.reset();
-    RequestedBatchPaths.reset();
-    RequestedBatchPathsCS.reset();
   }
   TFakeHost(const TFakeHost&) = delete;
   TFakeHost& operator=(const TFakeHost&) = delete;
@@ -85,14 +78,15 @@ class TFakeHost {
     readIn.WorkPathNameIn = reinterpret_cast<const char16_t*>(APath.utf16());
     TPluginPassedWriteOutProps writeOut{};
     writeOut.WorkPathNameOut = &out;
-    TBatchWorkerRegistration registration(*BatchedFilesAndPluginsUniqueInstanceIdentifierList,
-                                          &FPlugin, APath);
+    TBatchWorkerRegistration registration(FRun, FPlugin, APath);
     FPlugin.NP_WorkPath(&readIn, &writeOut);
     return QString::fromUtf16(out);
   }
 
-  QStringList Requested() const { return RequestedBatchPaths->ToQStringList(); }
+  // The paths the plug-in asked to add since the last call.
+  QStringList Requested() { return FRun.TakeRequestedPaths(); }
 
  private:
+  TBatchRun FRun;
   TPluginStoredLibInfo& FPlugin;
 };

@@ -1,0 +1,71 @@
+// TBatchRun: the state one batch run shares with its workers and the plug-ins' callbacks.
+
+#include "batch/BatchRun.h"
+
+#include "batch/PluginStoredLibInfo.h"
+#include "foundation/Errors.h"
+#include "foundation/Thread.h"
+
+std::atomic<TBatchRun*> CurrentBatchRun{nullptr};
+
+TBatchRun::TBatchRun() {
+  TBatchRun* none = nullptr;
+  if (!CurrentBatchRun.compare_exchange_strong(none, this)) throw EkqValueOutOfValidRangeError();
+}
+
+TBatchRun::~TBatchRun() {
+  CurrentBatchRun = nullptr;
+}
+
+void TBatchRun::RegisterWorker(quint32 AThreadId, const TPluginStoredLibInfo& ALib,
+                               const QString& APath) {
+  std::lock_guard guard(FWorkersLock);
+  FWorkers.insert_or_assign(AThreadId, TWorkPathOrigin{ALib.PluginPathName(), APath});
+}
+
+void TBatchRun::UnregisterWorker(quint32 AThreadId) {
+  std::lock_guard guard(FWorkersLock);
+  FWorkers.erase(AThreadId);
+}
+
+std::optional<TWorkPathOrigin> TBatchRun::Worker(quint32 AThreadId) const {
+  std::lock_guard guard(FWorkersLock);
+  const auto found = FWorkers.find(AThreadId);
+  if (found == FWorkers.end()) return std::nullopt;
+  return found->second;
+}
+
+void TBatchRun::AddRequestedPath(const QString& APath) {
+  std::lock_guard guard(FRequestedLock);
+  FRequested.append(APath);
+}
+
+QStringList TBatchRun::TakeRequestedPaths() {
+  std::lock_guard guard(FRequestedLock);
+  return std::exchange(FRequested, {});
+}
+
+void TBatchRun::NotePathFailed(const QString& APath) {
+  std::lock_guard guard(FFailedLock);
+  FFailed.insert(APath);
+}
+
+quint32 TBatchRun::PathsFailed() const {
+  std::lock_guard guard(FFailedLock);
+  return quint32(FFailed.size());
+}
+
+void NoteBatchPathFailed(const QString& APath) {
+  if (TBatchRun* run = CurrentBatchRun) run->NotePathFailed(APath);
+}
+
+TBatchWorkerRegistration::TBatchWorkerRegistration(TBatchRun& ARun,
+                                                   const TPluginStoredLibInfo& ALib,
+                                                   const QString& APath)
+    : FRun(ARun), FThreadId(ThreadCurrentId()) {
+  FRun.RegisterWorker(FThreadId, ALib, APath);
+}
+
+TBatchWorkerRegistration::~TBatchWorkerRegistration() {
+  FRun.UnregisterWorker(FThreadId);
+}
