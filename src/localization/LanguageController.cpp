@@ -257,8 +257,7 @@ int TkqlgLanguageController::EnsureCacheTrans(const QString& ATransID, TkqlgOptT
                         FNativeDeferred->Holds(TransFileID(ATransID));
   if (AOptTrans == lgotGet && !deferred && !IsFile(files.Utf8Path) && !IsFile(files.PlainPath))
     return -1;
-  const TkqlgFileState before =
-      deferred ? TkqlgFileState::Of(files.Utf8Path) : TkqlgFileState();
+  const TkqlgFileState before = deferred ? TkqlgFileState::Of(files.Utf8Path) : TkqlgFileState();
   std::unique_ptr<TMemIniFile> document = LoadDocument(files);
   if (deferred) FNativeDeferred->PutInto(TransFileID(ATransID), *document, files.Utf8Path, before);
   return FTranslations.AddObject(ATransID, document.release());

@@ -90,7 +90,7 @@ bool TkqlgNativeTextsDeferred::WriteInto(TMemIniFile& ADocument, const QString& 
                                          const QString& AKey, const QString& AValue,
                                          TkqlgNativeWriteMode AMode) {
   return AMode == TkqlgNativeWriteMode::Text ? IniWriteEscaped(ADocument, ASection, AKey, AValue)
-                                                : ADocument.WriteString(ASection, AKey, AValue);
+                                             : ADocument.WriteString(ASection, AKey, AValue);
 }
 
 bool TkqlgNativeTextsDeferred::Apply(const std::vector<Write>& AWrites, TMemIniFile& ADocument,
@@ -113,8 +113,8 @@ void TkqlgNativeTextsDeferred::PutInto(const QString& AFileID, TMemIniFile& ADoc
   FWaiting.erase(FWaiting.begin() + (found - FWaiting.data()));
 
   // The file read must be the one stamped, before the read and after it.
-  const bool stampable = !FStampPath.isEmpty() && ABefore.IsValid() &&
-                         TkqlgFileState::Of(AFile) == ABefore;
+  const bool stampable =
+      !FStampPath.isEmpty() && ABefore.IsValid() && TkqlgFileState::Of(AFile) == ABefore;
   const QByteArray digest = stampable ? Digest(writes) : QByteArray();
   if (stampable) {
     const auto stamp = Stamps().constFind(AFile);

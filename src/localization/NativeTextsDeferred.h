@@ -32,10 +32,10 @@ enum class TkqlgNativeWriteMode : quint8 {
   MetaData,  // stored as it is, and put in at every load: it holds the time of the start
 };
 
-// The native writes of a run, per file id of the native language, in the order they were made. When the document
-// loads, they go into it, unless the stamp file names the document's file in the very state it is
-// in now together with the digest of these same writes: an earlier run found then that they
-// changed nothing in it. Only the metadata goes in then. A run that puts every write in and
+// The native writes of a run, per file id of the native language, in the order they were made. When
+// the document loads, they go into it, unless the stamp file names the document's file in the very
+// state it is in now together with the digest of these same writes: an earlier run found then that
+// they changed nothing in it. Only the metadata goes in then. A run that puts every write in and
 // finds that they changed nothing records the file's state (as it was before the read) and the
 // digest. Anything else (another program, other texts, a file touched, replaced or missing, a
 // stamp that cannot be read or written) means the full work.
