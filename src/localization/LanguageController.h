@@ -150,7 +150,8 @@ class TkqlgLanguageController : public TObject {
   void ResetCachePartial();
   // Drops every document, the native registrations included.
   void ResetCacheFull();
-  // Writes every cached document to its file as UTF-8 with signature; failures are ignored.
+  // Writes every cached document to its file as UTF-8 with signature, loading first those that
+  // native texts wait for; failures are ignored.
   void FlushCacheFull();
   // Writes the native language's documents, as FlushCacheFull does; False when one could not
   // be written.
