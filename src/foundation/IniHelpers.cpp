@@ -40,9 +40,9 @@ QString IniDecodeValue(const QString& AStored) {
   return text;
 }
 
-void IniWriteEscaped(TMemIniFile& AIni, const QString& ASection, const QString& AKey,
+bool IniWriteEscaped(TMemIniFile& AIni, const QString& ASection, const QString& AKey,
                      const QString& AValue) {
-  AIni.WriteString(ASection, AKey, IniEncodeValue(AValue));
+  return AIni.WriteString(ASection, AKey, IniEncodeValue(AValue));
 }
 
 QString IniReadEscaped(const TMemIniFile& AIni, const QString& ASection, const QString& AKey,

@@ -17,7 +17,8 @@ class TStringList;
 
 QString IniEncodeValue(const QString& AText);
 QString IniDecodeValue(const QString& AStored);
-void IniWriteEscaped(TMemIniFile& AIni, const QString& ASection, const QString& AKey,
+// False when the document already held the value so.
+bool IniWriteEscaped(TMemIniFile& AIni, const QString& ASection, const QString& AKey,
                      const QString& AValue);
 // The decoded value; the default (decoded too) when the key is absent.
 QString IniReadEscaped(const TMemIniFile& AIni, const QString& ASection, const QString& AKey,

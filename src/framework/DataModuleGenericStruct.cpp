@@ -302,6 +302,9 @@ void TkqDataModuleGenericStruct::LanguageSetUp() {
       FProgramOptionsRef ? FProgramOptionsRef->LanguageCulture() : QStringLiteral("en-us");
   const QString chosen = Config_Language_Framework(*FLanguageCompositeRef->Core(), kqAppDirTrans,
                                                    language, FrameworkTextData());
+  // Native files that still hold the texts of this program are read as they are, when needed.
+  FLanguageCompositeRef->Core()->Config_NativeTextsDeferred(kqAppDirConfig +
+                                                            QStringLiteral("native-texts.stamp"));
   if (FProgramOptionsRef) FProgramOptionsRef->SetLanguageCulture(chosen);
 }
 

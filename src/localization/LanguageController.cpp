@@ -14,6 +14,7 @@
 #include "foundation/Paths.h"
 #include "foundation/StringPrimitives.h"
 #include "localization/LanguageAssistant.h"
+#include "localization/NativeTextsDeferred.h"
 #include "rtl/IniFile.h"
 #include "rtl/SysUtils.h"
 
@@ -188,6 +189,10 @@ void TkqlgLanguageController::Config_ControllerAsGlobalDefault() {
   gDefaultController = this;
 }
 
+void TkqlgLanguageController::Config_NativeTextsDeferred(const QString& AStampPath) {
+  FNativeDeferred = std::make_unique<TkqlgNativeTextsDeferred>(AStampPath);
+}
+
 void TkqlgLanguageController::ConfTemplateDef_Push(const QString& ASysName) {
   FTemplateSysDefaultsArr.append(ASysName);
 }
@@ -247,8 +252,21 @@ int TkqlgLanguageController::EnsureCacheTrans(const QString& ATransID, TkqlgOptT
     for (const QString& path : {files.Utf8Path, files.PlainPath})
       if (IsFile(path)) QFile::remove(path);
   }
-  if (AOptTrans == lgotGet && !IsFile(files.Utf8Path) && !IsFile(files.PlainPath)) return -1;
-  return FTranslations.AddObject(ATransID, LoadDocument(files).release());
+  const bool deferred = FNativeDeferred &&
+                        SameText(TransLanID(ATransID), FLanID_Native_CompiledConcept) &&
+                        FNativeDeferred->Holds(TransFileID(ATransID));
+  if (AOptTrans == lgotGet && !deferred && !IsFile(files.Utf8Path) && !IsFile(files.PlainPath))
+    return -1;
+  const TkqlgFileState before = deferred ? TkqlgFileState::Of(files.Utf8Path) : TkqlgFileState();
+  std::unique_ptr<TMemIniFile> document = LoadDocument(files);
+  if (deferred) FNativeDeferred->PutInto(TransFileID(ATransID), *document, files.Utf8Path, before);
+  return FTranslations.AddObject(ATransID, document.release());
+}
+
+void TkqlgLanguageController::LoadDeferred() {
+  if (!FNativeDeferred) return;
+  for (const QString& fileID : FNativeDeferred->FileIDs())
+    EnsureCacheTrans(TransIdOf(FLanID_Native_CompiledConcept, fileID), lgotSet);
 }
 
 void TkqlgLanguageController::ResetCachePartial() {
@@ -261,6 +279,7 @@ void TkqlgLanguageController::ResetCachePartial() {
 
 void TkqlgLanguageController::ResetCacheFull() {
   FTranslations.Clear();
+  if (FNativeDeferred) FNativeDeferred->Clear();
 }
 
 bool TkqlgLanguageController::WriteDocument(TMemIniFile& ADocument) {
@@ -277,10 +296,12 @@ bool TkqlgLanguageController::WriteDocument(TMemIniFile& ADocument) {
 }
 
 void TkqlgLanguageController::FlushCacheFull() {
+  LoadDeferred();
   for (int i = 0; i < FTranslations.Count(); ++i) WriteDocument(*Document(i));
 }
 
 bool TkqlgLanguageController::FlushCacheNative() {
+  LoadDeferred();
   bool written = true;
   for (int i = 0; i < FTranslations.Count(); ++i)
     if (SameText(TransLanID(FTranslations[i]), FLanID_Native_CompiledConcept))
@@ -290,8 +311,20 @@ bool TkqlgLanguageController::FlushCacheNative() {
 
 // --- Texts -----------------------------------------------------------------------------------
 
-TMemIniFile* TkqlgLanguageController::NativeDocumentForSet(const QString& ATransID) {
-  return Document(EnsureCacheTrans(TransIdOf(FLanID_Native_CompiledConcept, ATransID), lgotSet));
+void TkqlgLanguageController::NativeWrite(const QString& ATransID, const QString& ASection,
+                                          const QString& AKey, const QString& AValue,
+                                          TkqlgNativeWriteMode AMode) {
+  if (FNativeDeferred && !FWork_Rules.testFlag(lgrDeleteTransBackendFirstIfNative)) {
+    int index;
+    if (FNativeDeferred->Holds(ATransID) ||
+        !FTranslations.Find(TransIdOf(FLanID_Native_CompiledConcept, ATransID), index)) {
+      FNativeDeferred->Add(ATransID, ASection, AKey, AValue, AMode);
+      return;
+    }
+  }
+  TMemIniFile& document =
+      *Document(EnsureCacheTrans(TransIdOf(FLanID_Native_CompiledConcept, ATransID), lgotSet));
+  TkqlgNativeTextsDeferred::WriteInto(document, ASection, AKey, AValue, AMode);
 }
 
 TMemIniFile* TkqlgLanguageController::FindSource(const QString& ATransID, const QString& ASection,
@@ -312,11 +345,11 @@ void TkqlgLanguageController::Set_TransResStr_Native(const QString& ATransID,
                                                      const QString& ASection, const QString& AKey,
                                                      const QString& AVal,
                                                      const QString& ATmplSysName) {
-  TMemIniFile* document = NativeDocumentForSet(ATransID);
   const QString section = kSectionRes + ASection;
-  IniWriteEscaped(*document, section, AKey + kKeyValueSuffix, AVal);
+  NativeWrite(ATransID, section, AKey + kKeyValueSuffix, AVal, TkqlgNativeWriteMode::Text);
   if (!ATmplSysName.isEmpty())
-    IniWriteEscaped(*document, section, AKey + kKeyTemplateSuffix, ATmplSysName);
+    NativeWrite(ATransID, section, AKey + kKeyTemplateSuffix, ATmplSysName,
+                TkqlgNativeWriteMode::Text);
 }
 
 QString TkqlgLanguageController::Get_TransResStr(const QString& ATransID, const QString& ASection,
@@ -353,7 +386,7 @@ void TkqlgLanguageController::Set_TransGuiStr_Native(const QString& ATransID,
                                                      const QString& ASection, const QString& AKey,
                                                      const QString& AVal) {
   if (FWork_Rules.testFlag(lgrIgnoreEmptyGUIStrs) && AVal.isEmpty()) return;
-  IniWriteEscaped(*NativeDocumentForSet(ATransID), kSectionGui + ASection, AKey, AVal);
+  NativeWrite(ATransID, kSectionGui + ASection, AKey, AVal, TkqlgNativeWriteMode::Text);
 }
 
 QString TkqlgLanguageController::Get_TransGuiStr(const QString& ATransID, const QString& ASection,
@@ -416,9 +449,9 @@ QString TkqlgLanguageController::UseTemplateOnStr(const QString& ASysName,
 
 void TkqlgLanguageController::Set_TransMetaData_Native(const QString& ATransID,
                                                        const TkqlgTransMetaData& AMetaData) {
-  TMemIniFile* document = NativeDocumentForSet(ATransID);
   for (const MetaField& field : kMetaFields)
-    document->WriteString(kSectionMeta, QString::fromUtf16(field.Name), AMetaData.*field.Field);
+    NativeWrite(ATransID, kSectionMeta, QString::fromUtf16(field.Name), AMetaData.*field.Field,
+                TkqlgNativeWriteMode::MetaData);
 }
 
 TkqlgTransMetaData TkqlgLanguageController::Get_TransMetaData(const QString& ALanID,

@@ -16,6 +16,8 @@
 
 class TMemIniFile;
 class TkqlgLanguageAssistantStoredResources;
+class TkqlgNativeTextsDeferred;
+enum class TkqlgNativeWriteMode : quint8;
 
 enum TkqlgRule : quint8 {
   // GUI lookups return their default while the compiled texts are active; resource lookups
@@ -123,6 +125,12 @@ class TkqlgLanguageController : public TObject {
   // compiled texts for good. Clears the cache fully, or only of other languages.
   void Config_Language_Primary(const QString& APrimary, bool AForceClearCache);
   void Config_ControllerAsGlobalDefault();
+  // From now on a native registration whose document is not loaded yet waits for its load, and
+  // native files that the stamp file AStampPath shows to hold the waiting texts already are
+  // loaded as they are (TkqlgNativeTextsDeferred); empty AStampPath: no stamp. Lookups and
+  // flushes see the same documents as without. Not while lgrDeleteTransBackendFirstIfNative is
+  // set.
+  void Config_NativeTextsDeferred(const QString& AStampPath);
   // A stack of default placeholder syntax names (the bottom one is empty).
   void ConfTemplateDef_Push(const QString& ASysName);
   void ConfTemplateDef_Pop();
@@ -142,7 +150,8 @@ class TkqlgLanguageController : public TObject {
   void ResetCachePartial();
   // Drops every document, the native registrations included.
   void ResetCacheFull();
-  // Writes every cached document to its file as UTF-8 with signature; failures are ignored.
+  // Writes every cached document to its file as UTF-8 with signature, loading first those that
+  // native texts wait for; failures are ignored.
   void FlushCacheFull();
   // Writes the native language's documents, as FlushCacheFull does; False when one could not
   // be written.
@@ -192,6 +201,7 @@ class TkqlgLanguageController : public TObject {
   TStringList FTemplateVariables{true};  // variable name -> owned TkqlgTemplateVariable
   TkqDynStringArray FTemplateSysDefaultsArr;
   TkqlgLookupEvent FOnLookup;
+  std::unique_ptr<TkqlgNativeTextsDeferred> FNativeDeferred;
 
  private:
   QString ConfTemplateDef_Current() const;
@@ -200,7 +210,11 @@ class TkqlgLanguageController : public TObject {
   // Writes a document to its file as UTF-8 with signature, making its folder; False when it
   // has no file or could not be written.
   static bool WriteDocument(TMemIniFile& ADocument);
-  TMemIniFile* NativeDocumentForSet(const QString& ATransID);
+  // Writes a value into the native document of file id ATransID, or keeps it for its load.
+  void NativeWrite(const QString& ATransID, const QString& ASection, const QString& AKey,
+                   const QString& AValue, TkqlgNativeWriteMode AMode);
+  // Loads the documents that native registrations wait for.
+  void LoadDeferred();
   // The first of the primary and the native document that holds AKey in ASection; an empty
   // value in another language's document is not translated yet and does not count.
   TMemIniFile* FindSource(const QString& ATransID, const QString& ASection, const QString& AKey);

@@ -102,14 +102,18 @@ QString TMemIniFile::ReadString(const QString& section, const QString& key,
   return index >= 0 ? s->lines.ValueFromIndex(index) : def;
 }
 
-void TMemIniFile::WriteString(const QString& section, const QString& key, const QString& value) {
+bool TMemIniFile::WriteString(const QString& section, const QString& key, const QString& value) {
   Section* s = FindSection(section);
   if (!s) s = &AddSection(section);
   const int index = KeyLine(*s, key);
-  if (index >= 0)
-    s->lines.Put(index, key + u'=' + value);
-  else
-    AddLine(*s, key + u'=' + value);
+  const QString line = key + u'=' + value;
+  if (index < 0) {
+    AddLine(*s, line);
+    return true;
+  }
+  if (s->lines[index] == line) return false;
+  s->lines.Put(index, line);
+  return true;
 }
 
 int TMemIniFile::ReadInteger(const QString& section, const QString& key, int def) const {

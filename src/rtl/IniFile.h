@@ -28,7 +28,8 @@ class TMemIniFile : public TObject {
   void SetWriteBom(bool value) { write_bom_ = value; }
 
   QString ReadString(const QString& section, const QString& key, const QString& def) const;
-  void WriteString(const QString& section, const QString& key, const QString& value);
+  // False when the document already held that line.
+  bool WriteString(const QString& section, const QString& key, const QString& value);
   // Accepts decimal, "$" and "0x" hexadecimal; anything else gives the default.
   int ReadInteger(const QString& section, const QString& key, int def) const;
   void WriteInteger(const QString& section, const QString& key, int value);

@@ -309,6 +309,8 @@ TEST_F(FormFrontActionsTest, TheLinguaMenuSwitchesTheActionsAndThePagesAndBack) 
 }
 
 TEST_F(FormFrontActionsTest, TheNativeTranslationFilesAreWrittenWhenOneIsMissing) {
+  // The framework's windows, as the program has them: the about box's texts come from it.
+  RegisterFrameworkWindows(windows_);
   const QString native = kqAppDirTrans + "en-us/";
   ASSERT_TRUE(QFile::remove(native + "UTF8_shared.ini"));
   ASSERT_TRUE(QFile::remove(native + "UTF8_program.ini"));
