@@ -22,7 +22,7 @@ enum TDisk { File, Folder, Missing };
 
 constexpr quint32 Files = cwcFiles;
 constexpr quint32 Folders = cwcFolders;
-constexpr quint32 Root = cwcRootFolder;
+constexpr quint32 RootFolder = cwcRootFolder;
 
 struct RouteCase {
   const char* Name;
@@ -73,8 +73,8 @@ INSTANTIATE_TEST_SUITE_P(
     Routes, RoutingTest,
     testing::Values(
         // The root goes by ":" alone, to a plug-in that works on the root.
-        RouteCase{"RootByColon", ":", "", Folder, Root, true, true},
-        RouteCase{"RootNotByFolderOrFileFilters", "/ *.*", "", Folder, Root, false, false},
+        RouteCase{"RootByColon", ":", "", Folder, RootFolder, true, true},
+        RouteCase{"RootNotByFolderOrFileFilters", "/ *.*", "", Folder, RootFolder, false, false},
         RouteCase{"RootNotToAPluginOfOtherKinds", ":", "", Folder, Files | Folders, true, false},
         // Files by extension, "*.*", "*." and masks.
         RouteCase{"FileByExtensionIgnoringCase", "*.html", "Page.HTML", File, Files, true, true},

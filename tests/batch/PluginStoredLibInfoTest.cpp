@@ -24,7 +24,7 @@ std::unique_ptr<TPluginStoredLibInfoExternal> ExternalAt(const QString& APathNam
   return record;
 }
 
-QString MessageOf(const std::function<void()>& ACall) {
+QString ErrorMessageOf(const std::function<void()>& ACall) {
   try {
     ACall();
   } catch (const Exception& E) {
@@ -44,7 +44,7 @@ class UnassignedTextTest : public testing::TestWithParam<UnassignedCase> {};
 
 TEST_P(UnassignedTextTest, NamesTheCallerTheFunctionAndTheCallee) {
   const UnassignedCase& c = GetParam();
-  EXPECT_EQ(MessageOf([&] {
+  EXPECT_EQ(ErrorMessageOf([&] {
               RaisePluginHandlerUnassigned(c.Who, QStringLiteral("ExeMakePropName"),
                                            QString::fromUtf8(c.Path));
             }),
@@ -77,7 +77,7 @@ TEST_F(PluginRecordTest, MissingExportFailsOnlyTheCallThatNeedsIt) {
   EXPECT_EQ(probe->PluginInfoCopy().PluginName, QStringLiteral("Probe"));
 
   probe->LoadPlugin();
-  EXPECT_EQ(MessageOf([&] { probe->SP_SetupEdit(); }),
+  EXPECT_EQ(ErrorMessageOf([&] { probe->SP_SetupEdit(); }),
             QStringLiteral("Application tryed to call function \"PluginSetupEdit\" on plugin: "
                            "\"%1\" which handler is unassigned")
                 .arg(ProbePath));

@@ -11,12 +11,9 @@
 #include "localization/TransFolder.h"
 #include "testutil/OwnFileEntries.h"
 #include "testutil/Utf8Text.h"
+#include "localization/TestTextFile.h"
 
 namespace {
-
-const QString kFile = QStringLiteral("UTF8_program.ini");
-const QString kSection = QStringLiteral("__Test");
-const QString kDefault = QStringLiteral("(default)");
 
 class LanguageStore : public testing::Test {
  protected:

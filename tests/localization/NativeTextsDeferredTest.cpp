@@ -18,14 +18,11 @@
 #include "rtl/IniFile.h"
 #include "testutil/Env.h"
 #include "testutil/Files.h"
+#include "localization/TestTextFile.h"
 
 namespace {
 
 const QString kNative = QStringLiteral("en-us");
-const QString kFile = QStringLiteral("UTF8_program.ini");
-const QString kSection = QStringLiteral("__Test");
-const QString kDefault = QStringLiteral("(default)");
-
 using Texts = std::vector<std::pair<QString, QString>>;
 
 const Texts kProgramTexts = {{QStringLiteral("Hello"), QStringLiteral("Hello, world")},
