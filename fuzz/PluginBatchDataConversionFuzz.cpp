@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AData, size_t ASize) {
   } catch (const EReadError&) {
     return 0;
   }
-  if (CurBatchPluginLib || batch->Position() != 0) std::abort();
+  if (batch->Position() != 0) std::abort();
 
   QStringList tempFiles;
   try {
