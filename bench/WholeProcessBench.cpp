@@ -537,8 +537,8 @@ int main(int argc, char** argv) {
         lowest = std::min(lowest, psnr);
         sum += psnr;
       }
-      std::printf("round %d PSNR between the thumbnails: lowest %.1f dB, mean %.1f dB\n",
-                  round + 1, lowest, sum / std::max<qsizetype>(1, names.size()));
+      std::printf("round %d PSNR between the thumbnails: lowest %.1f dB, mean %.1f dB\n", round + 1,
+                  lowest, sum / std::max<qsizetype>(1, names.size()));
     }
   }
   PrintFigures(contenders, bench.Paths);

@@ -22,8 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AData, size_t ASize) {
     c = element.TagCharPtr;
   }
   TkqSplitIntoWordsPhrases_All result;
-  TkqSgmlDocUtilities::AnalyzeHTML_KeywordDensity(page, csUtf8, {}, nullptr, 1, 1, 3, result,
-                                                   true);
+  TkqSgmlDocUtilities::AnalyzeHTML_KeywordDensity(page, csUtf8, {}, nullptr, 1, 1, 3, result, true);
   TkqSgmlDocUtilities::PatchInText_HTML_Convert_ToChars(page, csUtf8, true, true, true, true, true);
   return 0;
 }

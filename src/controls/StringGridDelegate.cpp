@@ -10,8 +10,8 @@
 #include <QPlainTextEdit>
 #include <QToolButton>
 
-#include "controls/model/StringGrid.h"
 #include "controls/StringGridTableModel.h"
+#include "controls/model/StringGrid.h"
 #include "foundation/StringHelpers.h"
 
 namespace {

@@ -11,8 +11,8 @@
 
 #include "controls/Printing.h"
 #include "controls/StringGridDelegate.h"
-#include "controls/model/GridSizing.h"
 #include "controls/StringGridTableModel.h"
+#include "controls/model/GridSizing.h"
 
 namespace {
 

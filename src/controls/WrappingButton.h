@@ -33,9 +33,9 @@ class TkqWrappingButton : public TButton {
   bool hasHeightForWidth() const override { return true; }
   int heightForWidth(int AWidth) const override {
     const QRect text = TextArea(QRect(0, 0, AWidth, 0));
-    const int lines =
-        this->fontMetrics().boundingRect(text, kTextFlags | Qt::TextShowMnemonic, this->text())
-            .height();
+    const int lines = this->fontMetrics()
+                          .boundingRect(text, kTextFlags | Qt::TextShowMnemonic, this->text())
+                          .height();
     return std::max(lines, TButton::sizeHint().height());
   }
   // As wide as the indicator and a few words: the text wraps below that.
@@ -55,8 +55,8 @@ class TkqWrappingButton : public TButton {
     painter.drawControl(kControl, option);  // the indicator and the focus frame
     option.text = text;
     painter.drawItemText(this->style()->subElementRect(kContents, &option, this),
-                         kTextFlags | Qt::TextShowMnemonic, option.palette, this->isEnabled(),
-                         text, QPalette::WindowText);
+                         kTextFlags | Qt::TextShowMnemonic, option.palette, this->isEnabled(), text,
+                         QPalette::WindowText);
   }
   bool hitButton(const QPoint& APos) const override { return this->rect().contains(APos); }
 

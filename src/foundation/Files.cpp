@@ -429,4 +429,3 @@ QString FileUniqueNumberedName(const QString& AFolder, const QString& AStem, con
     if (!EntryExists(PathRemoveDelim(AFolder + candidate))) return candidate;
   }
 }
-

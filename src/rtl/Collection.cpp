@@ -13,17 +13,22 @@ TCollectionItem::~TCollectionItem() {
   if (collection_) collection_->RemoveItem(this);
 }
 
-int TCollectionItem::Index() const { return collection_ ? collection_->items_.indexOf(this) : -1; }
+int TCollectionItem::Index() const {
+  return collection_ ? collection_->items_.indexOf(this) : -1;
+}
 
 void TCollectionItem::SetIndex(int value) {
   const int current = Index();
   if (current >= 0 && value != current) collection_->MoveItem(current, value);
 }
 
-QString TCollectionItem::DisplayName() const { return QString(); }
+QString TCollectionItem::DisplayName() const {
+  return QString();
+}
 
 void TCollectionItem::Changed(bool allItems) {
-  if (collection_ && collection_->update_count_ == 0) collection_->Update(allItems ? nullptr : this);
+  if (collection_ && collection_->update_count_ == 0)
+    collection_->Update(allItems ? nullptr : this);
 }
 
 TCollection::TCollection(ItemFactory factory) : factory_(std::move(factory)) {}
@@ -33,7 +38,9 @@ TCollection::~TCollection() {
   while (!items_.isEmpty()) delete items_.last();
 }
 
-TCollectionItem* TCollection::Add() { return factory_(this); }
+TCollectionItem* TCollection::Add() {
+  return factory_(this);
+}
 
 TCollectionItem* TCollection::Insert(int index) {
   TCollectionItem* item = Add();
@@ -41,7 +48,9 @@ TCollectionItem* TCollection::Insert(int index) {
   return item;
 }
 
-void TCollection::Delete(int index) { delete Items(index); }
+void TCollection::Delete(int index) {
+  delete Items(index);
+}
 
 void TCollection::Clear() {
   if (items_.isEmpty()) return;

@@ -2,7 +2,9 @@
 
 #include "rtl/Exception.h"
 
-Exception::Exception(const QString& message) { SetMessage(message); }
+Exception::Exception(const QString& message) {
+  SetMessage(message);
+}
 
 void Exception::SetMessage(const QString& message) {
   message_ = message;

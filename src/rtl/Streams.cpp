@@ -97,16 +97,24 @@ TFileStream::TFileStream(const QString& fileName, TFileStreamMode mode)
     : file_name_(fileName), file_(fileName) {
   QIODevice::OpenMode flags;
   switch (mode) {
-    case fmCreate: flags = QIODevice::ReadWrite | QIODevice::Truncate; break;
-    case fmOpenRead: flags = QIODevice::ReadOnly; break;
-    case fmOpenWrite: flags = QIODevice::WriteOnly | QIODevice::ExistingOnly; break;
-    case fmOpenReadWrite: flags = QIODevice::ReadWrite | QIODevice::ExistingOnly; break;
+    case fmCreate:
+      flags = QIODevice::ReadWrite | QIODevice::Truncate;
+      break;
+    case fmOpenRead:
+      flags = QIODevice::ReadOnly;
+      break;
+    case fmOpenWrite:
+      flags = QIODevice::WriteOnly | QIODevice::ExistingOnly;
+      break;
+    case fmOpenReadWrite:
+      flags = QIODevice::ReadWrite | QIODevice::ExistingOnly;
+      break;
   }
   if (file_.open(flags)) return;
-  const QString message = QStringLiteral("Cannot %1 file \"%2\". %3")
-                              .arg(mode == fmCreate ? QStringLiteral("create")
-                                                    : QStringLiteral("open"),
-                                   fileName, file_.errorString());
+  const QString message =
+      QStringLiteral("Cannot %1 file \"%2\". %3")
+          .arg(mode == fmCreate ? QStringLiteral("create") : QStringLiteral("open"), fileName,
+               file_.errorString());
   if (mode == fmCreate) throw EFCreateError(message);
   throw EFOpenError(message);
 }

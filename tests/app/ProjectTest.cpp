@@ -108,8 +108,8 @@ TEST_F(ProjectTest, SavingKeepsThePreviousFileAsBackupAndReplacesTheExtension) {
   const QString path = WriteProject("report.tvx", "SavedWithVersion=old\r\n");
   const QString backup = ProjectPath("report.~tvx");
   WriteBytes(backup, "an older backup, readable by all");
-  ASSERT_TRUE(QFile::setPermissions(backup, QFile::ReadOwner | QFile::WriteOwner |
-                                                QFile::ReadGroup | QFile::ReadOther));
+  ASSERT_TRUE(QFile::setPermissions(
+      backup, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
   Options.SetProjectCurrentFilePath(path);
   ASSERT_TRUE(Project.SaveProject(path));
   EXPECT_EQ(ReadBytes(backup), "[Project Details]\r\nSavedWithVersion=old\r\n");

@@ -11,8 +11,8 @@
 #include "batch/PluginHostCallbacks.h"
 #include "batch/PluginStoredLibInfoExternal.h"
 #include "batch/PluginStoredLibInfoInternal.h"
-#include "foundation/Errors.h"
 #include "batch/TestPluginPaths.h"
+#include "foundation/Errors.h"
 
 namespace {
 

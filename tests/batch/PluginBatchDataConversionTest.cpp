@@ -96,7 +96,8 @@ TEST_F(ConversionTest, PersistedCellsBesideTheColumnsAreSkipped) {
 }
 
 TEST_F(ConversionTest, EdgeCasesOfEachKind) {
-  SetInit("Single", Int32(2) + S8("A") + U8("Alpha") + OneByte(0) + S8("B") + U8("Beta") + OneByte(0));
+  SetInit("Single",
+          Int32(2) + S8("A") + U8("Alpha") + OneByte(0) + S8("B") + U8("Beta") + OneByte(0));
   EXPECT_EQ(Batch("Single"), QByteArray(4, '\0'));
   SetInit("Multiple", Int32(1) + S8("A") + U8("Alpha") + OneByte(0));
   EXPECT_EQ(Batch("Multiple"), Int32(0));

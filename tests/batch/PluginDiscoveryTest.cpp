@@ -6,9 +6,9 @@
 
 #include "BatchTestSupport.h"
 #include "batch/PluginDiscovery.h"
+#include "batch/TestPluginPaths.h"
 #include "rtl/StringList.h"
 #include "testutil/Env.h"
-#include "batch/TestPluginPaths.h"
 
 namespace {
 

@@ -10,12 +10,12 @@
 #include "batch/PluginHostCallbacks.h"
 #include "batch/PluginStoredLibInfoExternal.h"
 #include "batch/PluginStoredLibInfoInternal.h"
+#include "batch/TestPluginPaths.h"
 #include "foundation/Errors.h"
 #include "foundation/StringBuilder.h"
 #include "foundation/Thread.h"
 #include "testutil/CaseName.h"
 #include "testutil/Env.h"
-#include "batch/TestPluginPaths.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include "batch/PluginStoredLibInfo.h"
 #include "batch/PluginStoredLibInfoExternal.h"
 #include "batch/PluginStoredLibInfoInternal.h"
+#include "batch/TestPluginPaths.h"
 #include "foundation/Errors.h"
 #include "localization/LanguageController.h"
 #include "testutil/CaseName.h"
 #include "testutil/Env.h"
-#include "batch/TestPluginPaths.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Tests of saving and loading window placements: the keys and their order, maximised and
-// minimised windows, the whole frame kept on the available screen and a section without keys. Fixture: a
-// temporary INI file.
+// minimised windows, the whole frame kept on the available screen and a section without keys.
+// Fixture: a temporary INI file.
 
 #include <gtest/gtest.h>
 

@@ -16,11 +16,11 @@
 #include <QToolButton>
 
 #include "controls/StringGridDelegate.h"
-#include "controls/StringGridView.h"
 #include "controls/StringGridTableModel.h"
+#include "controls/StringGridView.h"
 #include "testutil/Files.h"
-#include "testutil/QtPrint.h"
 #include "testutil/PdfPages.h"
+#include "testutil/QtPrint.h"
 
 namespace {
 

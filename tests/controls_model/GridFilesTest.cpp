@@ -164,7 +164,8 @@ TEST(GridFiles, BinaryLayoutAndRoundTrip) {
   Fill(grid);
   TMemoryStream withFixed;
   grid.SaveToStream(withFixed);
-  QByteArray expected = Int32(4) + Int32(1) + OneByte(1) + Int32(1) + Int32(0) + Int32(3) + Int32(2);
+  QByteArray expected =
+      Int32(4) + Int32(1) + OneByte(1) + Int32(1) + Int32(0) + Int32(3) + Int32(2);
   for (const QString& cell : Cells(grid))
     expected += Int32(int(cell.size() * 2)) +
                 QByteArray(reinterpret_cast<const char*>(cell.utf16()), cell.size() * 2);

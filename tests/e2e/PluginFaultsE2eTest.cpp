@@ -132,9 +132,10 @@ TEST_F(PluginFaultsE2eTest, APluginsNameWritesItsControlCharactersOut) {
                   {"BRINDLE_HOSTILE_PATH", Work() + "gone.txt"}});
   EXPECT_EQ(result.ExitCode, 6) << result.Output.data();
   const QString log = BatchLog();
-  EXPECT_TRUE(log.contains("  Plugin \"H\\r\\n  Work path: \"forged\".\\r\\n\\x1B[2J\" "
-                           "(brindle_test_hostile) reported following:\r\n"
-                           "    * Non-existing \"WorkPathNameOut\""))
+  EXPECT_TRUE(
+      log.contains("  Plugin \"H\\r\\n  Work path: \"forged\".\\r\\n\\x1B[2J\" "
+                   "(brindle_test_hostile) reported following:\r\n"
+                   "    * Non-existing \"WorkPathNameOut\""))
       << log.toStdString();
   EXPECT_FALSE(log.contains("\n  Work path: \"forged\".")) << log.toStdString();
   EXPECT_FALSE(log.contains(QChar(0x1B))) << log.toStdString();

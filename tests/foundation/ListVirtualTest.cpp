@@ -5,9 +5,9 @@
 
 #include <QList>
 #include <algorithm>
+#include <array>
 #include <numeric>
 #include <random>
-#include <array>
 
 #include "foundation/Errors.h"
 #include "foundation/ListVirtual.h"

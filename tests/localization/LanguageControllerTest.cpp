@@ -8,10 +8,10 @@
 #include <memory>
 
 #include "localization/LanguageController.h"
+#include "localization/TestTextFile.h"
 #include "localization/TransFolder.h"
 #include "testutil/OwnFileEntries.h"
 #include "testutil/Utf8Text.h"
-#include "localization/TestTextFile.h"
 
 namespace {
 

@@ -14,11 +14,11 @@
 
 #include "localization/LanguageController.h"
 #include "localization/NativeTextsDeferred.h"
+#include "localization/TestTextFile.h"
 #include "localization/TransFolder.h"
 #include "rtl/IniFile.h"
 #include "testutil/Env.h"
 #include "testutil/Files.h"
-#include "localization/TestTextFile.h"
 
 namespace {
 

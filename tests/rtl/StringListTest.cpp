@@ -17,7 +17,9 @@ struct Tracked : TObject {
   int* counter;
 };
 
-QStringList Lines(const TStringList& list) { return list.ToQStringList(); }
+QStringList Lines(const TStringList& list) {
+  return list.ToQStringList();
+}
 
 }  // namespace
 
@@ -41,8 +43,8 @@ TEST(TStringList, DuplicatesPolicyOfSortedList) {
     int count;
     bool raises;
   };
-  for (const Case& c : {Case{dupIgnore, 2, false}, Case{dupAccept, 3, false},
-                        Case{dupError, 2, true}}) {
+  for (const Case& c :
+       {Case{dupIgnore, 2, false}, Case{dupAccept, 3, false}, Case{dupError, 2, true}}) {
     TStringList list;
     list.SetSorted(true);
     list.SetDuplicates(c.policy);
@@ -159,7 +161,10 @@ TEST(TStringList, LoadFromFileDetectsEncoding) {
       {"\xEF\xBB\xBF\xC3\xA9t\xC3\xA9\r\nx", {"\u00e9t\u00e9", "x"}},
       {"\xC3\xA9t\xC3\xA9", {"\u00e9t\u00e9"}},
       {"caf\xE9 \x80", {"caf\u00e9 \u20ac"}},  // not UTF-8: the system code page
-      {QByteArray("\xFF\xFE" "a\0\r\0\n\0b\0", 10), {"a", "b"}},
+      {QByteArray("\xFF\xFE"
+                  "a\0\r\0\n\0b\0",
+                  10),
+       {"a", "b"}},
       {QByteArray("\xFE\xFF\0a", 4), {"a"}},
   };
   for (const Case& c : cases) {

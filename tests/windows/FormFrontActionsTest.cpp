@@ -21,17 +21,17 @@
 #include <QToolButton>
 #include <QUrl>
 
-#include "app/editors/FramePluginsSetupOptionGrid.h"
 #include "app/PropGrid.h"
+#include "app/editors/FramePluginsSetupOptionGrid.h"
 #include "app/pages/FrameProgramSetupPlugins.h"
 #include "batch/PluginList.h"
 #include "batch/PluginProperties.h"
 #include "batch/PluginStoredLibInfo.h"
 #include "controls/Printing.h"
 #include "controls/RichEdit.h"
+#include "controls/StringGridTableModel.h"
 #include "controls/StringGridView.h"
 #include "controls/model/StringGrid.h"
-#include "controls/StringGridTableModel.h"
 #include "foundation/AppGlobals.h"
 #include "framework/GenericShared.h"
 #include "framework/windows/ExternalBrowser.h"

@@ -21,9 +21,9 @@
 #include <QTreeWidget>
 #include <QWindow>
 
-#include "app/frames/FrameCommonPlugin.h"
 #include "app/editors/FramePluginsSetupOptionGrid.h"
 #include "app/editors/PluginPropFrameClass.h"
+#include "app/frames/FrameCommonPlugin.h"
 #include "app/pages/FrameBatchSetupRoot.h"
 #include "app/pages/FrameLogsRoot.h"
 #include "app/pages/FramePluginSetupRoot.h"
@@ -42,9 +42,9 @@
 #include "controls/SearchReplace.h"
 #include "controls/StatusBar.h"
 #include "controls/StrEditorDialog.h"
+#include "controls/StringGridTableModel.h"
 #include "controls/StringGridView.h"
 #include "controls/TextPorts.h"
-#include "controls/StringGridTableModel.h"
 #include "foundation/AppGlobals.h"
 #include "framework/GenericShared.h"
 #include "framework/windows/DocViewerIE.h"

@@ -309,9 +309,10 @@ void TFrameProgramSetupPlugins::FillPatternChoices() {
   records.Clear();
   // The application patterns' images: folders, all files, files without an extension.
   const QStyle& style = *FcbAddPredefinedPattern->style();
-  FcbAddPredefinedPattern->SetImages({StyleStandardIcon(style, QStyle::SP_DirIcon).pixmap(16),
-                                      StyleStandardIcon(style, QStyle::SP_FileIcon).pixmap(16),
-                                      StyleStandardIcon(style, QStyle::SP_FileLinkIcon).pixmap(16)});
+  FcbAddPredefinedPattern->SetImages(
+      {StyleStandardIcon(style, QStyle::SP_DirIcon).pixmap(16),
+       StyleStandardIcon(style, QStyle::SP_FileIcon).pixmap(16),
+       StyleStandardIcon(style, QStyle::SP_FileLinkIcon).pixmap(16)});
   for (TPatternMeta* meta : FSetup.PatternChoices()) {
     if (meta->PatType == QStringLiteral("*.*"))
       FDefault_PredefinedPattern_ItemIndex = FcbAddPredefinedPattern->count();
@@ -336,7 +337,8 @@ QIcon TFrameProgramSetupPlugins::PatternIcon(const TPatternMeta& APattern) {
   const QStyle& style = *FcbAddPredefinedPattern->style();
   if (APattern.ImageIndex >= 0 && APattern.ImageIndex < FcbAddPredefinedPattern->Images().size())
     return QIcon(FcbAddPredefinedPattern->Images()[APattern.ImageIndex]);
-  if (APattern.CanWorkCategory != kqPatCategoryFiles) return StyleStandardIcon(style, QStyle::SP_DirIcon);
+  if (APattern.CanWorkCategory != kqPatCategoryFiles)
+    return StyleStandardIcon(style, QStyle::SP_DirIcon);
   const QIcon file = StyleStandardIcon(style, QStyle::SP_FileIcon);
   const QMimeType type = QMimeDatabase().mimeTypeForFile(
       QStringLiteral("x") + APattern.PatType.mid(1), QMimeDatabase::MatchExtension);

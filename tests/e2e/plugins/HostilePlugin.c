@@ -64,8 +64,7 @@ const TPluginInfo* PluginReturnInfo(const TPluginExeInfo* ExeInfo) {
   CrashIn("crash-info");
   EnvArg("BRINDLE_HOSTILE_NAME", Name, sizeof Name / sizeof *Name);
   Info = TestPluginInfo(u"brindle_test_hostile", Name[0] != 0 ? Name : u"Hostile",
-                        cwcFiles | cwcFolders, u"",
-                        u"Misbehaves for the end-to-end tests.");
+                        cwcFiles | cwcFolders, u"", u"Misbehaves for the end-to-end tests.");
   return &Info;
 }
 

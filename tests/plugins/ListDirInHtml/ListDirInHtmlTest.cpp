@@ -300,7 +300,7 @@ QStringList ListDirVerifyErrors;
 
 void KeepTextBoxError(const char* ATextBoxID, const char16_t* AError, const char16_t* AAdvice) {
   ListDirVerifyErrors << QString::fromLatin1(ATextBoxID) + "|" + QString::fromUtf16(AError) + "|" +
-                      QString::fromUtf16(AAdvice);
+                             QString::fromUtf16(AAdvice);
 }
 
 TEST_F(ListDirInHtmlTest, RefusesEmptyNamesAndNamesWithForbiddenCharacters) {

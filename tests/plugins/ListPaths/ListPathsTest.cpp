@@ -227,8 +227,8 @@ QStringList ListPathsVerifyErrors;
 
 void KeepVerifyError(const char* ATextBoxID, const char16_t* AErrorMsg, const char16_t* AAdvice) {
   ListPathsVerifyErrors << QStringLiteral("%1|%2|%3")
-                      .arg(QString::fromLatin1(ATextBoxID), QString::fromUtf16(AErrorMsg),
-                           QString::fromUtf16(AAdvice));
+                               .arg(QString::fromLatin1(ATextBoxID), QString::fromUtf16(AErrorMsg),
+                                    QString::fromUtf16(AAdvice));
 }
 
 TEST_F(ListPathsTest, RefusesAMissingOutputFileUnlessItIsTheDefault) {

@@ -202,9 +202,8 @@ TEST_F(PathNameFixerTest, ANewPathTooLongToHandOnIsRefusedBeforeTheRename) {
   EXPECT_EQ(ReadBytes(Root + tooLong), tooLong.toUtf8());
   EXPECT_FALSE(QFileInfo::exists(Root + tooLong + u'b'));
   // The message names two paths at the limit, so the report is cut.
-  const QString message =
-      QStringLiteral("The new path \"%1\" is too long; \"%2\" was not renamed.")
-          .arg(Root + tooLong + u'b', Root + tooLong);
+  const QString message = QStringLiteral("The new path \"%1\" is too long; \"%2\" was not renamed.")
+                              .arg(Root + tooLong + u'b', Root + tooLong);
   EXPECT_EQ(Log(), QStringList{ReportedError(Fixer, Root + tooLong,
                                              message.first(kqWorkPathReportMaxChars) +
                                                  QLatin1String(kqWorkPathReportCutMark))});
@@ -217,7 +216,8 @@ TEST_F(PathNameFixerTest, NumbersInTheOrderOfOneWorkerAndLaterCombinationsSeeThe
   settings.Combinations.append(
       {QStringLiteral("?.txt"),
        Fixer,
-       {{"NameAlterations", GridPersisted(kNameAlterationColumns, {{"", "", "prepend", "none", "", ""}})}}});
+       {{"NameAlterations",
+         GridPersisted(kNameAlterationColumns, {{"", "", "prepend", "none", "", ""}})}}});
   settings.Combinations.append({QStringLiteral("*.*"), Script, {}});
   Run(settings);
 
@@ -234,7 +234,8 @@ TEST_F(PathNameFixerTest, WorkersSideBySideNeverTakeTheSameNumber) {
   settings.Combinations.append(
       {QStringLiteral("*.txt"),
        Fixer,
-       {{"NameAlterations", GridPersisted(kNameAlterationColumns, {{"", "True", "append", "", "", ""}})}}});
+       {{"NameAlterations",
+         GridPersisted(kNameAlterationColumns, {{"", "True", "append", "", "", ""}})}}});
   Run(settings);
 
   QSet<QString> numbers;

@@ -102,7 +102,8 @@ TEST_F(RunOtherTest, HandedTheRootEachRowRunsOnceForTheRootFolder) {
   settings.Combinations.append(
       {QStringLiteral(":"),
        Runner,
-       {{"RunOtherList", GridPersisted(kRunOtherColumns, {{Recorder, "?FP?"}, {Recorder, "x ?FP?"}})}}});
+       {{"RunOtherList",
+         GridPersisted(kRunOtherColumns, {{Recorder, "?FP?"}, {Recorder, "x ?FP?"}})}}});
   Run(settings);
   const QString bin = QDir(Bin).canonicalPath();
   EXPECT_EQ(Calls(), (QStringList{bin, Root, bin, "x", Root}));

@@ -14,8 +14,8 @@
 
 namespace {
 
-const QStringList kSendEmailColumns = {"EMAIL_ADDRESS", "EMAIL_SUBJECT", "EMAIL_CONTENT", "EMAIL_ATTACH",
-                              "EMAIL_DIALOG"};
+const QStringList kSendEmailColumns = {"EMAIL_ADDRESS", "EMAIL_SUBJECT", "EMAIL_CONTENT",
+                                       "EMAIL_ATTACH", "EMAIL_DIALOG"};
 
 // ---- Reading a message back ------------------------------------------------------------------
 

@@ -132,9 +132,10 @@ INSTANTIATE_TEST_SUITE_P(
     Pages, UnendedTest,
     testing::Values(
         UnendedPageCase{"HtmlComment", wpodHtmlMixOnlyDo, "<p>  a</p> <!-- note", "<!--", "-->"},
-        UnendedPageCase{"Script", wpodHtmlMixOnlyDo, "<p>  a</p> <script>x", "<script", "</script>"},
+        UnendedPageCase{"Script", wpodHtmlMixOnlyDo, "<p>  a</p> <script>x", "<script",
+                        "</script>"},
         UnendedPageCase{"AspLineComment", wpodTryAutoDetect, "<p>  a</p><% x = 1 ' note %>", "'",
-                    "\r\n"},
+                        "\r\n"},
         UnendedPageCase{"CssComment", wpodCssOnlyDo, "a  { } /* note", "/*", "*/"},
         UnendedPageCase{"PerlLineComment", wpodPerlDefault, "x;  # note", "# ", "\r\n"}),
     TCaseName());

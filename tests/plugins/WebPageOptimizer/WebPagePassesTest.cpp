@@ -155,7 +155,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         UnendedBlockCase{"Comment", RemoveHtmlComments, "<!-- note", "<!--", "-->"},
         UnendedBlockCase{"Script", RemoveHtmlComments, "<p><script>x", "<script", "</script>"},
-        UnendedBlockCase{"PreWithAShortEndTag", CollapseBlankRuns, "a  <pre>x</pr>", "<pre", "</pre>"},
+        UnendedBlockCase{"PreWithAShortEndTag", CollapseBlankRuns, "a  <pre>x</pr>", "<pre",
+                         "</pre>"},
         UnendedBlockCase{"PreEndTagUnclosed", CollapseBlankRuns, "<pre>x</pre\n", "<pre", "</pre>"},
         UnendedBlockCase{"Asp", BlankControlChars, "<% x %", "<%", "%>"},
         UnendedBlockCase{"Php", RemoveBlanksBetweenTags, "<?php x", "<?php", "?>"},

@@ -155,7 +155,7 @@ TEST_F(ZipCompressTest, AnArchiveThatCannotBeWrittenIsReportedAndNotRequested) {
   Make({"a.txt", "locked.txt", longName + "/x.txt", "big.bin"});
   WriteBytes(Root + "a.txt.zip", "not an archive");
   ASSERT_TRUE(QDir().mkpath(Root + "locked.txt.zip"));  // a folder in the archive's place
-  QByteArray noise(20000, Qt::Uninitialized);  // bytes that do not compress
+  QByteArray noise(20000, Qt::Uninitialized);           // bytes that do not compress
   QRandomGenerator(7).fillRange(reinterpret_cast<quint32*>(noise.data()), noise.size() / 4);
   WriteBytes(Root + "big.bin", noise);
   EXPECT_TRUE(Zip("a.txt").isEmpty());
