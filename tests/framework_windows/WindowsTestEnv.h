@@ -95,6 +95,9 @@ class WindowsTest : public testing::Test {
     for (PkqFormGenericStruct ref : windows_.GetFormPointerToRefs_All())
       if (*ref) (*ref)->close();
     ProcessMessages();
+    // A window that kept unsaved work refused to close; nothing may outlive the language and the
+    // module it uses.
+    for (PkqFormGenericStruct ref : windows_.GetFormPointerToRefs_All()) delete *ref;
     if (module_.AppTerminated()) RestartEventLoops();
     kqGenericShared.DataModule = nullptr;
   }
