@@ -108,22 +108,28 @@ inline QString WindowsTestProgramExe() {
   return copy.path() + QStringLiteral("/brindle");
 }
 
-class AppWindowsTest : public testing::Test {
- protected:
-  static void SetUpTestSuite() {
+// The program-wide modules that main() sets up around its one module, here around each test's
+// module: the plug-in list is filled by a module's start and must be empty at the next one.
+struct TProgramModules {
+  TProgramModules() {
     UkqSysStrXPAL_Initialize();
     LUkqSLC_pluginInternal_Initialize();
     RegisterInternalPlugins();
     PluginList_Initialize();
   }
-  static void TearDownTestSuite() {
+  ~TProgramModules() {
     ProjectsList_Finalize();
     PluginList_Finalize();
     FinalizeInternalPlugins();
     LUkqSLC_pluginInternal_Finalize();
     UkqSysStrXPAL_Finalize();
   }
+  TProgramModules(const TProgramModules&) = delete;
+  TProgramModules& operator=(const TProgramModules&) = delete;
+};
 
+class AppWindowsTest : public testing::Test {
+ protected:
   // The options open the demo project at start-up.
   AppWindowsTest()
       : AppWindowsTest(
@@ -149,6 +155,7 @@ class AppWindowsTest : public testing::Test {
     UkqSysLan_TransCore_Dialogs_Vcl_Finalize();
   }
 
+  TProgramModules modules_;
   TempHome home_;
   TModuleShared module_{WindowsTestProgramExe()};
   TModuleSharedWindows windows_{module_};
