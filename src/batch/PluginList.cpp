@@ -49,6 +49,16 @@ QString FolderOf(const QString& APath) {
   return ExcludeTrailingPathDelimiter(ExtractFilePath(APath));
 }
 
+// XpalCompare of two paths with the folders they start with in common left out: the same
+// result, as case folding and comparing go character by character, for less work.
+int ComparePathsPastCommonFolder(const QString& A, const QString& B) {
+  qsizetype folder = 0;  // just past the last "/" of the common start
+  const qsizetype common = std::min(A.size(), B.size());
+  for (qsizetype i = 0; i < common && A[i] == B[i]; ++i)
+    if (A[i] == u'/') folder = i + 1;
+  return XpalCompare(A.sliced(folder), B.sliced(folder));
+}
+
 // Lets ALib write its defaults; one that fails is said and gives False.
 bool WriteDefaults(TPluginStoredLibInfo& ALib) {
   try {
@@ -90,7 +100,7 @@ void FreeAllPlugins() {
 }
 
 int ComparePluginPathNames(const TPluginStoredLibInfo& A, const TPluginStoredLibInfo& B) {
-  return XpalCompare(A.PluginPathName(), B.PluginPathName());
+  return ComparePathsPastCommonFolder(A.PluginPathName(), B.PluginPathName());
 }
 
 namespace {
@@ -98,9 +108,9 @@ namespace {
 // What the display order compares of a shown name, worked out once per name.
 struct TDisplayKey {
   QString Name;        // the lower-cased file name; empty for a built-in
-  QString Path;        // the lower-cased path from the modules folder, without the final "/"
-  QString PathName;    // the last part of Path
-  QString PathFolder;  // Path's folder part
+  QString Path;        // the lower-cased path from the modules folder, with a final "/"
+  QString PathName;    // the path's last name
+  QString PathFolder;  // the path's folder part
 };
 
 TDisplayKey DisplayKeyOf(const QString& AShown) {
@@ -110,6 +120,7 @@ TDisplayKey DisplayKeyOf(const QString& AShown) {
       XpalLowerCase(FixPluginPN(QStringLiteral("modules/") + AShown, true, false, false, false));
   key.PathName = ExtractFileName(key.Path);
   key.PathFolder = ExtractFilePath(key.Path);
+  key.Path += u'/';
   return key;
 }
 
@@ -117,7 +128,7 @@ int CompareDisplayKeys(const TDisplayKey& A, const TDisplayKey& B) {
   const bool byPath = A.Name.isEmpty() && B.Name.isEmpty();
   if (A.PathFolder == B.PathFolder)
     return byPath ? XpalCompare(A.PathName, B.PathName) : XpalCompare(A.Name, B.Name);
-  return XpalCompare(A.Path + u'/', B.Path + u'/');
+  return ComparePathsPastCommonFolder(A.Path, B.Path);
 }
 
 }  // namespace
