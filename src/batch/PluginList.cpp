@@ -2,6 +2,7 @@
 
 #include "batch/PluginList.h"
 
+#include <QHash>
 #include <algorithm>
 
 #include "batch/PluginHostCallbacks.h"
@@ -48,6 +49,16 @@ QString FolderOf(const QString& APath) {
   return ExcludeTrailingPathDelimiter(ExtractFilePath(APath));
 }
 
+// XpalCompare of two paths with the folders they start with in common left out: the same
+// result, as case folding and comparing go character by character, for less work.
+int ComparePathsPastCommonFolder(const QString& A, const QString& B) {
+  qsizetype folder = 0;  // just past the last "/" of the common start
+  const qsizetype common = std::min(A.size(), B.size());
+  for (qsizetype i = 0; i < common && A[i] == B[i]; ++i)
+    if (A[i] == u'/') folder = i + 1;
+  return XpalCompare(A.sliced(folder), B.sliced(folder));
+}
+
 // Lets ALib write its defaults; one that fails is said and gives False.
 bool WriteDefaults(TPluginStoredLibInfo& ALib) {
   try {
@@ -73,7 +84,7 @@ void inpAllPluginLibInited() {
   for (const auto& lib : *AllPluginLibs)
     AllPluginLibsShownNames->AddObject(
         FixPluginPN(lib->PluginPathName(), false, false, true, false), lib.get());
-  AllPluginLibsShownNames->CustomSort(ComparePluginDisplayNames);
+  SortPluginDisplayNames(*AllPluginLibsShownNames);
 }
 
 TPluginStoredLibInfo* FindPluginByStrID(const QString& AStrID) {
@@ -89,24 +100,46 @@ void FreeAllPlugins() {
 }
 
 int ComparePluginPathNames(const TPluginStoredLibInfo& A, const TPluginStoredLibInfo& B) {
-  return XpalCompare(A.PluginPathName(), B.PluginPathName());
+  return ComparePathsPastCommonFolder(A.PluginPathName(), B.PluginPathName());
 }
 
-int ComparePluginDisplayNames(TStringList* List, int I, int J) {
-  const QString& shown1 = (*List)[I];
-  const QString& shown2 = (*List)[J];
-  QString name1 = XpalLowerCase(ExtractFileName(shown1));
-  QString name2 = XpalLowerCase(ExtractFileName(shown2));
-  const QString path1 =
-      XpalLowerCase(FixPluginPN(QStringLiteral("modules/") + shown1, true, false, false, false));
-  const QString path2 =
-      XpalLowerCase(FixPluginPN(QStringLiteral("modules/") + shown2, true, false, false, false));
-  if (name1.isEmpty() && name2.isEmpty()) {
-    name1 = ExtractFileName(path1);
-    name2 = ExtractFileName(path2);
-  }
-  if (ExtractFilePath(path1) == ExtractFilePath(path2)) return XpalCompare(name1, name2);
-  return XpalCompare(path1 + u'/', path2 + u'/');
+namespace {
+
+// What the display order compares of a shown name, worked out once per name.
+struct TDisplayKey {
+  QString Name;        // the lower-cased file name; empty for a built-in
+  QString Path;        // the lower-cased path from the modules folder, with a final "/"
+  QString PathName;    // the path's last name
+  QString PathFolder;  // the path's folder part
+};
+
+TDisplayKey DisplayKeyOf(const QString& AShown) {
+  TDisplayKey key;
+  key.Name = XpalLowerCase(ExtractFileName(AShown));
+  key.Path =
+      XpalLowerCase(FixPluginPN(QStringLiteral("modules/") + AShown, true, false, false, false));
+  key.PathName = ExtractFileName(key.Path);
+  key.PathFolder = ExtractFilePath(key.Path);
+  key.Path += u'/';
+  return key;
+}
+
+int CompareDisplayKeys(const TDisplayKey& A, const TDisplayKey& B) {
+  const bool byPath = A.Name.isEmpty() && B.Name.isEmpty();
+  if (A.PathFolder == B.PathFolder)
+    return byPath ? XpalCompare(A.PathName, B.PathName) : XpalCompare(A.Name, B.Name);
+  return ComparePathsPastCommonFolder(A.Path, B.Path);
+}
+
+}  // namespace
+
+void SortPluginDisplayNames(TStringList& AList) {
+  QHash<QString, TDisplayKey> keys;
+  keys.reserve(AList.Count());
+  for (int i = 0; i < AList.Count(); ++i) keys.insert(AList[i], DisplayKeyOf(AList[i]));
+  AList.CustomSort([&keys](TStringList* AList, int I, int J) {
+    return CompareDisplayKeys(keys[(*AList)[I]], keys[(*AList)[J]]);
+  });
 }
 
 QString FixPluginPN(const QString& PathName, bool /*CutPlugName*/, bool CutPlugDir,

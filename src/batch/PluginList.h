@@ -38,10 +38,10 @@ void FreeAllPlugins();
 
 // The order of AllPluginLibs: the path names, compared case-sensitively.
 int ComparePluginPathNames(const TPluginStoredLibInfo& A, const TPluginStoredLibInfo& B);
-// The order of AllPluginLibsShownNames: by the lower-cased names, so shared objects (below
-// "External/") come before the built-ins (below "Internal/"), built-ins go by name without
-// regard to case, and shared objects of one folder by their file names.
-int ComparePluginDisplayNames(TStringList* List, int I, int J);
+// Puts shown names into the order of AllPluginLibsShownNames: by the lower-cased names, so shared
+// objects (below "External/") come before the built-ins (below "Internal/"), built-ins go by name
+// without regard to case, and shared objects of one folder by their file names.
+void SortPluginDisplayNames(TStringList& AList);
 
 // The display form of a plug-in path name: with CutPlugDir its folder part without the final
 // "/"; with CutAppPluginsRootPath the modules folder cut off the front. CutPlugName keeps the

@@ -134,6 +134,7 @@ int TkqComboBox::DropDownListWidth() {
 }
 
 void TkqComboBox::showPopup() {
+  if (OnDropDown) OnDropDown();
   FItemIndexOldCloseUp = currentIndex();
   const int listWidth = DropDownListWidth();
   view()->setMinimumWidth(listWidth > 0 ? listWidth : 0);

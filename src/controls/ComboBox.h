@@ -29,6 +29,8 @@ class TkqComboBox : public QComboBox {
   void SetAutoMaintainItemIndex(bool AValue);
   // The selection changed while the list was down.
   std::function<void()> OnCloseUpChange;
+  // The list is about to drop down.
+  std::function<void()> OnDropDown;
 
   // The images the records' ImageIndex refers to (all of one size); the columns start after
   // them.

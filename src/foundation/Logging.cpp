@@ -8,7 +8,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <cstdlib>
 #include <mutex>
 #include <typeinfo>
@@ -85,9 +84,16 @@ namespace {
 // characters are written out (a NUL would end the text for many readers), and a text longer
 // than kqLogBlockMaxBytes in UTF-8 is cut with a note.
 QStringList TextLines(const QString& AText) {
-  static const QRegularExpression line_end(QStringLiteral("\r\n|\r|\n"));
-  QStringList lines = LogTextCapped(AText).split(line_end);
-  for (QString& line : lines) line = StrEscapeControlChars(line);
+  const QString text = LogTextCapped(AText);
+  QStringList lines;
+  qsizetype start = 0;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (text[i] != u'\r' && text[i] != u'\n') continue;
+    lines.append(StrEscapeControlChars(text.sliced(start, i - start)));
+    if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+    start = i + 1;
+  }
+  lines.append(StrEscapeControlChars(text.sliced(start)));
   return lines;
 }
 

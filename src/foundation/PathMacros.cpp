@@ -26,7 +26,12 @@ bool ApplyFirstPair(const TkqDynStringArray& ATable, QString& AText, qsizetype A
 // values, 1 to look for values and put in macros.
 void ReplaceTextConsts(const TkqDynStringArray& ATable, QString& AText, int ASearched) {
   QList<bool> applied(ATable.size() / 2);
+  QString firsts;  // the first characters of the searched texts: no pair applies elsewhere
+  for (qsizetype k = 0; k < applied.size(); ++k)
+    if (const QString& searched = ATable[2 * k + ASearched]; !searched.isEmpty())
+      firsts += searched.front();
   for (qsizetype n = AText.size(); n > 0; --n) {
+    if (!firsts.contains(AText[n - 1])) continue;
     applied.fill(false);
     while (ApplyFirstPair(ATable, AText, n - 1, ASearched, applied)) {
     }

@@ -19,12 +19,32 @@ const QString kLanguageNative = QStringLiteral("en-us");
 }  // namespace
 
 TkqSharedProgramOptions::TkqSharedProgramOptions()
-    : NotePad_Path(NotepadPath()),
-      FireFox_Path(BrowserPathFirefox()),
-      Opera_Path(BrowserPathOpera()),
-      IE_Path(BrowserPathIE()),
-      FLanguageCulture(kLanguageNative),
-      FCheckUpdatesLast(Now()) {}
+    : FLanguageCulture(kLanguageNative), FCheckUpdatesLast(Now()) {}
+
+namespace {
+
+const QString& Found(std::optional<QString>& ACache, QString (*AFind)()) {
+  if (!ACache) ACache = AFind();
+  return *ACache;
+}
+
+}  // namespace
+
+const QString& TkqSharedProgramOptions::NotePad_Path() const {
+  return Found(FNotePadPath, NotepadPath);
+}
+
+const QString& TkqSharedProgramOptions::FireFox_Path() const {
+  return Found(FFireFoxPath, BrowserPathFirefox);
+}
+
+const QString& TkqSharedProgramOptions::Opera_Path() const {
+  return Found(FOperaPath, BrowserPathOpera);
+}
+
+const QString& TkqSharedProgramOptions::IE_Path() const {
+  return Found(FIEPath, BrowserPathIE);
+}
 
 bool TkqSharedProgramOptions::CheckUpdatesDue(TDateTime ANow) const {
   return !FCheckUpdatesCritErrRes && FCheckUpdatesInterval >= 0 &&

@@ -3,6 +3,7 @@
 // TkqSharedProgramOptions: the framework's options. Not locked: main thread only.
 
 #include <QString>
+#include <optional>
 
 #include "rtl/Classes.h"
 #include "rtl/DateUtils.h"
@@ -14,7 +15,7 @@ class TMemIniFile;
 class TkqSharedProgramOptions : public TObject {
  public:
   // The defaults: "en-us", every switch on, updates checked every 60 days (last: now), and
-  // the system's editor and browsers found on PATH.
+  // no program of the system looked up yet.
   TkqSharedProgramOptions();
   QString ClassName() const override { return QStringLiteral("TkqSharedProgramOptions"); }
 
@@ -51,11 +52,11 @@ class TkqSharedProgramOptions : public TObject {
   bool CheckUpdatesCritErrRes() const { return FCheckUpdatesCritErrRes; }
   void SetCheckUpdatesCritErrRes(bool AValue) { FCheckUpdatesCritErrRes = AValue; }
 
-  // Programs of the system; empty when there is none.
-  QString NotePad_Path;
-  QString FireFox_Path;
-  QString Opera_Path;
-  QString IE_Path;
+  // Programs of the system, looked up on PATH when first asked for; empty when there is none.
+  const QString& NotePad_Path() const;
+  const QString& FireFox_Path() const;
+  const QString& Opera_Path() const;
+  const QString& IE_Path() const;
 
  protected:
   QString FLanguageCulture;
@@ -67,4 +68,7 @@ class TkqSharedProgramOptions : public TObject {
   bool FCheckUpdatesHighlightUpgrades = true;
   TDateTime FCheckUpdatesLast = 0;
   bool FCheckUpdatesCritErrRes = false;
+
+ private:
+  mutable std::optional<QString> FNotePadPath, FFireFoxPath, FOperaPath, FIEPath;
 };

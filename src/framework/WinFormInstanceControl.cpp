@@ -305,9 +305,11 @@ void TkqWinFormInstanceControl::FindOthers() {
   FFoundCount = 1;
   const QString folder = PrivateRuntimeFolder();
   if (folder.isEmpty()) return;
-  const QStringList names = QDir(folder).entryList({FCaption + QStringLiteral(".*")},
-                                                   QDir::System | QDir::Files, QDir::Name);
+  // The caption is matched as plain text: a name filter would compile a pattern for it.
+  const QString prefix = FCaption + u'.';
+  const QStringList names = QDir(folder).entryList(QDir::System | QDir::Files, QDir::Name);
   for (const QString& name : names) {
+    if (!name.startsWith(prefix, Qt::CaseInsensitive)) continue;
     const QString path = folder + u'/' + name;
     if (path == FServerPath) continue;
     auto peer = std::make_unique<TPeer>(path);

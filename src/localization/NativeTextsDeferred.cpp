@@ -53,9 +53,11 @@ TkqlgNativeTextsDeferred::TkqlgNativeTextsDeferred(QString AStampPath)
 
 const TkqlgNativeTextsDeferred::Waiting* TkqlgNativeTextsDeferred::Find(
     const QString& AFileID) const {
+  // An id mostly comes spelled as kept: the exact look first is the cheap one.
   for (const Waiting& waiting : FWaiting)
-    if (waiting.FileID == AFileID || waiting.FileID.compare(AFileID, Qt::CaseInsensitive) == 0)
-      return &waiting;
+    if (waiting.FileID == AFileID) return &waiting;
+  for (const Waiting& waiting : FWaiting)
+    if (waiting.FileID.compare(AFileID, Qt::CaseInsensitive) == 0) return &waiting;
   return nullptr;
 }
 

@@ -11,7 +11,7 @@ namespace {
 QStringList DisplayOrder(const QStringList& AShownNames) {
   TStringList list;
   list.AddStrings(AShownNames);
-  list.CustomSort(ComparePluginDisplayNames);
+  SortPluginDisplayNames(list);
   return list.ToQStringList();
 }
 

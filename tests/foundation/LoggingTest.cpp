@@ -213,6 +213,12 @@ TEST_F(LogTest, ControlCharactersAreWrittenOutAndLongBlocksCut) {
   EXPECT_FALSE(QString::fromUtf8(big).contains(QChar(QChar::ReplacementCharacter)));
 }
 
+TEST_F(LogTest, EveryKindOfLineBreakStartsOneLine) {
+  log_.Log(nullptr, nullptr, QString(), QStringLiteral("one\rtwo\nthree\n\rfour\r\n"));
+  EXPECT_TRUE(ReadBytes(File()).endsWith("Message: one\r\ntwo\r\nthree\r\n\r\nfour\r\n\r\n\r\n"))
+      << ReadBytes(File()).data();
+}
+
 TEST(Logging, SettersCopyTheGivenLines) {
   TStringList lines;
   lines.Add(QStringLiteral("Plugin interface version,"));

@@ -48,10 +48,12 @@
 #include "batch/PluginList.h"
 #include "batch/PluginProperties.h"
 #include "batch/PluginStoredLibInfo.h"
+#include "controls/ComboBox.h"
 #include "controls/ElidedLineEdit.h"
 #include "controls/RichEdit.h"
 #include "controls/StatusBar.h"
 #include "controls/StringGridView.h"
+#include "controls/StyleIcons.h"
 #include "controls/model/StringGrid.h"
 #include "foundation/AppGlobals.h"
 #include "foundation/Files.h"
@@ -572,6 +574,33 @@ TEST_F(FormFrontTest, AFiltersToolTipShowsItsTextAsItIs) {
     EXPECT_EQ(ShownToolTip(filters->itemData(i, Qt::ToolTipRole).toString()),
               description(filters->itemText(i)))
         << filters->itemText(i).toStdString();
+}
+
+// The filter list's images cost the start nothing: they are made when the list first drops
+// down, every record's image among them, the application patterns' the style's own icons.
+TEST_F(FormFrontTest, TheFilterListMakesItsImagesWhenItFirstDropsDown) {
+  ShowActive();
+  auto* filters = Front().findChild<TkqComboBox*>("cbAddPredefinedPattern");
+  ASSERT_NE(filters, nullptr);
+  EXPECT_TRUE(filters->Images().isEmpty());
+
+  Pages().setCurrentIndex(2);
+  filters->setFocus();
+  QTest::keyClick(filters, Qt::Key_Down, Qt::AltModifier);
+  ASSERT_TRUE(filters->view()->isVisible());
+  const QList<QPixmap> images = filters->Images();
+  const TkqCollectionComboBoxRecords& records = filters->Model().ItemsEx();
+  ASSERT_GT(records.Count(), 4);
+  for (int i = 0; i < records.Count(); ++i) {
+    EXPECT_GE(records.GetItem(i)->ImageIndex(), 0) << i;
+    EXPECT_LT(records.GetItem(i)->ImageIndex(), images.size()) << i;
+  }
+  ASSERT_GE(images.size(), 3);
+  const QStyle& style = *filters->style();
+  EXPECT_EQ(images[0].toImage(), StyleStandardIcon(style, QStyle::SP_DirIcon).pixmap(16).toImage());
+  EXPECT_EQ(images[2].toImage(),
+            StyleStandardIcon(style, QStyle::SP_FileLinkIcon).pixmap(16).toImage());
+  filters->hidePopup();
 }
 
 // Opening a property editor is no edit: each tab of every built-in and of the example plug-in,

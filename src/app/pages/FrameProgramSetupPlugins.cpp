@@ -176,6 +176,7 @@ void TFrameProgramSetupPlugins::BuildLeft(QWidget* APanel) {
   FcbAddPredefinedPattern = new TkqComboBox(APanel);
   FcbAddPredefinedPattern->setObjectName(QStringLiteral("cbAddPredefinedPattern"));
   FcbAddPredefinedPattern->setToolTip(QStringLiteral("Select or write a file extension here"));
+  FcbAddPredefinedPattern->OnDropDown = [this] { MakePatternImages(); };
   // The pattern, then its description, each item with its image.
   FcbAddPredefinedPattern->Model().SetColumnSeparator(kColumnSeparator);
   FcbAddPredefinedPattern->Model().Columns().Add();
@@ -307,12 +308,9 @@ void TFrameProgramSetupPlugins::FillPatternChoices() {
   FcbAddPredefinedPattern->clear();
   TkqCollectionComboBoxRecords& records = FcbAddPredefinedPattern->Model().ItemsEx();
   records.Clear();
-  // The application patterns' images: folders, all files, files without an extension.
-  const QStyle& style = *FcbAddPredefinedPattern->style();
-  FcbAddPredefinedPattern->SetImages(
-      {StyleStandardIcon(style, QStyle::SP_DirIcon).pixmap(16),
-       StyleStandardIcon(style, QStyle::SP_FileIcon).pixmap(16),
-       StyleStandardIcon(style, QStyle::SP_FileLinkIcon).pixmap(16)});
+  FcbAddPredefinedPattern->SetImages({});
+  FPatternImageTypes.clear();
+  FPatternImagesMade = false;
   for (TPatternMeta* meta : FSetup.PatternChoices()) {
     if (meta->PatType == QStringLiteral("*.*"))
       FDefault_PredefinedPattern_ItemIndex = FcbAddPredefinedPattern->count();
@@ -327,21 +325,36 @@ void TFrameProgramSetupPlugins::FillPatternChoices() {
 
 int TFrameProgramSetupPlugins::PatternImage(const TPatternMeta& APattern) {
   if (APattern.ImageIndex >= 0) return APattern.ImageIndex;
-  QList<QPixmap> images = FcbAddPredefinedPattern->Images();
-  images.append(PatternIcon(APattern).pixmap(16));
+  FPatternImageTypes.append({APattern.CanWorkCategory, APattern.PatType});
+  return kAppPatternImages + int(FPatternImageTypes.size()) - 1;
+}
+
+void TFrameProgramSetupPlugins::MakePatternImages() {
+  if (FPatternImagesMade) return;
+  FPatternImagesMade = true;
+  // The application patterns' images: folders, all files, files without an extension.
+  const QStyle& style = *FcbAddPredefinedPattern->style();
+  QList<QPixmap> images{StyleStandardIcon(style, QStyle::SP_DirIcon).pixmap(16),
+                        StyleStandardIcon(style, QStyle::SP_FileIcon).pixmap(16),
+                        StyleStandardIcon(style, QStyle::SP_FileLinkIcon).pixmap(16)};
+  for (const TPatternImageType& type : std::as_const(FPatternImageTypes))
+    images.append(PatternTypeIcon(type.Category, type.PatType).pixmap(16));
   FcbAddPredefinedPattern->SetImages(images);
-  return int(images.size()) - 1;
 }
 
 QIcon TFrameProgramSetupPlugins::PatternIcon(const TPatternMeta& APattern) {
-  const QStyle& style = *FcbAddPredefinedPattern->style();
+  if (APattern.ImageIndex >= 0) MakePatternImages();
   if (APattern.ImageIndex >= 0 && APattern.ImageIndex < FcbAddPredefinedPattern->Images().size())
     return QIcon(FcbAddPredefinedPattern->Images()[APattern.ImageIndex]);
-  if (APattern.CanWorkCategory != kqPatCategoryFiles)
-    return StyleStandardIcon(style, QStyle::SP_DirIcon);
+  return PatternTypeIcon(APattern.CanWorkCategory, APattern.PatType);
+}
+
+QIcon TFrameProgramSetupPlugins::PatternTypeIcon(quint32 ACategory, const QString& APatType) {
+  const QStyle& style = *FcbAddPredefinedPattern->style();
+  if (ACategory != kqPatCategoryFiles) return StyleStandardIcon(style, QStyle::SP_DirIcon);
   const QIcon file = StyleStandardIcon(style, QStyle::SP_FileIcon);
-  const QMimeType type = QMimeDatabase().mimeTypeForFile(
-      QStringLiteral("x") + APattern.PatType.mid(1), QMimeDatabase::MatchExtension);
+  const QMimeType type = QMimeDatabase().mimeTypeForFile(QStringLiteral("x") + APatType.mid(1),
+                                                         QMimeDatabase::MatchExtension);
   return QIcon::fromTheme(type.iconName(), QIcon::fromTheme(type.genericIconName(), file));
 }
 

@@ -122,6 +122,10 @@ class TFrameProgramSetupPlugins : public TFrameCommon {
   // its file type, added to the box's images (which FillPatternChoices starts afresh).
   int PatternImage(const TPatternMeta& APattern);
   QIcon PatternIcon(const TPatternMeta& APattern);
+  QIcon PatternTypeIcon(quint32 ACategory, const QString& APatType);
+  // The box's images, made when first needed (its list drops down, a pattern's image is asked
+  // for): the style's icons take long to make.
+  void MakePatternImages();
 
   TkqComboBox* FcbAddPredefinedPattern = nullptr;
   QComboBox* FcbAddPlugin = nullptr;
@@ -140,6 +144,14 @@ class TFrameProgramSetupPlugins : public TFrameCommon {
   TFrameCommon* FPluginFrame = nullptr;
   TMemoryStream* FPropDataPerstCur_Ref = nullptr;  // the open property editor's stream
   int FDefault_PredefinedPattern_ItemIndex = 0;
+  // The file types whose icons follow the application patterns' images in the box's images.
+  struct TPatternImageType {
+    quint32 Category;
+    QString PatType;
+  };
+  static constexpr int kAppPatternImages = 3;
+  QList<TPatternImageType> FPatternImageTypes;
+  bool FPatternImagesMade = false;
   TPluginStoredLibInfo* FPSLI_Ref = nullptr;
   int FEditedIndex = -1;
   bool FSelectionSuppressed = false;

@@ -70,9 +70,9 @@ void TkqFormCheckBrowser::BuildBrowserForm(const QString& AName, const QString& 
   separator->setObjectName(QStringLiteral("tbBrowserSep"));
   const TkqSharedProgramOptions* options = DataModule().ProgramOptionsRef();
   const std::pair<const char*, QString> browsers[] = {
-      {"btnIE", options ? options->IE_Path : QString()},
-      {"btnFF", options ? options->FireFox_Path : QString()},
-      {"btnO", options ? options->Opera_Path : QString()}};
+      {"btnIE", options ? options->IE_Path() : QString()},
+      {"btnFF", options ? options->FireFox_Path() : QString()},
+      {"btnO", options ? options->Opera_Path() : QString()}};
   bool anyBrowser = false;
   for (const auto& [name, program] : browsers) {
     QAction* button = action(name, QString::fromLatin1(name).mid(3), QStyle::SP_DesktopIcon);
