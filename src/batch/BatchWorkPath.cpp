@@ -116,7 +116,8 @@ QString TBatchWorkPath::EventHead() const {
 }
 
 bool TBatchWorkPath::CheckWorkPathOutput(bool AAdvisePathBatchStop) {
-  const QString out = PathNormalised(FOutPath);
+  // The input path as handed back needs no normalising: the list holds paths normalised.
+  const QString out = FOutPath.isSharedWith(FInPath) ? FOutPath : PathNormalised(FOutPath);
   FWrongPathOutput_NonExisting = out.isEmpty() || !PathExists(out, *FRootAnchor);
   FWrongPathOutput_NonExisting_BecauseDeleted = FWrongPathOutput_NonExisting && out.isEmpty();
   // The input path is inside the root; any other output is checked once links are followed.
