@@ -49,7 +49,7 @@ TEST(SignalNoteTest, APartedNoteReadsAsItsJoinedTextWrittenOut) {
       {"plain", QStringLiteral("/work/a.txt")},
       {"empty", QString()},
       {"beyond ASCII", QStringLiteral("/work/中文 café/") + pair},
-      {"control characters", QStringLiteral("a\r\nb\x01" "c\x1F" "d\x7F" "e\t")},
+      {"control characters", QStringLiteral("a\r\nb\001c\037d\177e\t")},
       {"lone surrogates", QString(QChar(0xD800)) + u'x' + QChar(0xDC00) + QChar(0xD83D)},
       {"cut", QString(5000, u'é')},
       {"cut before a character", u'x' + QString(3000, u'中')},
