@@ -4,9 +4,15 @@
 
 #include "batch/PluginStoredLibInfo.h"
 #include "foundation/Errors.h"
-#include "foundation/Thread.h"
 
 std::atomic<TBatchRun*> CurrentBatchRun{nullptr};
+
+namespace {
+
+// The calling thread's innermost worker registration.
+thread_local const TBatchWorkerRegistration* CurrentRegistration = nullptr;
+
+}  // namespace
 
 TBatchRun::TBatchRun() {
   TBatchRun* none = nullptr;
@@ -17,22 +23,10 @@ TBatchRun::~TBatchRun() {
   CurrentBatchRun = nullptr;
 }
 
-void TBatchRun::RegisterWorker(quint32 AThreadId, const TPluginStoredLibInfo& ALib,
-                               const QString& APath) {
-  std::lock_guard guard(FWorkersLock);
-  FWorkers.insert_or_assign(AThreadId, TWorkPathOrigin{ALib.PluginPathName(), APath});
-}
-
-void TBatchRun::UnregisterWorker(quint32 AThreadId) {
-  std::lock_guard guard(FWorkersLock);
-  FWorkers.erase(AThreadId);
-}
-
-std::optional<TWorkPathOrigin> TBatchRun::Worker(quint32 AThreadId) const {
-  std::lock_guard guard(FWorkersLock);
-  const auto found = FWorkers.find(AThreadId);
-  if (found == FWorkers.end()) return std::nullopt;
-  return found->second;
+std::optional<TWorkPathOrigin> TBatchRun::Worker() const {
+  const TBatchWorkerRegistration* registration = CurrentRegistration;
+  if (!registration || &registration->FRun != this) return std::nullopt;
+  return TWorkPathOrigin{registration->FLib.PluginPathName(), registration->FPath};
 }
 
 void TBatchRun::AddRequestedPath(const QString& APath) {
@@ -59,13 +53,13 @@ void NoteBatchPathFailed(const QString& APath) {
   if (TBatchRun* run = CurrentBatchRun) run->NotePathFailed(APath);
 }
 
-TBatchWorkerRegistration::TBatchWorkerRegistration(TBatchRun& ARun,
+TBatchWorkerRegistration::TBatchWorkerRegistration(const TBatchRun& ARun,
                                                    const TPluginStoredLibInfo& ALib,
                                                    const QString& APath)
-    : FRun(ARun), FThreadId(ThreadCurrentId()) {
-  FRun.RegisterWorker(FThreadId, ALib, APath);
+    : FRun(ARun), FLib(ALib), FPath(APath), FOuter(CurrentRegistration) {
+  CurrentRegistration = this;
 }
 
 TBatchWorkerRegistration::~TBatchWorkerRegistration() {
-  FRun.UnregisterWorker(FThreadId);
+  CurrentRegistration = FOuter;
 }

@@ -5,9 +5,10 @@
 // paths that failed and the property files the run wrote. The engine makes it and frees it; while
 // it lives it is CurrentBatchRun, the one way the callbacks reach it.
 //
-// Locks: the worker registry, the requested paths and the failed paths each have a lock of their
-// own, always taken alone and only for the length of one member call; the batch log's lock is
-// never taken under one of them. The property files belong to the engine's thread.
+// Locks: the requested paths and the failed paths each have a lock of their own, always taken
+// alone and only for the length of one member call; the batch log's lock is never taken under one
+// of them. The worker registry takes no lock: each thread keeps its own registration. The
+// property files belong to the engine's thread.
 
 #include <QSet>
 #include <QString>
@@ -15,7 +16,6 @@
 #include <atomic>
 #include <mutex>
 #include <optional>
-#include <unordered_map>
 
 class TPluginStoredLibInfo;
 
@@ -33,11 +33,10 @@ class TBatchRun {
   TBatchRun(const TBatchRun&) = delete;
   TBatchRun& operator=(const TBatchRun&) = delete;
 
-  // The worker registry, keyed by thread id: registered for the length of a plug-in call, so the
-  // callbacks made in that thread find their plug-in and path. Any thread.
-  void RegisterWorker(quint32 AThreadId, const TPluginStoredLibInfo& ALib, const QString& APath);
-  void UnregisterWorker(quint32 AThreadId);
-  std::optional<TWorkPathOrigin> Worker(quint32 AThreadId) const;
+  // The plug-in and path of the calling thread's registration in this run (see
+  // TBatchWorkerRegistration), so the callbacks made in a worker find them; none outside a
+  // registered call. Any thread.
+  std::optional<TWorkPathOrigin> Worker() const;
 
   // The paths plug-ins asked to add, in request order; taking them empties the list. Any thread.
   void AddRequestedPath(const QString& APath);
@@ -51,9 +50,6 @@ class TBatchRun {
   QStringList& TempPropFiles() { return FTempPropFiles; }
 
  private:
-  mutable std::mutex FWorkersLock;
-  std::unordered_map<quint32, TWorkPathOrigin> FWorkers;
-
   std::mutex FRequestedLock;
   QStringList FRequested;
 
@@ -69,15 +65,22 @@ extern std::atomic<TBatchRun*> CurrentBatchRun;
 // Notes APath as failed in CurrentBatchRun, when there is one. Any thread.
 void NoteBatchPathFailed(const QString& APath);
 
-// Registers the calling thread in ARun as a worker on APath for the life of the object.
+// Registers the calling thread in ARun as a worker of ALib on APath for the life of the object,
+// which lives on that thread's stack: the thread's own slot points to it, so registering takes no
+// lock and allocates nothing. Registrations nest, the innermost counts. ALib outlives the object.
 class TBatchWorkerRegistration {
  public:
-  TBatchWorkerRegistration(TBatchRun& ARun, const TPluginStoredLibInfo& ALib, const QString& APath);
+  TBatchWorkerRegistration(const TBatchRun& ARun, const TPluginStoredLibInfo& ALib,
+                           const QString& APath);
   ~TBatchWorkerRegistration();
   TBatchWorkerRegistration(const TBatchWorkerRegistration&) = delete;
   TBatchWorkerRegistration& operator=(const TBatchWorkerRegistration&) = delete;
 
  private:
-  TBatchRun& FRun;
-  const quint32 FThreadId;
+  friend class TBatchRun;
+
+  const TBatchRun& FRun;
+  const TPluginStoredLibInfo& FLib;
+  const QString FPath;
+  const TBatchWorkerRegistration* const FOuter;
 };

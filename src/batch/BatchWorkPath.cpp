@@ -73,7 +73,10 @@ bool TBatchWorkPath::CallPlugin(bool& AAdvisePathBatchStop) {
   std::exception_ptr error;
   {
     TBatchWorkerRegistration registration(*FRun, *lib, FInPath);
-    const TkqSignalNote note(FatalSignalNote());
+    const TPluginInfoCopy& info = lib->PluginInfoCopy();
+    // Read only when a fatal signal writes it.
+    const TkqSignalNote note({kqFatalSignalNoteHead, u"plugin \"", info.PluginName, u"\" (",
+                              info.StrID, u") was working on path \"", FInPath, u"\"."});
     const TPluginReportScope reports(lib->PluginPathName(), FInPath);
     const auto start = std::chrono::steady_clock::now();
     try {
@@ -84,7 +87,8 @@ bool TBatchWorkPath::CallPlugin(bool& AAdvisePathBatchStop) {
     FBatchPluginProps->NoteWorkCall(std::chrono::steady_clock::now() - start);
   }
   const char16_t* end = std::find(buffer, buffer + kqSafePathLength, u'\0');
-  FOutPath = QString::fromUtf16(buffer, end - buffer);
+  const QStringView out(buffer, end - buffer);
+  FOutPath = out == FInPath ? FInPath : out.toString();  // mostly the path it was given
   if (error) {
     FRun->NotePathFailed(FInPath);
     TryWriteBatchLog(EventHead() + QStringLiteral("    * Error: \"%1\".\r\n")
@@ -103,11 +107,6 @@ QString TBatchWorkPath::PluginNamed() const {
          StrEscapeControlChars(info.StrID) % u')';
 }
 
-QString TBatchWorkPath::FatalSignalNote() const {
-  return FatalSignalNoteText(u"plugin " % PluginNamed() % u" was working on path \"" %
-                             StrEscapeControlChars(FInPath) % u'"');
-}
-
 QString TBatchWorkPath::EventHead() const {
   return QStringLiteral(
              "  Events(s) occurred. All further batching on this \"path\" has been halted.\r\n"
@@ -117,7 +116,8 @@ QString TBatchWorkPath::EventHead() const {
 }
 
 bool TBatchWorkPath::CheckWorkPathOutput(bool AAdvisePathBatchStop) {
-  const QString out = PathNormalised(FOutPath);
+  // The input path as handed back needs no normalising: the list holds paths normalised.
+  const QString out = FOutPath.isSharedWith(FInPath) ? FOutPath : PathNormalised(FOutPath);
   FWrongPathOutput_NonExisting = out.isEmpty() || !PathExists(out, *FRootAnchor);
   FWrongPathOutput_NonExisting_BecauseDeleted = FWrongPathOutput_NonExisting && out.isEmpty();
   // The input path is inside the root; any other output is checked once links are followed.

@@ -48,8 +48,6 @@ class TBatchWorkPath : public TObject {
   // The plug-in's name and identifier as the entries quote them: "name" (StrID), control
   // characters written out.
   QString PluginNamed() const;
-  // The note a fatal signal writes while the plug-in works on the path.
-  QString FatalSignalNote() const;
   // The batch-log entry's head: the halt line, the input path and the plug-in.
   QString EventHead() const;
 

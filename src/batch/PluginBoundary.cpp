@@ -75,5 +75,5 @@ void RunPluginExport(const std::function<void()>& ACall) {
 
 // Joined, not formatted: the engine makes a note for every path it hands to a plug-in.
 QString FatalSignalNoteText(const QString& AWhile) {
-  return QStringLiteral("The program ended on a fatal signal while ") % AWhile % u'.';
+  return QStringView(kqFatalSignalNoteHead) % AWhile % u'.';
 }

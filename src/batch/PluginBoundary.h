@@ -43,6 +43,7 @@ auto GuardPluginExport(Call&& ACall) -> decltype(ACall()) {
   }
 }
 
-// The note a fatal signal leaves while a call into a plug-in runs: "The program ended on a fatal
-// signal while " + AWhile + "." (AWhile names the plug-in and the call, its paths written out).
+// The note a fatal signal leaves while a call into a plug-in runs: kqFatalSignalNoteHead + AWhile +
+// "." (AWhile names the plug-in and the call, its paths written out).
+inline constexpr char16_t kqFatalSignalNoteHead[] = u"The program ended on a fatal signal while ";
 QString FatalSignalNoteText(const QString& AWhile);

@@ -24,7 +24,6 @@
 #include "foundation/StringBuilder.h"
 #include "foundation/StringHelpers.h"
 #include "foundation/StringPrimitives.h"
-#include "foundation/Thread.h"
 #include "rtl/CodePage.h"
 
 // ---- Host information ----------------------------------------------------------------------
@@ -313,7 +312,7 @@ namespace {
 // The plug-in path name and the input path that the calling worker registered.
 std::optional<TWorkPathOrigin> WorkerRegistration() {
   const TBatchRun* run = CurrentBatchRun;
-  return run ? run->Worker(ThreadCurrentId()) : std::nullopt;
+  return run ? run->Worker() : std::nullopt;
 }
 
 }  // namespace

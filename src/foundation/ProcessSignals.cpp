@@ -24,15 +24,27 @@ namespace {
 
 // Every table here is zeros until used: constinit keeps it in .bss, so that none of its pages is
 // touched before a note needs it.
+struct TNotePart {
+  const char16_t* Text = nullptr;
+  qsizetype Size = 0;
+};
+// A note's copied bytes (Size of them), then its parts (PartCount of them), each published by its
+// count.
 struct TNoteSlot {
   std::atomic<bool> Taken{false};
   std::atomic<int> Size{0};
+  std::atomic<int> PartCount{0};
   std::atomic<pid_t> Thread{0};
+  TNotePart Parts[kqSignalNoteParts]{};
   char Bytes[kqSignalNoteBytes]{};
 };
 
 constinit TNoteSlot NoteSlots[kqSignalNoteSlots];
 constinit TNoteSlot StopNote;
+// The slot the calling thread took last, where it looks first.
+thread_local int SlotHint = 0;
+// Set once a fatal signal's handler writes the notes: from then on no note's parts may go away.
+std::atomic<bool> WritingNotes{false};
 std::atomic<int> NotesFile{-1};
 std::atomic<pid_t> ChildGroups[kqChildGroupSlots];
 
@@ -112,40 +124,134 @@ void WriteSlot(const TNoteSlot& ASlot) {
   WriteAll(fd, ASlot.Bytes, size_t(size));
 }
 
-// Signal-safe: AText between the frame's parts AHead and AHead + 1.
-void WriteFramed(int AFd, const TFrameSet& AFrames, TFramePart AHead, const char* AText,
-                 int ASize) {
+// Signal-safe: writes a note's text to a file through a small buffer, at most
+// kqSignalNoteBytes of it, cut before a character that does not fit.
+class TNoteTextWriter {
+ public:
+  explicit TNoteTextWriter(int AFd) : FFd(AFd) {}
+  ~TNoteTextWriter() { WriteAll(FFd, FBuffer, size_t(FUsed)); }
+  TNoteTextWriter(const TNoteTextWriter&) = delete;
+  TNoteTextWriter& operator=(const TNoteTextWriter&) = delete;
+
+  void Bytes(const char* AData, int ASize) {
+    ASize = std::min(ASize, kqSignalNoteBytes - FTotal);
+    for (int i = 0; i < ASize; ++i) Put(AData[i]);
+  }
+
+  // UTF-16 text as UTF-8 (a lone surrogate as "?"), control characters written out.
+  void Escaped(const char16_t* AText, qsizetype ASize) {
+    for (qsizetype i = 0; i < ASize; ++i) {
+      const char32_t c = AText[i];
+      if (c >= 0xD800 && c < 0xDC00 && i + 1 < ASize && AText[i + 1] >= 0xDC00 &&
+          AText[i + 1] < 0xE000)
+        Character(0x10000 + ((c - 0xD800) << 10) + (AText[++i] - 0xDC00));
+      else if (c >= 0xD800 && c < 0xE000)
+        Character(u'?');
+      else
+        Character(c);
+    }
+  }
+
+ private:
+  void Character(char32_t C) {
+    static const char hex[] = "0123456789ABCDEF";
+    char bytes[4];
+    int size = 0;
+    if (C == u'\r' || C == u'\n') {
+      bytes[size++] = '\\';
+      bytes[size++] = C == u'\r' ? 'r' : 'n';
+    } else if (C < 0x20 || C == 0x7F) {
+      bytes[size++] = '\\';
+      bytes[size++] = 'x';
+      bytes[size++] = hex[C >> 4];
+      bytes[size++] = hex[C & 0xF];
+    } else if (C < 0x80) {
+      bytes[size++] = char(C);
+    } else if (C < 0x800) {
+      bytes[size++] = char(0xC0 | (C >> 6));
+      bytes[size++] = char(0x80 | (C & 0x3F));
+    } else if (C < 0x10000) {
+      bytes[size++] = char(0xE0 | (C >> 12));
+      bytes[size++] = char(0x80 | ((C >> 6) & 0x3F));
+      bytes[size++] = char(0x80 | (C & 0x3F));
+    } else {
+      bytes[size++] = char(0xF0 | (C >> 18));
+      bytes[size++] = char(0x80 | ((C >> 12) & 0x3F));
+      bytes[size++] = char(0x80 | ((C >> 6) & 0x3F));
+      bytes[size++] = char(0x80 | (C & 0x3F));
+    }
+    Unit(bytes, size);
+  }
+
+  // Bytes that are written whole or not at all.
+  void Unit(const char* AData, int ASize) {
+    if (FTotal + ASize > kqSignalNoteBytes) FTotal = kqSignalNoteBytes;
+    if (FTotal == kqSignalNoteBytes) return;
+    for (int i = 0; i < ASize; ++i) Put(AData[i]);
+  }
+
+  void Put(char AByte) {
+    if (FUsed == int(sizeof FBuffer)) {
+      WriteAll(FFd, FBuffer, size_t(FUsed));
+      FUsed = 0;
+    }
+    FBuffer[FUsed++] = AByte;
+    ++FTotal;
+  }
+
+  const int FFd;
+  char FBuffer[512];
+  int FUsed = 0;
+  int FTotal = 0;
+};
+
+// Signal-safe: whether the slot holds a note.
+bool HoldsNote(const TNoteSlot& ASlot) {
+  return ASlot.Size.load(std::memory_order_acquire) > 0 ||
+         ASlot.PartCount.load(std::memory_order_acquire) > 0;
+}
+
+// Signal-safe: the note's text, its copied bytes and then its parts.
+void WriteNoteText(int AFd, const TNoteSlot& ASlot) {
+  TNoteTextWriter writer(AFd);
+  writer.Bytes(ASlot.Bytes, ASlot.Size.load(std::memory_order_acquire));
+  const int parts = ASlot.PartCount.load(std::memory_order_acquire);
+  for (int i = 0; i < parts; ++i) writer.Escaped(ASlot.Parts[i].Text, ASlot.Parts[i].Size);
+}
+
+// Signal-safe: the note between the frame's parts AHead and AHead + 1.
+void WriteFramed(int AFd, const TFrameSet& AFrames, TFramePart AHead, const TNoteSlot& ASlot) {
   const TFramePartBytes& head = AFrames.Parts[AHead];
   const TFramePartBytes& tail = AFrames.Parts[AHead + 1];
   WriteAll(AFd, head.Bytes, size_t(head.Size));
-  WriteAll(AFd, AText, size_t(ASize));
+  WriteNoteText(AFd, ASlot);
   WriteAll(AFd, tail.Bytes, size_t(tail.Size));
 }
 
 // Signal-safe: one note on standard error, in the notes file and in the program log (ALog, -1
 // for none).
 void WriteNote(const TNoteSlot& ASlot, int ALog) {
-  const int size = ASlot.Size.load(std::memory_order_acquire);
-  if (size <= 0) return;
+  if (!HoldsNote(ASlot)) return;
   const int published = PublishedFrames.load(std::memory_order_acquire);
   if (published < 0) {
     static const char head[] = "brindle: ";
     WriteAll(STDERR_FILENO, head, sizeof head - 1);
-    WriteAll(STDERR_FILENO, ASlot.Bytes, size_t(size));
+    WriteNoteText(STDERR_FILENO, ASlot);
     WriteAll(STDERR_FILENO, "\n", 1);
     return;
   }
   const TFrameSet& frames = FrameSets[published];
-  WriteFramed(STDERR_FILENO, frames, fpStdErrHead, ASlot.Bytes, size);
+  WriteFramed(STDERR_FILENO, frames, fpStdErrHead, ASlot);
   if (const int notes = NotesFile.load(); notes >= 0) {
     ::lseek(notes, 0, SEEK_END);
-    WriteFramed(notes, frames, fpNotesHead, ASlot.Bytes, size);
+    WriteFramed(notes, frames, fpNotesHead, ASlot);
   }
-  if (ALog >= 0) WriteFramed(ALog, frames, fpLogHead, ASlot.Bytes, size);
+  if (ALog >= 0) WriteFramed(ALog, frames, fpLogHead, ASlot);
 }
 
 // Signal-safe: the notes of the thread that got the signal, or every note when it has none.
 void WriteNotes() {
+  WritingNotes.store(true);
   const pid_t self = ::gettid();
   bool own = false;
   for (const TNoteSlot& slot : NoteSlots)
@@ -254,23 +360,51 @@ void SetSignalNoteFrameMaker(TkqSignalNoteFrameMaker AMaker) {
   FramesSecond.store(std::numeric_limits<qint64>::min());
 }
 
-TkqSignalNote::TkqSignalNote(const QString& AText) {
-  RefreshFrames();
-  const QByteArray text = AText.toUtf8();
-  for (int i = 0; i < kqSignalNoteSlots; ++i) {
+namespace {
+
+// A free slot taken for the calling thread, -1 when every slot is taken.
+int TakeNoteSlot() {
+  for (int n = 0; n < kqSignalNoteSlots; ++n) {
+    const int i = (SlotHint + n) % kqSignalNoteSlots;
     if (NoteSlots[i].Taken.exchange(true)) continue;
     NoteSlots[i].Thread.store(pid_t(ThreadCurrentId()));
-    Fill(NoteSlots[i], text);
-    FSlot = i;
-    return;
+    SlotHint = i;
+    return i;
   }
+  return -1;
+}
+
+}  // namespace
+
+TkqSignalNote::TkqSignalNote(const QString& AText) {
+  RefreshFrames();
+  FSlot = TakeNoteSlot();
+  if (FSlot >= 0) Fill(NoteSlots[FSlot], AText.toUtf8());
+}
+
+TkqSignalNote::TkqSignalNote(std::initializer_list<QStringView> AParts) {
+  RefreshFrames();
+  FSlot = TakeNoteSlot();
+  if (FSlot < 0) return;
+  TNoteSlot& slot = NoteSlots[FSlot];
+  int count = 0;
+  for (const QStringView part : AParts) {
+    if (count == kqSignalNoteParts) break;
+    slot.Parts[count++] = {part.utf16(), part.size()};
+  }
+  slot.PartCount.store(count, std::memory_order_release);
 }
 
 TkqSignalNote::~TkqSignalNote() {
   if (FSlot < 0) return;
-  NoteSlots[FSlot].Size.store(0);
-  NoteSlots[FSlot].Thread.store(0);
-  NoteSlots[FSlot].Taken.store(false);
+  TNoteSlot& slot = NoteSlots[FSlot];
+  slot.Size.store(0);
+  slot.PartCount.store(0);
+  // A handler that may have seen the parts still reads them: they stay until the process ends.
+  if (WritingNotes.load())
+    for (;;) ::pause();
+  slot.Thread.store(0);
+  slot.Taken.store(false);
 }
 
 TkqChildGroup::TkqChildGroup(qint64 AGroup) {

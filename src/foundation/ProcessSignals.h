@@ -9,7 +9,9 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <QStringView>
 #include <functional>
+#include <initializer_list>
 
 // Where notes are written when a signal ends the process: an open file descriptor (the batch
 // log while a batch runs), -1 for none. The caller keeps it open while it is set. Any thread.
@@ -30,14 +32,19 @@ struct TkqSignalNoteFrames {
 using TkqSignalNoteFrameMaker = std::function<TkqSignalNoteFrames(const QDateTime& ANow)>;
 void SetSignalNoteFrameMaker(TkqSignalNoteFrameMaker AMaker);
 
-// A prepared text (one line) that a fatal signal writes, framed, while the object lives. Its
-// UTF-8 bytes are copied into one of kqSignalNoteSlots fixed slots (cut to kqSignalNoteBytes);
-// when every slot is taken the note is dropped. A signal that comes in a thread with notes of its
-// own writes those, else every note. The frames' date and time are those of the second in which
-// the newest note was made. Any thread.
+// A prepared text (one line) that a fatal signal writes, framed, while the object lives. A note
+// is either a text whose UTF-8 bytes are copied (cut to kqSignalNoteBytes), or parts that the
+// caller keeps unchanged while the note lives and that are only read when a signal writes them:
+// as UTF-8, control characters written out as StrEscapeControlChars does, the whole cut to
+// kqSignalNoteBytes. A note takes one of kqSignalNoteSlots fixed slots; when every slot is taken
+// it is dropped. A signal that comes in a thread with notes of its own writes those, else every
+// note. The frames' date and time are those of the second in which the newest note was made. Any
+// thread.
 class TkqSignalNote {
  public:
   explicit TkqSignalNote(const QString& AText);
+  // At most kqSignalNoteParts parts; more are left out.
+  explicit TkqSignalNote(std::initializer_list<QStringView> AParts);
   ~TkqSignalNote();
   TkqSignalNote(const TkqSignalNote&) = delete;
   TkqSignalNote& operator=(const TkqSignalNote&) = delete;
@@ -48,6 +55,7 @@ class TkqSignalNote {
 
 inline constexpr int kqSignalNoteSlots = 128;
 inline constexpr int kqSignalNoteBytes = 8192;
+inline constexpr int kqSignalNoteParts = 8;
 
 // Installs the handler of SIGSEGV, SIGBUS, SIGFPE, SIGILL and SIGABRT: it writes the notes
 // that exist and kills the child groups, then lets the signal take its course (the handler

@@ -11,7 +11,6 @@
 #include "BatchTestSupport.h"
 #include "batch/BatchRun.h"
 #include "foundation/Errors.h"
-#include "foundation/Thread.h"
 
 namespace {
 
@@ -27,29 +26,41 @@ TEST(BatchRunTest, OnlyOneRunIsCurrentAtATime) {
   EXPECT_EQ(CurrentBatchRun.load(), &next);
 }
 
-// Workers registered side by side each find their own path, and none is left once they end.
+// Workers registered side by side each find their own path, an inner registration hides the
+// outer one until it ends, and none is left once they end.
 TEST(BatchRunTest, EachWorkerThreadFindsItsOwnRegistration) {
   TBatchRun run;
   TPluginStoredLibInfoInternal lib;
   lib.SetPluginPathName(QStringLiteral("/modules/p"));
+  const auto found = [&run] {
+    const auto origin = run.Worker();
+    return origin ? origin->PluginPathName + u'|' + origin->WorkPath : QString();
+  };
   constexpr int kWorkers = 8;
   std::barrier allRegistered(kWorkers);
-  std::vector<QString> found(kWorkers);
-  std::vector<quint32> ids(kWorkers);
+  std::vector<QStringList> seen(kWorkers);
   std::vector<std::thread> workers;
   for (int w = 0; w < kWorkers; ++w)
     workers.emplace_back([&, w] {
-      ids[w] = ThreadCurrentId();
-      const TBatchWorkerRegistration registration(run, lib, QStringLiteral("/batch/%1.txt").arg(w));
-      allRegistered.arrive_and_wait();
-      if (const auto origin = run.Worker(ThreadCurrentId()))
-        found[w] = origin->PluginPathName + u'|' + origin->WorkPath;
+      {
+        const TBatchWorkerRegistration registration(run, lib,
+                                                    QStringLiteral("/batch/%1.txt").arg(w));
+        allRegistered.arrive_and_wait();
+        seen[w] << found();
+        {
+          const TBatchWorkerRegistration inner(run, lib, QStringLiteral("/batch/inner"));
+          seen[w] << found();
+        }
+        seen[w] << found();
+      }
+      seen[w] << found();
     });
   for (std::thread& worker : workers) worker.join();
   for (int w = 0; w < kWorkers; ++w) {
-    EXPECT_EQ(found[w], QStringLiteral("/modules/p|/batch/%1.txt").arg(w));
-    EXPECT_FALSE(run.Worker(ids[w]).has_value());
+    const QString own = QStringLiteral("/modules/p|/batch/%1.txt").arg(w);
+    EXPECT_EQ(seen[w], QStringList({own, "/modules/p|/batch/inner", own, QString()}));
   }
+  EXPECT_FALSE(run.Worker().has_value());
 }
 
 TEST(BatchRunTest, RequestedPathsAreTakenOnceInRequestOrder) {

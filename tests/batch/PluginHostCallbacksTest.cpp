@@ -2,6 +2,7 @@
 // the batch log, also from a worker thread. Fixture: HostTest with built-ins that call them.
 
 #include <functional>
+#include <optional>
 #include <thread>
 
 #include "BatchTestSupport.h"
@@ -296,11 +297,12 @@ class BatchCallbackTest : public CallbackTest {
 
   // Registers the calling thread as a worker on APath, as the workers do.
   void Register(TPluginStoredLibInfo& ALib, const QString& APath) {
-    Run->RegisterWorker(ThreadCurrentId(), ALib, APath);
+    Registration.emplace(*Run, ALib, APath);
   }
-  void Unregister() { Run->UnregisterWorker(ThreadCurrentId()); }
+  void Unregister() { Registration.reset(); }
 
   std::unique_ptr<TBatchRun> Run;
+  std::optional<TBatchWorkerRegistration> Registration;
 };
 
 // A report keeps every character, whichever way it comes: from a plug-in object, as wide text
