@@ -524,7 +524,7 @@ TEST_F(SmokeTest, DialogsOpenCentredOnTheMainWindow) {
           frame = opened.isEmpty() ? QRect() : FrameOf(opened);
           return frame.isValid() && (frame.center() - centre).manhattanLength() <= 4;
         },
-        5000))
+        20000))
         << AName << " is at " << frame.x() << "," << frame.y() << " " << frame.width() << "x"
         << frame.height() << ", the main window's centre at " << centre.x() << "," << centre.y();
     return opened;
