@@ -149,8 +149,7 @@ TPluginStoredLibInfo& CallbackLib(TPluginExeHandler AHandler) {
 TMemoryStream& InitStreamEnd(TPluginExeHandler AHandler, const QString& APropName) {
   TPluginStoredLibInfo& lib = CallbackLib(AHandler);
   const QString tail = QStringLiteral("Could not \"%1\"").arg(HandlerName(AHandler));
-  TMemoryStream& stream =
-      lib.Properties()[lib.GetPropNameIndex(APropName, true, tail)]->InitStreamData();
+  TMemoryStream& stream = lib.Properties().Find(APropName, tail).InitStreamData();
   stream.Seek(0, soEnd);
   return stream;
 }
@@ -225,12 +224,12 @@ void ExeMakePropName(const QString& PropName, const QString& ShownName,
             .arg(PropName)
             .arg(VisualPropType)
             .arg(lib.PluginPathName(), HandlerName(pehMakePropName)));
-  lib.AddProperty(PropName, VisualPropType, ReadyServices, ShownName, Hint, Help);
+  lib.Properties().AddProperty(PropName, VisualPropType, ReadyServices, ShownName, Hint, Help);
 }
 
 void ExeSetPropMetasGrid(const QString& PropName, TPropGridIgnoreRowsLevel IgnoreRowsLevel) {
   TPluginStoredLibInfo& lib = CallbackLib(pehSetPropMetasGrid);
-  auto* grid = static_cast<TPluginPropertyGrid*>(lib.GetPropertyByNameAndValType(
+  auto* grid = static_cast<TPluginPropertyGrid*>(lib.Properties().GetPropertyByNameAndValType(
       PropName, vptGrid, true, QStringLiteral("Could not \"ExeSetPropMetasGrid\"")));
   grid->SetPropGridIgnoreRowsLevel(IgnoreRowsLevel > pgirlRowHasEmptyCellsWhenTrimmed
                                        ? TPropGridIgnoreRowsLevel(pgirlNever)

@@ -58,7 +58,7 @@ TEST_F(DiscoveryTest, FindsTheBuiltInAndTheExampleAndDrivesThemToBatchData) {
 
   // The example's defaults, converted as the engine converts them before a batch.
   const auto batch = [](TPluginStoredLibInfo& ALib, const QString& AName) {
-    const TVisualPropType kind = ALib.GetPropertyByName(AName)->VisualPropType();
+    const TVisualPropType kind = ALib.Properties().GetPropertyByName(AName)->VisualPropType();
     return CreatePluginBatchDataStream(GetPluginBatchDataConversion(kind), ALib, AName, nullptr);
   };
   const QByteArray ini = ReadBytes(QFileInfo(ExampleNoopPath).path() + "/ExampleNoop.ini");

@@ -91,7 +91,7 @@ TEST_F(CallbackTest, DefaultsCallbacksOfUndeclaredKindsStayClosed) {
             Unassigned(QStringLiteral("Plugin (internal): \"%1\"").arg(record->PluginPathName()),
                        QStringLiteral("ExeAddPropGridColumn")));
   // The choice count went in before the refusal; the phase is closed again.
-  EXPECT_EQ(Bytes(*record->GetPluginInitData("Single")), Int32(0));
+  EXPECT_EQ(Bytes(*record->Properties().GetPluginInitData("Single")), Int32(0));
   EXPECT_EQ(PluginExeCurLib, nullptr);
   EXPECT_FALSE(IsExeHandlerAssigned(pehSetPropChoiceValueCount));
   EXPECT_EQ(MessageOf([] { ExeSetPropChoiceValueCount("Single", 1); }),
@@ -157,7 +157,8 @@ TEST_P(MetasTest, SetsTheIgnoreRowsLevelOfAGridPropertyOnly) {
   auto record = BuiltIn<TPluginInternal_Metas>("Metas");
   ASSERT_TRUE(record->SP_SetupInit());
   const QString path = record->PluginPathName();
-  const auto* grid = static_cast<TPluginPropertyGrid*>(record->GetPropertyByName("Grid"));
+  const auto* grid =
+      static_cast<TPluginPropertyGrid*>(record->Properties().GetPropertyByName("Grid"));
   const QString outcome = TPluginInternal_Metas::Outcome == QStringLiteral("(nothing raised)")
                               ? QString::number(grid->PropGridIgnoreRowsLevel())
                               : TPluginInternal_Metas::Outcome;
@@ -184,7 +185,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(CallbackTest, TheDefaultsCallbacksWriteTheInitStreamsOfEachKind) {
   TPluginStoredLibInfo& lib = LoadTestBuiltin();
-  const auto init = [&](const char* AName) { return Bytes(*lib.GetPluginInitData(AName)); };
+  const auto init = [&](const char* AName) {
+    return Bytes(*lib.Properties().GetPluginInitData(AName));
+  };
 
   EXPECT_EQ(init("Single"), Int32(3) + S8("A") + U8("Alpha") + OneByte(0) + S8("B") + U8("Beta") +
                                 OneByte(1) + S8("C") + U8("Gamma") + OneByte(1));
@@ -212,9 +215,9 @@ TEST_F(CallbackTest, DefaultsNameOnlyDeclaredPropertiesAndFilesThatMayBeMissing)
                            "\"%1\". \r\nCould not \"ExeSetPropTextBoxValueCount\"")
                 .arg(lib.PluginPathName()));
 
-  lib.GetPluginInitData("Settings")->Clear();
+  lib.Properties().GetPluginInitData("Settings")->Clear();
   ExeSetPropDefaultFileValue("Settings", "missing.ini", 3);
-  EXPECT_EQ(Bytes(*lib.GetPluginInitData("Settings")), U8("") + Int32(3));
+  EXPECT_EQ(Bytes(*lib.Properties().GetPluginInitData("Settings")), U8("") + Int32(3));
 
   lib.SetExeHandlersAssigned(false);
   PluginExeCurLib = nullptr;
@@ -252,12 +255,12 @@ TEST_F(CallbackTest, DefaultsWithANegativeCountOrIndexOrNoNameWriteNothing) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Error.toStdString());
-    const QByteArray before = Bytes(*lib.GetPluginInitData(c.Property));
+    const QByteArray before = Bytes(*lib.Properties().GetPluginInitData(c.Property));
     EXPECT_EQ(
         MessageOf([&] { GuardPluginExport(c.Call); }),
         QStringLiteral("%1:%2").arg(
             c.Error.startsWith(u'P') ? "Exception" : "EkqParamOutOfValidRangeError", c.Error));
-    EXPECT_EQ(Bytes(*lib.GetPluginInitData(c.Property)), before);
+    EXPECT_EQ(Bytes(*lib.Properties().GetPluginInitData(c.Property)), before);
   }
   lib.SetExeHandlersAssigned(false);
   PluginExeCurLib = nullptr;

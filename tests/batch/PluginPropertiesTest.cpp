@@ -1,5 +1,5 @@
-// Tests of plug-in properties: ignored grid rows, stored grid cells, property lookups and their
-// error texts, and pushing batch data into a plug-in. Fixture, where a plug-in is needed:
+// Tests of plug-in properties: ignored grid rows, stored grid cells, the kind texts, and pushing
+// batch data into a plug-in. Fixture, where a plug-in is needed:
 // HostTest with the recording built-in.
 
 #include <climits>
@@ -105,45 +105,38 @@ TEST(GridCellsTest, CellsOutsideTheColumnsOrAboveTheFirstRowAreSkipped) {
   EXPECT_THROW(StreamReadGridCells(shortened, 2, [](int, int, QString&) {}), EReadError);
 }
 
-// ---- Property operations ----
+// ---- Kind texts ----
+
+TEST(KindTextTest, NamesEachKindAndRefusesAnyOther) {
+  EXPECT_EQ(inpSLC_VisualPropTypeToStr(vtpChoiceMultiple), QStringLiteral("ChoiceMultiple"));
+  EXPECT_EQ(inpSLC_VisualPropTypeToStr(vptCustom), QStringLiteral("Custom"));
+  try {
+    inpSLC_VisualPropTypeToStr(7);
+    ADD_FAILURE() << "no error";
+  } catch (const Exception& E) {
+    EXPECT_EQ(E.Message(),
+              QStringLiteral("\"inpSLC_VisualPropTypeToStr\" conversion does not seem to fit with "
+                             "\"TVisualPropAllTypes\" as expected"));
+  }
+}
+
+// ---- The record's properties ----
 
 using PropertyTest = HostTest;
 
-TEST_F(PropertyTest, LookupsNameThePropertyThePluginAndTheCaller) {
+// The record's table names the record's plug-in: its StrID in the ids, its path in the errors.
+TEST_F(PropertyTest, ARecordsPropertiesNameItsPlugin) {
   TPluginStoredLibInfo& lib = LoadTestBuiltin();
-  const QString path = lib.PluginPathName();
-
-  lib.AddProperty("Single", vptGrid, 0, "Again", "", "");
   EXPECT_EQ(lib.Properties().size(), 6u);
-  EXPECT_EQ(lib.GetPropertyByName("Single")->VisualPropType(), vtpChoiceSingle);
-  EXPECT_NE(dynamic_cast<TPluginPropertyGrid*>(lib.GetPropertyByName("Table")), nullptr);
-  EXPECT_EQ(lib.GetPropertyIDString("Boxes"), QStringLiteral("test_TestBuiltin_TextBoxes_Boxes"));
-  EXPECT_EQ(lib.GetPropNameIndex("single", false, ""), -1);
-  EXPECT_EQ(lib.GetPropertyByNameAndValType("Single", vptGrid, false, ""), nullptr);
-
-  const auto message = [](const std::function<void()>& ACall) {
-    try {
-      ACall();
-    } catch (const Exception& E) {
-      return E.Message();
-    }
-    return QString();
-  };
-  EXPECT_EQ(message([&] { lib.GetPluginInitData("None"); }),
-            QStringLiteral("Property: \"None\" does not seem to exist in plugin: \"%1\". \r\n"
-                           "Plugin init data could not be retrieved")
-                .arg(path));
-  EXPECT_EQ(message([&] { lib.GetPropertyIDString("None"); }),
-            QStringLiteral("Property: \"None\" does not seem to exist in plugin: \"%1\". \r\n"
-                           "Plugin property identification string could not be located")
-                .arg(path));
-  EXPECT_EQ(
-      message([&] { lib.GetPropertyByNameAndValType("Single", vptFile, true, "Tail"); }),
-      QStringLiteral("Property: \"Single\" found, but the type did not match: \"%1\". \r\nTail")
-          .arg(path));
-  EXPECT_EQ(message([] { inpSLC_VisualPropTypeToStr(7); }),
-            QStringLiteral("\"inpSLC_VisualPropTypeToStr\" conversion does not seem to fit with "
-                           "\"TVisualPropAllTypes\" as expected"));
+  EXPECT_EQ(lib.Properties().GetPropertyIDString("Boxes"),
+            QStringLiteral("test_TestBuiltin_TextBoxes_Boxes"));
+  try {
+    lib.Properties().GetPropertyByName("None");
+    ADD_FAILURE() << "no error";
+  } catch (const Exception& E) {
+    EXPECT_TRUE(E.Message().contains("\"" + lib.PluginPathName() + "\""))
+        << E.Message().toStdString();
+  }
 }
 
 // ---- Pushing batch data ----
