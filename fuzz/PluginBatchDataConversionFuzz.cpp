@@ -10,6 +10,7 @@
 #include "batch/PluginList.h"
 #include "batch/PluginProperties.h"
 #include "batch/PluginStoredLibInfo.h"
+#include "batch/PluginWorkData.h"
 #include "rtl/Exception.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AData, size_t ASize) {
@@ -39,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AData, size_t ASize) {
 
   QStringList tempFiles;
   try {
-    lib->SetPluginWorkData(name, *batch, &tempFiles);
+    SetPluginWorkData(*lib, name, *batch, &tempFiles);
   } catch (const EReadError&) {
   }
   for (const QString& path : tempFiles) QFile::remove(path);

@@ -45,6 +45,7 @@
 #include "batch/PluginHostCallbacks.h"
 #include "batch/PluginProperties.h"
 #include "batch/PluginStoredLibInfo.h"
+#include "batch/PluginWorkData.h"
 #include "foundation/Errors.h"
 #include "foundation/Files.h"
 #include "foundation/FolderAnchor.h"
@@ -255,7 +256,7 @@ void TBatchEngine::PushProperties(TBatchPluginProps& AProps) {
                                     name, AProps.PerstStream(name));
     CallWorkPhase(lib,
                   QStringLiteral("setting the property \"%1\"").arg(StrEscapeControlChars(name)),
-                  [&] { lib.SetPluginWorkData(name, *stream, &FRun->TempPropFiles()); });
+                  [&] { SetPluginWorkData(lib, name, *stream, &FRun->TempPropFiles()); });
   }
 }
 

@@ -2,15 +2,9 @@
 
 #include "batch/PluginProperties.h"
 
-#include "batch/BatchLogSink.h"
 #include "batch/PluginInfoTexts.h"
-#include "batch/PluginStoredLibInfo.h"
-#include "foundation/AppGlobals.h"
 #include "foundation/Errors.h"
-#include "foundation/Files.h"
 #include "foundation/StreamValues.h"
-#include "foundation/StringHelpers.h"
-#include "rtl/RegularFiles.h"
 #include "rtl/StringList.h"
 #include "rtl/SysUtils.h"
 
@@ -122,65 +116,6 @@ int StreamReadItemCount(TStream& AStream) {
     throw EReadError(
         QStringLiteral("Stream holds an item count of %1 with %2 bytes left").arg(count).arg(left));
   return count;
-}
-
-// ---- Batch data pushed into the plug-in ----------------------------------------------------
-
-void TPluginStoredLibInfo::SetPluginWorkData(const QString& APropName,
-                                             TMemoryStream& AWorkStreamData,
-                                             QStringList* ATempFiles) {
-  const TPluginProperty& property =
-      FProperties.Find(APropName, QStringLiteral("Plugin work data could not be set"));
-  TMemoryStream& stream = AWorkStreamData;
-  switch (property.VisualPropType()) {
-    case vtpChoiceSingle:
-      DoPluginSetPropChoiceValue(APropName, StreamReadStrA(stream));
-      break;
-    case vtpChoiceMultiple: {
-      const int count = StreamReadItemCount(stream);
-      DoPluginSetPropChoiceValueCount(APropName, count);
-      for (int i = 0; i < count; ++i) DoPluginSetPropChoiceValue(APropName, StreamReadStrA(stream));
-      break;
-    }
-    case vptTextBoxes: {
-      const int count = StreamReadItemCount(stream);
-      for (int i = 0; i < count; ++i) {
-        const QString textBoxID = StreamReadStrA(stream);
-        DoPluginSetPropTextBoxValue(APropName, textBoxID, StreamReadStrUtf8(stream));
-      }
-      break;
-    }
-    case vptGrid: {
-      const int count = StreamReadItemCount(stream);
-      DoPluginSetPropGridValueCount(APropName, count);
-      for (int i = 0; i < count; ++i) {
-        const QString colID = StreamReadStrA(stream);
-        StreamReadInt32(stream);  // the column index is not passed
-        const int rowIdx = StreamReadInt32(stream);
-        DoPluginSetPropGridValue(APropName, colID, rowIdx, StreamReadStrUtf8(stream));
-      }
-      break;
-    }
-    case vptFile: {
-      const QString path = FileUniqueName(kqAppDirTemp, QStringLiteral("prop.val"), nullptr, true,
-                                          kqUniqueKindFile, kqUniquePlaceSuffix);
-      if (ATempFiles) ATempFiles->append(path);
-      if (!ReplaceRegularFile(path, StreamReadStrUtf8Raw(stream), false))
-        WriteBatchLog(QStringLiteral("  Property file could not be written.\r\n"
-                                     "  Plugin path: \"%1\".\r\n"
-                                     "  Property: \"%2\".\r\n"
-                                     "  File path: \"%3\".\r\n")
-                          .arg(StrEscapeControlChars(FPluginPathName),
-                               StrEscapeControlChars(APropName), StrEscapeControlChars(path)));
-      DoPluginSetPropFileValue(APropName, path);
-      break;
-    }
-    case vptCustom:
-      break;
-    default:
-      throw EkqParamOutOfValidRangeError(QStringLiteral("SetPluginWorkData"));
-  }
-  stream.SetPosition(0);
 }
 
 TGridPickListSpec ParseGridPickListSpec(const QString& AText) {

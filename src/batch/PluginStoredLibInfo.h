@@ -8,7 +8,6 @@
 #include <brindle/plugin.h>
 
 #include <QString>
-#include <QStringList>
 #include <atomic>
 #include <memory>
 #include <mutex>
@@ -132,12 +131,16 @@ class TPluginStoredLibInfo : public TObject {
   void UpdateHasPropKinds();
   void CopyPluginInfo(const TPluginInfo& AInfo);
 
-  // Reads a batch stream of the property from its position and makes the plug-in's setter calls
-  // of its kind; then rewinds the stream. A file property's text goes to a new "propN.val" in
-  // the temp folder, whose path is added to ATempFiles when given; a file that cannot be
-  // written is reported to the batch log (the plug-in still gets its path).
-  void SetPluginWorkData(const QString& APropName, TMemoryStream& AWorkStreamData,
-                         QStringList* ATempFiles = nullptr);
+  // The plug-in's setter calls of the work start, between SP_SetupWorkStart and
+  // SP_SetupWorkStartDone; SetPluginWorkData (PluginWorkData.h) makes them from a batch stream.
+  virtual void DoPluginSetPropChoiceValueCount(const QString& APropName, int ACount) = 0;
+  virtual void DoPluginSetPropChoiceValue(const QString& APropName, const QString& AChoiceID) = 0;
+  virtual void DoPluginSetPropTextBoxValue(const QString& APropName, const QString& ATextBoxID,
+                                           const QString& AValue) = 0;
+  virtual void DoPluginSetPropGridValueCount(const QString& APropName, int ACount) = 0;
+  virtual void DoPluginSetPropGridValue(const QString& APropName, const QString& AColID,
+                                        int ARowIdx, const QString& AValue) = 0;
+  virtual void DoPluginSetPropFileValue(const QString& APropName, const QString& APath) = 0;
 
   // ---- Entry points used outside the phases ----
   virtual void NP_WorkPath(const TPluginPassedReadInProps* APluginPassedReadInProps,
@@ -156,14 +159,6 @@ class TPluginStoredLibInfo : public TObject {
   // Brings the plug-in into memory; returns the handle, 0 when it cannot.
   virtual TkqLibHandle DoPluginLoad() = 0;
   virtual void DoPluginUnload() = 0;
-  virtual void DoPluginSetPropChoiceValueCount(const QString& APropName, int ACount) = 0;
-  virtual void DoPluginSetPropChoiceValue(const QString& APropName, const QString& AChoiceID) = 0;
-  virtual void DoPluginSetPropTextBoxValue(const QString& APropName, const QString& ATextBoxID,
-                                           const QString& AValue) = 0;
-  virtual void DoPluginSetPropGridValueCount(const QString& APropName, int ACount) = 0;
-  virtual void DoPluginSetPropGridValue(const QString& APropName, const QString& AColID,
-                                        int ARowIdx, const QString& AValue) = 0;
-  virtual void DoPluginSetPropFileValue(const QString& APropName, const QString& APath) = 0;
   virtual const TPluginInfo* DoPluginReturnInfo() = 0;
   virtual void DoPluginSetupInit() = 0;
   virtual void DoPluginSetupPreEdit() = 0;

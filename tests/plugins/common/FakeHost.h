@@ -11,6 +11,7 @@
 #include "PluginTestSupport.h"
 #include "batch/BatchRun.h"
 #include "batch/BatchWorkPath.h"
+#include "batch/PluginWorkData.h"
 #include "foundation/Thread.h"
 #include "rtl/StringList.h"
 
@@ -58,7 +59,7 @@ class TFakeHost {
       TMemoryStream stream;
       stream.WriteBuffer(bytes.constData(), bytes.size());
       stream.SetPosition(0);
-      FPlugin.SetPluginWorkData(name, stream);
+      SetPluginWorkData(FPlugin, name, stream);
     }
     FPlugin.SP_SetupWorkStartDone();
   }
