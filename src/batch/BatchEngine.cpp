@@ -151,7 +151,7 @@ TBatchEngine::TBatchEngine(const TBatchSettings& ASettings)
   if (!FSettings.InputDirIsWorkDir)
     FWorkFolder = HeldFolder(ASettings.WorkFolder, FSettings.WorkDir);
   ActiveBatchEngine = this;
-  FRun = std::make_unique<TBatchRun>();
+  FRun = std::make_unique<TBatchRun>(FSettings.InputDirIsWorkDir ? FInputFolder : FWorkFolder);
   SetPriority(FSettings.ThreadPriority);
 }
 
@@ -205,7 +205,7 @@ void TBatchEngine::RunCombinations() {
     std::lock_guard guard(FCsWorkPathesList);
     FWorkPathesList = std::exchange(FRootWalk, TBatchPathList());
   }
-  FRootAnchor = std::make_unique<TkqFolderAnchor>(RootFolder());
+  FRootAnchor = std::make_unique<TkqFolderAnchor>(*FRun->RootFolder());
   TBatchWorkerPool pool([this](TBatchWorkPath& AWorker) { OnWorkerTerminated(AWorker); },
                         FSettings.ThreadPriority);
   for (int i = 0; i < FBatchPatternsSetupList.Count(); ++i)

@@ -4,17 +4,35 @@
 
 #include "batch/PluginStoredLibInfo.h"
 #include "foundation/Errors.h"
+#include "foundation/SealedFolder.h"
+#include "foundation/StringHelpers.h"
 #include "foundation/Thread.h"
 
 std::atomic<TBatchRun*> CurrentBatchRun{nullptr};
 
-TBatchRun::TBatchRun() {
+TBatchRun::TBatchRun(std::shared_ptr<const TkqSealedFolder> ARoot)
+    : FRootPath(ARoot ? ARoot->Path() : QStringLiteral("")),
+      FRootPathText(reinterpret_cast<const char16_t*>(FRootPath.utf16())),
+      FRootFolder(std::move(ARoot)) {
   TBatchRun* none = nullptr;
   if (!CurrentBatchRun.compare_exchange_strong(none, this)) throw EkqValueOutOfValidRangeError();
 }
 
 TBatchRun::~TBatchRun() {
   CurrentBatchRun = nullptr;
+}
+
+std::shared_ptr<const TkqSealedFolder> TBatchRun::RootFolder() const {
+  std::lock_guard guard(FRootLock);
+  if (!FRootFolder)
+    throw EFOpenError(QStringLiteral("The batch root \"%1\" is not held by a running batch.")
+                          .arg(StrEscapeControlChars(FRootPath)));
+  return FRootFolder;
+}
+
+void TBatchRun::ReleaseRoot() {
+  std::lock_guard guard(FRootLock);
+  FRootFolder.reset();
 }
 
 void TBatchRun::RegisterWorker(quint32 AThreadId, const TPluginStoredLibInfo& ALib,

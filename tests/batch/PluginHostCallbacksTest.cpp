@@ -12,6 +12,7 @@
 #include "batch/PluginStoredLibInfoInternal.h"
 #include "batch/TestPluginPaths.h"
 #include "foundation/Errors.h"
+#include "foundation/SealedFolder.h"
 #include "foundation/StringBuilder.h"
 #include "foundation/Thread.h"
 #include "testutil/CaseName.h"
@@ -106,13 +107,12 @@ TEST_F(CallbackTest, ASharedObjectsCallOutsideItsPhaseFailsTheEntryPointThatMade
   probe->LoadPlugin();
   const QString root = Dir.filePath("root") + u'/';
   ASSERT_TRUE(QDir().mkpath(root));
-  SetPluginExeRootBatchPath(root);
   EXPECT_EQ(
       MessageOf([&] { probe->SP_SetupWorkStart(); }),
       Unassigned(QStringLiteral("Plugin (external)"), QStringLiteral("ExeRequestAddPathToBatch")));
 
   // Open, the same calls queue the root they were given, twice.
-  TBatchRun run;
+  TBatchRun run(TkqSealedFolder::Hold(root, TkqFolderIdentity()));
   SetExeBatchHandlersAssigned(true);
   probe->SP_SetupWorkStart();
   probe->SP_SetupWorkStart();
@@ -289,7 +289,9 @@ class BatchCallbackTest : public CallbackTest {
  protected:
   void SetUp() override {
     CallbackTest::SetUp();
-    Run = std::make_unique<TBatchRun>();
+    Root = Dir.filePath("batch") + u'/';
+    ASSERT_TRUE(QDir().mkpath(Root));
+    Run = std::make_unique<TBatchRun>(TkqSealedFolder::Hold(Root, TkqFolderIdentity()));
     SetExeBatchHandlersAssigned(true);
   }
   void TearDown() override {
@@ -303,6 +305,7 @@ class BatchCallbackTest : public CallbackTest {
   }
   void Unregister() { Run->UnregisterWorker(ThreadCurrentId()); }
 
+  QString Root;  // the run's batch root
   std::unique_ptr<TBatchRun> Run;
 };
 
@@ -400,10 +403,7 @@ TEST_F(BatchCallbackTest, ALongReportIsReadOnlyAsFarAsItIsKept) {
 // the refused requests count too. A scope inside another counts its own.
 TEST_F(BatchCallbackTest, ACallsReportsAreBoundedInNumber) {
   TPluginStoredLibInfo& lib = LoadTestBuiltin();
-  const QString root = Dir.filePath("batch") + u'/';
-  ASSERT_TRUE(QDir().mkpath(root));
-  SetPluginExeRootBatchPath(root);
-  Register(lib, root + "a.txt");
+  Register(lib, Root + "a.txt");
   {
     const TPluginReportScope outer(QStringLiteral("/plugins/p.so"), QString());
     for (int i = 0; i < kqWorkPathReportsMax - 1; ++i) ExeHandleWorkPathErrorMsg("e", "");
@@ -443,7 +443,6 @@ TEST_F(BatchCallbackTest, ASharedObjectReportsFromItsWorkerThread) {
   auto noop = External(ExampleNoopPath);
   ASSERT_TRUE(noop->SP_SetupInit());
   noop->LoadPlugin();
-  SetPluginExeRootBatchPath(QStringLiteral("/batch/"));
   noop->SP_SetupWorkStart();
 
   const auto work = [&](const QString& APath) {
