@@ -10,6 +10,7 @@
 #include "batch/PluginList.h"
 #include "batch/PluginProperties.h"
 #include "batch/PluginStoredLibInfo.h"
+#include "batch/PluginWorkData.h"
 #include "rtl/Exception.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AData, size_t ASize) {
@@ -19,13 +20,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AData, size_t ASize) {
   static const char* const names[] = {"Options", "Edit", "Choice", "Grid", "Settings"};
   const QString name = QString::fromLatin1(names[AData[0] % 5]);
   const bool fromInit = AData[0] & 0x08;
-  TPluginProperty* property = lib->GetPropertyByName(name);
+  TPluginProperty* property = lib->Properties().GetPropertyByName(name);
   if (property->VisualPropType() == vptGrid)
     static_cast<TPluginPropertyGrid*>(property)->SetPropGridIgnoreRowsLevel(
         TPropGridIgnoreRowsLevel((AData[0] >> 4) % 5));
 
   TMemoryStream stored(FuzzBytes(AData + 1, ASize - 1));
-  TMemoryStream* init = lib->GetPluginInitData(name);
+  TMemoryStream* init = lib->Properties().GetPluginInitData(name);
   init->Clear();
   if (fromInit) init->CopyFrom(stored, stored.Size());
   std::unique_ptr<TMemoryStream> batch;
@@ -39,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AData, size_t ASize) {
 
   QStringList tempFiles;
   try {
-    lib->SetPluginWorkData(name, *batch, &tempFiles);
+    SetPluginWorkData(*lib, name, *batch, &tempFiles);
   } catch (const EReadError&) {
   }
   for (const QString& path : tempFiles) QFile::remove(path);

@@ -169,7 +169,7 @@ void TCombinationList::ReadCombination(TStream& AStream) {
   const int propCount = ReadCount(AStream, kMinPropertyBytes, "property");
   for (int i = 0; i < propCount; ++i) {
     const QString name = StreamReadStrUtf8(AStream);
-    if (plugin) plugin->GetPropertyByName(name);
+    if (plugin) plugin->Properties().GetPropertyByName(name);
     const int size = ReadCount(AStream, 1, "property data");
     TMemoryStream* data = item ? item->FindPropData(name) : nullptr;
     if (size > 0 && data) {

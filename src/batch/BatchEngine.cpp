@@ -45,6 +45,7 @@
 #include "batch/PluginHostCallbacks.h"
 #include "batch/PluginProperties.h"
 #include "batch/PluginStoredLibInfo.h"
+#include "batch/PluginWorkData.h"
 #include "foundation/Errors.h"
 #include "foundation/Files.h"
 #include "foundation/FolderAnchor.h"
@@ -150,7 +151,7 @@ TBatchEngine::TBatchEngine(const TBatchSettings& ASettings)
   if (!FSettings.InputDirIsWorkDir)
     FWorkFolder = HeldFolder(ASettings.WorkFolder, FSettings.WorkDir);
   ActiveBatchEngine = this;
-  FRun = std::make_unique<TBatchRun>();
+  FRun = std::make_unique<TBatchRun>(FSettings.InputDirIsWorkDir ? FInputFolder : FWorkFolder);
   SetPriority(FSettings.ThreadPriority);
 }
 
@@ -204,7 +205,7 @@ void TBatchEngine::RunCombinations() {
     std::lock_guard guard(FCsWorkPathesList);
     FWorkPathesList = std::exchange(FRootWalk, TBatchPathList());
   }
-  FRootAnchor = std::make_unique<TkqFolderAnchor>(RootFolder());
+  FRootAnchor = std::make_unique<TkqFolderAnchor>(*FRun->RootFolder());
   TBatchWorkerPool pool([this](TBatchWorkPath& AWorker) { OnWorkerTerminated(AWorker); },
                         FSettings.ThreadPriority);
   for (int i = 0; i < FBatchPatternsSetupList.Count(); ++i)
@@ -255,7 +256,7 @@ void TBatchEngine::PushProperties(TBatchPluginProps& AProps) {
                                     name, AProps.PerstStream(name));
     CallWorkPhase(lib,
                   QStringLiteral("setting the property \"%1\"").arg(StrEscapeControlChars(name)),
-                  [&] { lib.SetPluginWorkData(name, *stream, &FRun->TempPropFiles()); });
+                  [&] { SetPluginWorkData(lib, name, *stream, &FRun->TempPropFiles()); });
   }
 }
 

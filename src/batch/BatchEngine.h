@@ -189,7 +189,6 @@ class TBatchEngine : public TkqThread {
   bool ListRootEntry(const TkqSealedWalkEntry& AEntry);
   void RemoveLeftover(const TkqSealedWalkEntry& AEntry);
   void SkipEntry(const QString& APath, TkqWalkEntry AKind);
-  const TkqSealedFolder& RootFolder() const;
   // Lets go of the folders: the run has ended.
   void ReleaseFolders();
 

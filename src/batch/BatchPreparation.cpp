@@ -247,7 +247,6 @@ class TWorkFolderWriter {
 
 void TBatchEngine::PrepareBatch() {
   FIncludeSubDirs = FSettings.IncludeSubDirs;
-  SetPluginExeRootBatchFolder(FSettings.InputDirIsWorkDir ? FInputFolder : FWorkFolder);
   const bool copies = !FSettings.InputDirIsWorkDir;
   if (copies && FSettings.DeleteWorkDirFiles) {
     EnterPhase(bepEmptying);
@@ -264,10 +263,6 @@ void TBatchEngine::PrepareBatch() {
   EnterPhase(bepCounting);
   RunPreparationThreads({&TBatchEngine::PrepCountInputWorkFiles});
   StepReached(besCountDone);
-}
-
-const TkqSealedFolder& TBatchEngine::RootFolder() const {
-  return FSettings.InputDirIsWorkDir ? *FInputFolder : *FWorkFolder;
 }
 
 // Runs ABodies in threads of their own, side by side, and waits for them to end. An error of a
@@ -378,8 +373,9 @@ void TBatchEngine::LogCopyError(const Exception& AError) {
 // done count counts).
 void TBatchEngine::PrepCountInputWorkFiles() {
   const QString& root = FSelectedActiveRootBatchPath;
-  FRootWalk = TBatchPathList(RootFolder().Path());  // the prefix of every path the walk lists
-  const TkqFolderAnchor anchor(RootFolder());
+  const std::shared_ptr<const TkqSealedFolder> rootFolder = FRun->RootFolder();
+  FRootWalk = TBatchPathList(rootFolder->Path());  // the prefix of every path the walk lists
+  const TkqFolderAnchor anchor(*rootFolder);
   quint32 count = 0;
   const auto list = [&](const QString& APath) {
     FRootWalk.Add(APath);
@@ -390,7 +386,7 @@ void TBatchEngine::PrepCountInputWorkFiles() {
     }
   };
   list(root);
-  SealedFolderWalk(RootFolder(), FIncludeSubDirs, BatchWalkCanContinue,
+  SealedFolderWalk(*rootFolder, FIncludeSubDirs, BatchWalkCanContinue,
                    [&](const TkqSealedWalkEntry& AEntry) {
                      if (ListRootEntry(AEntry)) list(AEntry.Path);
                    });
@@ -448,7 +444,7 @@ void TBatchEngine::CleanupBatch() {
 }
 
 void TBatchEngine::ReleaseFolders() {
-  SetPluginExeRootBatchFolder(nullptr);
+  FRun->ReleaseRoot();
   FRootAnchor.reset();
   FInputFolder.reset();
   FWorkFolder.reset();

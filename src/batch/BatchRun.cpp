@@ -4,6 +4,8 @@
 
 #include "batch/PluginStoredLibInfo.h"
 #include "foundation/Errors.h"
+#include "foundation/SealedFolder.h"
+#include "foundation/StringHelpers.h"
 
 std::atomic<TBatchRun*> CurrentBatchRun{nullptr};
 
@@ -14,13 +16,29 @@ thread_local const TBatchWorkerRegistration* CurrentRegistration = nullptr;
 
 }  // namespace
 
-TBatchRun::TBatchRun() {
+TBatchRun::TBatchRun(std::shared_ptr<const TkqSealedFolder> ARoot)
+    : FRootPath(ARoot ? ARoot->Path() : QStringLiteral("")),
+      FRootPathText(reinterpret_cast<const char16_t*>(FRootPath.utf16())),
+      FRootFolder(std::move(ARoot)) {
   TBatchRun* none = nullptr;
   if (!CurrentBatchRun.compare_exchange_strong(none, this)) throw EkqValueOutOfValidRangeError();
 }
 
 TBatchRun::~TBatchRun() {
   CurrentBatchRun = nullptr;
+}
+
+std::shared_ptr<const TkqSealedFolder> TBatchRun::RootFolder() const {
+  std::lock_guard guard(FRootLock);
+  if (!FRootFolder)
+    throw EFOpenError(QStringLiteral("The batch root \"%1\" is not held by a running batch.")
+                          .arg(StrEscapeControlChars(FRootPath)));
+  return FRootFolder;
+}
+
+void TBatchRun::ReleaseRoot() {
+  std::lock_guard guard(FRootLock);
+  FRootFolder.reset();
 }
 
 std::optional<TWorkPathOrigin> TBatchRun::Worker() const {

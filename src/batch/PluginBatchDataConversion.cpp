@@ -142,7 +142,7 @@ TGridTable ReadGridCells(TMemoryStream& AFrom, int AColumnCount) {
 }
 
 TPluginPropertyGrid& GridProperty(const TPluginBatchDataProperty& AProperty) {
-  return *static_cast<TPluginPropertyGrid*>(AProperty.Lib.GetPropertyByNameAndValType(
+  return *static_cast<TPluginPropertyGrid*>(AProperty.Lib.Properties().GetPropertyByNameAndValType(
       AProperty.PropName, vptGrid, true, QStringLiteral("Grid batch data could not be converted")));
 }
 
@@ -219,7 +219,7 @@ std::unique_ptr<TMemoryStream> CreatePluginBatchDataStream(
   if (APerstStream && APerstStream->Size() > 0) {
     Convert(AConversion.ToBatchFromPerstData, *APerstStream, *result, property);
   } else {
-    TMemoryStream* init = APluginStoredLibInfo.GetPluginInitData(APropName);
+    TMemoryStream* init = APluginStoredLibInfo.Properties().GetPluginInitData(APropName);
     if (init->Size() > 0) Convert(AConversion.ToBatchFromInitData, *init, *result, property);
   }
   result->SetPosition(0);

@@ -1,6 +1,6 @@
-// The host information, the batch root, the open flags, the batch state and the callbacks: as
-// routines of the program, and as the C entry points of the table that shared objects get, which
-// never let an exception unwind into the plug-in.
+// The host information, the batch root as plug-ins see it, the open flags, the batch state and the
+// callbacks: as routines of the program, and as the C entry points of the table that shared objects
+// get, which never let an exception unwind into the plug-in.
 
 #include "batch/PluginHostCallbacks.h"
 
@@ -41,15 +41,6 @@ QString& ExeVersionText() {
   return text;
 }
 
-QString& RootBatchPathText() {
-  static QString text;
-  return text;
-}
-
-// The sealed batch root, opened on first use; null until then. Guarded by RootFolderLock.
-std::mutex RootFolderLock;
-std::shared_ptr<const TkqSealedFolder> RootFolder;
-
 }  // namespace
 
 void SetPluginExeInfoHost(const QString& AExeVersion) {
@@ -72,34 +63,26 @@ void ClearPluginExeInfoPaths() {
 
 // ---- Batch root ----------------------------------------------------------------------------
 
-const char16_t* PluginExeRootBatchPath = u"";
+QString GetPluginExeRootBatchPath() {
+  const TBatchRun* run = CurrentBatchRun;
+  return run ? run->RootPath() : QString();
+}
 
-void SetPluginExeRootBatchPath(const QString& ARoot) {
-  RootBatchPathText() = ARoot;
-  PluginExeRootBatchPath = WideOf(RootBatchPathText());
-  const std::lock_guard lock(RootFolderLock);
-  RootFolder.reset();
+const char16_t* const* PluginExeRootBatchPathAddress() {
+  static const char16_t* const kNoRoot = u"";
+  const TBatchRun* run = CurrentBatchRun;
+  return run ? run->RootPathAddress() : &kNoRoot;
 }
 
 std::shared_ptr<const TkqSealedFolder> PluginExeRootBatchFolder() {
-  const std::lock_guard lock(RootFolderLock);
-  if (!RootFolder) RootFolder = std::make_shared<const TkqSealedFolder>(RootBatchPathText());
-  return RootFolder;
-}
-
-void SetPluginExeRootBatchFolder(std::shared_ptr<const TkqSealedFolder> AFolder) {
-  if (AFolder) SetPluginExeRootBatchPath(AFolder->Path());
-  const std::lock_guard lock(RootFolderLock);
-  RootFolder = std::move(AFolder);
+  const TBatchRun* run = CurrentBatchRun;
+  if (!run) throw EFOpenError(QStringLiteral("There is no batch root outside a running batch."));
+  return run->RootFolder();
 }
 
 bool PluginPathIsInsideRoot(const QString& ANormalisedPath, const QString& ARoot) {
   return !ARoot.isEmpty() && ANormalisedPath.startsWith(ARoot) &&
          PathIsWithinFolder(ANormalisedPath, ARoot);
-}
-
-QString GetPluginExeRootBatchPath() {
-  return RootBatchPathText();
 }
 
 // ---- Open flags ----------------------------------------------------------------------------
@@ -148,8 +131,7 @@ TPluginStoredLibInfo& CallbackLib(TPluginExeHandler AHandler) {
 TMemoryStream& InitStreamEnd(TPluginExeHandler AHandler, const QString& APropName) {
   TPluginStoredLibInfo& lib = CallbackLib(AHandler);
   const QString tail = QStringLiteral("Could not \"%1\"").arg(HandlerName(AHandler));
-  TMemoryStream& stream =
-      lib.Properties()[lib.GetPropNameIndex(APropName, true, tail)]->InitStreamData();
+  TMemoryStream& stream = lib.Properties().Find(APropName, tail).InitStreamData();
   stream.Seek(0, soEnd);
   return stream;
 }
@@ -224,12 +206,12 @@ void ExeMakePropName(const QString& PropName, const QString& ShownName,
             .arg(PropName)
             .arg(VisualPropType)
             .arg(lib.PluginPathName(), HandlerName(pehMakePropName)));
-  lib.AddProperty(PropName, VisualPropType, ReadyServices, ShownName, Hint, Help);
+  lib.Properties().AddProperty(PropName, VisualPropType, ReadyServices, ShownName, Hint, Help);
 }
 
 void ExeSetPropMetasGrid(const QString& PropName, TPropGridIgnoreRowsLevel IgnoreRowsLevel) {
   TPluginStoredLibInfo& lib = CallbackLib(pehSetPropMetasGrid);
-  auto* grid = static_cast<TPluginPropertyGrid*>(lib.GetPropertyByNameAndValType(
+  auto* grid = static_cast<TPluginPropertyGrid*>(lib.Properties().GetPropertyByNameAndValType(
       PropName, vptGrid, true, QStringLiteral("Could not \"ExeSetPropMetasGrid\"")));
   grid->SetPropGridIgnoreRowsLevel(IgnoreRowsLevel > pgirlRowHasEmptyCellsWhenTrimmed
                                        ? TPropGridIgnoreRowsLevel(pgirlNever)

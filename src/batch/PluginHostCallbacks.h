@@ -1,9 +1,9 @@
 #pragma once
 
-// The host side of the plug-in protocol: the information record, the batch root, the callbacks
-// and their open flags. The set-up callbacks run in the thread that sets a plug-in up, one plug-in
-// at a time; the batch callbacks may run in every worker at once and reach the run's shared state
-// through CurrentBatchRun (BatchRun.h), which locks it.
+// The host side of the plug-in protocol: the information record, the batch root as plug-ins see
+// it, the callbacks and their open flags. The set-up callbacks run in the thread that sets a
+// plug-in up, one plug-in at a time; the batch callbacks may run in every worker at once and reach
+// the run's shared state through CurrentBatchRun (BatchRun.h), which locks it.
 
 #include <brindle/plugin.h>
 
@@ -30,22 +30,17 @@ void SetPluginExeInfoPaths(const QString& APluginPathName, const QString& APlugi
 void ClearPluginExeInfoPaths();
 
 // ---- Batch root ----------------------------------------------------------------------------
+// The root of CurrentBatchRun (BatchRun.h), which holds it; plug-in objects reach it through
+// these, shared objects get its address in PluginSetupWorkStart. Any thread.
 
-// The batch root folder of the running batch, ending with "/". Plug-in objects read it directly;
-// shared objects get its address in PluginSetupWorkStart.
-extern const char16_t* PluginExeRootBatchPath;
-
-// Sets the batch root (a copy is kept); the engine does this in its preparation, before any
-// plug-in of the batch is called, and never while one runs.
-void SetPluginExeRootBatchPath(const QString& ARoot);
+// The batch root folder, ending with "/"; empty outside a run.
 QString GetPluginExeRootBatchPath();
-// The batch root as a sealed folder, the one way the built-ins read and write below it: the folder
-// a batch holds (SetPluginExeRootBatchFolder), else opened on the first call after
-// SetPluginExeRootBatchPath. Any thread. Raises EFOpenError when the root cannot be opened.
+// The address of the batch root's text, valid while the run lives; outside a run, that of an
+// empty text.
+const char16_t* const* PluginExeRootBatchPathAddress();
+// The batch root as a sealed folder, the one way the built-ins read and write below it. Raises
+// EFOpenError outside a run or once the run has let go of it.
 std::shared_ptr<const TkqSealedFolder> PluginExeRootBatchFolder();
-// Sets the batch root to the folder AFolder holds, its path included; the engine does this in its
-// preparation, and hands the folder back with null when the run ends (the root path stays).
-void SetPluginExeRootBatchFolder(std::shared_ptr<const TkqSealedFolder> AFolder);
 
 // Whether a path that a plug-in hands the host may enter the batch: without "." and ".."
 // segments (PathNormalised) it begins with ARoot, and it stays inside ARoot once symbolic links

@@ -38,7 +38,7 @@ namespace {
 
 QString PropertyIDString(const TPluginStoredLibInfo& ALib, const QString& APropName) {
   try {
-    return ALib.GetPropertyIDString(APropName);
+    return ALib.Properties().GetPropertyIDString(APropName);
   } catch (const Exception&) {
     throw Exception(QStringLiteral("inpAllPluginLibInited"));
   }

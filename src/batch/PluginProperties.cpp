@@ -1,17 +1,10 @@
-// The plug-in properties and the grid's row rules, and the property operations of
-// TPluginStoredLibInfo: declaring, finding, the init data and handing batch data to the plug-in.
+// The plug-in properties, the grid's row rules and the readers of property streams.
 
 #include "batch/PluginProperties.h"
 
-#include "batch/BatchLogSink.h"
 #include "batch/PluginInfoTexts.h"
-#include "batch/PluginStoredLibInfo.h"
-#include "foundation/AppGlobals.h"
 #include "foundation/Errors.h"
-#include "foundation/Files.h"
 #include "foundation/StreamValues.h"
-#include "foundation/StringHelpers.h"
-#include "rtl/RegularFiles.h"
 #include "rtl/StringList.h"
 #include "rtl/SysUtils.h"
 
@@ -123,121 +116,6 @@ int StreamReadItemCount(TStream& AStream) {
     throw EReadError(
         QStringLiteral("Stream holds an item count of %1 with %2 bytes left").arg(count).arg(left));
   return count;
-}
-
-// ---- Property operations of TPluginStoredLibInfo -------------------------------------------
-
-void TPluginStoredLibInfo::RaisePropertyError(const QString& APropName, const QString& AWhat,
-                                              const QString& AErrorStr) const {
-  throw Exception(QStringLiteral("Property: \"%1\" %2: \"%3\". \r\n%4")
-                      .arg(APropName, AWhat, FPluginPathName, AErrorStr));
-}
-
-void TPluginStoredLibInfo::AddProperty(const QString& APropName, TVisualPropType AVisualPropType,
-                                       quint32 AReadyServices, const QString& AShownName,
-                                       const QString& AHint, const QString& AHelp) {
-  if (GetPropNameIndex(APropName, false, QString()) >= 0) return;
-  FProperties.push_back(
-      CreatePluginProperty(APropName, AVisualPropType, AReadyServices, AShownName, AHint, AHelp));
-}
-
-int TPluginStoredLibInfo::GetPropNameIndex(const QString& APropName, bool AThrowError,
-                                           const QString& AErrorStr) const {
-  for (size_t i = 0; i < FProperties.size(); ++i)
-    if (FProperties[i]->PropName() == APropName) return int(i);
-  if (AThrowError)
-    RaisePropertyError(APropName, QStringLiteral("does not seem to exist in plugin"), AErrorStr);
-  return -1;
-}
-
-TPluginProperty* TPluginStoredLibInfo::GetPropertyByName(const QString& APropName) const {
-  return FProperties[GetPropNameIndex(APropName, true,
-                                      QStringLiteral("Property type info could not be retrived"))]
-      .get();
-}
-
-TPluginProperty* TPluginStoredLibInfo::GetPropertyByNameAndValType(
-    const QString& APropName, TVisualPropType AValidateVisualPropType, bool AThrowError,
-    const QString& AErrorStr) const {
-  TPluginProperty* property = GetPropertyByName(APropName);
-  if (property->VisualPropType() == AValidateVisualPropType) return property;
-  if (AThrowError)
-    RaisePropertyError(APropName, QStringLiteral("found, but the type did not match"), AErrorStr);
-  return nullptr;
-}
-
-TMemoryStream* TPluginStoredLibInfo::GetPluginInitData(const QString& APropName) const {
-  const int index =
-      GetPropNameIndex(APropName, true, QStringLiteral("Plugin init data could not be retrieved"));
-  TMemoryStream& stream = FProperties[index]->InitStreamData();
-  stream.SetPosition(0);
-  return &stream;
-}
-
-QString TPluginStoredLibInfo::GetPropertyIDString(const QString& APropName) const {
-  const int index = GetPropNameIndex(
-      APropName, true,
-      QStringLiteral("Plugin property identification string could not be located"));
-  const TPluginProperty& property = *FProperties[index];
-  return FPluginInfoCopy.StrID + u'_' + inpSLC_VisualPropTypeToStr(property.VisualPropType()) +
-         u'_' + property.PropName();
-}
-
-void TPluginStoredLibInfo::SetPluginWorkData(const QString& APropName,
-                                             TMemoryStream& AWorkStreamData,
-                                             QStringList* ATempFiles) {
-  const int index =
-      GetPropNameIndex(APropName, true, QStringLiteral("Plugin work data could not be set"));
-  TMemoryStream& stream = AWorkStreamData;
-  switch (FProperties[index]->VisualPropType()) {
-    case vtpChoiceSingle:
-      DoPluginSetPropChoiceValue(APropName, StreamReadStrA(stream));
-      break;
-    case vtpChoiceMultiple: {
-      const int count = StreamReadItemCount(stream);
-      DoPluginSetPropChoiceValueCount(APropName, count);
-      for (int i = 0; i < count; ++i) DoPluginSetPropChoiceValue(APropName, StreamReadStrA(stream));
-      break;
-    }
-    case vptTextBoxes: {
-      const int count = StreamReadItemCount(stream);
-      for (int i = 0; i < count; ++i) {
-        const QString textBoxID = StreamReadStrA(stream);
-        DoPluginSetPropTextBoxValue(APropName, textBoxID, StreamReadStrUtf8(stream));
-      }
-      break;
-    }
-    case vptGrid: {
-      const int count = StreamReadItemCount(stream);
-      DoPluginSetPropGridValueCount(APropName, count);
-      for (int i = 0; i < count; ++i) {
-        const QString colID = StreamReadStrA(stream);
-        StreamReadInt32(stream);  // the column index is not passed
-        const int rowIdx = StreamReadInt32(stream);
-        DoPluginSetPropGridValue(APropName, colID, rowIdx, StreamReadStrUtf8(stream));
-      }
-      break;
-    }
-    case vptFile: {
-      const QString path = FileUniqueName(kqAppDirTemp, QStringLiteral("prop.val"), nullptr, true,
-                                          kqUniqueKindFile, kqUniquePlaceSuffix);
-      if (ATempFiles) ATempFiles->append(path);
-      if (!ReplaceRegularFile(path, StreamReadStrUtf8Raw(stream), false))
-        WriteBatchLog(QStringLiteral("  Property file could not be written.\r\n"
-                                     "  Plugin path: \"%1\".\r\n"
-                                     "  Property: \"%2\".\r\n"
-                                     "  File path: \"%3\".\r\n")
-                          .arg(StrEscapeControlChars(FPluginPathName),
-                               StrEscapeControlChars(APropName), StrEscapeControlChars(path)));
-      DoPluginSetPropFileValue(APropName, path);
-      break;
-    }
-    case vptCustom:
-      break;
-    default:
-      throw EkqParamOutOfValidRangeError(QStringLiteral("SetPluginWorkData"));
-  }
-  stream.SetPosition(0);
 }
 
 TGridPickListSpec ParseGridPickListSpec(const QString& AText) {

@@ -1,8 +1,8 @@
 #pragma once
 
 // TPluginProperty and TPluginPropertyGrid: a property a plug-in declared, with its init stream, and
-// the stream layouts of each kind. Not locked: one thread at a time. A plug-in record owns its
-// properties; a property owns its init stream.
+// the stream layouts of each kind. Not locked: one thread at a time. A plug-in's property table
+// (PluginPropertyTable.h) owns its properties; a property owns its init stream.
 
 #include <brindle/plugin.h>
 

@@ -2,18 +2,17 @@
 
 // TPluginStoredLibInfo: the host's record of one plug-in, its information copy and attributes.
 // Loading is counted under the record's lock, so the main thread and the engine may share a record;
-// the rest is not locked and the set-up phases run one at a time. The record owns its properties;
-// the plug-in list owns the records.
+// the rest is not locked and the set-up phases run one at a time. The record owns its property
+// table (PluginPropertyTable.h); the plug-in list owns the records.
 
 #include <brindle/plugin.h>
 
 #include <QString>
-#include <QStringList>
 #include <atomic>
 #include <memory>
 #include <mutex>
-#include <vector>
 
+#include "batch/PluginPropertyTable.h"
 #include "batch/SharedLibrary.h"
 #include "foundation/ProcessSignals.h"
 #include "rtl/Classes.h"
@@ -21,7 +20,6 @@
 class Exception;
 class TMemoryStream;
 class TPluginInternal;
-class TPluginProperty;
 class TkqlgLanguageController;
 
 // The host's copy of a plug-in's TPluginInfo; a null string reads as empty. CanMultiThreadWork
@@ -88,8 +86,9 @@ class TPluginStoredLibInfo : public TObject {
   const QString& PluginPath() const { return FPluginPath; }
   const QString& PluginShownName() const { return FPluginShownName; }
   void SetPluginShownName(const QString& AValue) { FPluginShownName = AValue; }
-  // The declared properties, in declaration order.
-  const std::vector<std::unique_ptr<TPluginProperty>>& Properties() const { return FProperties; }
+  // The declared properties, in declaration order, and their lookups.
+  const TPluginPropertyTable& Properties() const { return FProperties; }
+  TPluginPropertyTable& Properties() { return FProperties; }
   bool HasSingleChoice() const { return FHasSingleChoice; }
   bool HasMultipleChoice() const { return FHasMultipleChoice; }
   bool HasTextBoxes() const { return FHasTextBoxes; }
@@ -132,31 +131,16 @@ class TPluginStoredLibInfo : public TObject {
   void UpdateHasPropKinds();
   void CopyPluginInfo(const TPluginInfo& AInfo);
 
-  // ---- Properties ----
-  // Appends a property (a TPluginPropertyGrid for vptGrid) unless APropName is declared.
-  void AddProperty(const QString& APropName, TVisualPropType AVisualPropType,
-                   quint32 AReadyServices, const QString& AShownName, const QString& AHint,
-                   const QString& AHelp);
-  // The index of the property named exactly APropName; -1, or with AThrowError the not-found
-  // error ending with AErrorStr.
-  int GetPropNameIndex(const QString& APropName, bool AThrowError, const QString& AErrorStr) const;
-  // The property; a missing one raises the not-found error.
-  TPluginProperty* GetPropertyByName(const QString& APropName) const;
-  // The property, which must be of kind AValidateVisualPropType: otherwise the type-mismatch
-  // error ending with AErrorStr, or nullptr without AThrowError. A missing one always raises.
-  TPluginProperty* GetPropertyByNameAndValType(const QString& APropName,
-                                               TVisualPropType AValidateVisualPropType,
-                                               bool AThrowError, const QString& AErrorStr) const;
-  // The property's own init stream, rewound.
-  TMemoryStream* GetPluginInitData(const QString& APropName) const;
-  // StrID + "_" + the kind text + "_" + the property name.
-  QString GetPropertyIDString(const QString& APropName) const;
-  // Reads a batch stream of the property from its position and makes the plug-in's setter calls
-  // of its kind; then rewinds the stream. A file property's text goes to a new "propN.val" in
-  // the temp folder, whose path is added to ATempFiles when given; a file that cannot be
-  // written is reported to the batch log (the plug-in still gets its path).
-  void SetPluginWorkData(const QString& APropName, TMemoryStream& AWorkStreamData,
-                         QStringList* ATempFiles = nullptr);
+  // The plug-in's setter calls of the work start, between SP_SetupWorkStart and
+  // SP_SetupWorkStartDone; SetPluginWorkData (PluginWorkData.h) makes them from a batch stream.
+  virtual void DoPluginSetPropChoiceValueCount(const QString& APropName, int ACount) = 0;
+  virtual void DoPluginSetPropChoiceValue(const QString& APropName, const QString& AChoiceID) = 0;
+  virtual void DoPluginSetPropTextBoxValue(const QString& APropName, const QString& ATextBoxID,
+                                           const QString& AValue) = 0;
+  virtual void DoPluginSetPropGridValueCount(const QString& APropName, int ACount) = 0;
+  virtual void DoPluginSetPropGridValue(const QString& APropName, const QString& AColID,
+                                        int ARowIdx, const QString& AValue) = 0;
+  virtual void DoPluginSetPropFileValue(const QString& APropName, const QString& APath) = 0;
 
   // ---- Entry points used outside the phases ----
   virtual void NP_WorkPath(const TPluginPassedReadInProps* APluginPassedReadInProps,
@@ -175,14 +159,6 @@ class TPluginStoredLibInfo : public TObject {
   // Brings the plug-in into memory; returns the handle, 0 when it cannot.
   virtual TkqLibHandle DoPluginLoad() = 0;
   virtual void DoPluginUnload() = 0;
-  virtual void DoPluginSetPropChoiceValueCount(const QString& APropName, int ACount) = 0;
-  virtual void DoPluginSetPropChoiceValue(const QString& APropName, const QString& AChoiceID) = 0;
-  virtual void DoPluginSetPropTextBoxValue(const QString& APropName, const QString& ATextBoxID,
-                                           const QString& AValue) = 0;
-  virtual void DoPluginSetPropGridValueCount(const QString& APropName, int ACount) = 0;
-  virtual void DoPluginSetPropGridValue(const QString& APropName, const QString& AColID,
-                                        int ARowIdx, const QString& AValue) = 0;
-  virtual void DoPluginSetPropFileValue(const QString& APropName, const QString& APath) = 0;
   virtual const TPluginInfo* DoPluginReturnInfo() = 0;
   virtual void DoPluginSetupInit() = 0;
   virtual void DoPluginSetupPreEdit() = 0;
@@ -205,8 +181,6 @@ class TPluginStoredLibInfo : public TObject {
   void SetExeInfoPaths() const;
   // Points PluginExeInfo away from this record's strings when it points at them.
   void ReleaseExeInfoPaths() const;
-  [[noreturn]] void RaisePropertyError(const QString& APropName, const QString& AWhat,
-                                       const QString& AErrorStr) const;
 
   TPluginInfoCopy FPluginInfoCopy;
   std::mutex FLoadLock;
@@ -215,7 +189,7 @@ class TPluginStoredLibInfo : public TObject {
   QString FPluginPath;
   QString FPluginPathName;
   QString FPluginShownName;
-  std::vector<std::unique_ptr<TPluginProperty>> FProperties;
+  TPluginPropertyTable FProperties{FPluginPathName, FPluginInfoCopy.StrID};
   bool FHasSingleChoice = false;
   bool FHasMultipleChoice = false;
   bool FHasTextBoxes = false;

@@ -115,7 +115,7 @@ void TPluginStoredLibInfoExternal::DoPluginSetupEdit() {
 
 void TPluginStoredLibInfoExternal::DoPluginSetupWorkStart() {
   CallExport<TProcPluginSetupWorkStart>("PluginSetupWorkStart", &PluginExeInfo,
-                                        &PluginExeRootBatchPath,
+                                        PluginExeRootBatchPathAddress(),
                                         &PluginExeCallBacks.Defaults.Batch);
 }
 

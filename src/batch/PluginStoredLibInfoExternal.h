@@ -12,6 +12,14 @@ class TPluginStoredLibInfoExternal : public TPluginStoredLibInfo {
   ~TPluginStoredLibInfoExternal() override;
   QString ClassName() const override { return QStringLiteral("TPluginStoredLibInfoExternal"); }
 
+  void DoPluginSetPropChoiceValueCount(const QString& APropName, int ACount) override;
+  void DoPluginSetPropChoiceValue(const QString& APropName, const QString& AChoiceID) override;
+  void DoPluginSetPropTextBoxValue(const QString& APropName, const QString& ATextBoxID,
+                                   const QString& AValue) override;
+  void DoPluginSetPropGridValueCount(const QString& APropName, int ACount) override;
+  void DoPluginSetPropGridValue(const QString& APropName, const QString& AColID, int ARowIdx,
+                                const QString& AValue) override;
+  void DoPluginSetPropFileValue(const QString& APropName, const QString& APath) override;
   void NP_WorkPath(const TPluginPassedReadInProps* APluginPassedReadInProps,
                    TPluginPassedWriteOutProps* APluginPassedWriteOutProps) override;
   void NP_VerifyPropTextBoxValue(const QString& APropName, const QString& ATextBoxID,
@@ -27,14 +35,6 @@ class TPluginStoredLibInfoExternal : public TPluginStoredLibInfo {
  protected:
   TkqLibHandle DoPluginLoad() override;
   void DoPluginUnload() override;
-  void DoPluginSetPropChoiceValueCount(const QString& APropName, int ACount) override;
-  void DoPluginSetPropChoiceValue(const QString& APropName, const QString& AChoiceID) override;
-  void DoPluginSetPropTextBoxValue(const QString& APropName, const QString& ATextBoxID,
-                                   const QString& AValue) override;
-  void DoPluginSetPropGridValueCount(const QString& APropName, int ACount) override;
-  void DoPluginSetPropGridValue(const QString& APropName, const QString& AColID, int ARowIdx,
-                                const QString& AValue) override;
-  void DoPluginSetPropFileValue(const QString& APropName, const QString& APath) override;
   const TPluginInfo* DoPluginReturnInfo() override;
   void DoPluginSetupInit() override;
   void DoPluginSetupPreEdit() override;

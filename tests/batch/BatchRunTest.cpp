@@ -1,16 +1,21 @@
-// Tests of TBatchRun: one run at a time, each worker thread finding its own registration, and
-// requested paths handed over once, in request order.
+// Tests of TBatchRun: one run at a time, the batch root it holds as plug-ins reach it, each
+// worker thread finding its own registration, and requested paths handed over once, in request
+// order.
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <barrier>
 #include <thread>
 #include <vector>
 
 #include "BatchTestSupport.h"
 #include "batch/BatchRun.h"
+#include "batch/PluginHostCallbacks.h"
 #include "foundation/Errors.h"
+#include "foundation/SealedFolder.h"
 
 namespace {
 
@@ -24,6 +29,33 @@ TEST(BatchRunTest, OnlyOneRunIsCurrentAtATime) {
   EXPECT_EQ(CurrentBatchRun.load(), nullptr);
   TBatchRun next;
   EXPECT_EQ(CurrentBatchRun.load(), &next);
+}
+
+// Plug-ins reach the root of the live run only: its path, the text whose address shared objects
+// keep until their work end, and the sealed folder, which is gone once the run lets go of it.
+TEST(BatchRunTest, PluginsReachTheRootTheRunHolds) {
+  const auto outside = [] {
+    EXPECT_EQ(GetPluginExeRootBatchPath(), QString());
+    EXPECT_EQ(QString::fromUtf16(*PluginExeRootBatchPathAddress()), QString());
+    EXPECT_THROW(PluginExeRootBatchFolder(), EFOpenError);
+  };
+  outside();
+  QTemporaryDir dir;
+  const QString root = dir.filePath("root") + u'/';
+  ASSERT_TRUE(QDir().mkpath(root));
+  {
+    TBatchRun run(TkqSealedFolder::Hold(root, TkqFolderIdentity()));
+    EXPECT_EQ(GetPluginExeRootBatchPath(), root);
+    const char16_t* const* address = PluginExeRootBatchPathAddress();
+    EXPECT_EQ(address, run.RootPathAddress());
+    EXPECT_EQ(PluginExeRootBatchFolder()->Path(), root);
+    run.ReleaseRoot();
+    EXPECT_THROW(PluginExeRootBatchFolder(), EFOpenError);
+    EXPECT_EQ(QString::fromUtf16(*address), root);  // the text outlives the folder
+  }
+  outside();
+  TBatchRun rootless;
+  EXPECT_THROW(rootless.RootFolder(), EFOpenError);
 }
 
 // Workers registered side by side each find their own path, an inner registration hides the

@@ -310,7 +310,6 @@ class EngineTest : public HostTest {
     HostTest::SetUp();
     Root = Dir.filePath("root") + u'/';
     ASSERT_TRUE(QDir().mkpath(Root));
-    SetPluginExeRootBatchPath(Root);  // as a batch sets it; plug-ins run without one see it too
     SetBatchLogWriter([this](const QString& AEntry) {
       {
         std::lock_guard guard(LogLock);

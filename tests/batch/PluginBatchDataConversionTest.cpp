@@ -17,7 +17,7 @@ class ConversionTest : public HostTest {
   // The batch stream of the test plug-in's property, from APerst when given.
   QByteArray Batch(const char* APropName, const QByteArray* APerst = nullptr) {
     TMemoryStream perst(APerst ? *APerst : QByteArray());
-    const TVisualPropType kind = Lib->GetPropertyByName(APropName)->VisualPropType();
+    const TVisualPropType kind = Lib->Properties().GetPropertyByName(APropName)->VisualPropType();
     std::unique_ptr<TMemoryStream> batch = CreatePluginBatchDataStream(
         GetPluginBatchDataConversion(kind), *Lib, APropName, APerst ? &perst : nullptr);
     EXPECT_EQ(batch->Position(), 0);
@@ -27,13 +27,13 @@ class ConversionTest : public HostTest {
 
   // Replaces the init stream of a property.
   void SetInit(const char* APropName, const QByteArray& ABytes) {
-    TMemoryStream* init = Lib->GetPluginInitData(APropName);
+    TMemoryStream* init = Lib->Properties().GetPluginInitData(APropName);
     init->Clear();
     init->Write(ABytes.constData(), ABytes.size());
   }
 
   void SetLevel(TPropGridIgnoreRowsLevel ALevel) {
-    static_cast<TPluginPropertyGrid*>(Lib->GetPropertyByName("Table"))
+    static_cast<TPluginPropertyGrid*>(Lib->Properties().GetPropertyByName("Table"))
         ->SetPropGridIgnoreRowsLevel(ALevel);
   }
 

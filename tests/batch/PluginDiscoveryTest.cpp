@@ -6,6 +6,7 @@
 
 #include "BatchTestSupport.h"
 #include "batch/PluginDiscovery.h"
+#include "batch/PluginWorkData.h"
 #include "batch/TestPluginPaths.h"
 #include "rtl/StringList.h"
 #include "testutil/Env.h"
@@ -58,7 +59,7 @@ TEST_F(DiscoveryTest, FindsTheBuiltInAndTheExampleAndDrivesThemToBatchData) {
 
   // The example's defaults, converted as the engine converts them before a batch.
   const auto batch = [](TPluginStoredLibInfo& ALib, const QString& AName) {
-    const TVisualPropType kind = ALib.GetPropertyByName(AName)->VisualPropType();
+    const TVisualPropType kind = ALib.Properties().GetPropertyByName(AName)->VisualPropType();
     return CreatePluginBatchDataStream(GetPluginBatchDataConversion(kind), ALib, AName, nullptr);
   };
   const QByteArray ini = ReadBytes(QFileInfo(ExampleNoopPath).path() + "/ExampleNoop.ini");
@@ -77,7 +78,7 @@ TEST_F(DiscoveryTest, FindsTheBuiltInAndTheExampleAndDrivesThemToBatchData) {
     lib->SP_SetupWorkStart();
     for (const auto& property : lib->Properties())
       if (property->VisualPropType() != vptCustom)
-        lib->SetPluginWorkData(property->PropName(), *batch(*lib, property->PropName()));
+        SetPluginWorkData(*lib, property->PropName(), *batch(*lib, property->PropName()));
     lib->SP_SetupWorkStartDone();
     lib->SP_SetupWorkEnd();
     lib->UnloadPlugin();

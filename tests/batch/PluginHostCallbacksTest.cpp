@@ -13,6 +13,7 @@
 #include "batch/PluginStoredLibInfoInternal.h"
 #include "batch/TestPluginPaths.h"
 #include "foundation/Errors.h"
+#include "foundation/SealedFolder.h"
 #include "foundation/StringBuilder.h"
 #include "foundation/Thread.h"
 #include "testutil/CaseName.h"
@@ -92,7 +93,7 @@ TEST_F(CallbackTest, DefaultsCallbacksOfUndeclaredKindsStayClosed) {
             Unassigned(QStringLiteral("Plugin (internal): \"%1\"").arg(record->PluginPathName()),
                        QStringLiteral("ExeAddPropGridColumn")));
   // The choice count went in before the refusal; the phase is closed again.
-  EXPECT_EQ(Bytes(*record->GetPluginInitData("Single")), Int32(0));
+  EXPECT_EQ(Bytes(*record->Properties().GetPluginInitData("Single")), Int32(0));
   EXPECT_EQ(PluginExeCurLib, nullptr);
   EXPECT_FALSE(IsExeHandlerAssigned(pehSetPropChoiceValueCount));
   EXPECT_EQ(MessageOf([] { ExeSetPropChoiceValueCount("Single", 1); }),
@@ -107,13 +108,12 @@ TEST_F(CallbackTest, ASharedObjectsCallOutsideItsPhaseFailsTheEntryPointThatMade
   probe->LoadPlugin();
   const QString root = Dir.filePath("root") + u'/';
   ASSERT_TRUE(QDir().mkpath(root));
-  SetPluginExeRootBatchPath(root);
   EXPECT_EQ(
       MessageOf([&] { probe->SP_SetupWorkStart(); }),
       Unassigned(QStringLiteral("Plugin (external)"), QStringLiteral("ExeRequestAddPathToBatch")));
 
   // Open, the same calls queue the root they were given, twice.
-  TBatchRun run;
+  TBatchRun run(TkqSealedFolder::Hold(root, TkqFolderIdentity()));
   SetExeBatchHandlersAssigned(true);
   probe->SP_SetupWorkStart();
   probe->SP_SetupWorkStart();
@@ -158,7 +158,8 @@ TEST_P(MetasTest, SetsTheIgnoreRowsLevelOfAGridPropertyOnly) {
   auto record = BuiltIn<TPluginInternal_Metas>("Metas");
   ASSERT_TRUE(record->SP_SetupInit());
   const QString path = record->PluginPathName();
-  const auto* grid = static_cast<TPluginPropertyGrid*>(record->GetPropertyByName("Grid"));
+  const auto* grid =
+      static_cast<TPluginPropertyGrid*>(record->Properties().GetPropertyByName("Grid"));
   const QString outcome = TPluginInternal_Metas::Outcome == QStringLiteral("(nothing raised)")
                               ? QString::number(grid->PropGridIgnoreRowsLevel())
                               : TPluginInternal_Metas::Outcome;
@@ -185,7 +186,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(CallbackTest, TheDefaultsCallbacksWriteTheInitStreamsOfEachKind) {
   TPluginStoredLibInfo& lib = LoadTestBuiltin();
-  const auto init = [&](const char* AName) { return Bytes(*lib.GetPluginInitData(AName)); };
+  const auto init = [&](const char* AName) {
+    return Bytes(*lib.Properties().GetPluginInitData(AName));
+  };
 
   EXPECT_EQ(init("Single"), Int32(3) + S8("A") + U8("Alpha") + OneByte(0) + S8("B") + U8("Beta") +
                                 OneByte(1) + S8("C") + U8("Gamma") + OneByte(1));
@@ -213,9 +216,9 @@ TEST_F(CallbackTest, DefaultsNameOnlyDeclaredPropertiesAndFilesThatMayBeMissing)
                            "\"%1\". \r\nCould not \"ExeSetPropTextBoxValueCount\"")
                 .arg(lib.PluginPathName()));
 
-  lib.GetPluginInitData("Settings")->Clear();
+  lib.Properties().GetPluginInitData("Settings")->Clear();
   ExeSetPropDefaultFileValue("Settings", "missing.ini", 3);
-  EXPECT_EQ(Bytes(*lib.GetPluginInitData("Settings")), U8("") + Int32(3));
+  EXPECT_EQ(Bytes(*lib.Properties().GetPluginInitData("Settings")), U8("") + Int32(3));
 
   lib.SetExeHandlersAssigned(false);
   PluginExeCurLib = nullptr;
@@ -253,12 +256,12 @@ TEST_F(CallbackTest, DefaultsWithANegativeCountOrIndexOrNoNameWriteNothing) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Error.toStdString());
-    const QByteArray before = Bytes(*lib.GetPluginInitData(c.Property));
+    const QByteArray before = Bytes(*lib.Properties().GetPluginInitData(c.Property));
     EXPECT_EQ(
         MessageOf([&] { GuardPluginExport(c.Call); }),
         QStringLiteral("%1:%2").arg(
             c.Error.startsWith(u'P') ? "Exception" : "EkqParamOutOfValidRangeError", c.Error));
-    EXPECT_EQ(Bytes(*lib.GetPluginInitData(c.Property)), before);
+    EXPECT_EQ(Bytes(*lib.Properties().GetPluginInitData(c.Property)), before);
   }
   lib.SetExeHandlersAssigned(false);
   PluginExeCurLib = nullptr;
@@ -287,7 +290,9 @@ class BatchCallbackTest : public CallbackTest {
  protected:
   void SetUp() override {
     CallbackTest::SetUp();
-    Run = std::make_unique<TBatchRun>();
+    Root = Dir.filePath("batch") + u'/';
+    ASSERT_TRUE(QDir().mkpath(Root));
+    Run = std::make_unique<TBatchRun>(TkqSealedFolder::Hold(Root, TkqFolderIdentity()));
     SetExeBatchHandlersAssigned(true);
   }
   void TearDown() override {
@@ -301,6 +306,7 @@ class BatchCallbackTest : public CallbackTest {
   }
   void Unregister() { Registration.reset(); }
 
+  QString Root;  // the run's batch root
   std::unique_ptr<TBatchRun> Run;
   std::optional<TBatchWorkerRegistration> Registration;
 };
@@ -399,10 +405,7 @@ TEST_F(BatchCallbackTest, ALongReportIsReadOnlyAsFarAsItIsKept) {
 // the refused requests count too. A scope inside another counts its own.
 TEST_F(BatchCallbackTest, ACallsReportsAreBoundedInNumber) {
   TPluginStoredLibInfo& lib = LoadTestBuiltin();
-  const QString root = Dir.filePath("batch") + u'/';
-  ASSERT_TRUE(QDir().mkpath(root));
-  SetPluginExeRootBatchPath(root);
-  Register(lib, root + "a.txt");
+  Register(lib, Root + "a.txt");
   {
     const TPluginReportScope outer(QStringLiteral("/plugins/p.so"), QString());
     for (int i = 0; i < kqWorkPathReportsMax - 1; ++i) ExeHandleWorkPathErrorMsg("e", "");
@@ -442,7 +445,6 @@ TEST_F(BatchCallbackTest, ASharedObjectReportsFromItsWorkerThread) {
   auto noop = External(ExampleNoopPath);
   ASSERT_TRUE(noop->SP_SetupInit());
   noop->LoadPlugin();
-  SetPluginExeRootBatchPath(QStringLiteral("/batch/"));
   noop->SP_SetupWorkStart();
 
   const auto work = [&](const QString& APath) {

@@ -1,6 +1,5 @@
-// Tests of plug-in properties: ignored grid rows, stored grid cells, property lookups and their
-// error texts, and pushing batch data into a plug-in. Fixture, where a plug-in is needed:
-// HostTest with the recording built-in.
+// Tests of plug-in properties: ignored grid rows, stored grid cells, the kind texts, and a
+// record's properties. Fixture, where a plug-in is needed: HostTest with the recording built-in.
 
 #include <climits>
 
@@ -105,117 +104,38 @@ TEST(GridCellsTest, CellsOutsideTheColumnsOrAboveTheFirstRowAreSkipped) {
   EXPECT_THROW(StreamReadGridCells(shortened, 2, [](int, int, QString&) {}), EReadError);
 }
 
-// ---- Property operations ----
+// ---- Kind texts ----
+
+TEST(KindTextTest, NamesEachKindAndRefusesAnyOther) {
+  EXPECT_EQ(inpSLC_VisualPropTypeToStr(vtpChoiceMultiple), QStringLiteral("ChoiceMultiple"));
+  EXPECT_EQ(inpSLC_VisualPropTypeToStr(vptCustom), QStringLiteral("Custom"));
+  try {
+    inpSLC_VisualPropTypeToStr(7);
+    ADD_FAILURE() << "no error";
+  } catch (const Exception& E) {
+    EXPECT_EQ(E.Message(),
+              QStringLiteral("\"inpSLC_VisualPropTypeToStr\" conversion does not seem to fit with "
+                             "\"TVisualPropAllTypes\" as expected"));
+  }
+}
+
+// ---- The record's properties ----
 
 using PropertyTest = HostTest;
 
-TEST_F(PropertyTest, LookupsNameThePropertyThePluginAndTheCaller) {
+// The record's table names the record's plug-in: its StrID in the ids, its path in the errors.
+TEST_F(PropertyTest, ARecordsPropertiesNameItsPlugin) {
   TPluginStoredLibInfo& lib = LoadTestBuiltin();
-  const QString path = lib.PluginPathName();
-
-  lib.AddProperty("Single", vptGrid, 0, "Again", "", "");
   EXPECT_EQ(lib.Properties().size(), 6u);
-  EXPECT_EQ(lib.GetPropertyByName("Single")->VisualPropType(), vtpChoiceSingle);
-  EXPECT_NE(dynamic_cast<TPluginPropertyGrid*>(lib.GetPropertyByName("Table")), nullptr);
-  EXPECT_EQ(lib.GetPropertyIDString("Boxes"), QStringLiteral("test_TestBuiltin_TextBoxes_Boxes"));
-  EXPECT_EQ(lib.GetPropNameIndex("single", false, ""), -1);
-  EXPECT_EQ(lib.GetPropertyByNameAndValType("Single", vptGrid, false, ""), nullptr);
-
-  const auto message = [](const std::function<void()>& ACall) {
-    try {
-      ACall();
-    } catch (const Exception& E) {
-      return E.Message();
-    }
-    return QString();
-  };
-  EXPECT_EQ(message([&] { lib.GetPluginInitData("None"); }),
-            QStringLiteral("Property: \"None\" does not seem to exist in plugin: \"%1\". \r\n"
-                           "Plugin init data could not be retrieved")
-                .arg(path));
-  EXPECT_EQ(message([&] { lib.GetPropertyIDString("None"); }),
-            QStringLiteral("Property: \"None\" does not seem to exist in plugin: \"%1\". \r\n"
-                           "Plugin property identification string could not be located")
-                .arg(path));
-  EXPECT_EQ(
-      message([&] { lib.GetPropertyByNameAndValType("Single", vptFile, true, "Tail"); }),
-      QStringLiteral("Property: \"Single\" found, but the type did not match: \"%1\". \r\nTail")
-          .arg(path));
-  EXPECT_EQ(message([] { inpSLC_VisualPropTypeToStr(7); }),
-            QStringLiteral("\"inpSLC_VisualPropTypeToStr\" conversion does not seem to fit with "
-                           "\"TVisualPropAllTypes\" as expected"));
-}
-
-// ---- Pushing batch data ----
-
-struct WorkDataCase {
-  const char* Name;
-  const char* PropName;
-  QByteArray Stream;
-  QStringList Calls;
-};
-
-class WorkDataTest : public HostTest, public testing::WithParamInterface<WorkDataCase> {};
-
-TEST_P(WorkDataTest, MakesTheSetterCallsOfTheKind) {
-  TPluginStoredLibInfo& lib = LoadTestBuiltin();
-  TMemoryStream stream(GetParam().Stream);
-  lib.SetPluginWorkData(GetParam().PropName, stream);
-  EXPECT_EQ(TestBuiltinCalls(), GetParam().Calls);
-  EXPECT_EQ(stream.Position(), 0);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, WorkDataTest,
-    testing::Values(
-        WorkDataCase{"SingleChoiceNone", "Single", S8(""), {"Choice Single []"}},
-        WorkDataCase{"SingleChoice", "Single", S8("B"), {"Choice Single [B]"}},
-        WorkDataCase{"MultipleChoiceNone", "Multiple", Int32(0), {"ChoiceCount Multiple 0"}},
-        WorkDataCase{"MultipleChoiceTwo",
-                     "Multiple",
-                     Int32(2) + S8("X") + S8("Z"),
-                     {"ChoiceCount Multiple 2", "Choice Multiple [X]", "Choice Multiple [Z]"}},
-        WorkDataCase{"TextBoxesInUtf8AndCodePage",
-                     "Boxes",
-                     Int32(2) + S8("NAME") + U8(QStringLiteral("Zoë")) + S8("NOTE") +
-                         S8("\xE9t\xE9"),  // a text without signature is code-page text
-                     {QStringLiteral("TextBox Boxes NAME [Zoë]"),
-                      QStringLiteral("TextBox Boxes NOTE [été]")}},
-        WorkDataCase{"Grid",
-                     "Table",
-                     Int32(2) + S8("MODE") + Int32(0) + Int32(0) + U8("auto") + S8("") + Int32(1) +
-                         Int32(0) + U8("b"),
-                     {"GridCount Table 2", "Grid Table MODE 0 [auto]", "Grid Table  0 [b]"}},
-        WorkDataCase{"CustomKindMakesNoCall", "Extra", QByteArray(), {}}),
-    TCaseName());
-
-TEST_F(PropertyTest, EachFilePropertyGetsAFileOfItsOwn) {
-  TPluginStoredLibInfo& lib = LoadTestBuiltin();
-  TMemoryStream first(U8(QStringLiteral("[A]\r\nx=ü\r\n")));
-  TMemoryStream second(S8("\xFC"));
-  lib.SetPluginWorkData("Settings", first);
-  lib.SetPluginWorkData("Settings", second);
-  EXPECT_EQ(TestBuiltinCalls(),
-            (QStringList{QStringLiteral("File Settings prop1.val [[A]\r\nx=ü\r\n]"),
-                         QStringLiteral("File Settings prop2.val [ü]")}));
-  // The files hold UTF-8 without a signature.
-  EXPECT_EQ(ReadBytes(kqAppDirTemp + "prop2.val"), QByteArray("\xC3\xBC"));
-}
-
-TEST_F(PropertyTest, DamagedCountsRaiseBeforeAnyCall) {
-  TPluginStoredLibInfo& lib = LoadTestBuiltin();
-  for (const auto& [name, bytes] :
-       {std::pair{"Multiple", Int32(-1)}, std::pair{"Multiple", Int32(6) + S8("X")},
-        std::pair{"Boxes", Int32(0x7fffffff) + S8("NAME")}, std::pair{"Table", Int32(9)}}) {
-    TMemoryStream stream(bytes);
-    EXPECT_THROW(lib.SetPluginWorkData(name, stream), EReadError) << name;
+  EXPECT_EQ(lib.Properties().GetPropertyIDString("Boxes"),
+            QStringLiteral("test_TestBuiltin_TextBoxes_Boxes"));
+  try {
+    lib.Properties().GetPropertyByName("None");
+    ADD_FAILURE() << "no error";
+  } catch (const Exception& E) {
+    EXPECT_TRUE(E.Message().contains("\"" + lib.PluginPathName() + "\""))
+        << E.Message().toStdString();
   }
-  EXPECT_TRUE(TestBuiltinCalls().isEmpty());
-
-  TMemoryStream shortened(Int32(1) + S8("X"));  // the count fits, the item runs out
-  EXPECT_THROW(lib.SetPluginWorkData("Boxes", shortened), EReadError);
-  TMemoryStream any;
-  EXPECT_THROW(lib.SetPluginWorkData("None", any), Exception);
 }
 
 }  // namespace

@@ -137,7 +137,8 @@ TEST_F(FormFrontActionsTest, TheTableShortcutsWorkOnTheFocusedGridsRows) {
   grid.SetFixedCols(0);
   grid.SetFixedRows(1);
   TPropGrid data(grid);
-  TMemoryStream& init = item.PluginLibRef->GetPropertyByName("Simple")->InitStreamData();
+  TMemoryStream& init =
+      item.PluginLibRef->Properties().GetPropertyByName("Simple")->InitStreamData();
   init.SetPosition(0);
   data.LoadInitData(init, {});
   stored->SetPosition(0);

@@ -127,8 +127,10 @@ TEST_F(FormFrontTest, BuildsSavesReopensAndRunsAProject) {
 
 // The example plug-in's init data of AProp.
 TMemoryStream& ExampleInit(const QString& AProp) {
-  TMemoryStream& init =
-      FindPluginByStrID("brindle_example_noop")->GetPropertyByName(AProp)->InitStreamData();
+  TMemoryStream& init = FindPluginByStrID("brindle_example_noop")
+                            ->Properties()
+                            .GetPropertyByName(AProp)
+                            ->InitStreamData();
   init.SetPosition(0);
   return init;
 }

@@ -36,7 +36,7 @@ class PropertyEditorFixture : public AppWindowsTest {
   QByteArray Batch(const QString& AProp, const QByteArray& AStored) {
     TMemoryStream stored(AStored);
     const TFrameCommonPluginClass& frameClass =
-        GetPluginPropFrameClass(plugin_->GetPropertyByName(AProp)->VisualPropType());
+        GetPluginPropFrameClass(plugin_->Properties().GetPropertyByName(AProp)->VisualPropType());
     return frameClass.CreatePluginBatchDataStream(*plugin_, AProp, &stored)->Bytes();
   }
 

@@ -150,7 +150,7 @@ bool TFramePluginsSetupOptionGrid::QueryCloseFrame() {
   TStringList cells;
   for (int i = 0; i < grid.GetCellCount(true); ++i) cells.Add(grid.GetCellValue(i, true));
   const auto& property = static_cast<const TPluginPropertyGrid&>(
-      *F_PropPlugin_CurPSLI->GetPropertyByName(F_PropShared_PropName));
+      *F_PropPlugin_CurPSLI->Properties().GetPropertyByName(F_PropShared_PropName));
   const std::unique_ptr<TStringList> kept = property.GetRealValues(cells, columns, true);
   WithPluginLoaded([&](TPluginStoredLibInfo& APlugin) {
     int position = 0;

@@ -45,7 +45,7 @@ const TFrameCommonPluginClass& GetPluginPropFrameClass(TVisualPropType AVisualPr
 
 TFrameCommonPlugin* OpenPluginPropFrame(TPluginStoredLibInfo& APlugin, const QString& APropName,
                                         TMemoryStream* APerstStream, QWidget& AParent) {
-  const TPluginProperty* property = APlugin.GetPropertyByName(APropName);
+  const TPluginProperty* property = APlugin.Properties().GetPropertyByName(APropName);
   std::unique_ptr<TFrameCommonPlugin> frame(
       GetPluginPropFrameClass(property->VisualPropType()).Create());
   frame->setObjectName(QStringLiteral("frm") + APropName);

@@ -20,9 +20,10 @@ void TFrameCommonPlugin::DoInitData(TMemoryStream& AStream, const QString& AProp
 }
 
 bool TFrameCommonPlugin::HasReadyService(quint32 AService) const {
-  return F_PropPlugin_CurPSLI == nullptr ||
-         (F_PropPlugin_CurPSLI->GetPropertyByName(F_PropShared_PropName)->ReadyServices() &
-          AService);
+  return F_PropPlugin_CurPSLI == nullptr || (F_PropPlugin_CurPSLI->Properties()
+                                                 .GetPropertyByName(F_PropShared_PropName)
+                                                 ->ReadyServices() &
+                                             AService);
 }
 
 bool TFrameCommonPlugin::Can_ServiceRequest_InsertFilePath() const {

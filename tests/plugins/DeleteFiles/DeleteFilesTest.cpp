@@ -32,7 +32,7 @@ TEST_F(DeleteAndNoOpTest, WhatTheDeleterCannotDeleteIsReportedAndKeepsItsPath) {
   TPluginStoredLibInfo* deleter = Builtin("DeleteFiles");
   Make({"sub/x.txt"});
   {
-    TFakeHost host(*deleter, {});
+    TFakeHost host(Root, *deleter, {});
     EXPECT_EQ(host.Work(Root + "sub/"), Root + "sub/");
   }
 

@@ -236,7 +236,7 @@ TEST_F(FtpUploaderTest, AFileThatIsNoRegularFileIsReportedAndNotUploaded) {
   const QString outside = Dir.filePath("id_rsa");
   WriteBytes(outside, "SECRET");
   ASSERT_TRUE(MakeLinkAndPipe(outside, Root + "notes.txt", Root + "pipe.txt"));
-  TFakeHost host(*Uploader,
+  TFakeHost host(Root, *Uploader,
                  {{"FtpServersUploadList", GridBatch(kFtpUploaderColumns, Cells({To(server)}))}});
   host.Work(Root + "notes.txt");
   host.Work(Root + "pipe.txt");

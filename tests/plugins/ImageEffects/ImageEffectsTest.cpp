@@ -241,13 +241,14 @@ TEST_F(ImageEffectsTest, WritesNoCopyThroughALinkAndReadsNoSourceThroughOne) {
   ASSERT_TRUE(QFile::link(outside + "g.bmp", Root + "g.bmp"));
   const QByteArray glyph = ReadBytes(outside + "g.bmp");
   {
-    TFakeHost host(*Effects, {{"SimpleEffects", Int32(0)},
-                              {"AdvancedFeatures",
-                               U8("[GalleryOptions]\r\nPicturesMake=1\r\nPicturesWidth=20\r\n")}});
+    TFakeHost host(
+        Root, *Effects,
+        {{"SimpleEffects", Int32(0)},
+         {"AdvancedFeatures", U8("[GalleryOptions]\r\nPicturesMake=1\r\nPicturesWidth=20\r\n")}});
     for (const char* name : {"p.png", "l.png", "pipe.png"}) host.Work(Root + name);
   }
   {
-    TFakeHost host(*Effects, {{"SimpleEffects", Int32(1) + S8("CONVERT_TO_DISABLED")}});
+    TFakeHost host(Root, *Effects, {{"SimpleEffects", Int32(1) + S8("CONVERT_TO_DISABLED")}});
     host.Work(Root + "g.bmp");
   }
   EXPECT_EQ(ReadBytes(outside + "victim.txt"), "keep");

@@ -216,7 +216,7 @@ TEST_F(ListDirInHtmlTest, EscapesNamesInTextAttributesAddressesAndTheScript) {
     // The batch never hands over a folder of such a name, so the page of its own is asked for.
     QList<QPair<QString, QByteArray>> props = Data({"SHOW_FILE_EXTENSION"}, "");
     props.removeAt(1);  // the exclusions, whose stored stream is no batch stream
-    TFakeHost(*Lister, props).Work(Root + "a<b>&\"c/");
+    TFakeHost(Root, *Lister, props).Work(Root + "a<b>&\"c/");
   }
   const QString page = Page("index.htm");
   const QString folderPage = Page("a<b>&\"c/index.htm");

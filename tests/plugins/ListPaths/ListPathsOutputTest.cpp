@@ -7,7 +7,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 
-#include "batch/PluginHostCallbacks.h"
+#include "batch/BatchRun.h"
 #include "foundation/Files.h"
 #include "foundation/SealedFolder.h"
 #include "plugins/ListPaths/ListPathsOutput.h"
@@ -28,12 +28,13 @@ class ListPathsOutputTest : public testing::Test {
     Outside = Dir.filePath("outside/");
     ASSERT_TRUE(QDir().mkpath(Root) && QDir().mkpath(Outside));
     WriteBytes(Outside + "kept.txt", "kept");
-    SetPluginExeRootBatchPath(Root);
+    Run = std::make_unique<TBatchRun>(TkqSealedFolder::Hold(Root, TkqFolderIdentity()));
   }
 
   QTemporaryDir Dir;
   QString Root;
   QString Outside;
+  std::unique_ptr<TBatchRun> Run;  // holds the batch root, as a batch does
 };
 
 struct AppendCase {

@@ -25,7 +25,7 @@ class PathNameFixerTest : public BuiltinTest {
   // The fixer's work on ARelPath with the rule rows ARules; returns the path handed on,
   // relative to the root.
   QString Fix(const QList<QStringList>& ARules, const QString& ARelPath) {
-    TFakeHost host(*Fixer, {{"NameAlterations", GridBatch(kNameAlterationColumns, ARules)}});
+    TFakeHost host(Root, *Fixer, {{"NameAlterations", GridBatch(kNameAlterationColumns, ARules)}});
     const QString out = host.Work(Root + ARelPath);
     EXPECT_TRUE(out.startsWith(Root)) << out.toStdString();
     return out.mid(Root.size());

@@ -32,7 +32,7 @@ class RunOtherTest : public BuiltinTest {
   }
 
   void RunRows(const QList<QStringList>& ARows, const QStringList& ARelPaths) {
-    TFakeHost host(*Runner, {{"RunOtherList", GridBatch(kRunOtherColumns, ARows)}});
+    TFakeHost host(Root, *Runner, {{"RunOtherList", GridBatch(kRunOtherColumns, ARows)}});
     for (const QString& path : ARelPaths) EXPECT_EQ(host.Work(Root + path), Root + path);
   }
 
@@ -90,8 +90,9 @@ TEST_F(RunOtherTest, RunsEachRowInItsProgramsFolderAndGoesOnPastOneThatCannotSta
 
 TEST_F(RunOtherTest, ValuesOfAnUnknownColumnChangeNothing) {
   Make({"a.txt"});
-  TFakeHost host(*Runner, {{"RunOtherList", GridBatch({"APP_RUN_PATH", "NOTES", "PARAMETERS"},
-                                                      {{Recorder, "/usr/bin/false", "?FP?"}})}});
+  TFakeHost host(Root, *Runner,
+                 {{"RunOtherList", GridBatch({"APP_RUN_PATH", "NOTES", "PARAMETERS"},
+                                             {{Recorder, "/usr/bin/false", "?FP?"}})}});
   host.Work(Root + "a.txt");
   EXPECT_EQ(Calls(), (QStringList{QDir(Bin).canonicalPath(), Root + "a.txt"}));
 }

@@ -132,7 +132,7 @@ class SendEmailTest : public BuiltinTest {
   }
 
   void SendRows(const QList<QStringList>& ARows, const QStringList& APaths = {"report.bin"}) {
-    TFakeHost host(*Sender, {{"SendEmailList", GridBatch(kSendEmailColumns, ARows)}});
+    TFakeHost host(Root, *Sender, {{"SendEmailList", GridBatch(kSendEmailColumns, ARows)}});
     for (const QString& path : APaths) EXPECT_EQ(host.Work(Root + path), Root + path);
   }
 

@@ -57,7 +57,7 @@ class TextReplacerTest : public BuiltinTest {
   QByteArray Replace(const TRows& ASimple, const TRows& ARegex, const QByteArray& AGeneral,
                      const QByteArray& ABefore) {
     WriteBytes(File, ABefore);
-    TFakeHost host(*Replacer, Props(ASimple, ARegex, AGeneral));
+    TFakeHost host(Root, *Replacer, Props(ASimple, ARegex, AGeneral));
     EXPECT_EQ(host.Work(File), File);  // the path goes on under its name
     return ReadBytes(File);
   }
@@ -230,7 +230,7 @@ INSTANTIATE_TEST_SUITE_P(
     TCaseName());
 
 TEST_F(TextReplacerTest, AFileWithoutRowsIsNotTouched) {
-  TFakeHost host(*Replacer, Props({}, {}, kEscapesInMatch));
+  TFakeHost host(Root, *Replacer, Props({}, {}, kEscapesInMatch));
   EXPECT_EQ(host.Work(Root + "missing.txt"), Root + "missing.txt");
   EXPECT_FALSE(QFile::exists(Root + "missing.txt"));
   EXPECT_TRUE(Errors().isEmpty());
@@ -248,7 +248,7 @@ TEST_F(TextReplacerTest, WhatIsNoRegularFileBelowTheRootIsReportedAndLeftAlone) 
   ASSERT_TRUE(QFile::link(Dir.filePath("elsewhere"), Root + "linked"));
   ASSERT_EQ(::mkfifo(QFile::encodeName(Root + "pipe.txt").constData(), 0600), 0);
   ASSERT_TRUE(QDir().mkpath(Root + "sub"));
-  TFakeHost host(*Replacer, Props({{"True", "a", "b"}}, {}));
+  TFakeHost host(Root, *Replacer, Props({{"True", "a", "b"}}, {}));
   const QString link =
       QStringLiteral("it is or passes a symbolic link, which is never followed there");
   const QString notRegular =
@@ -275,7 +275,7 @@ TEST_F(TextReplacerTest, AFailedWriteIsReportedAndLeavesTheFileAsItWas) {
   const QByteArray before = QByteArray("abc").repeated(100);
   WriteBytes(File, before);
   {
-    TFakeHost host(*Replacer, Props({{"True", "a", "bb"}}, {{"", "(", ""}}));
+    TFakeHost host(Root, *Replacer, Props({{"True", "a", "bb"}}, {{"", "(", ""}}));
     const TFileSizeLimit limit(before.size() + 1);
     host.Work(File);
   }

@@ -272,7 +272,7 @@ TEST_F(WebPageOptimizerTest, ALinkIsReportedAndNeverWrittenThrough) {
   const QString outside = Dir.filePath("outside.html");
   WriteBytes(outside, "<p>  kept</p>");
   ASSERT_TRUE(QFile::link(outside, Root + "link.html"));
-  TFakeHost(*Optimizer, {}).Work(Root + "link.html");
+  TFakeHost(Root, *Optimizer, {}).Work(Root + "link.html");
   EXPECT_EQ(ReadBytes(outside), "<p>  kept</p>");
   EXPECT_EQ(Log(), QStringList{ReportedError(Optimizer, Root + "link.html",
                                              "Cannot open \"" + Root +
@@ -284,7 +284,7 @@ TEST_F(WebPageOptimizerTest, ALinkIsReportedAndNeverWrittenThrough) {
 TEST_F(WebPageOptimizerTest, WhatCannotBeReadIsReported) {
   Make({"sub/"});
   {
-    TFakeHost host(*Optimizer, {});
+    TFakeHost host(Root, *Optimizer, {});
     host.Work(Root + "sub/");
   }
   const QStringList log = Log();

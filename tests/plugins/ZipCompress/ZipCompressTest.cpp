@@ -13,7 +13,8 @@
 #include <QStandardPaths>
 
 #include "batch/PluginHostCallbacks.h"
-#include "plugins/ZipCompress/ZipArchive.h"
+#include "foundation/SealedFolder.h"
+#include "plugins//ZipCompress/ZipArchive.h"
 #include "plugins/common/FakeHost.h"
 #include "plugins/common/RefusedPaths.h"
 #include "testutil/Env.h"
@@ -51,7 +52,7 @@ class ZipCompressTest : public BuiltinTest {
   // The compressor's work on ARelPath; the path must go on as it was. Returns the paths it
   // requested, relative to the root.
   QStringList Zip(const QString& ARelPath) {
-    TFakeHost host(*Zipper, {});
+    TFakeHost host(Root, *Zipper, {});
     EXPECT_EQ(host.Work(Root + ARelPath), Root + ARelPath);
     QStringList requested = host.Requested();
     for (QString& path : requested) path.remove(0, Root.size());
@@ -130,10 +131,11 @@ TEST_F(ZipCompressTest, AnExistingArchiveIsAddedToAndAnEntryOfTheSameNameReplace
   WriteBytes(Root + "a.txt", "first");
   Zip("a.txt");
   const QByteArray first = ReadBytes(Root + "a.txt.zip");
-  EXPECT_TRUE(TZipArchive(PluginExeRootBatchFolder(), Root + "a.txt.zip").Close());
+  const auto root = TkqSealedFolder::Hold(Root, TkqFolderIdentity());
+  EXPECT_TRUE(TZipArchive(root, Root + "a.txt.zip").Close());
   EXPECT_EQ(ReadBytes(Root + "a.txt.zip"), first);  // nothing added leaves it as it is
   Make({"b.txt"});
-  TZipArchive added(PluginExeRootBatchFolder(), Root + "a.txt.zip");
+  TZipArchive added(root, Root + "a.txt.zip");
   added.Add(Root + "b.txt", "b.txt");
   added.Close();
   WriteBytes(Root + "a.txt", "second");

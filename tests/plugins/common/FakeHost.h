@@ -1,8 +1,9 @@
 #pragma once
 
 // A stand-in for the engine around one built-in, for tests that call its work path by path in
-// the test's own thread: the batch callbacks open, the thread registered as the plug-in's worker
-// during each call, reported errors in the batch log writer and requested paths kept.
+// the test's own thread: a run on the batch root, the batch callbacks open, the thread registered
+// as the plug-in's worker during each call, reported errors in the batch log writer and
+// requested paths kept.
 
 #include <QList>
 #include <QPair>
@@ -11,6 +12,8 @@
 #include "PluginTestSupport.h"
 #include "batch/BatchRun.h"
 #include "batch/BatchWorkPath.h"
+#include "batch/PluginWorkData.h"
+#include "foundation/SealedFolder.h"
 #include "foundation/Thread.h"
 #include "rtl/StringList.h"
 
@@ -48,9 +51,11 @@ inline QStringList VerifyGridRows(TPluginStoredLibInfo& APlugin, const QString& 
 
 class TFakeHost {
  public:
-  // Starts the plug-in's work phase and pushes the batch streams AProps (name, stream).
-  TFakeHost(TPluginStoredLibInfo& APlugin, const QList<QPair<QString, QByteArray>>& AProps)
-      : FPlugin(APlugin) {
+  // Makes a run on the folder ARoot, starts the plug-in's work phase and pushes the batch streams
+  // AProps (name, stream).
+  TFakeHost(const QString& ARoot, TPluginStoredLibInfo& APlugin,
+            const QList<QPair<QString, QByteArray>>& AProps)
+      : FRun(TkqSealedFolder::Hold(ARoot, TkqFolderIdentity())), FPlugin(APlugin) {
     SetExeBatchHandlersAssigned(true);
     FPlugin.LoadPlugin();
     FPlugin.SP_SetupWorkStart();
@@ -58,7 +63,7 @@ class TFakeHost {
       TMemoryStream stream;
       stream.WriteBuffer(bytes.constData(), bytes.size());
       stream.SetPosition(0);
-      FPlugin.SetPluginWorkData(name, stream);
+      SetPluginWorkData(FPlugin, name, stream);
     }
     FPlugin.SP_SetupWorkStartDone();
   }
