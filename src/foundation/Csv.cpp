@@ -5,17 +5,12 @@
 #include <algorithm>
 
 #include "foundation/StringHelpers.h"
+#include "foundation/TextBasics.h"
 
 namespace {
 
-const QString kCRLF = QStringLiteral("\r\n");
-const QString kLF = QStringLiteral("\n");
 const QString kDoubleQuote = QStringLiteral("\"");
 constexpr QChar kQuote = u'"';
-
-int Len(const QString& AStr) {
-  return int(AStr.size());
-}
 
 QString CellToCSV(const QString& ACell, const QString& ASep, bool AReplaceLineBreaks) {
   QString cell = StrReplaceLineBreaks(Trim(ACell), kCRLF);

@@ -67,7 +67,7 @@ bool LiesIn(int AFolder, const struct stat& AOuter) {
 
 // The folder AName of AAt, made private to the user when missing; refused when it is a link or
 // not the user's.
-TkqFileHandle OpenPrivateFolder(int AAt, const char* AName) {
+TkqFileHandle OpenPrivateFolderAt(int AAt, const char* AName) {
   if (::mkdirat(AAt, AName, 0700) != 0 && errno != EEXIST) return TkqFileHandle();
   TkqFileHandle folder = OpenFolderAt(AAt, AName);
   if (!folder.Valid()) return folder;
@@ -87,11 +87,11 @@ TkqFileHandle TrashAtTop(int ATop) {
       (shared.st_mode & S_ISVTX)) {
     const TkqFileHandle admin = OpenFolderAt(ATop, ".Trash");
     if (admin.Valid()) {
-      TkqFileHandle own = OpenPrivateFolder(admin.Handle(), uid.constData());
+      TkqFileHandle own = OpenPrivateFolderAt(admin.Handle(), uid.constData());
       if (own.Valid()) return own;
     }
   }
-  return OpenPrivateFolder(ATop, (".Trash-" + uid).constData());
+  return OpenPrivateFolderAt(ATop, (".Trash-" + uid).constData());
 }
 
 QByteArray TrashInfo(const QByteArray& APath) {
@@ -99,7 +99,7 @@ QByteArray TrashInfo(const QByteArray& APath) {
          "\nDeletionDate=" + QDateTime::currentDateTime().toString(Qt::ISODate).toLatin1() + '\n';
 }
 
-bool WriteAll(int AFile, const QByteArray& ABytes) {
+bool TryWriteAll(int AFile, const QByteArray& ABytes) {
   qsizetype done = 0;
   while (done < ABytes.size()) {
     const ssize_t written = ::write(AFile, ABytes.constData() + done, size_t(ABytes.size() - done));
@@ -168,8 +168,8 @@ TkqFolderTrash::TkqFolderTrash(const TkqSealedFolder& AFolder) : FFolder(AFolder
 }
 
 void TkqFolderTrash::OpenTrash(int ATrash) {
-  FFiles = OpenPrivateFolder(ATrash, "files");
-  FInfo = OpenPrivateFolder(ATrash, "info");
+  FFiles = OpenPrivateFolderAt(ATrash, "files");
+  FInfo = OpenPrivateFolderAt(ATrash, "info");
 }
 
 bool TkqFolderTrash::Move(const QByteArray& ANative) const {
@@ -185,7 +185,7 @@ bool TkqFolderTrash::Move(const QByteArray& ANative) const {
                                       O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (!info.Valid() && errno == EEXIST) continue;
     if (!info.Valid()) return false;
-    if (WriteAll(info.Handle(), TrashInfo(path)) &&
+    if (TryWriteAll(info.Handle(), TrashInfo(path)) &&
         RenameAtNoReplace(FFolder.Handle(), ANative.constData(), FFiles.Handle(), name.constData()))
       return true;
     const int error = errno;

@@ -160,7 +160,7 @@ TkqSealedEntry EntryOf(const struct stat& AInfo) {
   return entry;
 }
 
-void WriteAll(int AFile, const QByteArray& ABytes, const QString& APath) {
+void WriteAllOrRaise(int AFile, const QByteArray& ABytes, const QString& APath) {
   const char* data = ABytes.constData();
   qsizetype left = ABytes.size();
   while (left > 0) {
@@ -404,12 +404,12 @@ void TkqSealedFolder::WriteReplacing(const QString& APath, const QByteArray& ABy
 TkqSealedFolder::TReplacement TkqSealedFolder::WriteReplacement(const QString& APath,
                                                                 const QByteArray& ABytes) const {
   TReplacement replacement = CreateReplacement(APath);
-  WriteAll(replacement.Handle(), ABytes, APath);
+  WriteAllOrRaise(replacement.Handle(), ABytes, APath);
   return replacement;
 }
 
 void TkqSealedFolder::Append(const QString& APath, const QByteArray& ABytes) const {
-  WriteAll(OpenAppend(APath).Handle(), ABytes, APath);
+  WriteAllOrRaise(OpenAppend(APath).Handle(), ABytes, APath);
 }
 
 TkqFileHandle TkqSealedFolder::OpenAppend(const QString& APath) const {

@@ -6,23 +6,18 @@
 
 #include "foundation/Errors.h"
 #include "foundation/IntMath.h"
+#include "foundation/TextBasics.h"
 #include "rtl/StringList.h"
 
 namespace {
 
 const QString kCR = QStringLiteral("\r");
-const QString kLF = QStringLiteral("\n");
-const QString kCRLF = QStringLiteral("\r\n");
 
 // True when AIndex is a valid index of ACount items; a debug assertion otherwise.
 bool IndexValid(int AIndex, qsizetype ACount) {
   const bool valid = AIndex >= 0 && AIndex < ACount;
   Q_ASSERT_X(valid, "StringHelpers", "array index out of range");
   return valid;
-}
-
-int Len(const QString& AStr) {
-  return int(AStr.size());
 }
 
 // True when ASub occurs at APos of AText (an empty ASub occurs at 1 .. Length + 1).

@@ -20,9 +20,10 @@
 
 namespace {
 
-const QString kSection = QStringLiteral("__FrontMain_BatchRoot");
-const QStringList kTranslated = {"gbGeneral", "lblStatK",  "lblStartK", "lblTUK", "lblPTDK",
-                                 "lblBIDK",   "gbRuntime", "lblMWT",    "btnUSR"};
+const QString kBatchRootSection = QStringLiteral("__FrontMain_BatchRoot");
+const QStringList kBatchRootTranslated = {"gbGeneral", "lblStatK", "lblStartK",
+                                          "lblTUK",    "lblPTDK",  "lblBIDK",
+                                          "gbRuntime", "lblMWT",   "btnUSR"};
 
 }  // namespace
 
@@ -94,9 +95,9 @@ void TFrameBatchSetupRoot::btnUSRClick() {
 }
 
 void TFrameBatchSetupRoot::LanguageCulture_SetNativeOnce_GUI() {
-  SaveTransControls(kSection, kTranslated);
+  SaveTransControls(kBatchRootSection, kBatchRootTranslated);
 }
 
 void TFrameBatchSetupRoot::LanguageCulture_LoadCurrent_GUI() {
-  LoadTransControls(kSection, kTranslated);
+  LoadTransControls(kBatchRootSection, kBatchRootTranslated);
 }

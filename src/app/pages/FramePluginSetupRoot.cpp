@@ -15,7 +15,7 @@
 
 namespace {
 
-const QString kSection = QStringLiteral("__FrontMain_PluginRoot");
+const QString kPluginRootSection = QStringLiteral("__FrontMain_PluginRoot");
 const QString kNotAvailable = QStringLiteral("N/A");
 
 QString OrNotAvailable(const QString& AText) {
@@ -23,9 +23,9 @@ QString OrNotAvailable(const QString& AText) {
 }
 
 // The groups and the key labels.
-const QStringList kTranslated = {"gbGeneral", "lblCopK",   "lblAK", "lblComK", "lblEAK",
-                                 "lblWAK",    "gbDetails", "lblNK", "lblCaK",  "lblIK",
-                                 "lblDK",     "lblRSK",    "lblVK", "lblIVK",  "gbFiles"};
+const QStringList kPluginRootTranslated = {"gbGeneral", "lblCopK",   "lblAK", "lblComK", "lblEAK",
+                                           "lblWAK",    "gbDetails", "lblNK", "lblCaK",  "lblIK",
+                                           "lblDK",     "lblRSK",    "lblVK", "lblIVK",  "gbFiles"};
 
 }  // namespace
 
@@ -127,9 +127,9 @@ void TFramePluginSetupRoot::lblWAVClick() {
 }
 
 void TFramePluginSetupRoot::LanguageCulture_SetNativeOnce_GUI() {
-  SaveTransControls(kSection, kTranslated);
+  SaveTransControls(kPluginRootSection, kPluginRootTranslated);
 }
 
 void TFramePluginSetupRoot::LanguageCulture_LoadCurrent_GUI() {
-  LoadTransControls(kSection, kTranslated);
+  LoadTransControls(kPluginRootSection, kPluginRootTranslated);
 }

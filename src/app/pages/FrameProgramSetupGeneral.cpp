@@ -24,16 +24,16 @@
 
 namespace {
 
-const QString kSection = QStringLiteral("__FrontMain_ProgramSetupGeneral");
-const QStringList kTranslated = {"gbPathes",
-                                 "lblInputDir",
-                                 "lblWorkDir",
-                                 "chkOnlyCopyBatchedPaths",
-                                 "chkDeleteWorkFiles",
-                                 "chkMakeInputWorkSame",
-                                 "chkIncludeSubDirs",
-                                 "gbRuntime",
-                                 "lblMWT"};
+const QString kProgramGeneralSection = QStringLiteral("__FrontMain_ProgramSetupGeneral");
+const QStringList kProgramGeneralTranslated = {"gbPathes",
+                                               "lblInputDir",
+                                               "lblWorkDir",
+                                               "chkOnlyCopyBatchedPaths",
+                                               "chkDeleteWorkFiles",
+                                               "chkMakeInputWorkSame",
+                                               "chkIncludeSubDirs",
+                                               "gbRuntime",
+                                               "lblMWT"};
 const QString kDirHint = QStringLiteral("Be careful choosing the correct input from directory");
 
 // The folder AField names, else its nearest existing parent; empty for an empty or relative
@@ -177,9 +177,9 @@ bool TFrameProgramSetupGeneral::QueryCloseFrame() {
 }
 
 void TFrameProgramSetupGeneral::LanguageCulture_SetNativeOnce_GUI() {
-  SaveTransControls(kSection, kTranslated);
+  SaveTransControls(kProgramGeneralSection, kProgramGeneralTranslated);
 }
 
 void TFrameProgramSetupGeneral::LanguageCulture_LoadCurrent_GUI() {
-  LoadTransControls(kSection, kTranslated);
+  LoadTransControls(kProgramGeneralSection, kProgramGeneralTranslated);
 }

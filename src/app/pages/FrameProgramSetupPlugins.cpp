@@ -53,7 +53,7 @@ namespace {
 constexpr int kPatternMinimumContentsLength = 5;
 constexpr int kPluginMinimumContentsLength = 11;
 
-const QString kSection = QStringLiteral("__FrontMain_ProgramSetupPlugins");
+const QString kProgramPluginsSection = QStringLiteral("__FrontMain_ProgramSetupPlugins");
 const QString kSectionHelp = QStringLiteral("__FrontMain_ProgramSetupPlugins__HelpText");
 
 constexpr TkqlgNativeText kPickAddFilterModuleCombo = {
@@ -122,7 +122,7 @@ TFrameProgramSetupPlugins::TFrameProgramSetupPlugins(TModuleShared& AModule, QWi
     : TFrameCommon(AParent), FModule(AModule), FSetup(AModule.Project()) {
   setObjectName(QStringLiteral("FrameProgramSetupPlugins"));
   TkqlgLanguageController& language = *FModule.LanguageComposite().Core();
-  SetNative_Table(language, kqlgTransIDProgram, kSection, kPageTexts);
+  SetNative_Table(language, kqlgTransIDProgram, kProgramPluginsSection, kPageTexts);
   SetNative_Table(language, kqlgTransIDProgram, kSectionHelp, kHelpTexts);
   SetNative_Table(language, kqlgTransIDProgram, kSectionHelp, kHelpTemplateTexts,
                   QStringLiteral("__curly"));
@@ -417,11 +417,11 @@ void TFrameProgramSetupPlugins::AddCombinationFromInput(bool AInsert) {
       chosen >= 0 ? FcbAddPredefinedPattern->itemText(chosen) : text, chosen >= 0,
       plugin >= 0 ? FPluginChoices[plugin].Plugin : nullptr, at);
   if (result == TModulesSetup::arRefused) {
-    MessageDlgTranslated(
-        FModule.LanguageComposite().Core()->Get_TransResStr(
-            kqlgTransIDProgram, kSection, QString::fromUtf16(kPlugingMarkedFileKindComp.Key),
-            QString::fromUtf16(kPlugingMarkedFileKindComp.Value), true),
-        mtError, mbOK, 0);
+    MessageDlgTranslated(FModule.LanguageComposite().Core()->Get_TransResStr(
+                             kqlgTransIDProgram, kProgramPluginsSection,
+                             QString::fromUtf16(kPlugingMarkedFileKindComp.Key),
+                             QString::fromUtf16(kPlugingMarkedFileKindComp.Value), true),
+                         mtError, mbOK, 0);
     return;
   }
   if (result != TModulesSetup::arAdded) return;
@@ -472,7 +472,8 @@ void TFrameProgramSetupPlugins::EditSelectedCombination() {
   const int index = SelectedIndex();
   if (index < 0) {
     FlblPluginContentHint->setText(FModule.LanguageComposite().Core()->Get_TransResStr(
-        kqlgTransIDProgram, kSection, QString::fromUtf16(kPickAddFilterModuleCombo.Key),
+        kqlgTransIDProgram, kProgramPluginsSection,
+        QString::fromUtf16(kPickAddFilterModuleCombo.Key),
         QString::fromUtf16(kPickAddFilterModuleCombo.Value), true));
     FlblPluginContentHint->show();
     return;
@@ -631,11 +632,11 @@ void TFrameProgramSetupPlugins::SwapItem(int ADelta) {
 }
 
 void TFrameProgramSetupPlugins::LanguageCulture_SetNativeOnce_GUI() {
-  SaveTransControls(kSection, kTranslatedControls);
+  SaveTransControls(kProgramPluginsSection, kTranslatedControls);
 }
 
 void TFrameProgramSetupPlugins::LanguageCulture_LoadCurrent_GUI() {
-  LoadTransControls(kSection, kTranslatedControls);
+  LoadTransControls(kProgramPluginsSection, kTranslatedControls);
   if (FPluginFrame) FPluginFrame->LanguageCulture_LoadCurrent_GUI();
 }
 

@@ -13,11 +13,11 @@
 
 namespace {
 
-const QString kSection = QStringLiteral("__FrontMain_ProjectSetupRoot");
+const QString kProjectRootSection = QStringLiteral("__FrontMain_ProjectSetupRoot");
 
 // The groups and the key labels.
-const QStringList kTranslated = {"gbFileInfo",     "lblPK",  "lblSWVK",
-                                 "gbDateTimeInfo", "lblPCK", "lblPLMK"};
+const QStringList kProjectRootTranslated = {"gbFileInfo",     "lblPK",  "lblSWVK",
+                                            "gbDateTimeInfo", "lblPCK", "lblPLMK"};
 
 }  // namespace
 
@@ -47,9 +47,9 @@ void TFrameProjectSetupRoot::SoonShowFrame() {
 }
 
 void TFrameProjectSetupRoot::LanguageCulture_SetNativeOnce_GUI() {
-  SaveTransControls(kSection, kTranslated);
+  SaveTransControls(kProjectRootSection, kProjectRootTranslated);
 }
 
 void TFrameProjectSetupRoot::LanguageCulture_LoadCurrent_GUI() {
-  LoadTransControls(kSection, kTranslated);
+  LoadTransControls(kProjectRootSection, kProjectRootTranslated);
 }

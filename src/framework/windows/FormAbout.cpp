@@ -41,7 +41,7 @@
 
 namespace {
 
-const QString kSection = QStringLiteral("__About");
+const QString kAboutSection = QStringLiteral("__About");
 const QString kSectionMixed = QStringLiteral("__MixedText__About");
 const QString kActivePageKey = QStringLiteral("pgcAbout.ActivePageIndex");
 // A longer program log is shown without colouring.
@@ -269,15 +269,15 @@ QList<QWidget*> TkqFormAbout::TranslatedControls() {
 void TkqFormAbout::LanguageCulture_SetNativeOnce_GUI() {
   TkqlgLanguageCompositeAll& language = LanguageComposite();
   for (QWidget* control : TranslatedControls())
-    language.Controls()->Save_Trans_Control(kqlgTransIDShared, kSection, control);
-  language.Actions()->Save_Trans_ActionList(kqlgTransIDShared, kSection,
+    language.Controls()->Save_Trans_Control(kqlgTransIDShared, kAboutSection, control);
+  language.Actions()->Save_Trans_ActionList(kqlgTransIDShared, kAboutSection,
                                             FTranslationEditor->actions());
 }
 
 void TkqFormAbout::LanguageCulture_LoadCurrent_GUI() {
   TkqlgLanguageCompositeAll& language = LanguageComposite();
   for (QWidget* control : TranslatedControls())
-    language.Controls()->Load_Trans_Control(kqlgTransIDShared, kSection, control);
-  language.Actions()->Load_Trans_ActionList(kqlgTransIDShared, kSection,
+    language.Controls()->Load_Trans_Control(kqlgTransIDShared, kAboutSection, control);
+  language.Actions()->Load_Trans_ActionList(kqlgTransIDShared, kAboutSection,
                                             FTranslationEditor->actions());
 }

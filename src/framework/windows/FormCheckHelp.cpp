@@ -15,7 +15,7 @@
 
 namespace {
 
-const QString kSection = QStringLiteral("__CheckHelp");
+const QString kCheckHelpSection = QStringLiteral("__CheckHelp");
 
 }  // namespace
 
@@ -49,9 +49,9 @@ bool TkqFormCheckHelp::NavigateAllowed(const QString& AAddress) const {
 }
 
 void TkqFormCheckHelp::LanguageCulture_SetNativeOnce_GUI() {
-  LanguageComposite().Controls()->Save_Trans_Controls(kqlgTransIDShared, kSection, this);
+  LanguageComposite().Controls()->Save_Trans_Controls(kqlgTransIDShared, kCheckHelpSection, this);
 }
 
 void TkqFormCheckHelp::LanguageCulture_LoadCurrent_GUI() {
-  LanguageComposite().Controls()->Load_Trans_Controls(kqlgTransIDShared, kSection, this);
+  LanguageComposite().Controls()->Load_Trans_Controls(kqlgTransIDShared, kCheckHelpSection, this);
 }

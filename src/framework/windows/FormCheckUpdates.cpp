@@ -21,7 +21,7 @@
 
 namespace {
 
-const QString kSection = QStringLiteral("__CheckUpdates");
+const QString kCheckUpdatesSection = QStringLiteral("__CheckUpdates");
 
 }  // namespace
 
@@ -94,9 +94,11 @@ void TkqFormCheckUpdates::LanguageCulture_SetNativeOnce() {
 }
 
 void TkqFormCheckUpdates::LanguageCulture_SetNativeOnce_GUI() {
-  LanguageComposite().Controls()->Save_Trans_Controls(kqlgTransIDShared, kSection, this);
+  LanguageComposite().Controls()->Save_Trans_Controls(kqlgTransIDShared, kCheckUpdatesSection,
+                                                      this);
 }
 
 void TkqFormCheckUpdates::LanguageCulture_LoadCurrent_GUI() {
-  LanguageComposite().Controls()->Load_Trans_Controls(kqlgTransIDShared, kSection, this);
+  LanguageComposite().Controls()->Load_Trans_Controls(kqlgTransIDShared, kCheckUpdatesSection,
+                                                      this);
 }

@@ -27,7 +27,7 @@
 
 namespace {
 
-const QString kSection = QStringLiteral("__TipOfDay");
+const QString kTipOfDaySection = QStringLiteral("__TipOfDay");
 constexpr int kWaitMaxMS = 7500;
 // The outside help forum the tips point to.
 const QString kForumsUrl = QStringLiteral("https://forums.kestrune.example/");
@@ -176,9 +176,9 @@ void TkqFormTipOfDay::LanguageCulture_SetNativeOnce() {
 }
 
 void TkqFormTipOfDay::LanguageCulture_SetNativeOnce_GUI() {
-  LanguageComposite().Controls()->Save_Trans_Controls(kqlgTransIDShared, kSection, this);
+  LanguageComposite().Controls()->Save_Trans_Controls(kqlgTransIDShared, kTipOfDaySection, this);
 }
 
 void TkqFormTipOfDay::LanguageCulture_LoadCurrent_GUI() {
-  LanguageComposite().Controls()->Load_Trans_Controls(kqlgTransIDShared, kSection, this);
+  LanguageComposite().Controls()->Load_Trans_Controls(kqlgTransIDShared, kTipOfDaySection, this);
 }

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr TPluginInfo kInfo = BuiltinPluginInfo({
+constexpr TPluginInfo kDeleteFilesInfo = BuiltinPluginInfo({
     .StrID = u"kestrune_DeleteFiles",
     .PluginName = u"DeleteFiles",
     .PluginDesc = u"Delete files passed to module.",
@@ -17,7 +17,7 @@ constexpr TPluginInfo kInfo = BuiltinPluginInfo({
 }  // namespace
 
 const TPluginInfo* TPluginInternal_DeleteFiles::PluginReturnInfo() {
-  return &kInfo;
+  return &kDeleteFilesInfo;
 }
 
 void TPluginInternal_DeleteFiles::PluginWorkPath(
@@ -32,5 +32,5 @@ void TPluginInternal_DeleteFiles::PluginWorkPath(
 
 void PluginCore_DeleteFiles_Initialize() {
   InternalPluginTypes->AddOwn(PluginInternalClass<TPluginInternal_DeleteFiles>,
-                              QString::fromUtf16(kInfo.PluginName));
+                              QString::fromUtf16(kDeleteFilesInfo.PluginName));
 }

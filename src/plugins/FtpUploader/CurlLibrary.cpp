@@ -9,10 +9,10 @@
 
 namespace {
 
-std::mutex Lock;
-bool SetUp = false;  // under Lock
+std::mutex CurlLock;
+bool SetUp = false;  // under CurlLock
 
-// The table, or nullptr when libcurl or one of its functions cannot be had. Under Lock.
+// The table, or nullptr when libcurl or one of its functions cannot be had. Under CurlLock.
 const TCurlLibrary* Loaded() {
   static const TCurlLibrary* const table = []() -> const TCurlLibrary* {
     static QLibrary library(QStringLiteral("curl"), 4);
@@ -42,14 +42,14 @@ const TCurlLibrary* Loaded() {
 }  // namespace
 
 const TCurlLibrary* CurlLibrary() {
-  const std::lock_guard guard(Lock);
+  const std::lock_guard guard(CurlLock);
   const TCurlLibrary* curl = Loaded();
   if (curl && !SetUp) SetUp = curl->global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
   return curl && SetUp ? curl : nullptr;
 }
 
 void CurlLibraryRelease() {
-  const std::lock_guard guard(Lock);
+  const std::lock_guard guard(CurlLock);
   if (!SetUp) return;
   Loaded()->global_cleanup();
   SetUp = false;

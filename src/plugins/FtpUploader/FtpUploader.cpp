@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr TPluginInfo kInfo = BuiltinPluginInfo({
+constexpr TPluginInfo kFtpUploaderInfo = BuiltinPluginInfo({
     .StrID = u"kestrune_FtpUploader",
     .PluginName = u"FtpUploader",
     .PluginDesc = u"Upload files to FTP servers.",
@@ -80,7 +80,7 @@ struct TLocalFile {
 // Of the run: the rows, the row being pushed, the batch root, and the lock of all FTP traffic.
 std::vector<TServerRow> Rows;
 TServerRow PendingRow;
-QString RootBatchPath;
+QString UploadRootBatchPath;
 std::unique_ptr<std::mutex> TrafficLock;
 
 // AText without one leading and then one trailing "/" or "\".
@@ -152,7 +152,7 @@ void UploadTo(TServerRow& ARow, const TLocalFile& AFile) {
 }  // namespace
 
 const TPluginInfo* TPluginInternal_FtpUploader::PluginReturnInfo() {
-  return &kInfo;
+  return &kFtpUploaderInfo;
 }
 
 void TPluginInternal_FtpUploader::PluginSetupInit() {
@@ -192,7 +192,7 @@ void TPluginInternal_FtpUploader::PluginSetupWorkStart() {
   TrafficLock = std::make_unique<std::mutex>();
   Rows.clear();
   PendingRow = TServerRow();
-  RootBatchPath = GetPluginExeRootBatchPath();
+  UploadRootBatchPath = GetPluginExeRootBatchPath();
 }
 
 void TPluginInternal_FtpUploader::PluginSetupWorkEnd() {
@@ -237,7 +237,7 @@ void TPluginInternal_FtpUploader::PluginWorkPath(
     const TkqFileHandle local = PluginExeRootBatchFolder()->OpenRead(path);
     const TkqSealedEntry facts = TkqSealedFolder::Describe(local);
     const TLocalFile file{.Path = path,
-                          .RelFolder = ExtractFilePath(path.mid(RootBatchPath.size())),
+                          .RelFolder = ExtractFilePath(path.mid(UploadRootBatchPath.size())),
                           .File = local,
                           .Size = facts.Size,
                           .TimeUtc = facts.ModifiedUtc};
@@ -258,12 +258,12 @@ QString FtpUploaderRemoteFolder(const QString& ALoginFolder, const QString& ASta
 void PluginCore_FtpUploader_Initialize() {
   FtpClient::GlobalInit();
   InternalPluginTypes->AddOwn(PluginInternalClass<TPluginInternal_FtpUploader>,
-                              QString::fromUtf16(kInfo.PluginName));
+                              QString::fromUtf16(kFtpUploaderInfo.PluginName));
 }
 
 void PluginCore_FtpUploader_Finalize() {
   Rows.clear();
   PendingRow = TServerRow();
-  RootBatchPath.clear();
+  UploadRootBatchPath.clear();
   FtpClient::GlobalCleanup();
 }

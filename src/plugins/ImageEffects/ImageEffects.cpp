@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr TPluginInfo kInfo = BuiltinPluginInfo({
+constexpr TPluginInfo kImageEffectsInfo = BuiltinPluginInfo({
     .StrID = u"kestrune_ImageEffects",
     .PluginName = u"ImageEffects",
     .PluginDesc = u"Can perform certain operations and effects on images. (including generating "
@@ -71,7 +71,7 @@ void MakePictureCopy(const TkqSealedFolder& ARoot, const QString& APath) {
 }  // namespace
 
 const TPluginInfo* TPluginInternal_ImageEffects::PluginReturnInfo() {
-  return &kInfo;
+  return &kImageEffectsInfo;
 }
 
 void TPluginInternal_ImageEffects::PluginSetupInit() {
@@ -177,7 +177,7 @@ QString PictureCopyPath(const QString& APath, const QString& APrefix, const QStr
 
 void PluginCore_ImageEffects_Initialize() {
   InternalPluginTypes->AddOwn(PluginInternalClass<TPluginInternal_ImageEffects>,
-                              QString::fromUtf16(kInfo.PluginName));
+                              QString::fromUtf16(kImageEffectsInfo.PluginName));
 }
 
 void PluginCore_ImageEffects_Finalize() {

@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr TPluginInfo kInfo = BuiltinPluginInfo({
+constexpr TPluginInfo kListDirInHtmlInfo = BuiltinPluginInfo({
     .StrID = u"kestrune_ListDirInHtml",
     .PluginName = u"ListDirInHtml",
     .PluginDesc = u"Generate listings / galleries over all files and directories found.",
@@ -44,7 +44,7 @@ const QString kNameHelp =
 const QString kNameAdvice = QStringLiteral(
     "File name not be empty (trailing and leading spaces are trimmed away) and can not have "
     "following characters in them: \"/ \\ : * ? \" < > |\".");
-const QString kMakerUrl = QString::fromUtf16(kInfo.HasUrl);
+const QString kMakerUrl = QString::fromUtf16(kListDirInHtmlInfo.HasUrl);
 const QString kDefaultFooter = "<hr>This automated directory listing was made with: <a href=\"" +
                                kMakerUrl + "/products/brindle/\">Kestrune Brindle</a>";
 const QString kTableStart =
@@ -279,7 +279,7 @@ void WriteIndexPage(const QString& AFolder) {
 }  // namespace
 
 const TPluginInfo* TPluginInternal_ListDirInHtml::PluginReturnInfo() {
-  return &kInfo;
+  return &kListDirInHtmlInfo;
 }
 
 void TPluginInternal_ListDirInHtml::PluginSetupInit() {
@@ -413,7 +413,7 @@ void TPluginInternal_ListDirInHtml::PluginWorkPath(
 
 void PluginCore_ListDirInHtml_Initialize() {
   InternalPluginTypes->AddOwn(PluginInternalClass<TPluginInternal_ListDirInHtml>,
-                              QString::fromUtf16(kInfo.PluginName));
+                              QString::fromUtf16(kListDirInHtmlInfo.PluginName));
 }
 
 void PluginCore_ListDirInHtml_Finalize() {

@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr TPluginInfo kInfo = BuiltinPluginInfo({
+constexpr TPluginInfo kListPathsInfo = BuiltinPluginInfo({
     .StrID = u"kestrune_ListPaths",
     .PluginName = u"ListPaths",
     .PluginDesc = u"All paths passed to plugin will be separated by a string, e.g. \",\", and "
@@ -100,7 +100,7 @@ bool EntriesJoinIntoAPath(const QStringList& AEntries) {
 }  // namespace
 
 const TPluginInfo* TPluginInternal_ListPaths::PluginReturnInfo() {
-  return &kInfo;
+  return &kListPathsInfo;
 }
 
 void TPluginInternal_ListPaths::PluginSetupInit() {
@@ -253,7 +253,7 @@ QStringList ListPathsSorted(const QStringList& AEntries) {
 
 void PluginCore_ListPaths_Initialize() {
   InternalPluginTypes->AddOwn(PluginInternalClass<TPluginInternal_ListPaths>,
-                              QString::fromUtf16(kInfo.PluginName));
+                              QString::fromUtf16(kListPathsInfo.PluginName));
 }
 
 void PluginCore_ListPaths_Finalize() {

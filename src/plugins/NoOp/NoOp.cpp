@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr TPluginInfo kInfo = BuiltinPluginInfo({
+constexpr TPluginInfo kNoOpInfo = BuiltinPluginInfo({
     .StrID = u"kestrune_NoOp",
     .PluginName = u"NoOp",
     .PluginDesc =
@@ -17,10 +17,10 @@ constexpr TPluginInfo kInfo = BuiltinPluginInfo({
 }  // namespace
 
 const TPluginInfo* TPluginInternal_NoOp::PluginReturnInfo() {
-  return &kInfo;
+  return &kNoOpInfo;
 }
 
 void PluginCore_NoOp_Initialize() {
   InternalPluginTypes->AddOwn(PluginInternalClass<TPluginInternal_NoOp>,
-                              QString::fromUtf16(kInfo.PluginName));
+                              QString::fromUtf16(kNoOpInfo.PluginName));
 }

@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr TPluginInfo kInfo = BuiltinPluginInfo({
+constexpr TPluginInfo kPathNameFixerInfo = BuiltinPluginInfo({
     .StrID = u"kestrune_PathNameFixer",
     .PluginName = u"PathNameFixer",
     .PluginDesc = u"Alter directory and file path names in various ways.",
@@ -142,7 +142,7 @@ bool IsNameInFolder(const QString& AName) {
 }  // namespace
 
 const TPluginInfo* TPluginInternal_PathNameFixer::PluginReturnInfo() {
-  return &kInfo;
+  return &kPathNameFixerInfo;
 }
 
 void TPluginInternal_PathNameFixer::PluginSetupInit() {
@@ -214,7 +214,7 @@ void TPluginInternal_PathNameFixer::PluginWorkPath(
 
 void PluginCore_PathNameFixer_Initialize() {
   InternalPluginTypes->AddOwn(PluginInternalClass<TPluginInternal_PathNameFixer>,
-                              QString::fromUtf16(kInfo.PluginName));
+                              QString::fromUtf16(kPathNameFixerInfo.PluginName));
 }
 
 void PluginCore_PathNameFixer_Finalize() {

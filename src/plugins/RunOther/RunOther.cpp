@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr TPluginInfo kInfo = BuiltinPluginInfo({
+constexpr TPluginInfo kRunOtherInfo = BuiltinPluginInfo({
     .StrID = u"kestrune_RunOther",
     .PluginName = u"RunOther",
     .PluginDesc = u"Use this to call third party applications with paths as parameters.",
@@ -27,7 +27,7 @@ const QString kPathMacro = QStringLiteral("?FP?");
 enum TRunColumn { rcAppRunPath, rcParameters };
 
 TGridSettings Runs(kRunOtherList, {"APP_RUN_PATH", "PARAMETERS"});
-TGridRowCheck RowCheck(kRunOtherList);
+TGridRowCheck RunOtherRowCheck(kRunOtherList);
 
 }  // namespace
 
@@ -40,7 +40,7 @@ QStringList RunOtherArguments(const QString& AParams, const QString& APath) {
 }
 
 const TPluginInfo* TPluginInternal_RunOther::PluginReturnInfo() {
-  return &kInfo;
+  return &kRunOtherInfo;
 }
 
 void TPluginInternal_RunOther::PluginSetupInit() {
@@ -77,18 +77,18 @@ void TPluginInternal_RunOther::PluginSetPropGridValue(const QString& PropName, c
 }
 
 void TPluginInternal_RunOther::PluginPrepareVerifyGridRow(const QString&) {
-  RowCheck.Start();
+  RunOtherRowCheck.Start();
 }
 
 void TPluginInternal_RunOther::PluginAddVerifyPropGridValue(const QString& PropName,
                                                             const QString& PropValue) {
-  RowCheck.Add(PropName, PropValue);
+  RunOtherRowCheck.Add(PropName, PropValue);
 }
 
 void TPluginInternal_RunOther::PluginEndVerifyGridRow(
     const QString& PropName, TProcExeHandleEditPropGridErrorMsg* ExeCallBack) {
   if (PropName != kRunOtherList) return;
-  const QStringList row = RowCheck.Take(PropName);
+  const QStringList row = RunOtherRowCheck.Take(PropName);
   if (!QFileInfo(row.value(rcAppRunPath)).isFile())
     ReportGridError(ExeCallBack, rcAppRunPath,
                     QStringLiteral("The application to run does not exist."),
@@ -111,10 +111,10 @@ void TPluginInternal_RunOther::PluginWorkPath(
 
 void PluginCore_RunOther_Initialize() {
   InternalPluginTypes->AddOwn(PluginInternalClass<TPluginInternal_RunOther>,
-                              QString::fromUtf16(kInfo.PluginName));
+                              QString::fromUtf16(kRunOtherInfo.PluginName));
 }
 
 void PluginCore_RunOther_Finalize() {
   Runs.Clear();
-  RowCheck.Start();
+  RunOtherRowCheck.Start();
 }

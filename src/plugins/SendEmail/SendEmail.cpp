@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr TPluginInfo kInfo = BuiltinPluginInfo({
+constexpr TPluginInfo kSendEmailInfo = BuiltinPluginInfo({
     .StrID = u"kestrune_SendEmail",
     .PluginName = u"SendEmail",
     .PluginDesc = u"Use this to email people with files.",
@@ -34,7 +34,7 @@ enum TMailColumn { mcAddress, mcSubject, mcContent, mcAttach, mcDialog };
 
 TGridSettings Mails(kSendEmailList, {"EMAIL_ADDRESS", "EMAIL_SUBJECT", "EMAIL_CONTENT",
                                      "EMAIL_ATTACH", "EMAIL_DIALOG"});
-TGridRowCheck RowCheck(kSendEmailList);
+TGridRowCheck SendEmailRowCheck(kSendEmailList);
 
 // The first sendmail on PATH, then the two usual places; empty when there is none.
 QString SendmailProgram() {
@@ -84,7 +84,7 @@ void OpenComposeWindow(const QString& AAddress, const QString& ASubject, const Q
 }  // namespace
 
 const TPluginInfo* TPluginInternal_SendEmail::PluginReturnInfo() {
-  return &kInfo;
+  return &kSendEmailInfo;
 }
 
 void TPluginInternal_SendEmail::PluginSetupInit() {
@@ -126,18 +126,18 @@ void TPluginInternal_SendEmail::PluginSetPropGridValue(const QString& PropName,
 }
 
 void TPluginInternal_SendEmail::PluginPrepareVerifyGridRow(const QString&) {
-  RowCheck.Start();
+  SendEmailRowCheck.Start();
 }
 
 void TPluginInternal_SendEmail::PluginAddVerifyPropGridValue(const QString& PropName,
                                                              const QString& PropValue) {
-  RowCheck.Add(PropName, PropValue);
+  SendEmailRowCheck.Add(PropName, PropValue);
 }
 
 void TPluginInternal_SendEmail::PluginEndVerifyGridRow(
     const QString& PropName, TProcExeHandleEditPropGridErrorMsg* ExeCallBack) {
   if (PropName != kSendEmailList) return;
-  if (Trim(RowCheck.Take(PropName).value(mcAddress)).isEmpty())
+  if (Trim(SendEmailRowCheck.Take(PropName).value(mcAddress)).isEmpty())
     ReportGridError(ExeCallBack, mcAddress, QStringLiteral("The email path has to be filled."),
                     QString());
 }
@@ -170,10 +170,10 @@ void TPluginInternal_SendEmail::PluginWorkPath(
 
 void PluginCore_SendEmail_Initialize() {
   InternalPluginTypes->AddOwn(PluginInternalClass<TPluginInternal_SendEmail>,
-                              QString::fromUtf16(kInfo.PluginName));
+                              QString::fromUtf16(kSendEmailInfo.PluginName));
 }
 
 void PluginCore_SendEmail_Finalize() {
   Mails.Clear();
-  RowCheck.Start();
+  SendEmailRowCheck.Start();
 }

@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr TPluginInfo kInfo = BuiltinPluginInfo({
+constexpr TPluginInfo kTextReplacerInfo = BuiltinPluginInfo({
     .StrID = u"kestrune_TextReplacer",
     .PluginName = u"TextReplacer",
     .PluginDesc = u"Search and replace text (strings) in files.",
@@ -127,7 +127,7 @@ void ReplaceInText(const QString& APath, const QByteArray& ABytes) {
 }  // namespace
 
 const TPluginInfo* TPluginInternal_TextReplacer::PluginReturnInfo() {
-  return &kInfo;
+  return &kTextReplacerInfo;
 }
 
 void TPluginInternal_TextReplacer::PluginSetupInit() {
@@ -236,7 +236,7 @@ void TPluginInternal_TextReplacer::PluginEndVerifyGridRow(
 
 void PluginCore_TextReplacer_Initialize() {
   InternalPluginTypes->AddOwn(PluginInternalClass<TPluginInternal_TextReplacer>,
-                              QString::fromUtf16(kInfo.PluginName));
+                              QString::fromUtf16(kTextReplacerInfo.PluginName));
 }
 
 void PluginCore_TextReplacer_Finalize() {

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr TPluginInfo kInfo = BuiltinPluginInfo({
+constexpr TPluginInfo kWebPageOptimizerInfo = BuiltinPluginInfo({
     .StrID = u"kestrune_WebPageOptimizer",
     .PluginName = u"WebPageOptimizer",
     .PluginDesc = u"Optimize HTML space usage often leading to output size being 20-30% smaller.",
@@ -137,7 +137,7 @@ TkqWPOdetectLanMode WebPageOptimizerMode(const QString& APath,
 }
 
 const TPluginInfo* TPluginInternal_WebPageOptimizer::PluginReturnInfo() {
-  return &kInfo;
+  return &kWebPageOptimizerInfo;
 }
 
 void TPluginInternal_WebPageOptimizer::PluginSetupInit() {
@@ -168,7 +168,7 @@ void TPluginInternal_WebPageOptimizer::PluginWorkPath(
 
 void PluginCore_WebPageOptimizer_Initialize() {
   InternalPluginTypes->AddOwn(PluginInternalClass<TPluginInternal_WebPageOptimizer>,
-                              QString::fromUtf16(kInfo.PluginName));
+                              QString::fromUtf16(kWebPageOptimizerInfo.PluginName));
 }
 
 void PluginCore_WebPageOptimizer_Finalize() {

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr TPluginInfo kInfo = BuiltinPluginInfo({
+constexpr TPluginInfo kZipCompressInfo = BuiltinPluginInfo({
     .StrID = u"kestrune_ZipCompress",
     .PluginName = u"ZipCompress",
     .PluginDesc = u"Use this to ZIP compress files and directories. (File extension \".zip\" is "
@@ -67,7 +67,7 @@ void ZipFolder(const std::shared_ptr<const TkqSealedFolder>& ARoot, const QStrin
 }  // namespace
 
 const TPluginInfo* TPluginInternal_ZipCompress::PluginReturnInfo() {
-  return &kInfo;
+  return &kZipCompressInfo;
 }
 
 void TPluginInternal_ZipCompress::PluginWorkPath(
@@ -84,5 +84,5 @@ void TPluginInternal_ZipCompress::PluginWorkPath(
 
 void PluginCore_ZipCompress_Initialize() {
   InternalPluginTypes->AddOwn(PluginInternalClass<TPluginInternal_ZipCompress>,
-                              QString::fromUtf16(kInfo.PluginName));
+                              QString::fromUtf16(kZipCompressInfo.PluginName));
 }

@@ -10,21 +10,21 @@
 
 namespace {
 
-std::mutex Lock;
-TPictureWorkSource Source;                // under Lock
-std::atomic<const TPictureWork*> Work{};  // set once, under Lock
+std::mutex WorkLock;
+TPictureWorkSource Source;                // under WorkLock
+std::atomic<const TPictureWork*> Work{};  // set once, under WorkLock
 
 }  // namespace
 
 void SetPictureWorkSource(TPictureWorkSource ASource) {
-  const std::lock_guard guard(Lock);
+  const std::lock_guard guard(WorkLock);
   Source = std::move(ASource);
   Work = nullptr;
 }
 
 const TPictureWork& PictureWork() {
   if (const TPictureWork* work = Work.load(std::memory_order_acquire)) return *work;
-  const std::lock_guard guard(Lock);
+  const std::lock_guard guard(WorkLock);
   if (!Work.load(std::memory_order_relaxed)) {
     if (!Source) throw EkqOperationNotPossible(QStringLiteral("No picture support is installed."));
     Work.store(&Source(), std::memory_order_release);

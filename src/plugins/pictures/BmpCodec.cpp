@@ -22,10 +22,6 @@ constexpr quint32 kBiBitFields = 3;
 constexpr quint32 kBiAlphaBitFields = 6;
 constexpr quint32 kLcsSRgb = 0x73524742;  // "sRGB"
 
-[[noreturn]] void Invalid(const QString& AReason) {
-  throw EInvalidGraphic(AReason);
-}
-
 // Little-endian values at offsets of the file's bytes; reading past the end raises.
 class TReader {
  public:
@@ -33,7 +29,7 @@ class TReader {
   qint64 Size() const { return FBytes.size(); }
   const uchar* At(qint64 AOffset, qint64 ACount) const {
     if (AOffset < 0 || ACount < 0 || AOffset + ACount > FBytes.size())
-      Invalid(QStringLiteral("The BMP file ends too early"));
+      throw EInvalidGraphic(QStringLiteral("The BMP file ends too early"));
     return reinterpret_cast<const uchar*>(FBytes.data()) + AOffset;
   }
   quint16 U16(qint64 AOffset) const { return qFromLittleEndian<quint16>(At(AOffset, 2)); }
@@ -55,7 +51,7 @@ struct TChannel {
     Shift = std::countr_zero(AMask);
     Bits = std::popcount(AMask);
     if (std::countr_one(AMask >> Shift) != Bits)
-      Invalid(QStringLiteral("The BMP file has a broken bit-field mask"));
+      throw EInvalidGraphic(QStringLiteral("The BMP file has a broken bit-field mask"));
   }
   // The channel of APixel scaled to 0..255 (0 for an empty mask).
   int Value(quint32 APixel) const {
@@ -89,10 +85,11 @@ bool KnownInfoSize(quint32 ASize) {
 // The signature, the info header's size and the picture's dimensions.
 THeader ReadDimensions(const TReader& AReader) {
   const uchar* magic = AReader.At(0, 2);
-  if (magic[0] != 'B' || magic[1] != 'M') Invalid(QStringLiteral("Not a BMP file"));
+  if (magic[0] != 'B' || magic[1] != 'M') throw EInvalidGraphic(QStringLiteral("Not a BMP file"));
   const quint32 infoSize = AReader.U32(kFileHeaderSize);
   if (!KnownInfoSize(infoSize))
-    Invalid(QStringLiteral("The BMP file has an unknown header size of %1").arg(infoSize));
+    throw EInvalidGraphic(
+        QStringLiteral("The BMP file has an unknown header size of %1").arg(infoSize));
   THeader header;
   qint64 height = 0;
   if (infoSize == kCoreHeaderSize) {
@@ -105,7 +102,8 @@ THeader ReadDimensions(const TReader& AReader) {
   header.TopDown = height < 0;
   height = std::abs(height);
   if (header.Width <= 0 || height == 0 || qint64(header.Width) * height > kMaxImagePixels)
-    Invalid(QStringLiteral("The BMP file has a size of %1 by %2").arg(header.Width).arg(height));
+    throw EInvalidGraphic(
+        QStringLiteral("The BMP file has a size of %1 by %2").arg(header.Width).arg(height));
   header.Height = int(height);
   return header;
 }
@@ -128,12 +126,12 @@ THeader ReadHeader(const TReader& AReader) {
 
   const int bits = header.BitCount;
   if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
-    Invalid(QStringLiteral("The BMP file has %1 bits per pixel").arg(bits));
+    throw EInvalidGraphic(QStringLiteral("The BMP file has %1 bits per pixel").arg(bits));
   const bool bitFields =
       header.Compression == kBiBitFields || header.Compression == kBiAlphaBitFields;
   if (header.Compression != kBiRgb && !(bitFields && (bits == 16 || bits == 32)))
-    Invalid(QStringLiteral("The BMP file uses compression %1, which is not supported")
-                .arg(header.Compression));
+    throw EInvalidGraphic(QStringLiteral("The BMP file uses compression %1, which is not supported")
+                              .arg(header.Compression));
 
   qint64 afterHeader = info + infoSize;
   if (bitFields) {
@@ -262,7 +260,7 @@ QByteArray BmpEncode(const QImage& AImage) {
   const qint64 dataSize = stride * image.height();
   const qint64 offset = kFileHeaderSize + infoSize;
   if (image.isNull() || offset + dataSize > 0x7FFFFFFF)
-    Invalid(QStringLiteral("The image is too large for a BMP file"));
+    throw EInvalidGraphic(QStringLiteral("The image is too large for a BMP file"));
 
   QByteArray bytes(offset + dataSize, '\0');
   bytes[0] = 'B';

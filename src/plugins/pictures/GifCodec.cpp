@@ -17,13 +17,10 @@
 
 namespace {
 
-[[noreturn]] void Invalid(const QString& AReason) {
-  throw EInvalidGraphic(AReason);
-}
-
 [[noreturn]] void GifFailed(int AError) {
   const char* text = GifErrorString(AError);
-  Invalid(text ? QString::fromLatin1(text) : QStringLiteral("GIF error %1").arg(AError));
+  throw EInvalidGraphic(text ? QString::fromLatin1(text)
+                             : QStringLiteral("GIF error %1").arg(AError));
 }
 
 // ---- Decoding ------------------------------------------------------------------------------
@@ -80,7 +77,7 @@ std::vector<int> RowOrder(int AHeight, bool AInterlaced) {
 void ReadPicture(GifFileType* AGif, int ATransparent, QImage& ACanvas) {
   const GifImageDesc& desc = AGif->Image;
   const ColorMapObject* map = desc.ColorMap ? desc.ColorMap : AGif->SColorMap;
-  if (!map) Invalid(QStringLiteral("The GIF file has no colour table"));
+  if (!map) throw EInvalidGraphic(QStringLiteral("The GIF file has no colour table"));
   std::vector<GifPixelType> line(size_t(desc.Width));
   for (const int row : RowOrder(desc.Height, desc.Interlace)) {
     if (DGifGetLine(AGif, line.data(), desc.Width) == GIF_ERROR) GifFailed(AGif->Error);
@@ -156,18 +153,18 @@ struct TQuantized {
 
 TQuantized Quantize(const QImage& ARgba) {
   const TLiqAttr attr(liq_attr_create());
-  if (!attr) Invalid(QStringLiteral("libimagequant could not start"));
+  if (!attr) throw EInvalidGraphic(QStringLiteral("libimagequant could not start"));
   const TLiqImage image(
       liq_image_create_rgba(attr.get(), ARgba.constBits(), ARgba.width(), ARgba.height(), 0));
   liq_result* quantized = nullptr;
   if (!image || liq_image_quantize(image.get(), attr.get(), &quantized) != LIQ_OK)
-    Invalid(QStringLiteral("libimagequant could not choose a palette"));
+    throw EInvalidGraphic(QStringLiteral("libimagequant could not choose a palette"));
   const TLiqResult result(quantized);
   TQuantized out;
   out.Indices.resize(size_t(ARgba.width()) * ARgba.height());
   if (liq_write_remapped_image(result.get(), image.get(), out.Indices.data(), out.Indices.size()) !=
       LIQ_OK)
-    Invalid(QStringLiteral("libimagequant could not map the picture"));
+    throw EInvalidGraphic(QStringLiteral("libimagequant could not map the picture"));
   const liq_palette* palette = liq_get_palette(result.get());
   out.Colors.assign(std::bit_ceil(std::max(2u, palette->count)), GifColorType{0, 0, 0});
   for (unsigned i = 0; i < palette->count; ++i) {
@@ -199,7 +196,8 @@ QImage GifDecode(const QByteArray& ABytes, const TImageSizeGate& AGate) {
   for (;;) {
     GifRecordType record;
     if (DGifGetRecordType(gif.get(), &record) == GIF_ERROR) GifFailed(gif->Error);
-    if (record == TERMINATE_RECORD_TYPE) Invalid(QStringLiteral("The GIF file holds no picture"));
+    if (record == TERMINATE_RECORD_TYPE)
+      throw EInvalidGraphic(QStringLiteral("The GIF file holds no picture"));
     if (record == EXTENSION_RECORD_TYPE) transparent = ReadExtensions(gif.get(), transparent);
     if (record != IMAGE_DESC_RECORD_TYPE) continue;
     if (DGifGetImageDesc(gif.get()) == GIF_ERROR) GifFailed(gif->Error);
@@ -208,9 +206,9 @@ QImage GifDecode(const QByteArray& ABytes, const TImageSizeGate& AGate) {
     const qint64 height = std::max<qint64>(gif->SHeight, qint64(desc.Top) + desc.Height);
     if (desc.Width <= 0 || desc.Height <= 0 || desc.Left < 0 || desc.Top < 0 ||
         width * height > kMaxImagePixels)
-      Invalid(QStringLiteral("The GIF picture has a size of %1 by %2")
-                  .arg(desc.Width)
-                  .arg(desc.Height));
+      throw EInvalidGraphic(QStringLiteral("The GIF picture has a size of %1 by %2")
+                                .arg(desc.Width)
+                                .arg(desc.Height));
     if (AGate) AGate(QSize(int(width), int(height)));
     QImage canvas(int(width), int(height), QImage::Format_RGBA8888);
     if (canvas.isNull())
@@ -223,7 +221,7 @@ QImage GifDecode(const QByteArray& ABytes, const TImageSizeGate& AGate) {
 
 QByteArray GifEncode(const QImage& AImage) {
   if (AImage.isNull() || AImage.width() > 0xFFFF || AImage.height() > 0xFFFF)
-    Invalid(QStringLiteral("The image does not fit a GIF file"));
+    throw EInvalidGraphic(QStringLiteral("The image does not fit a GIF file"));
   const QImage rgba = WithBinaryAlpha(AImage);
   TQuantized quantized = Quantize(rgba);
   QByteArray bytes;
@@ -252,11 +250,12 @@ QByteArray GifEncode(const QImage& AImage) {
 QSize GifReadSize(QIODevice& ADevice) {
   const QByteArray head = ADevice.read(10);
   if (head.size() < 10 || (!head.startsWith("GIF87a") && !head.startsWith("GIF89a")))
-    Invalid(QStringLiteral("Not a GIF file"));
+    throw EInvalidGraphic(QStringLiteral("Not a GIF file"));
   const auto* bytes = reinterpret_cast<const uchar*>(head.constData());
   const int width = qFromLittleEndian<quint16>(bytes + 6);
   const int height = qFromLittleEndian<quint16>(bytes + 8);
   if (width == 0 || height == 0)
-    Invalid(QStringLiteral("The GIF file has a size of %1 by %2").arg(width).arg(height));
+    throw EInvalidGraphic(
+        QStringLiteral("The GIF file has a size of %1 by %2").arg(width).arg(height));
   return {width, height};
 }

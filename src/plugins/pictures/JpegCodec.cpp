@@ -102,8 +102,8 @@ bool DecodeInto(const QByteArray& ABytes, QImage& AImage, TJpegError& AError,
 
 // Encodes the RGB888 image into a buffer that libjpeg allocates with malloc (the caller frees
 // *AOut, after a failure too). False after a libjpeg error.
-bool EncodeInto(const QImage& ARgb, int AQuality, unsigned char** AOut, unsigned long* ASize,
-                TJpegError& AError) {
+bool JpegEncodeInto(const QImage& ARgb, int AQuality, unsigned char** AOut, unsigned long* ASize,
+                    TJpegError& AError) {
   jpeg_compress_struct info;
   info.err = JpegErrorManager(AError);
   if (setjmp(AError.Jump)) {
@@ -142,14 +142,10 @@ QImage OnWhite(const QImage& AImage) {
   return rgb;
 }
 
-[[noreturn]] void Invalid(const QString& AReason) {
-  throw EInvalidGraphic(AReason);
-}
-
 uchar ReadByte(QIODevice& ADevice) {
   char byte;
   if (!ADevice.getChar(&byte))
-    Invalid(QStringLiteral("The JPEG file ends before its frame header"));
+    throw EInvalidGraphic(QStringLiteral("The JPEG file ends before its frame header"));
   return uchar(byte);
 }
 
@@ -179,7 +175,7 @@ QByteArray JpegEncode(const QImage& AImage, int AQuality) {
   unsigned char* out = nullptr;
   unsigned long size = 0;
   TJpegError error;
-  const bool encoded = !rgb.isNull() && EncodeInto(rgb, AQuality, &out, &size, error);
+  const bool encoded = !rgb.isNull() && JpegEncodeInto(rgb, AQuality, &out, &size, error);
   const QByteArray bytes =
       encoded ? QByteArray(reinterpret_cast<const char*>(out), qsizetype(size)) : QByteArray();
   std::free(out);
@@ -191,7 +187,7 @@ QByteArray JpegEncode(const QImage& AImage, int AQuality) {
 
 QSize JpegReadSize(QIODevice& ADevice) {
   if (ReadByte(ADevice) != 0xFF || ReadByte(ADevice) != 0xD8)
-    Invalid(QStringLiteral("Not a JPEG file"));
+    throw EInvalidGraphic(QStringLiteral("Not a JPEG file"));
   for (;;) {
     while (ReadByte(ADevice) != 0xFF) {
     }
@@ -200,18 +196,20 @@ QSize JpegReadSize(QIODevice& ADevice) {
     while (marker == 0xFF);
     if (marker == 0x01 || marker == 0xD8 || (marker >= 0xD0 && marker <= 0xD7)) continue;
     if (marker == 0xD9 || marker == 0xDA)
-      Invalid(QStringLiteral("The JPEG file has no frame header before its image data"));
+      throw EInvalidGraphic(
+          QStringLiteral("The JPEG file has no frame header before its image data"));
     const int length = ReadU16(ADevice);
-    if (length < 2) Invalid(QStringLiteral("The JPEG file has a broken segment"));
+    if (length < 2) throw EInvalidGraphic(QStringLiteral("The JPEG file has a broken segment"));
     if (IsStartOfFrame(marker)) {
       ReadByte(ADevice);  // sample precision
       const int height = ReadU16(ADevice);
       const int width = ReadU16(ADevice);
       if (width == 0 || height == 0)
-        Invalid(QStringLiteral("The JPEG file has a size of %1 by %2").arg(width).arg(height));
+        throw EInvalidGraphic(
+            QStringLiteral("The JPEG file has a size of %1 by %2").arg(width).arg(height));
       return {width, height};
     }
     if (ADevice.skip(length - 2) != length - 2)
-      Invalid(QStringLiteral("The JPEG file ends before its frame header"));
+      throw EInvalidGraphic(QStringLiteral("The JPEG file ends before its frame header"));
   }
 }

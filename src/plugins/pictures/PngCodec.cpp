@@ -38,7 +38,7 @@ void PngFlush(png_structp) {}
 
 // Encodes the RGB888 or RGBA8888 image into AOut (in the caller's frame). False after a libpng
 // error.
-bool EncodeInto(const QImage& AImage, int ALevel, QByteArray& AOut, TPngError& AError) {
+bool PngEncodeInto(const QImage& AImage, int ALevel, QByteArray& AOut, TPngError& AError) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &AError, PngError, PngWarning);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (!info) {
@@ -104,7 +104,7 @@ QByteArray PngEncode(const QImage& AImage, int ALevel) {
                                                                        : QImage::Format_RGB888);
   QByteArray bytes;
   TPngError error;
-  if (image.isNull() || !EncodeInto(image, ALevel, bytes, error))
+  if (image.isNull() || !PngEncodeInto(image, ALevel, bytes, error))
     throw EInvalidGraphic(image.isNull() ? QStringLiteral("No image to encode")
                                          : QString::fromLocal8Bit(error.Message));
   return bytes;
