@@ -36,7 +36,7 @@ class TkqLogSender {
 };
 
 // The most one block of the program log takes in UTF-8; a longer one is cut.
-inline constexpr qsizetype kqLogBlockMaxBytes = 64 * 1024;
+inline constexpr qsizetype kqLogBlockMaxBytes = qsizetype{64} * 1024;
 
 // AText cut as the program log cuts an entry: so that it and a note on a line of its own
 // take at most kqLogBlockMaxBytes in UTF-8. Also for other places a long text goes to, such as
