@@ -55,7 +55,7 @@ bool IsSystemFolderName(const QString& AName) {
 // Where people keep their own files below the system's folders: below "/usr/local/<name>/",
 // "/var/tmp/" and "/var/www/" (those folders themselves are still the system's).
 bool IsOwnFolderInSystem(const QStringList& ASegments) {
-  const QString top = ASegments[0];
+  const QString& top = ASegments[0];
   if (top == QStringLiteral("usr"))
     return ASegments.size() >= 4 && ASegments[1] == QStringLiteral("local");
   if (top == QStringLiteral("var"))

@@ -306,7 +306,7 @@ void TModuleShared::LoadProject(const QString& AFilePathName, bool AMakeNewProje
 }
 
 bool TModuleShared::TryLoadProject(const QString& AFilePathName, bool AMakeNewProject,
-                                   TkqLogSender ASender) {
+                                   const TkqLogSender& ASender) {
   try {
     LoadProject(AFilePathName, AMakeNewProject);
     return true;

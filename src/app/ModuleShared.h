@@ -51,7 +51,8 @@ class TModuleShared : public TkqDataModuleGenericStruct {
   void LoadProject(const QString& AFilePathName, bool AMakeNewProject);
   // LoadProject with its error reported for ASender; False when the project could not be read
   // (a new project is open then).
-  bool TryLoadProject(const QString& AFilePathName, bool AMakeNewProject, TkqLogSender ASender);
+  bool TryLoadProject(const QString& AFilePathName, bool AMakeNewProject,
+                      const TkqLogSender& ASender);
   // Discovers the plug-ins again (while no batch runs); the open project's combinations go
   // first, as they name the old records.
   void ReloadPlugins();

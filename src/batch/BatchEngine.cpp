@@ -190,7 +190,7 @@ void TBatchEngine::RunBatch() {
   if (!Terminated()) RunCombinations();
 }
 
-void TBatchEngine::LogBatchError(std::exception_ptr AError) {
+void TBatchEngine::LogBatchError(const std::exception_ptr& AError) {
   TryWriteBatchLog(QStringLiteral("  Error occurred. The batch has been halted.\r\n"
                                   "  Error message: \"%1\".\r\n")
                        .arg(WorkPathReportText(ExceptionMessage(AError))));

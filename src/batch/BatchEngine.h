@@ -172,7 +172,7 @@ class TBatchEngine : public TkqThread {
   bool Takes(const QString& APattern, const TBatchPluginProps& AProps, const QString& APath,
              const TkqFolderAnchor& ARootAnchor) const;
   void AppendRequestedPaths();
-  void LogBatchError(std::exception_ptr AError);
+  void LogBatchError(const std::exception_ptr& AError);
   void DoProgress(bool ADone);
   // The run enters APhase; a progress notification follows.
   void EnterPhase(TBatchEnginePhase APhase);

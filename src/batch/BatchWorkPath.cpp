@@ -22,7 +22,7 @@
 #include "foundation/StringHelpers.h"
 #include "foundation/Thread.h"
 
-QString ExceptionMessage(std::exception_ptr AError) {
+QString ExceptionMessage(const std::exception_ptr& AError) {
   try {
     std::rethrow_exception(AError);
   } catch (const Exception& E) {

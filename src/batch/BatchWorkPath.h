@@ -64,4 +64,4 @@ class TBatchWorkPath : public TObject {
 };
 
 // The message of an error caught as AError, whatever its type.
-QString ExceptionMessage(std::exception_ptr AError);
+QString ExceptionMessage(const std::exception_ptr& AError);

@@ -21,7 +21,7 @@ thread_local int ExportCalls = 0;
 
 // A callback's error on a thread that runs no entry point (one the plug-in made itself): no call
 // is left to fail, so the program log and the open batch log say it.
-void LogStrayCallbackError(std::exception_ptr AError) {
+void LogStrayCallbackError(const std::exception_ptr& AError) {
   QString message;
   try {
     std::rethrow_exception(AError);

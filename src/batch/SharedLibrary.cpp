@@ -13,6 +13,11 @@ namespace {
 
 thread_local QString LastLoadError;
 
+// A handle is dlopen's pointer held as an integer.
+void* ModuleOf(TkqLibHandle AModule) {
+  return reinterpret_cast<void*>(AModule);  // NOLINT(performance-no-int-to-ptr): see above
+}
+
 }  // namespace
 
 TkqLibHandle LibLoad(const QString& APath) {
@@ -26,11 +31,11 @@ TkqLibHandle LibLoad(const QString& APath) {
 void* LibGetProc(TkqLibHandle AModule, const QString& AName) {
   // dlsym on a null handle would search the whole program.
   if (AModule == 0) return nullptr;
-  return dlsym(reinterpret_cast<void*>(AModule), StrToCodePage(AName).constData());
+  return dlsym(ModuleOf(AModule), StrToCodePage(AName).constData());
 }
 
 void LibFree(TkqLibHandle AModule) {
-  if (AModule != 0) dlclose(reinterpret_cast<void*>(AModule));
+  if (AModule != 0) dlclose(ModuleOf(AModule));
 }
 
 QString LibLastError() {

@@ -2,7 +2,8 @@
 
 #include "controls/SearchReplace.h"
 
-TkqSearchReplace::TkqSearchReplace(QWidget& AOwner, TkqFindReplaceDialog::TkqTargetProvider ATarget)
+TkqSearchReplace::TkqSearchReplace(QWidget& AOwner,
+                                   const TkqFindReplaceDialog::TkqTargetProvider& ATarget)
     : QObject(&AOwner),
       FFindDialog(new TkqFindReplaceDialog(false, ATarget, &AOwner)),
       FReplaceDialog(new TkqFindReplaceDialog(true, ATarget, &AOwner)) {
@@ -15,27 +16,27 @@ TkqSearchReplace::TkqSearchReplace(QWidget& AOwner, TkqFindReplaceDialog::TkqTar
 }
 
 void TkqSearchReplace::FindOpen() {
-  Open(FFindDialog, FReplaceDialog);
+  Open(*FFindDialog, *FReplaceDialog);
 }
 
 void TkqSearchReplace::ReplaceOpen() {
-  Open(FReplaceDialog, FFindDialog);
+  Open(*FReplaceDialog, *FFindDialog);
 }
 
-void TkqSearchReplace::Open(TkqFindReplaceDialog* ADialog, TkqFindReplaceDialog* AOther) {
-  if (FCurrentDialog == AOther) {
-    TkqFindRequest request = ADialog->Request();
-    TkqFindRequest other = AOther->Request();
+void TkqSearchReplace::Open(TkqFindReplaceDialog& ADialog, TkqFindReplaceDialog& AOther) {
+  if (FCurrentDialog == &AOther) {
+    TkqFindRequest request = ADialog.Request();
+    TkqFindRequest other = AOther.Request();
     request.FindText = other.FindText;
     other.FindText.clear();
-    ADialog->SetRequest(request);
-    AOther->SetRequest(other);
-    AOther->close();
+    ADialog.SetRequest(request);
+    AOther.SetRequest(other);
+    AOther.close();
   }
-  FCurrentDialog = ADialog;
-  ADialog->show();
-  ADialog->raise();
-  ADialog->activateWindow();
+  FCurrentDialog = &ADialog;
+  ADialog.show();
+  ADialog.raise();
+  ADialog.activateWindow();
 }
 
 void TkqSearchReplace::FindNext() {

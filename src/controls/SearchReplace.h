@@ -14,7 +14,7 @@ class TkqSearchReplace : public QObject {
 
  public:
   // ATarget names the control to search at each search.
-  TkqSearchReplace(QWidget& AOwner, TkqFindReplaceDialog::TkqTargetProvider ATarget);
+  TkqSearchReplace(QWidget& AOwner, const TkqFindReplaceDialog::TkqTargetProvider& ATarget);
 
   // Shows the find (replace) dialog, taking over the search text of the other one.
   void FindOpen();
@@ -30,7 +30,7 @@ class TkqSearchReplace : public QObject {
   TkqFindReplaceDialog* CurrentDialog() const { return FCurrentDialog; }
 
  private:
-  void Open(TkqFindReplaceDialog* ADialog, TkqFindReplaceDialog* AOther);
+  void Open(TkqFindReplaceDialog& ADialog, TkqFindReplaceDialog& AOther);
   void Searched(bool AFound);
   void DialogClosed(const TkqFindReplaceDialog* ADialog);
 

@@ -154,7 +154,7 @@ bool TkqStringGridView::TabLeavesGrid(const QKeyEvent& AKey, bool& AForward) con
 
 void TkqStringGridView::LeaveGrid(bool AForward) {
   // The widget's own chain: the view's would take the key as a move between cells.
-  QWidget::focusNextPrevChild(AForward);
+  QWidget::focusNextPrevChild(AForward);  // NOLINT(bugprone-parent-virtual-call): as said above
 }
 
 bool TkqStringGridView::edit(const QModelIndex& AIndex, EditTrigger ATrigger, QEvent* AEvent) {

@@ -424,7 +424,7 @@ QString FileUniqueNumberedName(const QString& AFolder, const QString& AStem, con
                                int& ACounter, int APlacement) {
   for (;; ++ACounter) {
     const QString number = QString::number(ACounter);
-    const QString candidate =
+    QString candidate =
         APlacement == kqUniquePlacePrefix ? number + AStem + ATail : AStem + number + ATail;
     if (!EntryExists(PathRemoveDelim(AFolder + candidate))) return candidate;
   }

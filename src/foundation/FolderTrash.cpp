@@ -133,7 +133,7 @@ TkqFileHandle NearestFolder(QString APath) {
 }  // namespace
 
 QString HomeTrashFolder() {
-  const QString trash = HomeTrashPath();
+  QString trash = HomeTrashPath();
   if (trash.isEmpty() || !QDir().mkpath(QFileInfo(trash).path())) return QString();
   for (const QString& dir :
        {trash, trash + QStringLiteral("/files"), trash + QStringLiteral("/info")}) {

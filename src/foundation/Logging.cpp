@@ -24,7 +24,7 @@ namespace {
 QString ClassNameOf(const std::type_info& type) {
   int status = 0;
   char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
-  const QString name = QString::fromUtf8(status == 0 ? demangled : type.name());
+  QString name = QString::fromUtf8(status == 0 ? demangled : type.name());
   std::free(demangled);
   return name;
 }
@@ -120,14 +120,14 @@ QStringList BlockLines(const TkqLogSender& ASender, const Exception* AException,
 
 }  // namespace
 
-void TkqLogging::Log(TkqLogSender ASender, const Exception* AException, const QString& ACustomID,
-                     const QString& ACustomMessage) {
+void TkqLogging::Log(const TkqLogSender& ASender, const Exception* AException,
+                     const QString& ACustomID, const QString& ACustomMessage) {
   std::lock_guard locked(FCS_ThreadSafeLog);
   FLogStrings.AddStrings(BlockLines(ASender, AException, ACustomID, ACustomMessage));
   if (FAutoSaveLog && !FLogFileName.isEmpty()) SavePending();
 }
 
-QByteArray LogBlockBytes(TkqLogSender ASender, const Exception* AException,
+QByteArray LogBlockBytes(const TkqLogSender& ASender, const Exception* AException,
                          const QString& ACustomID, const QString& ACustomMessage) {
   return (BlockLines(ASender, AException, ACustomID, ACustomMessage).join(QStringLiteral("\r\n")) +
           QStringLiteral("\r\n"))

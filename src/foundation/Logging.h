@@ -36,7 +36,7 @@ class TkqLogSender {
 };
 
 // The most one block of the program log takes in UTF-8; a longer one is cut.
-inline constexpr qsizetype kqLogBlockMaxBytes = 64 * 1024;
+inline constexpr qsizetype kqLogBlockMaxBytes = qsizetype{64} * 1024;
 
 // AText cut as the program log cuts an entry: so that it and a note on a line of its own
 // take at most kqLogBlockMaxBytes in UTF-8. Also for other places a long text goes to, such as
@@ -56,7 +56,7 @@ class TkqLogging : public QObject {
 
   // Adds the block "--Info--", "--Message--", "--Exception--" or "--Combined--" (by whether
   // there is an exception and a message) and saves when AutoSaveLog is set and LogFile given.
-  void Log(TkqLogSender ASender, const Exception* AException, const QString& ACustomID,
+  void Log(const TkqLogSender& ASender, const Exception* AException, const QString& ACustomID,
            const QString& ACustomMessage);
 
   // Writes the pending lines to LogFile (after what it holds when WriteLogCumulative, else in
@@ -91,7 +91,7 @@ class TkqLogging : public QObject {
 
 // The bytes that TkqLogging::Log, called now, adds to a log file that is in its saved form.
 // Any thread.
-QByteArray LogBlockBytes(TkqLogSender ASender, const Exception* AException,
+QByteArray LogBlockBytes(const TkqLogSender& ASender, const Exception* AException,
                          const QString& ACustomID, const QString& ACustomMessage);
 
 // A component that carries a fixed list of texts.

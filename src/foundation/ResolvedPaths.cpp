@@ -62,11 +62,9 @@ QString PathNormalised(const QString& APath) {
   QStringList segments;
   for (const QString& segment : APath.split(kDelim, Qt::SkipEmptyParts)) {
     if (segment == u".") continue;
-    if (segment != u"..")
-      segments.append(segment);
-    else if (!segments.isEmpty() && segments.last() != u"..")
+    if (segment == u".." && !segments.isEmpty() && segments.last() != u"..")
       segments.removeLast();
-    else if (!absolute)
+    else if (segment != u".." || !absolute)
       segments.append(segment);  // a relative path may climb above its start
   }
   QString path = (absolute ? QString(kDelim) : QString()) + segments.join(kDelim);

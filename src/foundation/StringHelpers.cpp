@@ -200,7 +200,7 @@ QString StrBefore(const QString& ASep, const QString& AText, bool AWholeWhenAbse
 QString StrCutToken(const QString& ASep, QString& AText) {
   const int p = XpalPos(ASep, AText);
   if (p == 0) return QString();
-  const QString token = XpalCopyRange(AText, 1, p - 1);
+  QString token = XpalCopyRange(AText, 1, p - 1);
   AText = XpalCopyFrom(AText, p + Len(ASep));
   return token;
 }

@@ -35,7 +35,7 @@ QByteArray ReadOsRelease() {
 
 QString FirstExecutableOnPath(const QStringList& names) {
   for (const QString& name : names) {
-    const QString path = QStandardPaths::findExecutable(name);
+    QString path = QStandardPaths::findExecutable(name);
     if (!path.isEmpty()) return path;
   }
   return QString();

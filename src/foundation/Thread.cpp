@@ -93,7 +93,8 @@ TkqThread::TkqThread() = default;
 
 TkqThread::~TkqThread() {
   if (!FThread.joinable()) return;
-  Terminate();
+  // Only the flag: a subclass's TerminatedSet is gone by now (see the class's comment).
+  FTerminated = true;
   Join();
 }
 

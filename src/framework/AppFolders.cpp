@@ -139,7 +139,7 @@ QString DataRootPrepare(const QString& AAppPath, const TkqAppSettings& ASettings
     const QString documents = DocumentsDataRoot();
     if (!documents.isEmpty()) return DocumentsRootPrepare(AAppPath, documents);
   }
-  const QString userPath = DataUserPathAccepted(AAppPath, ASettings.DataUserPath);
+  QString userPath = DataUserPathAccepted(AAppPath, ASettings.DataUserPath);
   if (!userPath.isEmpty()) {
     DataFoldersMake(userPath);
     DataTreesCopy(AAppPath, userPath);

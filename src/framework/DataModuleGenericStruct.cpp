@@ -315,11 +315,13 @@ void TkqDataModuleGenericStruct::LanguageCulture_SetNativeOnce() {
 
 // ---- Errors and web addresses -------------------------------------------------------------
 
-void TkqDataModuleGenericStruct::OwnExceptionHandler(TkqLogSender ASender, const Exception& E) {
+void TkqDataModuleGenericStruct::OwnExceptionHandler(const TkqLogSender& ASender,
+                                                     const Exception& E) {
   HandleErrorException(ASender, E);
 }
 
-void TkqDataModuleGenericStruct::HandleErrorException(TkqLogSender ASender, const Exception& E) {
+void TkqDataModuleGenericStruct::HandleErrorException(const TkqLogSender& ASender,
+                                                      const Exception& E) {
   if (kqLoggingProgram) kqLoggingProgram->Log(ASender, &E, QString(), QString());
   if (ThreadCurrentId() != MainThreadID() || IsDateTimePickerReadError(ASender, E)) return;
   AskAndOpenSupportPage(ErrorQuestionText(E.Message()), E.ClassName(), E.Message());

@@ -130,10 +130,10 @@ class TkqDataModuleGenericStruct : public QObject {
   // --- Errors and web addresses ---
 
   // The handler of exceptions that reach the event loop: HandleErrorException.
-  virtual void OwnExceptionHandler(TkqLogSender ASender, const Exception& E);
+  virtual void OwnExceptionHandler(const TkqLogSender& ASender, const Exception& E);
   // Logs E; in the main thread asks whether to open the support page about it (in hide mode
   // the question is logged and the page is not opened). Never raises.
-  void HandleErrorException(TkqLogSender ASender, const Exception& E);
+  void HandleErrorException(const TkqLogSender& ASender, const Exception& E);
   // Asks whether to open the support page about a named problem.
   void HandleErrorGeneral(const QString& AName);
   // The question HandleErrorException asks about an error message.

@@ -11,7 +11,7 @@
 
 QString TkqTipsOfDay::TipsFile(const QString& ATipsDir, const QString& ALanguage) {
   for (const QString& language : {ALanguage, QStringLiteral("en-us")}) {
-    const QString file = ATipsDir + language + QStringLiteral(".txt");
+    QString file = ATipsDir + language + QStringLiteral(".txt");
     if (QFileInfo(file).isFile()) return file;
   }
   return {};

@@ -73,7 +73,7 @@ TkqlgTransMetaData NativeMetaData(const TkqlgLanguageController& AController,
 QString Config_Language_Framework(TkqlgLanguageController& AController, const QString& ATransRoot,
                                   const QString& ALanguage, const TkqlgFrameworkTextData& AData) {
   AController.Config_WorkRoot(ATransRoot);
-  const QString language = AController.Get_Language_Match(ALanguage);
+  QString language = AController.Get_Language_Match(ALanguage);
   AController.Config_Language_Primary(language, false);
   AController.Config_WorkRules(lgrTryAvoidTransBackendIfNative | lgrIgnoreEmptyGUIStrs);
   AController.Config_ControllerAsGlobalDefault();

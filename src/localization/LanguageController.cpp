@@ -90,7 +90,7 @@ QString LanguageDescription(const QString& ALanguageFolder) {
     if (!IsFile(ALanguageFolder + file)) continue;
     TMemIniFile document;
     IniFromText(document, FileLoadStrUtf8Text(ALanguageFolder + file));
-    const QString description =
+    QString description =
         document.ReadString(kSectionMeta, QStringLiteral("Lingua_Desc"), QString()).trimmed();
     if (!description.isEmpty()) return description;
   }
@@ -168,7 +168,7 @@ void TkqlgLanguageController::Config_WorkRoot(const QString& ARoot) {
 }
 
 QString TkqlgLanguageController::Get_Language_Match(const QString& ATest) const {
-  const QString spanishUS = QStringLiteral("es-us");
+  QString spanishUS = QStringLiteral("es-us");
   if (ATest == QStringLiteral("es") && !FWork_Root.isEmpty() && QFileInfo(FWork_Root).isDir() &&
       QFileInfo(FWork_Root + LanguageFolderName(FWork_Root, spanishUS)).isDir())
     return spanishUS;

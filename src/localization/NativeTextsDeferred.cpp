@@ -16,7 +16,7 @@ namespace {
 
 // Entries beyond this (program folders come and go) empty the stamp file but for the newest.
 constexpr int kMaxStamps = 32;
-constexpr qint64 kMaxStampFileBytes = 64 * 1024;
+constexpr qint64 kMaxStampFileBytes = qint64{64} * 1024;
 
 qint64 Nanoseconds(const struct timespec& ATime) {
   return qint64(ATime.tv_sec) * 1000000000 + ATime.tv_nsec;

@@ -26,12 +26,14 @@ class Exception : public std::exception {
 };
 
 // Declares an error class that adds nothing but its name.
+// NOLINTBEGIN(bugprone-macro-parentheses): Base names a class, which takes no parentheses
 #define BRINDLE_EXCEPTION(Name, Base)                                    \
   class Name : public Base {                                             \
    public:                                                               \
     using Base::Base;                                                    \
     QString ClassName() const override { return QStringLiteral(#Name); } \
   };
+// NOLINTEND(bugprone-macro-parentheses)
 
 // The run-time library's own error classes that the program raises or catches.
 BRINDLE_EXCEPTION(EAbort, Exception)

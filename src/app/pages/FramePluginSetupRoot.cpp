@@ -111,7 +111,7 @@ QUrl TFramePluginSetupRoot::EmailLinkUrl(const QString& AText) {
 }
 
 QUrl TFramePluginSetupRoot::WebLinkUrl(const QString& AText) {
-  const QUrl url(AText.trimmed(), QUrl::StrictMode);
+  QUrl url(AText.trimmed(), QUrl::StrictMode);
   const QString scheme = url.scheme().toLower();
   if (!url.isValid() || (scheme != u"http" && scheme != u"https" && scheme != u"mailto"))
     return QUrl();

@@ -89,7 +89,7 @@ TkqCollectionComboBoxRecord* TkqCollectionComboBoxRecords::Add() {
 void TkqCollectionComboBoxRecords::Notify(TCollectionItem* AItem, TCollectionNotification AAction) {
   // Skips the update event: a record is added or removed while it is constructed or destroyed,
   // and the change that follows the insertion or removal reports it.
-  TCollection::Notify(AItem, AAction);
+  TCollection::Notify(AItem, AAction);  // NOLINT(bugprone-parent-virtual-call): as said above
 }
 
 TkqCollectionComboBoxRecord* TkqCollectionComboBoxRecords::GetItem(int AIndex) const {

@@ -15,7 +15,7 @@ int DigitCount(int AValue) {
 // One run of the change event; returns the text it writes back.
 QString EditChangeOnce(const QString& AText, TkqEdtLinkedRange ARange, int& APosition) {
   const int digits = DigitCount(ARange.Max);
-  const QString text = Trim(AText);
+  QString text = Trim(AText);
   APosition = std::clamp(StrToIntDef(text, 0), ARange.Min, std::max(ARange.Min, ARange.Max));
   if (text.size() <= digits) return text;
   return text.mid(text.size() - digits - 1, digits);

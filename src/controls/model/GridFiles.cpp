@@ -332,7 +332,7 @@ QString TkqStringGrid::SaveToCSVStr(const QString& ASep) const {
     }
     data.append(row);
   }
-  const QString dataText = TableToCSVStr(data, ASep, true);
+  QString dataText = TableToCSVStr(data, ASep, true);
   if (fixed.isEmpty()) return dataText;
   return TableToCSVStr(fixed, ASep, true) + kqCrLf + dataText;
 }

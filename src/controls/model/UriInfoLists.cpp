@@ -10,7 +10,8 @@ namespace {
 
 TkqUriInfo* RefAt(const void* ARecord) {
   TkqUriInfo* ref;
-  std::memcpy(&ref, ARecord, sizeof ref);  // records are packed
+  // NOLINTNEXTLINE(bugprone-sizeof-expression): a record is the pointer, packed
+  std::memcpy(&ref, ARecord, sizeof ref);
   return ref;
 }
 
@@ -43,6 +44,7 @@ int TkqUriInfo_Shared_List::Compare_Item(const void* AItem, const void* ACompare
   return std::less<const TkqUriInfo*>()(item, compare) ? -1 : 1;
 }
 
+// NOLINTNEXTLINE(bugprone-sizeof-expression): the list's records are pointers
 TkqUriInfo_Core_List::TkqUriInfo_Core_List() : TkqUriInfo_Shared_List(sizeof(TkqUriInfo*)) {}
 
 int TkqUriInfo_Core_List::AddRef(TkqUriInfo* ARef) {

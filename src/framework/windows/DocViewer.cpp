@@ -9,6 +9,7 @@
 #include "controls/model/UriHelpers.h"
 #include "foundation/Errors.h"
 #include "foundation/Paths.h"
+#include "foundation/StandardError.h"
 
 namespace {
 
@@ -76,7 +77,14 @@ void TkqdvViewer::SignalStateChange(TkqdvStateChanges AChanged) {
 TkqdvHost::TkqdvHost() = default;
 
 TkqdvHost::~TkqdvHost() {
-  CloseActiveViewer(true);
+  // The viewer's clean-up and the state-change handler may raise; a destructor must not.
+  try {
+    CloseActiveViewer(true);
+  } catch (const std::exception& E) {
+    WriteStandardErrorLine(QString::fromUtf8(E.what()));
+  } catch (...) {
+    WriteStandardErrorLine(QStringLiteral("The document viewer raised an unknown error"));
+  }
 }
 
 TkqdvHost::TRegistry& TkqdvHost::RegistryOf(TkqPathDataAccessType ADataAccess) {

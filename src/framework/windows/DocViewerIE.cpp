@@ -51,7 +51,7 @@ bool SameDocument(const QUrl& A, const QUrl& B) {
 
 QUrl ViewerAddressToUrl(const QString& AAddress) {
   if (AAddress.startsWith(u'/')) return QUrl::fromLocalFile(AAddress);
-  const QUrl url(AAddress);
+  QUrl url(AAddress);
   if (url.isValid() && !url.scheme().isEmpty()) return url;
   return QUrl::fromUserInput(AAddress);
 }

@@ -78,7 +78,7 @@ void TkqFormCheckBrowser::BuildBrowserForm(const QString& AName, const QString& 
     QAction* button = action(name, QString::fromLatin1(name).mid(3), QStyle::SP_DesktopIcon);
     button->setVisible(!program.isEmpty());
     anyBrowser = anyBrowser || !program.isEmpty();
-    connect(button, &QAction::triggered, this, [this, program] { OpenInBrowser(program); });
+    connect(button, &QAction::triggered, this, [this, path = program] { OpenInBrowser(path); });
   }
   separator->setVisible(anyBrowser);
   connect(FbtnPrior, &QAction::triggered, this, [this] {

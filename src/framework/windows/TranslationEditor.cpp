@@ -174,7 +174,7 @@ void TkqTranslationEditor::BuildToolBar() {
       {FALI_Edit_SelectAll, EditActionSelectAll},
       {FALI_Edit_Undo, EditActionUndo}};
   for (const auto& [action, operation] : edits)
-    connect(action, &QAction::triggered, this, [this, operation] { EditAction(operation); });
+    connect(action, &QAction::triggered, this, [this, edit = operation] { EditAction(edit); });
 }
 
 QWidget* TkqTranslationEditor::BuildSide(const char* APanel, const char* AHeading,

@@ -168,7 +168,7 @@ QByteArray FtpClient::Url(const TCurlLibrary& ACurl, const QString& ARemotePath)
           CURLUE_OK &&
       ACurl.url_set(url, CURLUPART_PATH, UrlPath(ARemotePath).constData(), 0) == CURLUE_OK &&
       ACurl.url_get(url, CURLUPART_URL, &text, 0) == CURLUE_OK;
-  const QByteArray result = built ? QByteArray(text) : QByteArray();
+  QByteArray result = built ? QByteArray(text) : QByteArray();
   ACurl.free(text);
   ACurl.url_cleanup(url);
   return result;

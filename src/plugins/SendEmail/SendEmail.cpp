@@ -38,7 +38,7 @@ TGridRowCheck SendEmailRowCheck(kSendEmailList);
 
 // The first sendmail on PATH, then the two usual places; empty when there is none.
 QString SendmailProgram() {
-  const QString onPath = QStandardPaths::findExecutable(QStringLiteral("sendmail"));
+  QString onPath = QStandardPaths::findExecutable(QStringLiteral("sendmail"));
   if (!onPath.isEmpty()) return onPath;
   for (const QString& path :
        {QStringLiteral("/usr/sbin/sendmail"), QStringLiteral("/usr/lib/sendmail")})

@@ -138,8 +138,8 @@ THeader ReadHeader(const TReader& AReader) {
     // The masks follow a 40-byte header; larger headers hold them (alpha from V3 on).
     const int count = header.Compression == kBiAlphaBitFields || infoSize >= 56 ? 4 : 3;
     const qint64 at = infoSize == kInfoHeaderSize ? afterHeader : info + 40;
-    for (int c = 0; c < count; ++c) header.Masks[c] = AReader.U32(at + 4 * c);
-    if (infoSize == kInfoHeaderSize) afterHeader += 4 * count;
+    for (int c = 0; c < count; ++c) header.Masks[c] = AReader.U32(at + qint64{4} * c);
+    if (infoSize == kInfoHeaderSize) afterHeader += qint64{4} * count;
   } else if (bits >= 16) {
     for (int c = 0; c < 3; ++c) header.Masks[c] = DefaultMask(bits, c);
   }
@@ -181,8 +181,8 @@ void DecodeIndexedRow(const uchar* ARow, int AWidth, int ABits, const std::vecto
 void DecodeMaskedRow(const uchar* ARow, int AWidth, int ABits, const TChannel (&AChannels)[4],
                      bool AAlpha, uchar* AOut) {
   for (int x = 0; x < AWidth; ++x) {
-    const quint32 pixel = ABits == 16 ? qFromLittleEndian<quint16>(ARow + 2 * x)
-                                      : qFromLittleEndian<quint32>(ARow + 4 * x);
+    const quint32 pixel = ABits == 16 ? qFromLittleEndian<quint16>(ARow + qsizetype{2} * x)
+                                      : qFromLittleEndian<quint32>(ARow + qsizetype{4} * x);
     for (int c = 0; c < (AAlpha ? 4 : 3); ++c) *AOut++ = uchar(AChannels[c].Value(pixel));
   }
 }

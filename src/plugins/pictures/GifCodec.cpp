@@ -81,7 +81,7 @@ void ReadPicture(GifFileType* AGif, int ATransparent, QImage& ACanvas) {
   std::vector<GifPixelType> line(size_t(desc.Width));
   for (const int row : RowOrder(desc.Height, desc.Interlace)) {
     if (DGifGetLine(AGif, line.data(), desc.Width) == GIF_ERROR) GifFailed(AGif->Error);
-    uchar* out = ACanvas.scanLine(desc.Top + row) + 4 * desc.Left;
+    uchar* out = ACanvas.scanLine(desc.Top + row) + qsizetype{4} * desc.Left;
     for (int x = 0; x < desc.Width; ++x, out += 4) {
       const int index = line[x];
       if (index == ATransparent) continue;

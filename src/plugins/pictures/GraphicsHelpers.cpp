@@ -25,7 +25,7 @@ bool ImageListFits(const TkqImageList* AList, const QSize& ASize) {
 void CopyInto(QImage& ATarget, const QImage& AImage, int AX) {
   const int bytes = AImage.width() * 3;
   for (int y = 0; y < AImage.height(); ++y)
-    std::copy_n(AImage.constScanLine(y), bytes, ATarget.scanLine(y) + AX * 3);
+    std::copy_n(AImage.constScanLine(y), bytes, ATarget.scanLine(y) + qsizetype{3} * AX);
 }
 
 }  // namespace

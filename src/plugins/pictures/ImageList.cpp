@@ -34,7 +34,7 @@ void TkqImageList::Draw(QImage& ATarget, int AX, int AY, int AIndex, bool AEnabl
   const QImage& image = FImages[AIndex];
   for (int y = 0; y < FHeight; ++y) {
     const auto* source = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-    uchar* target = ATarget.scanLine(AY + y) + AX * 3;
+    uchar* target = ATarget.scanLine(AY + y) + qsizetype{3} * AX;
     for (int x = 0; x < FWidth; ++x, target += 3) {
       if (qAlpha(source[x]) == 0) continue;
       const QRgb color = AEnabled ? source[x] : DisabledGrey(source[x]);

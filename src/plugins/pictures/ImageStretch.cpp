@@ -54,7 +54,8 @@ TFilter MakeFilter(int ASource, int ATarget) {
 }
 
 uchar ToByte(float AValue, float AMax = 255.0f) {
-  return uchar(std::clamp(AValue, 0.0f, AMax) + 0.5f);
+  // Clamped to be non-negative, so adding a half rounds; lround would cost a call per channel.
+  return uchar(std::clamp(AValue, 0.0f, AMax) + 0.5f);  // NOLINT(bugprone-incorrect-roundings)
 }
 
 template <int Channels>

@@ -176,7 +176,7 @@ QByteArray JpegEncode(const QImage& AImage, int AQuality) {
   unsigned long size = 0;
   TJpegError error;
   const bool encoded = !rgb.isNull() && JpegEncodeInto(rgb, AQuality, &out, &size, error);
-  const QByteArray bytes =
+  QByteArray bytes =
       encoded ? QByteArray(reinterpret_cast<const char*>(out), qsizetype(size)) : QByteArray();
   std::free(out);
   if (!encoded)
