@@ -20,7 +20,7 @@ namespace {
 // to the batch log; its path is given all the same.
 QString WritePropertyFile(const TPluginStoredLibInfo& ALib, const QString& APropName,
                           TMemoryStream& AStream, QStringList* ATempFiles) {
-  const QString path = FileUniqueName(kqAppDirTemp, QStringLiteral("prop.val"), nullptr, true,
+  QString path = FileUniqueName(kqAppDirTemp, QStringLiteral("prop.val"), nullptr, true,
                                       kqUniqueKindFile, kqUniquePlaceSuffix);
   if (ATempFiles) ATempFiles->append(path);
   if (!ReplaceRegularFile(path, StreamReadStrUtf8Raw(AStream), false))
