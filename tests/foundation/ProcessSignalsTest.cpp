@@ -59,8 +59,9 @@ TEST(SignalNoteTest, APartedNoteReadsAsItsJoinedTextWrittenOut) {
     const QString joined = QStringLiteral("plugin \"") + c.Text + QStringLiteral("\".");
     const QByteArray expected = StrEscapeControlChars(joined).toUtf8();
     const QByteArray written = StdErrOfCrashWithNote(u"plugin \"", c.Text, u"\".");
-    ASSERT_TRUE(written.startsWith("brindle: ") && written.endsWith('\n')) << written.data();
-    const QByteArray note = written.sliced(9).chopped(1);
+    ASSERT_TRUE(written.startsWith("brindle: ") && written.contains('\n')) << written.data();
+    // The note's line; a sanitizer or an emulator may write lines of its own after it.
+    const QByteArray note = written.sliced(9, written.indexOf('\n') - 9);
     if (expected.size() <= kqSignalNoteBytes)
       EXPECT_EQ(note, expected);
     else  // a prefix that ends with a whole character
