@@ -34,7 +34,8 @@ QByteArray StdErrOfCrashWithNote(QStringView AHead, const QString& AText, QStrin
   ::close(fds[0]);
   int status = 0;
   ::waitpid(child, &status, 0);
-  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGSEGV);
+  // Under the sanitizers their own handler ends the process with an abort.
+  EXPECT_TRUE(WIFSIGNALED(status) && (WTERMSIG(status) == SIGSEGV || WTERMSIG(status) == SIGABRT));
   return written;
 }
 
