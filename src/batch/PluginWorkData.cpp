@@ -21,7 +21,7 @@ namespace {
 QString WritePropertyFile(const TPluginStoredLibInfo& ALib, const QString& APropName,
                           TMemoryStream& AStream, QStringList* ATempFiles) {
   QString path = FileUniqueName(kqAppDirTemp, QStringLiteral("prop.val"), nullptr, true,
-                                      kqUniqueKindFile, kqUniquePlaceSuffix);
+                                kqUniqueKindFile, kqUniquePlaceSuffix);
   if (ATempFiles) ATempFiles->append(path);
   if (!ReplaceRegularFile(path, StreamReadStrUtf8Raw(AStream), false))
     WriteBatchLog(QStringLiteral("  Property file could not be written.\r\n"
