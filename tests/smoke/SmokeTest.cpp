@@ -513,7 +513,8 @@ TEST_F(SmokeTest, DialogsOpenCentredOnTheMainWindow) {
         return FrameOf(front).left() >= 290;
       },
       5000));
-  // The window that opens besides the main window, centred on it once it is framed.
+  // The window that opens besides the main window, centred on it once it is framed; the main
+  // window's frame is read again each time, as the window manager may still place it.
   const auto expectCentred = [&](const char* AName) {
     QString opened;
     QRect frame;
@@ -522,6 +523,7 @@ TEST_F(SmokeTest, DialogsOpenCentredOnTheMainWindow) {
           for (const QString& id : VisibleWindows(pid))
             if (id != front) opened = id;
           frame = opened.isEmpty() ? QRect() : FrameOf(opened);
+          centre = FrameOf(front).center();
           return frame.isValid() && (frame.center() - centre).manhattanLength() <= 4;
         },
         20000))
