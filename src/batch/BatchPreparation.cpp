@@ -375,20 +375,22 @@ void TBatchEngine::PrepCountInputWorkFiles() {
   const QString& root = FSelectedActiveRootBatchPath;
   const std::shared_ptr<const TkqSealedFolder> rootFolder = FRun->RootFolder();
   FRootWalk = TBatchPathList(rootFolder->Path());  // the prefix of every path the walk lists
-  const TkqFolderAnchor anchor(*rootFolder);
   quint32 count = 0;
-  const auto list = [&](const QString& APath) {
+  // The walk has just read the entry's kind: the disk is not asked again.
+  const auto list = [&](const QString& APath, TkqPathKind AKind) {
     FRootWalk.Add(APath);
     for (int c = 0; c < FBatchPatternsSetupList.Count(); ++c) {
       const auto& props =
           *static_cast<const TBatchPluginProps*>(FBatchPatternsSetupList.Objects(c));
-      if (Takes(FBatchPatternsSetupList[c], props, APath, anchor)) ++count;
+      if (CombinationTakesPath(FBatchPatternsSetupList[c], props.PluginKinds(), root, APath, AKind))
+        ++count;
     }
   };
-  list(root);
+  list(root, TkqPathKind::Folder);
   SealedFolderWalk(*rootFolder, FIncludeSubDirs, BatchWalkCanContinue,
                    [&](const TkqSealedWalkEntry& AEntry) {
-                     if (ListRootEntry(AEntry)) list(AEntry.Path);
+                     if (ListRootEntry(AEntry))
+                       list(AEntry.Path, AEntry.IsFolder ? TkqPathKind::Folder : TkqPathKind::File);
                    });
   if (!Terminated()) FInputWorkPathesCount = count;
 }

@@ -53,3 +53,9 @@ bool CombinationTakesPath(const QString& APattern, quint32 APluginKinds, const Q
   return PathMatchesFilter(false, ARoot, APath, APattern, ARootAnchor) &&
          PluginKindsTakePath(APluginKinds, ARoot, APath);
 }
+
+bool CombinationTakesPath(const QString& APattern, quint32 APluginKinds, const QString& ARoot,
+                          const QString& APath, TkqPathKind AKind) {
+  return PathOfKindMatchesFilter(AKind, false, ARoot, APath, APattern) &&
+         PluginKindsTakePath(APluginKinds, ARoot, APath);
+}

@@ -11,9 +11,12 @@
 //   - CombinationTakesPath: the count and each hand-out ask it of one combination, for the path
 //     as it lies in the work folder at that moment (an earlier plug-in may have renamed it or put
 //     a folder in its place), and the plug-in must work on the path's kind. The count asks it
-//     once per path and combination, as the hand-outs will, so the progress total matches.
+//     once per path and combination, as the hand-outs will, so the progress total matches; it
+//     gives the kind the root's walk has just read instead of asking the disk again.
 
 #include <QString>
+
+#include "foundation/Paths.h"
 
 class TStringList;
 class TkqFolderAnchor;
@@ -33,3 +36,6 @@ bool PluginKindsTakePath(quint32 APluginKinds, const QString& ARoot, const QStri
 // APath, below the batch root ARoot, to its plug-in now; the disk is asked from ARootAnchor.
 bool CombinationTakesPath(const QString& APattern, quint32 APluginKinds, const QString& ARoot,
                           const QString& APath, const TkqFolderAnchor& ARootAnchor);
+// The same for a path whose kind AKind is known, as the root's walk has just listed it.
+bool CombinationTakesPath(const QString& APattern, quint32 APluginKinds, const QString& ARoot,
+                          const QString& APath, TkqPathKind AKind);

@@ -72,16 +72,14 @@ bool FileSyntaxOk(QStringView path) {
          HasNoneOf(path.sliced(start), kBadNameChars);
 }
 
-enum class TPathKind { Missing, File, Folder };
-
-TPathKind KindOfStat(int AResult, const struct stat& AInfo) {
-  if (AResult != 0) return TPathKind::Missing;
-  return S_ISDIR(AInfo.st_mode) ? TPathKind::Folder : TPathKind::File;
+TkqPathKind KindOfStat(int AResult, const struct stat& AInfo) {
+  if (AResult != 0) return TkqPathKind::Missing;
+  return S_ISDIR(AInfo.st_mode) ? TkqPathKind::Folder : TkqPathKind::File;
 }
 
 // One stat of the path as given; the name is encoded on the stack unless it is very long.
-TPathKind PathKindOf(QStringView path) {
-  if (path.isEmpty() || path.contains(QChar(0))) return TPathKind::Missing;
+TkqPathKind PathKindOf(QStringView path) {
+  if (path.isEmpty() || path.contains(QChar(0))) return TkqPathKind::Missing;
   char buffer[3 * 1024 + 1];
   QByteArray longName;
   const char* native = buffer;
@@ -97,8 +95,8 @@ TPathKind PathKindOf(QStringView path) {
 }
 
 // One stat of the path, from AAnchor where the path lies below it.
-TPathKind PathKindOf(const QString& path, const TkqFolderAnchor& anchor) {
-  if (path.isEmpty() || path.contains(QChar(0))) return TPathKind::Missing;
+TkqPathKind PathKindOf(const QString& path, const TkqFolderAnchor& anchor) {
+  if (path.isEmpty() || path.contains(QChar(0))) return TkqPathKind::Missing;
   TkqFolderAnchor::TNativePath native;
   const int from = anchor.LookUpFrom(path, native);
   struct stat info;
@@ -151,25 +149,21 @@ QString PathToFilterPattern(const QString& APath) {
   return ext.isEmpty() ? kqPatternUntypedFile : u'*' + ext.toString();
 }
 
-namespace {
-
-bool PathOfKindMatchesFilter(TPathKind kind, bool ACaseSensitive, const QString& ARoot,
+bool PathOfKindMatchesFilter(TkqPathKind AKind, bool ACaseSensitive, const QString& ARoot,
                              const QString& APath, const QString& APattern) {
-  if (kind == TPathKind::File && FileSyntaxOk(APath)) {
+  if (AKind == TkqPathKind::File && FileSyntaxOk(APath)) {
     const QStringView ext = ExtOfName(QStringView(APath).sliced(NameStart(APath)));
     if (APattern == kqPatternAllFiles ||
         IsExtPattern(APattern, ext, ACaseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive))
       return true;
   } else if (APath == ARoot) {
     return APattern == kqPatternRootDirectory;
-  } else if (kind == TPathKind::Folder && FolderSyntaxOk(APath) &&
+  } else if (AKind == TkqPathKind::Folder && FolderSyntaxOk(APath) &&
              APattern == kqPatternAllDirectories) {
     return true;
   }
   return APath != ARoot && LastNameMatchesMask(APath, APattern);
 }
-
-}  // namespace
 
 bool PathMatchesFilter(bool ACaseSensitive, const QString& ARoot, const QString& APath,
                        const QString& APattern) {
@@ -201,7 +195,7 @@ bool NameHasNoBadChars(QStringView AName) {
 
 bool PathIsFolderValid(const QString& APath, bool AMustExist, bool ACheckSyntax) {
   if (AMustExist) {
-    if (PathKindOf(APath) != TPathKind::Folder) return false;
+    if (PathKindOf(APath) != TkqPathKind::Folder) return false;
     if (!ACheckSyntax) return true;
   }
   return FolderSyntaxOk(APath);
@@ -209,7 +203,7 @@ bool PathIsFolderValid(const QString& APath, bool AMustExist, bool ACheckSyntax)
 
 bool PathIsFileValid(const QString& APath, bool AMustExist, bool ACheckSyntax) {
   if (AMustExist) {
-    if (PathKindOf(APath) != TPathKind::File) return false;
+    if (PathKindOf(APath) != TkqPathKind::File) return false;
     if (!ACheckSyntax) return true;
   }
   return FileSyntaxOk(APath);

@@ -28,6 +28,13 @@ QString FilterMaskToPattern(const QString& AMask);
 QString FileExtToMask(const QString& AExt);
 // By syntax alone: "/" for a folder path, "*" + extension or "*." for a file path, else "".
 QString PathToFilterPattern(const QString& APath);
+// What a path names on disk, links followed.
+enum class TkqPathKind : quint8 { Missing, File, Folder };
+// Whether a batch path of the kind AKind belongs to a filter pattern; ARoot is the batch root
+// folder. The case only matters for the "*ext" comparison when ACaseSensitive (masks always match
+// without regard to case). For a path whose kind is known, as a walk has just listed it.
+bool PathOfKindMatchesFilter(TkqPathKind AKind, bool ACaseSensitive, const QString& ARoot,
+                             const QString& APath, const QString& APattern);
 // Whether a batch path belongs to a filter pattern; ARoot is the batch root folder. Asks the
 // file system once, with the path as given; the case only matters for the "*ext" comparison
 // when ACaseSensitive (masks always match without regard to case).

@@ -18,7 +18,7 @@ namespace {
 
 using CaseNames::PrintTo;
 
-enum TDisk { File, Folder, Missing };
+using enum TkqPathKind;  // what lies at a row's path
 
 constexpr quint32 Files = cwcFiles;
 constexpr quint32 Folders = cwcFolders;
@@ -28,7 +28,7 @@ struct RouteCase {
   const char* Name;
   const char* Filters;  // space-separated
   const char* Path;     // relative to the root; "" is the root
-  TDisk Disk;           // what lies at the path now
+  TkqPathKind Disk;     // what lies at the path now
   quint32 PluginKinds;
   bool Copied;  // by a copy of only handled paths
   bool Taken;   // counted, and handed to the plug-in
@@ -65,6 +65,13 @@ TEST_P(RoutingTest, SaysWhetherThePathIsCopiedAndWhetherTheCombinationTakesIt) {
                         [&](const QString& AFilter) {
                           return CombinationTakesPath(AFilter, c.PluginKinds, RootPath, path,
                                                       anchor);
+                        }),
+            c.Taken);
+  // The count gives the kind its walk read; it must decide as the hand-out that asks the disk.
+  EXPECT_EQ(std::any_of(filters.begin(), filters.end(),
+                        [&](const QString& AFilter) {
+                          return CombinationTakesPath(AFilter, c.PluginKinds, RootPath, path,
+                                                      c.Disk);
                         }),
             c.Taken);
 }
