@@ -27,6 +27,11 @@
 // Which path goes to which worker is decided in the engine's thread at the moment a slot is
 // free: the path's entry is read only then, so a rename or a removal by a folder worker that
 // has just ended is always seen.
+// The order: a combination whose plug-in takes folders hands out its list in list order, since
+// a folder worker may rename or remove a folder that later entries name. One whose plug-in takes
+// files only cuts the list into one stretch per worker (the limit at its start) and takes an
+// entry of each in turn (HandOutOrder.h), so that workers side by side rarely share a folder,
+// whose lock each create and rename in it takes; with a limit of 1 that is list order as well.
 // The input and work folders are held from the engine's creation to its clean-up, when no other
 // thread of the run is left; they are immutable, so every thread uses them without a lock.
 
@@ -41,6 +46,7 @@
 #include "batch/BatchRun.h"
 #include "batch/BatchWorkPath.h"
 #include "batch/BatchWorkerPool.h"
+#include "batch/HandOutOrder.h"
 #include "batch/PluginBatchDataConversion.h"
 #include "batch/PluginHostCallbacks.h"
 #include "batch/PluginProperties.h"
@@ -260,12 +266,16 @@ void TBatchEngine::PushProperties(TBatchPluginProps& AProps) {
   }
 }
 
+// In list order, or in stretches taken in turn where the plug-in takes no folder (see the
+// file's opening comment).
 void TBatchEngine::DispatchPaths(const QString& APattern, TBatchPluginProps& AProps,
                                  TBatchWorkerPool& APool) {
   // Requested paths join the list only after the workers have ended, so the count holds.
   const int count = WorkPathesCount();
-  for (int j = 0; j < count && !Terminated(); ++j)
-    if (!DispatchPath(j, APattern, AProps, APool)) return;
+  const bool takesFolders = (AProps.PluginKinds() & (cwcFolders | cwcRootFolder)) != 0;
+  const int stretches = takesFolders ? 1 : MaxWorkerThreadsRunning();
+  for (int step = 0; step < count && !Terminated(); ++step)
+    if (!DispatchPath(HandOutIndex(step, count, stretches), APattern, AProps, APool)) return;
 }
 
 // Waits for a free slot, then starts a worker for entry AIndex when the entry is still in the

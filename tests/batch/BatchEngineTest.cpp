@@ -310,16 +310,22 @@ class TPluginInternal_ScriptFiles : public TPluginInternal_Script {
   }
 };
 
-// A filter that matches a folder ("*.*" and "a.d/") never hands it to a plug-in that works on
-// files only, also when a plug-in asked for the folder without its trailing "/".
-TEST_F(EngineScenarioTest, APluginGetsOnlyTheKindsOfPathItDeclares) {
+// A set-up record of the scripted plug-in that works on files only.
+std::unique_ptr<TPluginStoredLibInfoInternal> ScriptFilesRecord() {
   InternalPluginTypes->AddOwn(PluginInternalClass<TPluginInternal_ScriptFiles>,
                               QStringLiteral("ScriptFiles"));
   auto record = std::make_unique<TPluginStoredLibInfoInternal>();
   record->SetPluginShownName(QStringLiteral("ScriptFiles"));
   record->SetPluginPathName(kqAppDirModules + "Internal/ScriptFiles/");
-  ASSERT_TRUE(record->SP_SetupInit());
+  EXPECT_TRUE(record->SP_SetupInit());
   record->SP_SetupPreEdit();
+  return record;
+}
+
+// A filter that matches a folder ("*.*" and "a.d/") never hands it to a plug-in that works on
+// files only, also when a plug-in asked for the folder without its trailing "/".
+TEST_F(EngineScenarioTest, APluginGetsOnlyTheKindsOfPathItDeclares) {
+  const auto record = ScriptFilesRecord();
   Make({"a.d/x.txt", "b.txt", "c.d/"});
   TScript::Get().On("b.txt", [&](const QString&, TPluginPassedWriteOutProps&) {
     ExeRequestAddPathToBatch(Root + "c.d");
@@ -330,6 +336,79 @@ TEST_F(EngineScenarioTest, APluginGetsOnlyTheKindsOfPathItDeclares) {
   Run(settings);
   EXPECT_EQ(TScript::Get().Worked(), (QStringList{"b.txt", "a.d/x.txt", "b.txt", "a.d/x.txt"}));
   EXPECT_TRUE(Log().isEmpty()) << Log().join("").toStdString();
+}
+
+// Holds the workers in the plug-in and lets one out each time the engine waits for a slot with
+// every started worker inside, so that after the first limit's worth the plug-in meets the paths
+// in the order they were handed out. All go once the last of APaths has come in.
+class TTurnstile {
+ public:
+  explicit TTurnstile(int APaths) : FPaths(APaths) {}
+  // In a worker.
+  void Pass() {
+    std::unique_lock guard(FLock);
+    if (++FEntered == FPaths) FOpen = true;
+    FChanged.notify_all();
+    FChanged.wait_for(guard, kTestPatience, [&] { return FOpen || FLetOut > FLeft; });
+    ++FLeft;
+  }
+  // In the engine's thread at a slot wait, with AInside workers holding the slots.
+  void LetOneOut(int AInside) {
+    std::unique_lock guard(FLock);
+    FChanged.wait_for(guard, kTestPatience, [&] { return FOpen || FEntered - FLetOut >= AInside; });
+    ++FLetOut;
+    FChanged.notify_all();
+  }
+
+ private:
+  const int FPaths;
+  std::mutex FLock;
+  std::condition_variable FChanged;
+  int FEntered = 0, FLetOut = 0, FLeft = 0;
+  bool FOpen = false;
+};
+
+// Workers side by side go to different folders when the plug-in takes files only: the list
+// (the root, then a/ and its three files, b/ ..., c/ ...) is cut into one stretch per worker and
+// the stretches are taken in turn. A limit of 1, or a plug-in that takes folders, keeps list
+// order. The first limit's worth enter side by side, in any order.
+TEST_F(EngineScenarioTest, FilesOnlyPluginsGetTheListInStretchesTakenInTurn) {
+  const QStringList files = {"a/1.txt", "a/2.txt", "a/3.txt", "b/1.txt", "b/2.txt",
+                             "b/3.txt", "c/1.txt", "c/2.txt", "c/3.txt"};
+  Make(files);
+  const auto filesOnly = ScriptFilesRecord();
+  const struct {
+    TPluginStoredLibInfo* Plugin;
+    int Workers;
+    QStringList Order;
+  } rows[] = {
+      {filesOnly.get(),
+       3,
+       {"b/1.txt", "c/1.txt", "a/1.txt", "b/2.txt", "c/2.txt", "a/2.txt", "b/3.txt", "c/3.txt",
+        "a/3.txt"}},
+      {filesOnly.get(), 1, files},
+      {Script, 3, files},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(testing::Message() << row.Plugin->PluginShownName().toStdString() << ", "
+                                    << row.Workers << " workers");
+    TScript::Get().Reset();
+    TTurnstile turnstile(files.size());
+    for (const QString& file : files)
+      TScript::Get().On(file,
+                        [&](const QString&, TPluginPassedWriteOutProps&) { turnstile.Pass(); });
+    OnStep = [&](TBatchEngineStep AStep) {
+      if (AStep == besSlotWait) turnstile.LetOneOut(row.Workers);
+    };
+    TBatchSettings settings = Settings({}, row.Workers);
+    settings.Combinations.append({"*.txt", row.Plugin, {}});
+    Run(settings);
+
+    const QStringList worked = TScript::Get().Worked();
+    ASSERT_EQ(worked.size(), files.size()) << worked.join(' ').toStdString();
+    EXPECT_EQ(Sorted(worked.mid(0, row.Workers)), Sorted(row.Order.mid(0, row.Workers)));
+    EXPECT_EQ(worked.mid(row.Workers), row.Order.mid(row.Workers));
+  }
 }
 
 // The hand-out asks the disk again for each path: one that vanished or changed its kind since the
