@@ -1,6 +1,7 @@
 // File operations and text files.
 #include "foundation/Files.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDate>
@@ -32,6 +33,34 @@ constexpr int kBomUtf8 = 1, kBomUtf16Be = 2, kBomUtf16Le = 3, kBomUtf32Le = 5;
 bool EntryExists(const QString& path) {
   const QFileInfo info(path);
   return info.exists() || info.isSymLink();
+}
+
+// The permission bits a new file gets: 0666 less the process's umask, read once from
+// /proc/self/status (umask() itself would change it for a moment for every thread); -1 when it
+// cannot be read.
+int NewFileMode() {
+  static const int mode = [] {
+    QByteArray status;
+    if (!ReadRegularFile(QStringLiteral("/proc/self/status"), status, 1 << 16)) return -1;
+    const qsizetype at = status.indexOf("\nUmask:");
+    if (at < 0) return -1;
+    bool ok = false;
+    const int mask =
+        status.mid(at + 7, status.indexOf('\n', at + 1) - at - 7).trimmed().toInt(&ok, 8);
+    return ok ? 0666 & ~mask : -1;
+  }();
+  return mode;
+}
+
+// ABackup is what making it anew from ABytes would give, times apart: a regular file of this
+// user and group with a new file's permissions, holding ABytes.
+bool BackupIsAlready(const QString& ABackup, const QByteArray& ABytes) {
+  struct stat info {};
+  QByteArray current;
+  return ::lstat(QFile::encodeName(ABackup).constData(), &info) == 0 && S_ISREG(info.st_mode) &&
+         info.st_size == ABytes.size() && info.st_uid == ::geteuid() &&
+         info.st_gid == ::getegid() && int(info.st_mode & 07777) == NewFileMode() &&
+         ReadRegularFile(ABackup, current, ABytes.size()) && current == ABytes;
 }
 
 // ---- Decoding -------------------------------------------------------------------------------
@@ -344,8 +373,10 @@ bool FileBackupMake(const QString& APath, bool ADeleteOriginal) {
   const QString backup = FileBackupName(APath);
   QByteArray bytes;
   if (!FileReadAll(APath, bytes, kqTextFileMaxBytes)) return false;
-  if (EntryExists(backup)) QFile::remove(backup);  // made anew, with a new file's permissions
-  if (!ReplaceRegularFile(backup, bytes, true)) return false;
+  if (!BackupIsAlready(backup, bytes)) {
+    if (EntryExists(backup)) QFile::remove(backup);  // made anew, with a new file's permissions
+    if (!ReplaceRegularFile(backup, bytes, true)) return false;
+  }
   return !ADeleteOriginal || QFile::remove(APath);
 }
 
