@@ -1,6 +1,7 @@
 // File operations and text files.
 #include "foundation/Files.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -40,13 +41,17 @@ bool EntryExists(const QString& path) {
 // cannot be read.
 int NewFileMode() {
   static const int mode = [] {
-    QByteArray status;
-    if (!ReadRegularFile(QStringLiteral("/proc/self/status"), status, 1 << 16)) return -1;
+    char text[4096];
+    const int fd = ::open("/proc/self/status", O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    const ssize_t size = ::read(fd, text, sizeof text);  // the line is near the start
+    ::close(fd);
+    const QByteArray status = QByteArray::fromRawData(text, size > 0 ? qsizetype(size) : 0);
     const qsizetype at = status.indexOf("\nUmask:");
-    if (at < 0) return -1;
+    const qsizetype end = status.indexOf('\n', at + 1);
+    if (at < 0 || end < 0) return -1;
     bool ok = false;
-    const int mask =
-        status.mid(at + 7, status.indexOf('\n', at + 1) - at - 7).trimmed().toInt(&ok, 8);
+    const int mask = status.mid(at + 7, end - at - 7).trimmed().toInt(&ok, 8);
     return ok ? 0666 & ~mask : -1;
   }();
   return mode;
