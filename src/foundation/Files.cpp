@@ -68,6 +68,20 @@ bool BackupIsAlready(const QString& ABackup, const QByteArray& ABytes) {
          ReadRegularFile(ABackup, current, ABytes.size()) && current == ABytes;
 }
 
+// FileTimeGet(APath, false) from one stat; AFound: whether anything is there, a link to nothing
+// included.
+TDateTime EntryLocalTime(const QString& APath, bool& AFound) {
+  const QByteArray name = QFile::encodeName(APath);
+  struct stat info {};
+  if (::stat(name.constData(), &info) != 0) {
+    AFound = ::lstat(name.constData(), &info) == 0;
+    return 0;
+  }
+  AFound = true;
+  return DosTimeToDateTime(QDateTime::fromMSecsSinceEpoch(qint64(info.st_mtim.tv_sec) * 1000 +
+                                                          info.st_mtim.tv_nsec / 1000000));
+}
+
 // ---- Decoding -------------------------------------------------------------------------------
 
 // Qt's array conversions hand null to memcpy for empty input, hence the early returns.
@@ -405,11 +419,12 @@ void FolderCopyTree(const QString& ASource, const QString& ADest, TkqFolderCopyM
     const QString& path = paths[i];
     const QString target = dest + path.sliced(source.size());
     if (path.endsWith(kqPathDelim)) {
-      QDir().mkpath(target);
+      if (!QFileInfo(target).isDir()) QDir().mkpath(target);
     } else if (PathIsFileValid(path, true, false) && PathIsFileValid(target, false, true)) {
-      const bool copy =
-          !EntryExists(target) || AMode == fcmOverwriteAll ||
-          (AMode == fcmMissingOrNewer && FileTimeGet(path, false) > FileTimeGet(target, false));
+      bool there = false, found = false;
+      const TDateTime targetTime = EntryLocalTime(target, there);
+      const bool copy = !there || AMode == fcmOverwriteAll ||
+                        (AMode == fcmMissingOrNewer && EntryLocalTime(path, found) > targetTime);
       if (copy) FileCopyStream(path, target);
     }
   }
