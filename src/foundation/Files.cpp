@@ -406,6 +406,10 @@ bool FileRestoreBackup(const QString& APath) {
   return QFile::remove(APath) && FileCopyStream(backup, APath);
 }
 
+bool FolderMakePath(const QString& APath) {
+  return QFileInfo(APath).isDir() || QDir().mkpath(APath);
+}
+
 void FolderCopyTree(const QString& ASource, const QString& ADest, TkqFolderCopyMode AMode) {
   if (ASource.isEmpty() || ADest.isEmpty()) return;  // "" would stand for the file-system root
   const QString source = PathAddDelim(ASource), dest = PathAddDelim(ADest);
@@ -414,12 +418,12 @@ void FolderCopyTree(const QString& ASource, const QString& ADest, TkqFolderCopyM
   if (QFileInfo(source).isDir())
     FolderWalk(source, true, kqMaskAllFiles, &paths, &paths, false, false, false, false, false,
                files, folders, deleted, true);
-  if (!QDir().mkpath(dest)) return;
+  if (!FolderMakePath(dest)) return;
   for (int i = 0; i < paths.Count(); ++i) {
     const QString& path = paths[i];
     const QString target = dest + path.sliced(source.size());
     if (path.endsWith(kqPathDelim)) {
-      if (!QFileInfo(target).isDir()) QDir().mkpath(target);
+      FolderMakePath(target);
     } else if (PathIsFileValid(path, true, false) && PathIsFileValid(target, false, true)) {
       bool there = false, found = false;
       const TDateTime targetTime = EntryLocalTime(target, there);

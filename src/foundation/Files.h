@@ -126,6 +126,9 @@ bool FileBackupMake(const QString& APath, bool ADeleteOriginal);
 // backup or the copy failed.
 bool FileRestoreBackup(const QString& APath);
 
+// Makes the folder APath with its missing parents; True when APath is a folder then. One that is
+// there already costs one look, not an attempt to make it.
+bool FolderMakePath(const QString& APath);
 enum TkqFolderCopyMode { fcmMissingOnly = 0, fcmMissingOrNewer = 1, fcmOverwriteAll = 2 };
 // Copies the folder tree ASource into ADest: every folder is created, files are copied when
 // missing in ADest, also when the source is newer (fcmMissingOrNewer) or always
