@@ -15,6 +15,18 @@
 #include "rtl/RegularFiles.h"
 #include "rtl/StringList.h"
 
+namespace {
+
+// Whether AList is already in the strict order its Sort() gives: a folder walk lists names in
+// that order, so the sort is mostly not needed. Two names equal to the list are no strict order.
+bool InStrictSortOrder(const TStringList& AList) {
+  for (int i = 1; i < AList.Count(); ++i)
+    if (AList.CompareStrings(AList[i - 1], AList[i]) >= 0) return false;
+  return true;
+}
+
+}  // namespace
+
 QString BatchLogName(const QString& ABatchLogDir, const QDateTime& AStartTime,
                      const QString& AProjectFileName) {
   const QString project = AProjectFileName.isEmpty()
@@ -85,7 +97,7 @@ void TBatchLog::FinitOuterCommonBatch(int ABatchLogCount) {
   // This batch's log is kept whatever the count: standard error and the window point to it.
   const int own = logs.IndexOf(FBatchLogFileName);
   if (own >= 0) logs.Delete(own);
-  logs.Sort();
+  if (!InStrictSortOrder(logs)) logs.Sort();
   const int kept = qMax(0, ABatchLogCount - (own >= 0 ? 1 : 0));
   for (int i = 0; i < logs.Count() - kept; ++i) QFile::remove(logs[i]);
 }

@@ -2,9 +2,8 @@
 
 #include "app/ProgramFolders.h"
 
-#include <QDir>
-
 #include "foundation/AppGlobals.h"
+#include "foundation/Files.h"
 
 QString kqAppDirTempInput;
 QString kqAppDirTempWork;
@@ -20,5 +19,5 @@ void ProgramFoldersInit() {
   kqAppDirReuseFile = kqAppDirReuse + QStringLiteral("file/");
   for (const QString* folder : {&kqAppDirTempInput, &kqAppDirTempWork, &kqAppDirLogsBatches,
                                 &kqAppDirReuseGrid, &kqAppDirReuseFile})
-    QDir().mkpath(*folder);
+    FolderMakePath(*folder);
 }

@@ -33,17 +33,22 @@ QStringList ParamsOf(int argc, char* argv[]) {
   return params;
 }
 
+// The program file as the kernel names it, read once before the application object exists;
+// empty where /proc is not mounted (the module then asks the application object).
+QString ExePathName() {
+  return QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
+}
+
 // The run's windows module; nullptr for a run without windows. Raises when the module cannot
 // be opened.
-const TWindowsModule* WindowsOfRun(const QStringList& AParams) {
+const TWindowsModule* WindowsOfRun(const QStringList& AParams, const QString& AExe) {
 #ifdef BRINDLE_WINDOWS
-  // The application object does not exist yet to say where the program is.
-  const QString exe = QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
-  if (AppRunNeedsWindows(AParams, exe))
-    return &ProgramModule<TWindowsModule>(QFileInfo(exe).path() + u'/' + kWindowsModuleFile,
+  if (AppRunNeedsWindows(AParams, AExe))
+    return &ProgramModule<TWindowsModule>(QFileInfo(AExe).path() + u'/' + kWindowsModuleFile,
                                           kWindowsModuleEntry);
 #else
   Q_UNUSED(AParams);
+  Q_UNUSED(AExe);
 #endif
   return nullptr;
 }
@@ -61,10 +66,10 @@ void UsePicturesModule() {
   });
 }
 
-// Creates the module (with the window half of AWindows), runs the program and ends the module;
-// the exit status. A run that ends with another status than 0 says why.
-int RunModule(const TWindowsModule* AWindows) {
-  TModuleShared module;
+// Creates the module of the program file AExe (with the window half of AWindows), runs the program
+// and ends the module; the exit status. A run that ends with another status than 0 says why.
+int RunModule(const TWindowsModule* AWindows, const QString& AExe) {
+  TModuleShared module(AExe);
   std::unique_ptr<TkqWindowLayer> windows;
   if (AWindows) windows = AWindows->InstallWindows(module);
   int status = 0;
@@ -92,9 +97,10 @@ int RunModule(const TWindowsModule* AWindows) {
 
 int main(int argc, char* argv[]) {
   const QStringList params = ParamsOf(argc, argv);
+  const QString exe = ExePathName();
   const TWindowsModule* windows = nullptr;
   try {
-    windows = WindowsOfRun(params);
+    windows = WindowsOfRun(params, exe);
   } catch (const Exception& E) {
     WriteStandardErrorLine(QStringLiteral("the program failed to start: ") + E.Message());
     return 1;
@@ -111,7 +117,7 @@ int main(int argc, char* argv[]) {
   UsePicturesModule();
   PluginList_Initialize();
 
-  const int status = RunModule(windows);
+  const int status = RunModule(windows, exe);
 
   ProjectsList_Finalize();
   PluginList_Finalize();

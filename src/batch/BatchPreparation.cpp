@@ -265,10 +265,16 @@ void TBatchEngine::PrepareBatch() {
   StepReached(besCountDone);
 }
 
-// Runs ABodies in threads of their own, side by side, and waits for them to end. An error of a
-// body goes to the engine's OnException in that body's thread; the preparation goes on.
+// Runs ABodies in threads of their own, side by side, and waits for them to end. A batch
+// without combinations runs no plug-in: there the bodies run one after the other in the
+// engine's thread, which costs less than starting threads for them. An error of a body goes to
+// the engine's OnException in the thread that ran it; the preparation goes on.
 void TBatchEngine::RunPreparationThreads(std::initializer_list<void (TBatchEngine::*)()> ABodies) {
   if (Terminated()) return;
+  if (FSettings.Combinations.empty()) {
+    for (void (TBatchEngine::*body)() : ABodies) RunGuardedStep([this, body] { (this->*body)(); });
+    return;
+  }
   std::vector<std::unique_ptr<TkqThread>> threads;
   for (void (TBatchEngine::*body)() : ABodies) {
     auto thread = std::make_unique<TkqThread>();

@@ -1,6 +1,8 @@
 // File operations and text files.
 #include "foundation/Files.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDate>
@@ -32,6 +34,52 @@ constexpr int kBomUtf8 = 1, kBomUtf16Be = 2, kBomUtf16Le = 3, kBomUtf32Le = 5;
 bool EntryExists(const QString& path) {
   const QFileInfo info(path);
   return info.exists() || info.isSymLink();
+}
+
+// The permission bits a new file gets: 0666 less the process's umask, read once from
+// /proc/self/status (umask() itself would change it for a moment for every thread); -1 when it
+// cannot be read.
+int NewFileMode() {
+  static const int mode = [] {
+    char text[4096];
+    const int fd = ::open("/proc/self/status", O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    const ssize_t size = ::read(fd, text, sizeof text);  // the line is near the start
+    ::close(fd);
+    const QByteArray status = QByteArray::fromRawData(text, size > 0 ? qsizetype(size) : 0);
+    const qsizetype at = status.indexOf("\nUmask:");
+    const qsizetype end = status.indexOf('\n', at + 1);
+    if (at < 0 || end < 0) return -1;
+    bool ok = false;
+    const int mask = status.mid(at + 7, end - at - 7).trimmed().toInt(&ok, 8);
+    return ok ? 0666 & ~mask : -1;
+  }();
+  return mode;
+}
+
+// ABackup is what making it anew from ABytes would give, times apart: a regular file of this
+// user and group with a new file's permissions, holding ABytes.
+bool BackupIsAlready(const QString& ABackup, const QByteArray& ABytes) {
+  struct stat info {};
+  QByteArray current;
+  return ::lstat(QFile::encodeName(ABackup).constData(), &info) == 0 && S_ISREG(info.st_mode) &&
+         info.st_size == ABytes.size() && info.st_uid == ::geteuid() &&
+         info.st_gid == ::getegid() && int(info.st_mode & 07777) == NewFileMode() &&
+         ReadRegularFile(ABackup, current, ABytes.size()) && current == ABytes;
+}
+
+// FileTimeGet(APath, false) from one stat; AFound: whether anything is there, a link to nothing
+// included.
+TDateTime EntryLocalTime(const QString& APath, bool& AFound) {
+  const QByteArray name = QFile::encodeName(APath);
+  struct stat info {};
+  if (::stat(name.constData(), &info) != 0) {
+    AFound = ::lstat(name.constData(), &info) == 0;
+    return 0;
+  }
+  AFound = true;
+  return DosTimeToDateTime(QDateTime::fromMSecsSinceEpoch(qint64(info.st_mtim.tv_sec) * 1000 +
+                                                          info.st_mtim.tv_nsec / 1000000));
 }
 
 // ---- Decoding -------------------------------------------------------------------------------
@@ -344,8 +392,10 @@ bool FileBackupMake(const QString& APath, bool ADeleteOriginal) {
   const QString backup = FileBackupName(APath);
   QByteArray bytes;
   if (!FileReadAll(APath, bytes, kqTextFileMaxBytes)) return false;
-  if (EntryExists(backup)) QFile::remove(backup);  // made anew, with a new file's permissions
-  if (!ReplaceRegularFile(backup, bytes, true)) return false;
+  if (!BackupIsAlready(backup, bytes)) {
+    if (EntryExists(backup)) QFile::remove(backup);  // made anew, with a new file's permissions
+    if (!ReplaceRegularFile(backup, bytes, true)) return false;
+  }
   return !ADeleteOriginal || QFile::remove(APath);
 }
 
@@ -356,6 +406,10 @@ bool FileRestoreBackup(const QString& APath) {
   return QFile::remove(APath) && FileCopyStream(backup, APath);
 }
 
+bool FolderMakePath(const QString& APath) {
+  return QFileInfo(APath).isDir() || QDir().mkpath(APath);
+}
+
 void FolderCopyTree(const QString& ASource, const QString& ADest, TkqFolderCopyMode AMode) {
   if (ASource.isEmpty() || ADest.isEmpty()) return;  // "" would stand for the file-system root
   const QString source = PathAddDelim(ASource), dest = PathAddDelim(ADest);
@@ -364,16 +418,17 @@ void FolderCopyTree(const QString& ASource, const QString& ADest, TkqFolderCopyM
   if (QFileInfo(source).isDir())
     FolderWalk(source, true, kqMaskAllFiles, &paths, &paths, false, false, false, false, false,
                files, folders, deleted, true);
-  if (!QDir().mkpath(dest)) return;
+  if (!FolderMakePath(dest)) return;
   for (int i = 0; i < paths.Count(); ++i) {
     const QString& path = paths[i];
     const QString target = dest + path.sliced(source.size());
     if (path.endsWith(kqPathDelim)) {
-      QDir().mkpath(target);
+      FolderMakePath(target);
     } else if (PathIsFileValid(path, true, false) && PathIsFileValid(target, false, true)) {
-      const bool copy =
-          !EntryExists(target) || AMode == fcmOverwriteAll ||
-          (AMode == fcmMissingOrNewer && FileTimeGet(path, false) > FileTimeGet(target, false));
+      bool there = false, found = false;
+      const TDateTime targetTime = EntryLocalTime(target, there);
+      const bool copy = !there || AMode == fcmOverwriteAll ||
+                        (AMode == fcmMissingOrNewer && EntryLocalTime(path, found) > targetTime);
       if (copy) FileCopyStream(path, target);
     }
   }

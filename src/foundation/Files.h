@@ -119,12 +119,16 @@ QString FileBackupName(const QString& APath);
 // When APath is a file: replaces its backup by a copy of it (a new regular file, never written
 // through a link there) and, with ADeleteOriginal, deletes it, but only once the copy exists.
 // False when the file exists and that failed (it is larger than kqTextFileMaxBytes, say); the
-// original is then untouched.
+// original is then untouched. A backup that already holds the file's bytes, with a new file's
+// owner and permissions, is left as it is (no rewrite, no flush).
 bool FileBackupMake(const QString& APath, bool ADeleteOriginal);
 // When the backup exists: copies it back to APath (the backup stays). False when there is no
 // backup or the copy failed.
 bool FileRestoreBackup(const QString& APath);
 
+// Makes the folder APath with its missing parents; True when APath is a folder then. One that is
+// there already costs one look, not an attempt to make it.
+bool FolderMakePath(const QString& APath);
 enum TkqFolderCopyMode { fcmMissingOnly = 0, fcmMissingOrNewer = 1, fcmOverwriteAll = 2 };
 // Copies the folder tree ASource into ADest: every folder is created, files are copied when
 // missing in ADest, also when the source is newer (fcmMissingOrNewer) or always

@@ -203,8 +203,12 @@ void TkqThread::ThreadProc() {
 }
 
 void TkqThread::RunGuarded(void (TkqThread::*AStep)()) {
+  RunGuardedStep([this, AStep] { (this->*AStep)(); });
+}
+
+void TkqThread::RunGuardedStep(const std::function<void()>& AStep) {
   try {
-    (this->*AStep)();
+    AStep();
   } catch (const Exception& E) {
     HandleThreadException(E);
   } catch (const std::exception& E) {

@@ -127,6 +127,9 @@ class TkqThread : public TObject {
   virtual void Execute();
   virtual void DoThreadException();
   virtual void DoExecute() {}
+  // Runs AStep in the calling thread as a body of this thread's: an error it raises goes to
+  // OnException the way the body's does, and the caller goes on.
+  void RunGuardedStep(const std::function<void()>& AStep);
 
   // The exception being handed to DoThreadException; null outside that call.
   const Exception* FThreadExceptionObject = nullptr;

@@ -41,7 +41,7 @@ bool FolderMakeOneLevel(const QString& APath) {
 }
 
 void DataFoldersMake(const QString& ARoot) {
-  for (const QString& folder : kDataFolders) QDir().mkpath(ARoot + folder);
+  for (const QString& folder : kDataFolders) FolderMakePath(ARoot + folder);
 }
 
 void DataTreesCopy(const QString& AAppPath, const QString& ARoot) {
@@ -60,7 +60,7 @@ void DataEntriesRefresh(const QString& AAppPath, const QString& ARoot) {
 
 QString DocumentsRootPrepare(const QString& AAppPath, const QString& ARoot) {
   DataTreesCopy(AAppPath, ARoot);
-  QDir().mkpath(ARoot + QStringLiteral("temp/"));
+  FolderMakePath(ARoot + QStringLiteral("temp/"));
   DataEntriesRefresh(AAppPath, ARoot);
   return ARoot;
 }
@@ -116,7 +116,7 @@ TkqAppSettings AppSettingsRead(const QString& AAppPath) {
 
 QString DocumentsDataRoot() {
   const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-  if (documents.isEmpty() || !QDir().mkpath(documents)) return {};
+  if (documents.isEmpty() || !FolderMakePath(documents)) return {};
   const QString company = PathAddDelim(documents) + kqAppDocumentsCompany + kqPathDelim;
   const QString root = company + kqAppDocumentsProduct + kqPathDelim;
   return FolderMakeOneLevel(company) && FolderMakeOneLevel(root) ? root : QString();
@@ -172,7 +172,7 @@ void AppFoldersInit(const QString& AExePathName) {
   kqAppDirTips = kqAppPath + QStringLiteral("tips/");
   kqAppDirHelp = kqAppPath + QStringLiteral("help/");
   for (const QString& folder : {kqAppDirModules, kqAppDirTrans, kqAppDirTips})
-    QDir().mkpath(folder);
+    FolderMakePath(folder);
   QFile::remove(kqAppDirTips + QStringLiteral("english.txt"));
 
   kqAppDirProjects = kqAppDirData + QStringLiteral("projects/");

@@ -133,6 +133,30 @@ TEST_F(PreparationTest, AnythingInTheOldWorkFolderGoesToTheTrashFirst) {
   }
 }
 
+// A batch without combinations runs no plug-in, yet every preparation step still happens, in
+// order, with its lines: the work folder emptied into the trash, the input copied, the root
+// walked (a link left out with its line).
+TEST_F(PreparationTest, WithoutCombinationsEveryPreparationStepStillHappens) {
+  MakeIn(Input, InputTree);
+  ASSERT_TRUE(QFile::link(Input + "a.txt", Input + "in.txt"));
+  MakeIn(Work, {"old.txt"});
+  TBatchSettings settings = CopySettings({});
+  settings.DeleteWorkDirFiles = true;
+  const auto engine = Run(settings);
+
+  QStringList copied = Tree(Input);
+  copied.removeOne("in.txt");
+  EXPECT_EQ(Tree(Work), copied);
+  EXPECT_EQ(Trashed(), QStringList{"old.txt"});
+  EXPECT_EQ(Log(),
+            QStringList{"  Skipped \"" + Input +
+                        "in.txt\": it is a symbolic link, which the batch never follows.\r\n"});
+  EXPECT_EQ(ProgressPhases(),
+            (std::vector<TBatchEnginePhase>{bepEmptying, bepCopying, bepCounting, bepRunning}));
+  EXPECT_EQ(engine->InputWorkPathesCount(), 0u);
+  EXPECT_TRUE(EngineErrors.isEmpty()) << EngineErrors.join('\n').toStdString();
+}
+
 // Every link in the input is left out with a line, whether it leads to a file or a folder,
 // inside the input or outside it.
 TEST_F(PreparationTest, LinksInTheInputAreSkippedWithALineEach) {

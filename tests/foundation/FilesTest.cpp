@@ -343,6 +343,37 @@ TEST_F(Files, BackupAndRestore) {
   EXPECT_EQ(ReadBytes(backup), QByteArray("version 1"));
 }
 
+// A backup that making anew would not change is kept; one that differs from a new file in
+// permissions or kind is made anew, even when it holds the same bytes.
+TEST_F(Files, ABackupIsKeptOnlyWhenMakingItAnewChangesNothing) {
+  const QString path = Path(QStringLiteral("options.ini"));
+  const QString backup = Path(QStringLiteral("options.~ini"));
+  const QString linked = Path(QStringLiteral("elsewhere.ini"));
+  WriteBytes(path, "same");
+  ASSERT_TRUE(FileBackupMake(path, false));
+  const QFileDevice::Permissions fresh = QFileInfo(backup).permissions();
+  const QDateTime past = QDateTime::currentDateTime().addDays(-2);
+  {
+    QFile file(backup);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite) &&
+                file.setFileTime(past, QFileDevice::FileModificationTime));
+  }
+  ASSERT_TRUE(FileBackupMake(path, false));
+  EXPECT_EQ(QFileInfo(backup).lastModified().toSecsSinceEpoch(), past.toSecsSinceEpoch());
+
+  ASSERT_TRUE(QFile::setPermissions(backup, QFileDevice::ReadOwner));
+  ASSERT_TRUE(FileBackupMake(path, false));
+  EXPECT_EQ(QFileInfo(backup).permissions(), fresh);
+  EXPECT_EQ(ReadBytes(backup), QByteArray("same"));
+
+  ASSERT_TRUE(QFile::remove(backup));
+  WriteBytes(linked, "same");
+  ASSERT_TRUE(QFile::link(linked, backup));
+  ASSERT_TRUE(FileBackupMake(path, false));
+  EXPECT_FALSE(QFileInfo(backup).isSymLink());
+  EXPECT_EQ(ReadBytes(backup), QByteArray("same"));
+}
+
 TEST_F(Files, AFailedBackupKeepsTheOriginal) {
   const QString path = Path(QStringLiteral("options.ini"));
   WriteBytes(path, "precious");
