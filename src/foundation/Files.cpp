@@ -68,18 +68,20 @@ bool BackupIsAlready(const QString& ABackup, const QByteArray& ABytes) {
          ReadRegularFile(ABackup, current, ABytes.size()) && current == ABytes;
 }
 
-// FileTimeGet(APath, false) from one stat; AFound: whether anything is there, a link to nothing
-// included.
-TDateTime EntryLocalTime(const QString& APath, bool& AFound) {
+// The modification time of what APath names, links followed, as local or (AUtc) universal time;
+// 0 when nothing is there. AAny (may be null): whether anything is there at all, a link to
+// nothing included. One stat where something is there.
+TDateTime FileTimeOf(const QString& APath, bool AUtc, bool* AAny) {
   const QByteArray name = QFile::encodeName(APath);
   struct stat info {};
   if (::stat(name.constData(), &info) != 0) {
-    AFound = ::lstat(name.constData(), &info) == 0;
+    if (AAny) *AAny = ::lstat(name.constData(), &info) == 0;
     return 0;
   }
-  AFound = true;
-  return DosTimeToDateTime(QDateTime::fromMSecsSinceEpoch(qint64(info.st_mtim.tv_sec) * 1000 +
-                                                          info.st_mtim.tv_nsec / 1000000));
+  if (AAny) *AAny = true;
+  const QDateTime time = QDateTime::fromMSecsSinceEpoch(qint64(info.st_mtim.tv_sec) * 1000 +
+                                                        info.st_mtim.tv_nsec / 1000000);
+  return DosTimeToDateTime(AUtc ? time.toUTC() : time);
 }
 
 // ---- Decoding -------------------------------------------------------------------------------
@@ -425,10 +427,10 @@ void FolderCopyTree(const QString& ASource, const QString& ADest, TkqFolderCopyM
     if (path.endsWith(kqPathDelim)) {
       FolderMakePath(target);
     } else if (PathIsFileValid(path, true, false) && PathIsFileValid(target, false, true)) {
-      bool there = false, found = false;
-      const TDateTime targetTime = EntryLocalTime(target, there);
+      bool there = false;
+      const TDateTime targetTime = FileTimeOf(target, false, &there);
       const bool copy = !there || AMode == fcmOverwriteAll ||
-                        (AMode == fcmMissingOrNewer && EntryLocalTime(path, found) > targetTime);
+                        (AMode == fcmMissingOrNewer && FileTimeGet(path, false) > targetTime);
       if (copy) FileCopyStream(path, target);
     }
   }
@@ -437,10 +439,7 @@ void FolderCopyTree(const QString& ASource, const QString& ADest, TkqFolderCopyM
 // ---- Facts ----------------------------------------------------------------------------------
 
 TDateTime FileTimeGet(const QString& APath, bool AUtc) {
-  const QFileInfo info(APath);
-  if (!info.exists()) return 0;
-  const QDateTime time = info.lastModified();
-  return DosTimeToDateTime(AUtc ? time.toUTC() : time);
+  return FileTimeOf(APath, AUtc, nullptr);
 }
 
 qint64 FileSizeGet(const QString& APath) {
