@@ -3,13 +3,15 @@
 
 #include "app/BatchLog.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <cerrno>
+#include <vector>
 
-#include "foundation/Files.h"
-#include "foundation/Paths.h"
+#include "foundation/FolderEntries.h"
 #include "foundation/ProcessSignals.h"
 #include "rtl/Exception.h"
 #include "rtl/RegularFiles.h"
@@ -17,12 +19,33 @@
 
 namespace {
 
-// Whether AList is already in the strict order its Sort() gives: a folder walk lists names in
-// that order, so the sort is mostly not needed. Two names equal to the list are no strict order.
-bool InStrictSortOrder(const TStringList& AList) {
-  for (int i = 1; i < AList.Count(); ++i)
-    if (AList.CompareStrings(AList[i - 1], AList[i]) >= 0) return false;
-  return true;
+// AEntry as reloading the log as lines and saving it leave it.
+QByteArray Reloaded(const QByteArray& AEntry) {
+  TStringList lines;
+  lines.SetText(QString::fromUtf8(AEntry));
+  return lines.Text().toUtf8();
+}
+
+// Whether AName has the form of BatchLogName's names: a start date and time that are ones, "_",
+// the project's name (which may be empty) and ".log".
+bool IsBatchLogName(const QString& AName) {
+  static const QRegularExpression form(QStringLiteral("^([0-9]{8})_([0-9]{9})_.*\\.log$"),
+                                       QRegularExpression::DotMatchesEverythingOption);
+  const QRegularExpressionMatch match = form.match(AName);
+  return match.hasMatch() &&
+         QDate::fromString(match.captured(1), QStringLiteral("yyyyMMdd")).isValid() &&
+         QTime::fromString(match.captured(2), QStringLiteral("hhmmsszzz")).isValid();
+}
+
+// The batch logs in the folder AFolder, oldest first: regular files named as batch logs.
+std::vector<TkqFolderEntry> BatchLogsIn(int AFolder) {
+  std::vector<TkqFolderEntry> entries;
+  if (!ReadFolderEntries(AFolder, entries)) return {};
+  std::erase_if(entries, [](const TkqFolderEntry& AEntry) {
+    return AEntry.Link || AEntry.Folder || AEntry.Special || !AEntry.NameUtf8 ||
+           !IsBatchLogName(AEntry.Name);
+  });
+  return entries;
 }
 
 }  // namespace
@@ -36,18 +59,8 @@ QString BatchLogName(const QString& ABatchLogDir, const QDateTime& AStartTime,
          QStringLiteral(".log");
 }
 
-namespace {
-
-// AEntry as reloading the log as lines and saving it leave it.
-QByteArray Reloaded(const QByteArray& AEntry) {
-  TStringList lines;
-  lines.SetText(QString::fromUtf8(AEntry));
-  return lines.Text().toUtf8();
-}
-
-}  // namespace
-
-TBatchLog::TBatchLog(const QString& ABatchLogDir) : FBatchLogDir(ABatchLogDir) {}
+TBatchLog::TBatchLog(const QString& ADataDir, const QString& ABatchLogDir)
+    : FDataDir(ADataDir), FBatchLogDir(ABatchLogDir) {}
 
 void TBatchLog::InitInnerOuterCommonBatch(const QString& AProjectFileName,
                                           const QDateTime& AStartTime) {
@@ -57,13 +70,22 @@ void TBatchLog::InitInnerOuterCommonBatch(const QString& AProjectFileName,
   FBatchLogFileName = BatchLogName(FBatchLogDir, AStartTime, AProjectFileName);
   FNewestEntryStart = 0;
   FNewestEntryReloaded.clear();
-  const int fd = OpenRegularFileForWriting(FBatchLogFileName, false);
+  const auto cannotCreate = [this](const QString& AReason) {
+    return EFCreateError(
+        QStringLiteral("Cannot create file \"%1\". %2").arg(FBatchLogFileName, AReason));
+  };
+  try {
+    FFolder = TkqSealedFolder(FDataDir).OpenFolder(FBatchLogDir);
+  } catch (const EFOpenError& E) {
+    throw cannotCreate(E.Message());
+  }
+  const int fd = OpenRegularFileForWritingAt(
+      FFolder.Handle(), QFile::encodeName(QFileInfo(FBatchLogFileName).fileName()), false);
   if (fd < 0 ||
       !FFile.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
     const QString reason = fd < 0 ? qt_error_string(errno) : FFile.errorString();
     if (fd >= 0) ::close(fd);
-    throw EFCreateError(
-        QStringLiteral("Cannot create file \"%1\". %2").arg(FBatchLogFileName, reason));
+    throw cannotCreate(reason);
   }
   SetSignalNotesFile(FFile.handle());
 }
@@ -90,16 +112,16 @@ void TBatchLog::FinitOuterCommonBatch(int ABatchLogCount) {
     SetSignalNotesFile(-1);
     FFile.close();
   }
-  TStringList logs;
-  int files = 0, folders = 0, deleted = 0;
-  FolderWalk(FBatchLogDir, false, QStringLiteral("*.log"), nullptr, &logs, false, false, false,
-             false, false, files, folders, deleted, true);
+  const TkqFileHandle folder = std::move(FFolder);
+  if (!folder.Valid()) return;
+  std::vector<TkqFolderEntry> logs = BatchLogsIn(folder.Handle());
   // This batch's log is kept whatever the count: standard error and the window point to it.
-  const int own = logs.IndexOf(FBatchLogFileName);
-  if (own >= 0) logs.Delete(own);
-  if (!InStrictSortOrder(logs)) logs.Sort();
-  const int kept = qMax(0, ABatchLogCount - (own >= 0 ? 1 : 0));
-  for (int i = 0; i < logs.Count() - kept; ++i) QFile::remove(logs[i]);
+  const QString own = QFileInfo(FBatchLogFileName).fileName();
+  const qsizetype others =
+      std::erase_if(logs, [&own](const TkqFolderEntry& AEntry) { return AEntry.Name == own; });
+  const qsizetype kept = qMax(0, ABatchLogCount - (others > 0 ? 1 : 0));
+  for (qsizetype i = 0; i + kept < qsizetype(logs.size()); ++i)
+    ::unlinkat(folder.Handle(), logs[size_t(i)].Native.constData(), 0);
 }
 
 QString TBatchLog::BatchLogFileName() const {

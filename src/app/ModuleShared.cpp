@@ -90,7 +90,7 @@ void TModuleShared::CreateProgramOptionsAndPaths() {
   FProgramOptions = std::make_unique<TProgramOptions>();
   FProgramOptionsRef = FProgramOptions.get();
   ProgramFoldersInit();
-  FBatchLog = std::make_unique<TBatchLog>(kqAppDirLogsBatches);
+  FBatchLog = std::make_unique<TBatchLog>(kqAppDirData, kqAppDirLogsBatches);
   SetBatchLogWriter([this](const QString& AEntry) { FBatchLog->WriteInBatchLog(AEntry); });
 }
 

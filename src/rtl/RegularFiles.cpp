@@ -123,14 +123,18 @@ bool ReplaceRegularFile(const QString& APath, const QByteArray& ABytes, bool ADu
 }
 
 int OpenRegularFileForWriting(const QString& APath, bool AAppend) {
-  const QByteArray name = QFile::encodeName(APath);
+  return OpenRegularFileForWritingAt(AT_FDCWD, QFile::encodeName(APath), AAppend);
+}
+
+int OpenRegularFileForWritingAt(int AFolder, const QByteArray& AName, bool AAppend) {
+  const char* name = AName.constData();
   struct stat info {};
-  if (::lstat(name.constData(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode) &&
-      ::unlink(name.constData()) != 0)
+  if (::fstatat(AFolder, name, &info, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(info.st_mode) &&
+      !S_ISDIR(info.st_mode) && ::unlinkat(AFolder, name, 0) != 0)
     return -1;
   const int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC |
                     (AAppend ? O_APPEND : O_TRUNC);
-  const int fd = ::open(name.constData(), flags, 0666);
+  const int fd = ::openat(AFolder, name, flags, 0666);
   if (fd < 0) return -1;
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {  // swapped since it was looked at
     ::close(fd);

@@ -39,6 +39,8 @@ bool ReplaceRegularFile(const QString& APath, const QByteArray& ABytes, bool ADu
 // file made, so nothing is ever written through it. The caller owns the descriptor; -1, with
 // errno set, when it fails.
 int OpenRegularFileForWriting(const QString& APath, bool AAppend);
+// The same for the entry AName of the folder open as AFolder (AT_FDCWD: AName as a path).
+int OpenRegularFileForWritingAt(int AFolder, const QByteArray& AName, bool AAppend);
 
 // Writes all of ABytes to the descriptor AFd; False, with errno set, when that failed.
 bool WriteAllBytes(int AFd, QByteArrayView ABytes);

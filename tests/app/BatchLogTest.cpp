@@ -1,6 +1,7 @@
 // Tests of TBatchLog: log names, entry bytes, appending as loading, adding and saving would,
-// entries from many threads at once, a log that cannot be created and pruning old logs.
-// Fixture: a temporary "batches/" folder.
+// entries from many threads at once, a log that cannot be created, a batch-log folder that is a
+// link, and pruning old logs among entries the log did not make. Fixture: a temporary data folder
+// with its "batches/" folder.
 
 #include <gtest/gtest.h>
 
@@ -28,15 +29,13 @@ class BatchLogTest : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(Dir.isValid());
-    Folder = Dir.path() + QStringLiteral("/batches/");
+    Root = Dir.path() + QStringLiteral("/");
+    Folder = Root + QStringLiteral("batches/");
     ASSERT_TRUE(QDir().mkpath(Folder));
   }
 
-  QStringList Logs() const {
-    return QDir(Folder).entryList({QStringLiteral("*.log")}, QDir::Files, QDir::Name);
-  }
-
   QTemporaryDir Dir;
+  QString Root;  // the data folder
   QString Folder;
 };
 
@@ -78,7 +77,7 @@ TEST_F(BatchLogTest, AppendingGivesTheBytesOfLoadingAppendingAndSaving) {
                                QStringLiteral("mixed\rbreaks\n\r\n"),
                                QString(),
                                QStringLiteral("last\rone\n")};
-  TBatchLog log(Folder);
+  TBatchLog log(Root, Folder);
   log.InitInnerOuterCommonBatch(QStringLiteral("p.tvx"), Start);
   const QString reference = Dir.filePath("reference.log");
   WriteBytes(reference, QByteArray());
@@ -93,7 +92,7 @@ TEST_F(BatchLogTest, AppendingGivesTheBytesOfLoadingAppendingAndSaving) {
 }
 
 TEST_F(BatchLogTest, EntriesFromManyThreadsComeOutWhole) {
-  TBatchLog log(Folder);
+  TBatchLog log(Root, Folder);
   log.InitInnerOuterCommonBatch(QString(), Start);
   constexpr int kThreads = 8, kEntries = 200;
   std::vector<std::thread> threads;
@@ -121,7 +120,7 @@ TEST_F(BatchLogTest, EntriesFromManyThreadsComeOutWhole) {
 }
 
 TEST_F(BatchLogTest, NothingIsWrittenOutsideABatch) {
-  TBatchLog log(Folder);
+  TBatchLog log(Root, Folder);
   log.WriteInBatchLog(QStringLiteral("before"));
   EXPECT_TRUE(log.BatchLogFileName().isEmpty());
   log.InitInnerOuterCommonBatch(QString(), Start);
@@ -132,7 +131,7 @@ TEST_F(BatchLogTest, NothingIsWrittenOutsideABatch) {
 }
 
 TEST_F(BatchLogTest, ALogThatCannotBeCreatedRaises) {
-  TBatchLog log(Dir.path() + QStringLiteral("/missing/"));
+  TBatchLog log(Root, Root + QStringLiteral("missing/"));
   EXPECT_THROW(log.InitInnerOuterCommonBatch(QString(), Start), EFCreateError);
   log.WriteInBatchLog(QStringLiteral("goes nowhere"));
 }
@@ -144,7 +143,7 @@ TEST_P(BatchLogEntryTest, IsMadeAsARegularFile) {
   const TOwnFileEntryAt entry(GetParam(), BatchLogName(Folder, Start, QString()),
                               Dir.filePath("outside/"));
   ASSERT_TRUE(entry.Made());
-  TBatchLog log(Folder);
+  TBatchLog log(Root, Folder);
   log.InitInnerOuterCommonBatch(QString(), Start);
   log.WriteInBatchLog(QStringLiteral("started"));
   log.FinitOuterCommonBatch(40);
@@ -154,6 +153,37 @@ TEST_P(BatchLogEntryTest, IsMadeAsARegularFile) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, BatchLogEntryTest, testing::ValuesIn(kWriterMeets));
 
+// The batch-log folder is the program's own: where it, or a folder between it and the data
+// folder, is a symbolic link, no log is made and nothing is pruned in the folder it leads to.
+TEST_F(BatchLogTest, ABatchLogFolderReachedThroughALinkIsRefused) {
+  for (const QString& linked : QStringList{"logs/batches", "logs"}) {
+    SCOPED_TRACE(linked.toStdString());
+    QTemporaryDir data, elsewhere;
+    const QString root = data.path() + u'/', folder = root + QStringLiteral("logs/batches/");
+    const QString target = elsewhere.path() + (linked == "logs" ? "" : "/batches");
+    ASSERT_TRUE(QDir().mkpath(elsewhere.path() + "/batches") &&
+                QDir().mkpath(QFileInfo(root + linked).path()));
+    for (const char* name : {"20000101_000000000_old.log", "notes.log"})
+      WriteBytes(elsewhere.path() + "/batches/" + name, "kept");
+    ASSERT_TRUE(QFile::link(target, root + linked));
+    const QStringList before = Tree(elsewhere.path() + u'/');
+
+    TBatchLog log(root, folder);
+    try {
+      log.InitInnerOuterCommonBatch(QString(), Start);
+      ADD_FAILURE() << "a log was made through the link";
+    } catch (const EFCreateError& E) {
+      EXPECT_EQ(E.Message(),
+                "Cannot create file \"" + folder + "20250203_090507042_TVX_NewProject.log\". " +
+                    "Cannot open \"" + folder +
+                    "\": it is or passes a symbolic link, which is never followed there.");
+    }
+    log.WriteInBatchLog(QStringLiteral("goes nowhere"));
+    log.FinitOuterCommonBatch(0);
+    EXPECT_EQ(Tree(elsewhere.path() + u'/'), before);
+  }
+}
+
 struct PruneCase {
   const char* Name;
   int Existing;  // logs before the batch
@@ -161,14 +191,36 @@ struct PruneCase {
   int Left;      // this batch's log is always among them
 };
 
-class BatchLogPruneTest : public BatchLogTest, public testing::WithParamInterface<PruneCase> {};
+class BatchLogPruneTest : public BatchLogTest, public testing::WithParamInterface<PruneCase> {
+ protected:
+  // Entries the batch log did not make, the oldest named as if it had, and a link to a folder
+  // outside that holds a log: files whose names are near a batch log's, a folder, links to a
+  // file and to a folder.
+  void WriteEntriesNotMade() const {
+    for (const char* name :
+         {"notes.txt", "notes01.log", "20000101_important.log", "2000-01-01_000000000_dash.log",
+          "20001301_000000000_month13.log", "20000101_006000000_minute60.log",
+          "20000101_00000000_short.log", "20000101_000000000_upper.LOG",
+          "20000101_000000000_x.log.bak", "x20000101_000000000_x.log"})
+      WriteBytes(Folder + name, "not a log");
+    const QString inside = Folder + "20000101_000000000_folder.log/";
+    ASSERT_TRUE(QDir().mkpath(inside) && QDir().mkpath(Outside()));
+    WriteBytes(inside + "20000101_000000000_inside.log", "inside");
+    WriteBytes(Outside() + "20000101_000000000_victim.log", "victim");
+    ASSERT_TRUE(QFile::link(Outside() + "20000101_000000000_victim.log",
+                            Folder + "20000101_000000001_link.log"));
+    ASSERT_TRUE(QFile::link(Outside(), Folder + "20000101_000000002_folder-link.log"));
+  }
+  QString Outside() const { return Root + QStringLiteral("outside/"); }
+};
 
-TEST_P(BatchLogPruneTest, KeepsTheNewestLogs) {
+TEST_P(BatchLogPruneTest, KeepsTheNewestLogsAndEverythingItDidNotMake) {
   const PruneCase& c = GetParam();
+  WriteEntriesNotMade();
+  const QStringList notMade = Tree(Folder);
   for (int i = 0; i < c.Existing; ++i)
     WriteBytes(BatchLogName(Folder, Start.addDays(-1 - i), QStringLiteral("old.tvx")), "old");
-  WriteBytes(Folder + "notes.txt", "not a log");
-  TBatchLog log(Folder);
+  TBatchLog log(Root, Folder);
   log.InitInnerOuterCommonBatch(QStringLiteral("new.tvx"), Start);
   log.FinitOuterCommonBatch(c.Count);
 
@@ -176,9 +228,10 @@ TEST_P(BatchLogPruneTest, KeepsTheNewestLogs) {
   for (int i = 0; i <= c.Existing; ++i)
     expected.prepend(
         QFileInfo(BatchLogName(Folder, Start.addDays(-i), i ? "old.tvx" : "new.tvx")).fileName());
-  expected = expected.mid(expected.size() - c.Left);
-  EXPECT_EQ(Logs(), expected);
-  EXPECT_TRUE(QFile::exists(Folder + "notes.txt"));
+  expected = expected.mid(expected.size() - c.Left) + notMade;
+  expected.sort();
+  EXPECT_EQ(Tree(Folder), expected);
+  EXPECT_EQ(ReadBytes(Outside() + "20000101_000000000_victim.log"), "victim");
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, BatchLogPruneTest,

@@ -32,6 +32,39 @@ class GuardsE2eTest : public E2eTest {
     return WriteFoldersProject("guards.tvx", ACombinations, AFolders, ADelete);
   }
 
+  // A project of the no-op plug-in over the default folders, the input folder the work folder
+  // with AInputIsWork.
+  QString NoOpProject(bool AInputIsWork) const {
+    return WriteProject("guards.tvx",
+                        "InputDirPath=?($AppDirData)?temp/input/\r\n"
+                        "WorkDirPath=?($AppDirData)?temp/work/\r\n"
+                        "OnlyCopyHandledPaths=0\r\nDeleteWorkDirFiles=0\r\n"
+                        "InputDirIsWorkDir=" +
+                            QByteArray(AInputIsWork ? "1" : "0") +
+                            "\r\nIncludeSubDirs=1\r\nModulesConf=" +
+                            Hex(CombinationList({Combination("*.*", "kestrune_NoOp")})) + "\r\n");
+  }
+
+  // A user's "*.log" files in AFolder, none of a name the batch log makes: 61 named from a date,
+  // 61 notes.
+  static void WriteUsersLogs(const QString& AFolder) {
+    for (int i = 1; i <= 61; ++i) {
+      const QString number = QStringLiteral("%1").arg(i, 2, 10, QChar(u'0'));
+      WriteTree(AFolder, "202501" + number + "_important.log", "important");
+      WriteTree(AFolder, "notes" + number + ".log", "notes");
+    }
+  }
+  // AHowMany files of the names the batch log makes in AFolder, a day apart from 1 February
+  // 2000 on; their names.
+  static QStringList WriteOldBatchLogs(const QString& AFolder, int AHowMany) {
+    QStringList names;
+    for (int day = 0; day < AHowMany; ++day) {
+      names << QDate(2000, 2, 1).addDays(day).toString("yyyyMMdd") + "_120000000_old.log";
+      WriteTree(AFolder, names.last(), "old");
+    }
+    return names;
+  }
+
   // Runs AProject; a run that takes longer than AWaitMs is killed and fails the test.
   RunResult RunWithin(const QString& AProject, int AWaitMs) const {
     auto process = Start({":" + AProject, "-hide"});
@@ -104,6 +137,62 @@ TEST_F(GuardsE2eTest, TheRunsOwnBatchLogIsKeptWhateverTheCount) {
     EXPECT_TRUE(result.Output.contains(Data("logs/batches/" + logs[0]).toUtf8()))
         << result.Output.data();
     EXPECT_TRUE(BatchLog().contains("    * Error message: \"It went wrong\"."));
+  }
+}
+
+// Pruning to the count kept (40) deletes only the oldest of the batch logs: a user's "*.log"
+// files, and a folder and a link named like batch logs, stay as they are, whether the input
+// folder is the work folder or not.
+TEST_F(GuardsE2eTest, PruningDeletesOnlyTheOldestBatchLogs) {
+  WriteTree(Input(), "a.txt", "a");
+  const QString folder = Data("logs/batches/"), outside = HomePath() + "outside/";
+  WriteUsersLogs(folder);
+  WriteTree(folder + "20000101_000000000_folder.log/", "20000101_000000000_inside.log", "inside");
+  WriteTree(outside, "20000101_000000000_victim.log", "victim");
+  ASSERT_TRUE(QFile::link(outside + "20000101_000000000_victim.log",
+                          folder + "20000101_000000001_link.log"));
+  const QStringList usersEntries = Tree(folder);
+  QStringList batchLogs = WriteOldBatchLogs(folder, 45);
+  for (const bool inputIsWork : {false, true}) {
+    SCOPED_TRACE(inputIsWork ? "the input folder is the work folder" : "a copy");
+    const QStringList before = Tree(folder);
+    const RunResult result = Run({":" + NoOpProject(inputIsWork), "-hide"});
+    ASSERT_EQ(result.ExitCode, 0) << result.Output.data();
+    for (const QString& log : BatchLogs())
+      if (log.endsWith("_guards.log") && !before.contains(log)) batchLogs << log;
+    batchLogs = batchLogs.mid(batchLogs.size() - 40);
+    QStringList expected = usersEntries + batchLogs;
+    expected.sort();
+    EXPECT_EQ(Tree(folder), expected);
+  }
+  EXPECT_EQ(ReadBytes(outside + "20000101_000000000_victim.log"), "victim");
+}
+
+// The batch-log folder is the program's own: when it is a link to another folder, the batch is
+// refused with a line saying so before anything is copied or worked on, and nothing in that
+// folder is written or deleted, whether the input folder is the work folder or not.
+TEST_F(GuardsE2eTest, ABatchLogFolderThatIsALinkIsRefusedAndNothingThereIsTouched) {
+  WriteTree(Input(), "a.txt", "a");
+  const QString other = HomePath() + "other/";
+  WriteUsersLogs(other);
+  WriteOldBatchLogs(other, 45);
+  ASSERT_TRUE(QDir().mkpath(Data("logs")) && QFile::link(other, Data("logs/batches")));
+  const QStringList before = Tree(other);
+  for (const bool inputIsWork : {false, true}) {
+    SCOPED_TRACE(inputIsWork ? "the input folder is the work folder" : "a copy");
+    const RunResult result = Run({":" + NoOpProject(inputIsWork), "-hide"});
+    EXPECT_EQ(result.ExitCode, 5) << result.Output.data();
+    EXPECT_TRUE(result.Output.contains(
+        ("\". Cannot open \"" + Data("logs/batches/") +
+         "\": it is or passes a symbolic link, which is never followed there.")
+            .toUtf8()))
+        << result.Output.data();
+    EXPECT_TRUE(result.Output.startsWith("brindle: the batch could not run: Cannot create file \"" +
+                                         Data("logs/batches/").toUtf8()))
+        << result.Output.data();
+    EXPECT_EQ(Tree(other), before);
+    EXPECT_EQ(Tree(Work()), QStringList());
+    EXPECT_EQ(Tree(Input()), QStringList{"a.txt"});
   }
 }
 
