@@ -21,28 +21,45 @@ class PluginFaultsE2eTest : public FoldersE2eTest {
   }
 };
 
-// A project moved to a machine without one of its plug-ins (or naming it wrongly) runs its other
-// combinations; the missing one is named in the program log, the batch log and on standard
-// error, and the run does not end with 0.
-TEST_F(PluginFaultsE2eTest, ACombinationWithoutItsPluginIsNamedAndTheOthersRun) {
-  WriteTree(Input(), "a.txt", "a");
-  WriteTree(Input(), "old.tmp", "old");
-  const RunResult result = Run({":" + Project({Combination("*.txt", "brindle_not_installed"),
-                                               Combination("*.tmp", "kestrune_DeleteFiles")}),
-                                "-hide"});
-  const QString named =
-      "The combination of the filter \"*.txt\" with the plugin \"brindle_not_installed\" was left "
-      "out: no such plugin is installed, or it was left out when the program started.";
-  EXPECT_EQ(result.ExitCode, 8) << result.Output.data();
-  EXPECT_TRUE(QString::fromUtf8(result.Output)
-                  .startsWith("brindle: the batch ran without 1 of the project's combinations: " +
-                              named + " Its batch log: "))
-      << result.Output.data();
-  EXPECT_TRUE(BatchLog().contains("Message: \r\n  " + named + "\r\n")) << BatchLog().toStdString();
-  EXPECT_TRUE(BatchLog().contains("  Batch combinations left out: 1.\r\n"));
-  EXPECT_TRUE(ProgramLog().contains("Message: " + named)) << ProgramLog().toStdString();
-  EXPECT_FALSE(QFileInfo::exists(Work() + "old.tmp"));
-  EXPECT_EQ(ReadBytes(Work() + "a.txt"), "a");
+// A project moved to a machine without one of its plug-ins (or naming it wrongly), or pairing an
+// installed plug-in with a filter it does not work on, runs its other combinations; the one left
+// out is named in the program log, the batch log and on standard error, and the run ends with 8,
+// which comes before the 6 of a path that failed meanwhile.
+TEST_F(PluginFaultsE2eTest, ACombinationLeftOutIsNamedAndTheOthersRunWithStatus8) {
+  const struct {
+    const char* Name;
+    QByteArray LeftOut;
+    QString Named;
+  } cases[] = {
+      {"a plug-in not installed", Combination("*.txt", "brindle_not_installed"),
+       "The combination of the filter \"*.txt\" with the plugin \"brindle_not_installed\" was "
+       "left out: no such plugin is installed, or it was left out when the program started."},
+      {"a filter the plug-in does not work on", Combination("/", "kestrune_NoOp"),
+       "The combination of the filter \"/\" with the plugin \"kestrune_NoOp\" was left out: the "
+       "plugin does not work on the paths the filter matches."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    WriteTree(Input(), "a.txt", "a");
+    WriteTree(Input(), "old.tmp", "old");
+    WriteTree(Input(), "error.txt", "");  // the example plug-in reports it: a failed path
+    const RunResult result =
+        Run({":" + Project({c.LeftOut, Combination("*.tmp", "kestrune_DeleteFiles"),
+                            Combination("*.*", "brindle_example_noop")}),
+             "-hide"});
+    EXPECT_EQ(result.ExitCode, 8) << result.Output.data();
+    EXPECT_TRUE(QString::fromUtf8(result.Output)
+                    .startsWith("brindle: the batch ran without 1 of the project's combinations: " +
+                                c.Named + " Its batch log: "))
+        << result.Output.data();
+    const QString log = BatchLog();
+    EXPECT_TRUE(log.contains("Message: \r\n  " + c.Named + "\r\n")) << log.toStdString();
+    EXPECT_TRUE(log.contains("  Batch paths failed: 1.\r\n  Batch combinations left out: 1.\r\n"))
+        << log.toStdString();
+    EXPECT_TRUE(ProgramLog().contains("Message: " + c.Named)) << ProgramLog().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(Work() + "old.tmp"));
+    EXPECT_EQ(ReadBytes(Work() + "a.txt"), "a");
+  }
 }
 
 // A plug-in whose defaults call passes a null property name and negative counts is left out with
