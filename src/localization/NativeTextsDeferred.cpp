@@ -14,8 +14,6 @@
 
 namespace {
 
-// Entries beyond this (program folders come and go) empty the stamp file but for the newest.
-constexpr int kMaxStamps = 32;
 constexpr qint64 kMaxStampFileBytes = qint64{64} * 1024;
 
 qint64 Nanoseconds(const struct timespec& ATime) {

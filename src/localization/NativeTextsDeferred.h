@@ -41,6 +41,10 @@ enum class TkqlgNativeWriteMode : quint8 {
 // stamp that cannot be read or written) means the full work.
 class TkqlgNativeTextsDeferred {
  public:
+  // The most entries the stamp file holds: recording one more keeps only the newest (program
+  // folders come and go).
+  static constexpr int kMaxStamps = 32;
+
   // AStampPath: the stamp file; empty for none (every load then puts every write in).
   explicit TkqlgNativeTextsDeferred(QString AStampPath);
 

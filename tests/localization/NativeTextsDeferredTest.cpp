@@ -1,13 +1,16 @@
 // Tests of native texts that wait for their file: a start whose English file already holds its
 // texts loads the file as it is, and every change since (a file deleted or edited, other texts in
-// the program, read-only folders) gets the full work. Fixture: starts of a store on a temporary
-// trans/ folder, with the stamp file in a temporary configuration folder.
+// the program, read-only folders, a file changed while it was read) gets the full work, and the
+// stamp file keeps to its bound. Fixture: starts of a store on a temporary trans/ folder, with
+// the stamp file in a temporary configuration folder.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <functional>
 #include <memory>
@@ -155,44 +158,74 @@ TEST(NativeTextsStarts, AFullResetDropsTheWaitingTexts) {
   EXPECT_EQ(NativeTextsStarts::Res(*lc, QStringLiteral("Hello")), kDefault);
 }
 
+// One start's writes for the native file AFile: the text S/k = AValue and the metadata of start
+// AStart, put into ADocument, which was read from AFile; AWhileRead, when given, changes the file
+// between the start's look at its state and its read. The writes are gone afterwards.
+void PutStart(const QString& AStampPath, const QString& AFile, const QString& AValue, int AStart,
+              TMemIniFile& ADocument, const std::function<void()>& AWhileRead = {}) {
+  TkqlgNativeTextsDeferred deferred(AStampPath);
+  deferred.Add(kFile, QStringLiteral("S"), QStringLiteral("k"), AValue, TkqlgNativeWriteMode::Text);
+  deferred.Add(kFile, QStringLiteral("MetaData"), QStringLiteral("Date"), QString::number(AStart),
+               TkqlgNativeWriteMode::MetaData);
+  const TkqlgFileState before = TkqlgFileState::Of(AFile);
+  if (AWhileRead) AWhileRead();
+  deferred.PutInto(kFile, ADocument, AFile, before);
+  EXPECT_FALSE(deferred.Holds(kFile));
+}
+
 // The document of a file the stamp vouches for takes only the metadata; other texts, or the file
-// in another state, put every text in.
+// in another state, put every text in, and so does a file that changed while it was read (its
+// stamp is for what it was before). The file lies in a folder whose name holds blanks, as the
+// default data folder's does.
 TEST(TkqlgNativeTextsDeferred, OnlyAStampedFileInTheSameStateSkipsItsTexts) {
   QTemporaryDir folder;
-  const QString file = folder.path() + QStringLiteral("/UTF8_program.ini");
+  const QString file = folder.path() + QStringLiteral("/Tarvex 3/ two  blanks /UTF8_program.ini");
   const QString stamp = folder.path() + QStringLiteral("/stamp");
+  ASSERT_TRUE(QDir().mkpath(QFileInfo(file).path()));
   WriteBytes(file, "[S]\r\nk=v\r\n");
   int start = 0;  // each start has its own date
-  const auto put = [&](const QString& AValue, TMemIniFile& ADocument) {
-    TkqlgNativeTextsDeferred deferred(stamp);
-    deferred.Add(kFile, QStringLiteral("S"), QStringLiteral("k"), AValue,
-                 TkqlgNativeWriteMode::Text);
-    deferred.Add(kFile, QStringLiteral("MetaData"), QStringLiteral("Date"),
-                 QString::number(++start), TkqlgNativeWriteMode::MetaData);
-    deferred.PutInto(kFile, ADocument, file, TkqlgFileState::Of(file));
-    EXPECT_FALSE(deferred.Holds(kFile));
-  };
   TMemIniFile loaded(file);
-  put(QStringLiteral("v"), loaded);  // changes no text: stamps the file
+  PutStart(stamp, file, QStringLiteral("v"), ++start, loaded);  // changes no text: stamps the file
 
+  const auto touch = [&file] { WriteBytes(file, ReadBytes(file)); };
+  const auto grow = [&file] { WriteBytes(file, ReadBytes(file) + "\r\n"); };
   const struct {
     const char* Name;
     QString Value;
-    bool Touch;
+    std::function<void()> Before, WhileRead;
     QString Expected;
   } cases[] = {
-      {"stamped", QStringLiteral("v"), false, QString()},
-      {"another text", QStringLiteral("w"), false, QStringLiteral("w")},
-      {"file touched", QStringLiteral("v"), true, QStringLiteral("v")},
+      {"stamped", QStringLiteral("v"), {}, {}, QString()},
+      {"another text", QStringLiteral("w"), {}, {}, QStringLiteral("w")},
+      {"changed while read", QStringLiteral("v"), {}, grow, QStringLiteral("v")},
+      {"file touched", QStringLiteral("v"), touch, {}, QStringLiteral("v")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
-    if (c.Touch) WriteBytes(file, ReadBytes(file));
+    if (c.Before) c.Before();
     TMemIniFile empty;
-    put(c.Value, empty);
+    PutStart(stamp, file, c.Value, ++start, empty, c.WhileRead);
     EXPECT_EQ(empty.ReadString(QStringLiteral("S"), QStringLiteral("k"), QString()), c.Expected);
     EXPECT_EQ(empty.ReadString(QStringLiteral("MetaData"), QStringLiteral("Date"), QString()),
               QString::number(start));
+  }
+}
+
+// However many files are stamped in turn (program folders come and go), the stamp file holds at
+// most its bound of entries, and the newest stamp vouches for its file.
+TEST(TkqlgNativeTextsDeferred, TheStampFileKeepsToItsBound) {
+  QTemporaryDir folder;
+  const QString stamp = folder.path() + QStringLiteral("/stamp");
+  for (int i = 0; i < TkqlgNativeTextsDeferred::kMaxStamps + 8; ++i) {
+    SCOPED_TRACE(i);
+    const QString file = folder.path() + QStringLiteral("/%1/UTF8_program.ini").arg(i);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(file).path()));
+    WriteBytes(file, "[S]\r\nk=v\r\n");
+    TMemIniFile loaded(file), empty;
+    PutStart(stamp, file, QStringLiteral("v"), 1, loaded);
+    PutStart(stamp, file, QStringLiteral("v"), 2, empty);
+    EXPECT_EQ(empty.ReadString(QStringLiteral("S"), QStringLiteral("k"), QString()), QString());
+    EXPECT_LE(ReadBytes(stamp).count('\n'), TkqlgNativeTextsDeferred::kMaxStamps);
   }
 }
 
