@@ -52,10 +52,13 @@ int CreateFileBeside(const QByteArray& ATarget, QByteArray& ATemp) {
   return -1;
 }
 
-// Gives the new file AFd the permissions of the regular file AOld it replaces, and its owner
-// where allowed: only root may give a file to another owner, and then no set-id bit goes along.
+// Gives the new file AFd the permissions of the regular file AOld it replaces, and its owner and
+// group where the new file has others and that is allowed. The set-id bits go along only with the
+// old owner and group: a new file that cannot be given them loses those bits.
 bool TakeOverPermissions(int AFd, const struct stat& AOld) {
-  const bool owned = (AOld.st_uid == ::geteuid() && AOld.st_gid == ::getegid()) ||
+  struct stat made {};
+  if (::fstat(AFd, &made) != 0) return false;
+  const bool owned = (made.st_uid == AOld.st_uid && made.st_gid == AOld.st_gid) ||
                      ::fchown(AFd, AOld.st_uid, AOld.st_gid) == 0;
   return ::fchmod(AFd, AOld.st_mode & (owned ? 07777 : 0777)) == 0;
 }

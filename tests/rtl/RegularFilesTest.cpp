@@ -2,10 +2,14 @@
 // takes nothing from what is no regular file or is too large, and a write puts a regular file
 // under the name without writing through what stood there. Fixture: a temporary folder.
 
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QTemporaryDir>
 #include <cerrno>
+#include <functional>
 
 #include "rtl/RegularFiles.h"
 #include "testutil/OwnFileEntries.h"
@@ -52,6 +56,7 @@ TEST_P(RegularFilesReadTest, AReadTakesNothingFromWhatIsNoRegularFileOrTooLarge)
   EXPECT_FALSE(ReadRegularFile(entry.Path(), bytes, kqTextFileMaxBytes));
   EXPECT_EQ(errno, GetParam() == TOwnFileEntry::Oversized ? EFBIG : EINVAL);
   EXPECT_TRUE(bytes.isEmpty());
+  EXPECT_TRUE(entry.NotOpened());
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, RegularFilesReadTest, testing::ValuesIn(kReaderMeets));
@@ -84,6 +89,62 @@ TEST_F(RegularFilesWriteTest, AReplacedFileKeepsItsPermissionsAndAFolderIsNotRep
   EXPECT_LT(OpenRegularFileForWriting(Path("folder.ini"), true), 0);
   EXPECT_TRUE(QFileInfo(Path("folder.ini")).isDir());
   EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files), QStringList{"kept.ini"});
+}
+
+// Runs ARun in a child process as the user and group AId, in no other group; whether it returned
+// true there.
+bool RunsAs(uid_t AId, const std::function<bool()>& ARun) {
+  const pid_t child = ::fork();
+  if (child == 0)
+    ::_exit(::setgroups(0, nullptr) == 0 && ::setresgid(AId, AId, AId) == 0 &&
+                    ::setresuid(AId, AId, AId) == 0 && ARun()
+                ? 0
+                : 1);
+  int status = 0;
+  return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+         WEXITSTATUS(status) == 0;
+}
+
+// A replaced file keeps its set-user-id and set-group-id bits only with its owner and group: a
+// user who cannot give the new file the old one's owner (another user's file in a folder anyone
+// may write) or group (one the user is not in) gets a file without them. A new file made with
+// another group (its folder's) is given the old one's where it may be.
+TEST_F(RegularFilesWriteTest, SetIdBitsGoAlongOnlyWithTheOwnerAndGroup) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to give a file to another user";
+  constexpr uid_t kOwner = 4242, kUser = 4343;
+  const struct {
+    const char* Name;
+    uid_t ReplacedBy;  // 0: root, who may give the new file any owner
+    uid_t OldOwner, OldGroup;
+    bool FolderGroup;  // new files in the folder take its group, kOwner
+    uid_t NewOwner, NewGroup;
+    mode_t NewMode;
+  } cases[] = {
+      {"the owner given back", 0, kOwner, kOwner, false, kOwner, kOwner, 06755},
+      {"another user's file", kUser, kOwner, kOwner, false, kUser, kUser, 0755},
+      {"a group the user is not in", kUser, kUser, kOwner, false, kUser, kUser, 0755},
+      {"a folder that gives its group", kUser, kUser, kUser, true, kUser, kUser, 06755},
+  };
+  ASSERT_EQ(::chmod(QFile::encodeName(Dir.path()).constData(), 0755), 0);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const QString folder = Path(c.Name) + u'/', path = folder + "setid.ini";
+    const QByteArray name = QFile::encodeName(path);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_EQ(::chown(QFile::encodeName(folder).constData(), 0, kOwner), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), c.FolderGroup ? 02777 : 0777), 0);
+    WriteBytes(path, "old");
+    ASSERT_EQ(::chown(name.constData(), c.OldOwner, c.OldGroup), 0);
+    ASSERT_EQ(::chmod(name.constData(), 06755), 0);
+    const auto replace = [&path] { return ReplaceRegularFile(path, "new", false); };
+    EXPECT_TRUE(c.ReplacedBy == 0 ? replace() : RunsAs(c.ReplacedBy, replace));
+    struct stat info {};
+    ASSERT_EQ(::stat(name.constData(), &info), 0);
+    EXPECT_EQ(info.st_uid, c.NewOwner);
+    EXPECT_EQ(info.st_gid, c.NewGroup);
+    EXPECT_EQ(info.st_mode & 07777, c.NewMode);
+    EXPECT_EQ(ReadBytes(path), "new");
+  }
 }
 
 }  // namespace
