@@ -117,9 +117,9 @@ void TBatchLog::FinitOuterCommonBatch(int ABatchLogCount) {
   std::vector<TkqFolderEntry> logs = BatchLogsIn(folder.Handle());
   // This batch's log is kept whatever the count: standard error and the window point to it.
   const QString own = QFileInfo(FBatchLogFileName).fileName();
-  const qsizetype others =
-      std::erase_if(logs, [&own](const TkqFolderEntry& AEntry) { return AEntry.Name == own; });
-  const qsizetype kept = qMax(0, ABatchLogCount - (others > 0 ? 1 : 0));
+  const bool ownListed =
+      std::erase_if(logs, [&own](const TkqFolderEntry& AEntry) { return AEntry.Name == own; }) > 0;
+  const qsizetype kept = qMax(0, ABatchLogCount - (ownListed ? 1 : 0));
   for (qsizetype i = 0; i + kept < qsizetype(logs.size()); ++i)
     ::unlinkat(folder.Handle(), logs[size_t(i)].Native.constData(), 0);
 }
