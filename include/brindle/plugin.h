@@ -492,9 +492,9 @@ typedef void TProcPluginSetupWorkEnd(const TPluginExeInfo* ExeInfo);
 // consecutive stretches of nearly equal length (the first ones one path longer; with fewer than N
 // paths each is a stretch of its own), and the host hands out the first path of each stretch in
 // turn, then the second of each, and so on, so that workers side by side work in different parts of
-// the list. N is the limit when the combination starts. Paths the filter does not take are passed
-// over in that order, and calls on several threads end in any order: a plug-in that needs list
-// order must not rely on the order of its calls.
+// the list. N is the limit when PluginSetupWorkStartDone has returned. Paths the filter does not
+// take are passed over in that order, and calls on several threads end in any order: a plug-in that
+// needs list order must not rely on the order of its calls.
 typedef void TProcPluginWorkPath(const TPluginPassedReadInProps* ReadIn,
                                  TPluginPassedWriteOutProps* WriteOut);
 
