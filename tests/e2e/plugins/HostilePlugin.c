@@ -21,8 +21,9 @@
 //   stray-flood       on its first path, asks from a thread of its own BRINDLE_HOSTILE_REPORTS
 //                     times (default 300) to add that path to the batch and reports it as many
 //                     times; with BRINDLE_HOSTILE_JOIN set it waits for that thread before it
-//                     returns, else the thread makes a call each millisecond and outlives the
-//                     batch
+//                     returns, else it waits for the thread's first calls only (from then on
+//                     the host keeps it in memory), and the thread makes a call each
+//                     millisecond and outlives the batch
 //   bad-grid-count    declares a grid property whose defaults promise 2147483647 cells and
 //                     give none
 //   text-boxes        declares a text-box property "Boxes" with two boxes
@@ -155,6 +156,7 @@ void PluginSetupWorkEnd(const TPluginExeInfo* ExeInfo) {
 // The path of the first PluginWorkPath, which the stray flood asks for again and again.
 static char16_t FloodPath[kqSafePathLength];
 static atomic_flag FloodStarted = ATOMIC_FLAG_INIT;
+static atomic_int FloodCalled;
 
 static long EnvCount(const char* AName, long ADefault) {
   const char* value = getenv(AName);
@@ -169,6 +171,7 @@ static void* StrayFlood(void* AInterval) {
   for (long i = 0; i < calls; ++i) {
     Batch->ExeRequestAddPathToBatch(FloodPath);
     Batch->ExeHandleWorkPathErrorMsgW(u"stray", u"");
+    atomic_store(&FloodCalled, 1);
     if (interval > 0) {
       const struct timespec pause = {0, interval};
       nanosleep(&pause, NULL);
@@ -188,10 +191,13 @@ static void StartStrayFlood(const char16_t* APath) {
   pthread_t stray;
   if (pthread_create(&stray, NULL, StrayFlood, (void*)(join ? &NoPause : &Millisecond)) != 0)
     return;
-  if (join)
+  if (join) {
     pthread_join(stray, NULL);
-  else
-    pthread_detach(stray);
+    return;
+  }
+  pthread_detach(stray);
+  const struct timespec step = {0, 1000 * 1000};
+  while (!atomic_load(&FloodCalled)) nanosleep(&step, NULL);
 }
 
 // BRINDLE_HOSTILE_REPORTS reports of BRINDLE_HOSTILE_REPORT_BYTES bytes each.
