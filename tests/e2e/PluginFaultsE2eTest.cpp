@@ -1,8 +1,8 @@
 // End-to-end tests of a batch whose plug-ins are missing or misbehave: a combination without its
-// plug-in, a plug-in that fails its defaults, set-up callbacks called in a batch, reports that
-// would forge batch-log lines or flood it. The real program runs in a temporary home, with the
-// hostile test plug-in where one is needed. Fixture: PluginFaultsE2eTest, default input and work
-// folders.
+// plug-in, a plug-in that fails its defaults, damaged stored property data, set-up callbacks
+// called in a batch, callbacks from a plug-in's own threads, reports that would forge batch-log
+// lines or flood it. The real program runs in a temporary home, with the hostile test plug-in
+// where one is needed. Fixture: PluginFaultsE2eTest, default input and work folders.
 
 #include "E2eSupport.h"
 
