@@ -53,16 +53,29 @@
 // valid only during that callback; the host copies what it keeps.
 //
 // Errors: no host callback unwinds into the plug-in. A callback called outside the phase in
-// which it is open, naming a property that was not declared (a NULL name included), or given
-// a negative count or index, has no effect; the host keeps the error and fails the entry point
-// that made the call once it returns; called from a thread the host did not call the plug-in
-// in, it has no effect either, with a line in the program log and the batch log. A plug-in that
-// fails discovery or the defaults phase is left out, with a line on standard error and in the
-// program log; the other plug-ins and every project that does not use it run as before. A
-// failed entry point of a batch is named with its plug-in in the batch log. A plug-in that
-// crashes the process ends it in any phase: the host names the plug-in's file and the entry
-// point (or, in PluginWorkPath, the plug-in and the path) on standard error, in the program log
-// and in the batch log when one is open.
+// which it is open (on a thread the host calls the plug-in in for another phase included),
+// naming a property that was not declared (a NULL name included), or given a negative count or
+// index, has no effect; the host keeps the error and fails the entry point that made the call
+// once it returns. A plug-in that fails discovery or the defaults phase is left out, with a line
+// on standard error and in the program log; so is one whose defaults do not read back (a count
+// that promises more items than follow); the other plug-ins and every project that does not use
+// it run as before. A failed entry point of a
+// batch is named with its plug-in in the batch log, and stored property values that cannot be
+// read halt the batch with a line that names the plug-in, the combination's filter and the
+// property. A plug-in that crashes the process ends it in any phase: the host names the
+// plug-in's file and the entry point (or, in PluginWorkPath, the plug-in and the path) on
+// standard error, in the program log and in the batch log when one is open.
+//
+// Callbacks and threads: each callback, and each verify callback, is served only on the thread
+// that the host called the plug-in in for the callback's phase, as it says; the host compares
+// the calling thread with that one. A callback called from any other thread, such as one the
+// plug-in started itself, has no effect and nothing fails: the host writes a line naming the
+// plug-in's file and the callback to the program log and, while a batch runs, to the batch log.
+// It writes at most 10 such lines per plug-in and batch (and per discovery), then, at the end of
+// the batch's combinations, one line with the number of calls it left out. Once a thread of a
+// plug-in's own has called the host, the host never unloads that plug-in again, whatever its
+// loading scheme, so that thread's code stays in place; a thread that has not called yet has no
+// such guarantee. End every thread you start before the entry point that started it returns.
 //
 // The work folder: what the host guarantees and what a plug-in must do itself.
 //   The host's copy of the input makes only folders and regular files in the work folder and
@@ -265,8 +278,9 @@ typedef struct TPluginPassedWriteOutProps {
 // Verify callbacks
 //
 // Passed by the host to the verify entry points. The plug-in calls the callback once per problem
-// found, from the thread of the verify call and before that call returns; never afterwards. A
-// problem refuses the user's input: the host shows ErrorMsg and AdviceMsg.
+// found, from the thread of the verify call and before that call returns; never afterwards (a
+// call from another thread has no effect and leaves a line, as under "Callbacks and threads"
+// above). A problem refuses the user's input: the host shows ErrorMsg and AdviceMsg.
 // ---------------------------------------------------------------------------------------------
 
 // TextBoxID: the text box in question, as passed to PluginVerifyPropTextBoxValue.
@@ -289,7 +303,7 @@ typedef void TProcExeHandleEditPropFileErrorMsg(int32_t CharPos, const char16_t*
 // plug-in, compared case-sensitively). None returns a value.
 // ---------------------------------------------------------------------------------------------
 
-// Entry 0. Declares a property. [main-thread] Open only during PluginSetupInit.
+// Entry 0. Declares a property. [main-thread] Open only during PluginSetupInit, on its thread.
 // VisualPropType: any kind but vptErrorOccured. ReadyServices: rds* bits. ShownName is the
 // caption of the property's tab; Hint and Help are shown with it. A name that is already
 // declared is ignored (the first declaration stays).
@@ -304,9 +318,10 @@ typedef void TProcExeSetPropMetasGrid(const char* PropName,
                                       TPropGridIgnoreRowsLevel IgnoreRowsLevel);
 
 // Entries 2 to 10 write the defaults of the declared properties. [main-thread] Open only during
-// PluginSetupPreEdit, and each only when the plug-in declared a property of its kind. Each
-// appends to the property's defaults in the order called, without checking; so a plug-in calls,
-// per property:
+// PluginSetupPreEdit, on its thread, and each only when the plug-in declared a property of its
+// kind. Each appends to the property's defaults in the order called; once PluginSetupPreEdit
+// has returned, the host reads them back as a batch would, and a plug-in whose defaults do not
+// read back (fewer items than a count promises) is left out. So a plug-in calls, per property:
 //   vtpChoiceSingle, vtpChoiceMultiple: ExeSetPropChoiceValueCount(c), then c times
 //     ExeAddPropChoiceValue;
 //   vptTextBoxes: ExeSetPropTextBoxValueCount(t), then t times ExeSetPropTextBoxValue;
@@ -355,7 +370,8 @@ typedef void TProcExeSetPropDefaultFileValue(const char* PropName, const char16_
                                              int32_t Flags);
 
 // Entries 11 to 13 are the batch callbacks. Open from the first PluginSetupWorkStart of a batch
-// to the return of its last PluginSetupWorkEnd; closed in every other phase.
+// to the return of its last PluginSetupWorkEnd, on the threads each names; closed in every other
+// phase and on every other thread (the editing phase's, which may run meanwhile, included).
 
 // Entry 11. Reports a problem with the path being worked on: the host writes the plug-in's path,
 // the path, ErrorMsg and AdviceMsg to the batch log. The batch goes on and the path stays in it.
@@ -375,8 +391,9 @@ typedef void TProcExeHandleWorkPathErrorMsgW(const char16_t* ErrorMsg, const cha
 
 // Entry 13. Asks the host to add Path (a full file path, or a full folder path ending with "/")
 // to the batch. It is queued and handed to the later combinations only, once the current one
-// has ended; a path requested twice is queued twice. [engine-thread, worker-thread] Any thread
-// the host calls the plug-in in during the batch.
+// has ended; a path requested twice is queued twice. [engine-thread, worker-thread] On the
+// thread of a PluginWorkPath call, or on the engine thread in PluginSetupWorkStart, the
+// property entry points, PluginSetupWorkStartDone and PluginSetupWorkEnd.
 typedef void TProcExeRequestAddPathToBatch(const char16_t* Path);
 
 // The callback table: 14 function pointers in entry order, one constant of the host that lives
@@ -467,6 +484,17 @@ typedef void TProcPluginSetupWorkEnd(const TPluginExeInfo* ExeInfo);
 // several threads at once, each with its own records, so shared state needs a lock. The records
 // and WorkPathNameIn are valid during the call only. The batch callbacks identify the path
 // through the calling thread.
+//
+// Order: the host hands a combination's paths out in the order of its path list (the batch
+// root's walk, then the paths requested by earlier combinations) when the plug-in takes folders
+// (cwcFolders or cwcRootFolder) or the worker limit is 1. A plug-in that takes files only, with a
+// worker limit N above 1, receives them in interleaved stretches instead: the list is cut into N
+// consecutive stretches of nearly equal length (the first ones one path longer; with fewer than N
+// paths each is a stretch of its own), and the host hands out the first path of each stretch in
+// turn, then the second of each, and so on, so that workers side by side work in different parts of
+// the list. N is the limit when PluginSetupWorkStartDone has returned. Paths the filter does not
+// take are passed over in that order, and calls on several threads end in any order: a plug-in that
+// needs list order must not rely on the order of its calls.
 typedef void TProcPluginWorkPath(const TPluginPassedReadInProps* ReadIn,
                                  TPluginPassedWriteOutProps* WriteOut);
 

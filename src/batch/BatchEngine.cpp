@@ -234,7 +234,7 @@ void TBatchEngine::RunCombination(const QString& APattern, TBatchPluginProps& AP
   std::exception_ptr error;
   try {
     CallWorkPhase(lib, QStringLiteral("PluginSetupWorkStart"), [&] { lib.SP_SetupWorkStart(); });
-    PushProperties(AProps);
+    PushProperties(APattern, AProps);
     CallWorkPhase(lib, QStringLiteral("PluginSetupWorkStartDone"),
                   [&] { lib.SP_SetupWorkStartDone(); });
     DispatchPaths(APattern, AProps, APool);
@@ -252,14 +252,13 @@ void TBatchEngine::RunCombination(const QString& APattern, TBatchPluginProps& AP
   if (error) std::rethrow_exception(error);
 }
 
-void TBatchEngine::PushProperties(TBatchPluginProps& AProps) {
+void TBatchEngine::PushProperties(const QString& APattern, TBatchPluginProps& AProps) {
   TPluginStoredLibInfo& lib = *AProps.LibInfo_Ref;
   for (const auto& property : lib.Properties()) {
     if (property->VisualPropType() == vptCustom) continue;
     const QString& name = property->PropName();
     std::unique_ptr<TMemoryStream> stream =
-        CreatePluginBatchDataStream(GetPluginBatchDataConversion(property->VisualPropType()), lib,
-                                    name, AProps.PerstStream(name));
+        CreateCombinationBatchDataStream(lib, APattern, name, AProps.PerstStream(name));
     CallWorkPhase(lib,
                   QStringLiteral("setting the property \"%1\"").arg(StrEscapeControlChars(name)),
                   [&] { SetPluginWorkData(lib, name, *stream, &FRun->TempPropFiles()); });

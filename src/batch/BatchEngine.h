@@ -164,7 +164,7 @@ class TBatchEngine : public TkqThread {
   void CleanupBatch();
   void RunCombinations();
   void RunCombination(const QString& APattern, TBatchPluginProps& AProps, TBatchWorkerPool& APool);
-  void PushProperties(TBatchPluginProps& AProps);
+  void PushProperties(const QString& APattern, TBatchPluginProps& AProps);
   void DispatchPaths(const QString& APattern, TBatchPluginProps& AProps, TBatchWorkerPool& APool);
   bool DispatchPath(int AIndex, const QString& APattern, TBatchPluginProps& AProps,
                     TBatchWorkerPool& APool);

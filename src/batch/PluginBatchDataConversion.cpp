@@ -9,6 +9,7 @@
 #include "batch/PluginStoredLibInfo.h"
 #include "foundation/Errors.h"
 #include "foundation/StreamValues.h"
+#include "foundation/StringHelpers.h"
 #include "rtl/StringList.h"
 
 namespace {
@@ -28,16 +29,16 @@ std::optional<QByteArray> ReadChosenID(TMemoryStream& AFrom) {
   return id;
 }
 
+// The first selected choice; every choice is read, so that defaults short of their count fail.
 void ChoiceSingleFromInit(TMemoryStream& AFrom, TMemoryStream& ATo,
                           const TPluginBatchDataProperty&) {
+  std::optional<QByteArray> chosen;
   const int count = StreamReadItemCount(AFrom);
   for (int i = 0; i < count; ++i) {
-    if (const auto id = ReadChosenID(AFrom)) {
-      StreamWriteStrA(ATo, *id);
-      return;
-    }
+    const auto id = ReadChosenID(AFrom);
+    if (!chosen) chosen = id;
   }
-  StreamWriteStrA(ATo, QByteArray());
+  StreamWriteStrA(ATo, chosen.value_or(QByteArray()));
 }
 
 // ---- Multiple choice ----
@@ -224,4 +225,36 @@ std::unique_ptr<TMemoryStream> CreatePluginBatchDataStream(
   }
   result->SetPosition(0);
   return result;
+}
+
+std::unique_ptr<TMemoryStream> CreateCombinationBatchDataStream(TPluginStoredLibInfo& ALib,
+                                                                const QString& AFilter,
+                                                                const QString& APropName,
+                                                                TMemoryStream* APerstStream) {
+  try {
+    const TPluginProperty& property =
+        ALib.Properties().Find(APropName, QStringLiteral("Batch data could not be converted"));
+    return CreatePluginBatchDataStream(GetPluginBatchDataConversion(property.VisualPropType()),
+                                       ALib, APropName, APerstStream);
+  } catch (const Exception& E) {
+    throw Exception(QStringLiteral("The data of the property \"%1\" of the plugin \"%2\" in the "
+                                   "combination with the filter \"%3\" cannot be read: %4")
+                        .arg(StrEscapeControlChars(APropName),
+                             StrEscapeControlChars(ALib.PluginPathName()),
+                             StrEscapeControlChars(AFilter), E.Message()));
+  }
+}
+
+void CheckPluginDefaults(TPluginStoredLibInfo& ALib) {
+  for (const auto& property : ALib.Properties()) {
+    if (property->VisualPropType() == vptCustom) continue;
+    const QString& name = property->PropName();
+    try {
+      CreatePluginBatchDataStream(GetPluginBatchDataConversion(property->VisualPropType()), ALib,
+                                  name, nullptr);
+    } catch (const Exception& E) {
+      throw Exception(QStringLiteral("The defaults of the property \"%1\" cannot be read back: %2")
+                          .arg(StrEscapeControlChars(name), E.Message()));
+    }
+  }
 }

@@ -43,3 +43,16 @@ const TPluginBatchDataConversion& GetPluginBatchDataConversion(TVisualPropType A
 std::unique_ptr<TMemoryStream> CreatePluginBatchDataStream(
     const TPluginBatchDataConversion& AConversion, TPluginStoredLibInfo& APluginStoredLibInfo,
     const QString& APropName, TMemoryStream* APerstStream);
+
+// The batch data of ALib's property APropName in its combination with the filter AFilter, with
+// the conversion of the property's kind (CreatePluginBatchDataStream). An Exception raised on the
+// way goes on as one that names the property, the plug-in and the filter.
+std::unique_ptr<TMemoryStream> CreateCombinationBatchDataStream(TPluginStoredLibInfo& ALib,
+                                                                const QString& AFilter,
+                                                                const QString& APropName,
+                                                                TMemoryStream* APerstStream);
+
+// Makes sure that the defaults ALib wrote read back: each declared property's init stream
+// converts as a batch without stored data converts it. A property that fails raises Exception
+// naming it; vptCustom properties have no data.
+void CheckPluginDefaults(TPluginStoredLibInfo& ALib);

@@ -7,10 +7,10 @@
 
 #include <QStringBuilder>
 
-#include "batch/BatchLogSink.h"
-#include "batch/PluginHostCallbacks.h"
+#include "batch/PluginStrayCalls.h"
 #include "foundation/AppGlobals.h"
 #include "foundation/Logging.h"
+#include "foundation/Thread.h"
 #include "rtl/Exception.h"
 
 namespace {
@@ -19,9 +19,9 @@ thread_local std::exception_ptr KeptCallbackError;
 // The calls into entry points running on this thread.
 thread_local int ExportCalls = 0;
 
-// A callback's error on a thread that runs no entry point (one the plug-in made itself): no call
-// is left to fail, so the program log and the open batch log say it.
-void LogStrayCallbackError(const std::exception_ptr& AError) {
+// A callback's error where no entry point is left to fail it (a built-in's verify call): the
+// program log says it.
+void LogUnkeptCallbackError(const std::exception_ptr& AError) {
   QString message;
   try {
     std::rethrow_exception(AError);
@@ -30,22 +30,30 @@ void LogStrayCallbackError(const std::exception_ptr& AError) {
   } catch (const std::exception& E) {
     message = QString::fromUtf8(E.what());
   }
-  const QString text = QStringLiteral(
-                           "A plugin called the program back from a thread that the program did "
-                           "not call it in; the call had no effect: ") +
-                       message;
   if (kqLoggingProgram)
-    kqLoggingProgram->Log(nullptr, nullptr, QStringLiteral("StrayCallback"), text);
-  TryWriteBatchLog(QStringLiteral("  ") + WorkPathReportText(text) + QStringLiteral("\r\n"));
+    kqLoggingProgram->Log(nullptr, nullptr, QStringLiteral("PluginCallback"),
+                          QStringLiteral("A callback of a plugin failed: ") + message);
 }
 
 }  // namespace
 
+bool PluginExportCallRuns() {
+  return ExportCalls > 0;
+}
+
+bool PluginVerifyThreadRuns() {
+  return ThreadCurrentId() == MainThreadID();
+}
+
 void KeepPluginCallbackError(std::exception_ptr AError) {
   if (ExportCalls == 0)
-    LogStrayCallbackError(AError);
+    LogUnkeptCallbackError(AError);
   else if (!KeptCallbackError)
     KeptCallbackError = std::move(AError);
+}
+
+void NotePluginStrayVerifyCall(const void* ACaller) {
+  NotePluginStrayCall("a verify callback", ACaller);
 }
 
 void RunPluginExport(const std::function<void()>& ACall) {

@@ -3,22 +3,41 @@
 // No C++ exception crosses the plug-in boundary: a host callback keeps the calling thread's first
 // error, which the host raises once the plug-in's entry point has returned, and a call into an
 // entry point is guarded too, so what escapes a plug-in written in C++ is raised by the host. Safe
-// from any thread: each thread keeps its own error; one on a thread that runs no entry point is
-// logged.
+// from any thread: each thread keeps its own error. A callback made on a thread the host did not
+// call the plug-in in has no effect and leaves a bounded line (PluginStrayCalls.h).
 
 #include <QString>
 #include <exception>
 #include <functional>
 #include <type_traits>
 
+// Whether the calling thread runs a call of the host into a shared object's entry point (the
+// thread's own count: no lock, no system call). A shared object's callback on any other thread
+// comes from a thread the plug-in made.
+bool PluginExportCallRuns();
+
+// Whether the calling thread is the program's main thread, the one thread of the editing phase's
+// verify calls.
+bool PluginVerifyThreadRuns();
+
 // Keeps AError for the calling thread unless an earlier one is kept. On a thread that runs no
-// entry point (one a plug-in made) it goes to the program log and the open batch log instead.
+// entry point (a built-in's verify call) it goes to the program log instead.
 void KeepPluginCallbackError(std::exception_ptr AError);
 
-// Runs the body of a host callback that a plug-in calls back into (a verify report, say): what
-// it raises is kept for the host, which raises it once the plug-in's entry point has returned.
+// Notes a verify callback called on a thread the host did not call the plug-in in, by the code at
+// ACaller (PluginStrayCalls.h).
+void NotePluginStrayVerifyCall(const void* ACaller);
+
+// Runs the body of a verify callback that a plug-in calls back into, on the thread of the verify
+// call: what it raises is kept for the host, which raises it once the plug-in's entry point has
+// returned. On another thread the body does not run and the call is noted as a stray one;
+// ACaller, the callback's return address, names the plug-in.
 template <typename Body>
-void GuardedVerifyCallback(Body&& ABody) {
+void GuardedVerifyCallback(Body&& ABody, const void* ACaller = __builtin_return_address(0)) {
+  if (!PluginVerifyThreadRuns()) {
+    NotePluginStrayVerifyCall(ACaller);
+    return;
+  }
   try {
     ABody();
   } catch (...) {

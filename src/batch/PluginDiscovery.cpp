@@ -10,6 +10,7 @@
 #include "batch/PluginStoredLibInfo.h"
 #include "batch/PluginStoredLibInfoExternal.h"
 #include "batch/PluginStoredLibInfoInternal.h"
+#include "batch/PluginStrayCalls.h"
 #include "foundation/AppGlobals.h"
 #include "foundation/Files.h"
 #include "foundation/Paths.h"
@@ -20,6 +21,8 @@ void LoadPluginList() {
   AddInternalPlugins();
   ScanExternalPluginDir(kqAppDirModules + QStringLiteral("External/"));
   inpAllPluginLibInited();
+  // The calls of discovery that a bound left out are said now.
+  StartPluginStrayCallCount();
 }
 
 void AddInternalPlugins() {

@@ -9,12 +9,14 @@
 #include <array>
 #include <atomic>
 #include <mutex>
+#include <thread>
 
 #include "batch/BatchEngine.h"
 #include "batch/BatchLogSink.h"
 #include "batch/PluginBoundary.h"
 #include "batch/PluginProperties.h"
 #include "batch/PluginStoredLibInfo.h"
+#include "batch/PluginStrayCalls.h"
 #include "foundation/Errors.h"
 #include "foundation/Files.h"
 #include "foundation/Paths.h"
@@ -87,12 +89,14 @@ bool PluginPathIsInsideRoot(const QString& ANormalisedPath, const QString& ARoot
 
 // ---- Open flags ----------------------------------------------------------------------------
 
-TPluginStoredLibInfo* PluginExeCurLib = nullptr;
-
 namespace {
 
 // Written by the main or the engine thread while no plug-in runs; read by callbacks anywhere.
 std::array<std::atomic<bool>, pehCount> HandlersAssigned{};
+std::atomic<TPluginStoredLibInfo*> CurLib{nullptr};
+// The thread that sets CurLib up, and the engine's thread in its combination loop.
+std::atomic<std::thread::id> SetupThread;
+std::atomic<std::thread::id> BatchThread;
 
 const char* const HandlerNames[pehCount] = {
     "ExeMakePropName",
@@ -114,17 +118,36 @@ QString HandlerName(TPluginExeHandler AHandler) {
   return QString::fromLatin1(HandlerNames[AHandler]);
 }
 
+// The plug-in name and the input path that the calling worker registered.
+std::optional<TWorkPathOrigin> WorkerRegistration() {
+  const TBatchRun* run = CurrentBatchRun;
+  return run ? run->Worker() : std::nullopt;
+}
+
+// Whether the calling thread is one the host calls plug-ins in while AHandler is open: the set-up
+// thread for the declarations and defaults; the engine's thread in its combination loop or a
+// registered worker for a request. A report finds its worker by itself.
+bool OnItsPhasesThread(TPluginExeHandler AHandler) {
+  const std::thread::id self = std::this_thread::get_id();
+  if (AHandler < pehHandleWorkPathErrorMsg) return SetupThread.load() == self;
+  if (AHandler == pehRequestAddPathToBatch)
+    return BatchThread.load() == self || WorkerRegistration().has_value();
+  return true;
+}
+
 void RequireAssigned(TPluginExeHandler AHandler) {
-  if (!IsExeHandlerAssigned(AHandler)) RaiseExeHandlerUnassigned(HandlerName(AHandler));
+  if (!IsExeHandlerAssigned(AHandler) || !OnItsPhasesThread(AHandler))
+    RaiseExeHandlerUnassigned(HandlerName(AHandler));
 }
 
 // The plug-in an open set-up callback works on.
 TPluginStoredLibInfo& CallbackLib(TPluginExeHandler AHandler) {
   RequireAssigned(AHandler);
-  if (!PluginExeCurLib)
+  TPluginStoredLibInfo* lib = CurLib;
+  if (!lib)
     throw EkqPointerRefNotAssigned(
         QStringLiteral("PluginExeCurLib (%1)").arg(HandlerName(AHandler)));
-  return *PluginExeCurLib;
+  return *lib;
 }
 
 // The end of the init stream of a declared property, for a defaults callback.
@@ -186,8 +209,26 @@ void SetExeInitHandlersAssigned(bool AAssigned) {
 }
 
 void SetExeBatchHandlersAssigned(bool AAssigned) {
+  BatchThread = AAssigned ? std::this_thread::get_id() : std::thread::id();
   SetExeHandlerAssigned(pehHandleWorkPathErrorMsg, AAssigned);
   SetExeHandlerAssigned(pehRequestAddPathToBatch, AAssigned);
+  try {
+    if (AAssigned)
+      StartPluginStrayCallCount();
+    else
+      EndPluginStrayCallCount();
+  } catch (...) {
+    // the closing runs in a destructor; the logs' own errors went to the program log
+  }
+}
+
+TPluginStoredLibInfo* PluginExeCurLib() {
+  return CurLib;
+}
+
+void SetPluginExeCurLib(TPluginStoredLibInfo* ALib) {
+  SetupThread = ALib ? std::this_thread::get_id() : std::thread::id();
+  CurLib = ALib;
 }
 
 // ---- The callbacks as routines -------------------------------------------------------------
@@ -264,7 +305,7 @@ void ExeAddPropDefaultGridValue(const QString& PropName, int ColIdx, int RowIdx,
 void ExeSetPropDefaultFileValue(const QString& PropName, const QString& FileName, int Flags) {
   TMemoryStream& stream = InitStreamEnd(pehSetPropDefaultFileValue, PropName);
   // InitStreamEnd has made sure of PluginExeCurLib; the file lies in its folder.
-  StreamWriteStrUtf8Bom(stream, FileLoadStrUtf8(PluginExeCurLib->PluginPath() + FileName));
+  StreamWriteStrUtf8Bom(stream, FileLoadStrUtf8(PluginExeCurLib()->PluginPath() + FileName));
   StreamWriteInt32(stream, Flags);
 }
 
@@ -283,21 +324,11 @@ void ExeRequestAddPathToBatch(const QString& Path) {
 }
 
 void RaiseExeHandlerUnassigned(const QString& ACallbackName) {
-  if (const TPluginStoredLibInfo* lib = PluginExeCurLib)
+  if (const TPluginStoredLibInfo* lib = CurLib)
     RaisePluginHandlerUnassigned(lib->PluginAttributesSet().Contains(paInternal) ? 1 : 2,
                                  ACallbackName, lib->PluginPathName());
   RaisePluginHandlerUnassigned(2, ACallbackName, QString());
 }
-
-namespace {
-
-// The plug-in path name and the input path that the calling worker registered.
-std::optional<TWorkPathOrigin> WorkerRegistration() {
-  const TBatchRun* run = CurrentBatchRun;
-  return run ? run->Worker() : std::nullopt;
-}
-
-}  // namespace
 
 void LogWorkPathError(const QString& AErrorMsg, const QString& AAdviceMsg) {
   // The first report, always written, has counted the path as failed.
@@ -393,19 +424,11 @@ TPluginReportScope::TPluginReportScope(QString APluginPathName, QString AWorkPat
 
 TPluginReportScope::~TPluginReportScope() {
   CurrentReportScope = FOuter;
-  if (FReports <= kqWorkPathReportsMax) return;
-  const QString workPath =
-      FWorkPath.isEmpty()
-          ? QString()
-          : QStringLiteral("  Work path: \"%1\".\r\n").arg(StrEscapeControlChars(FWorkPath));
+  if (FReports.LeftOut() == 0) return;
   try {
-    TryWriteBatchLog(QStringLiteral("  Plugin path: \"%1\".\r\n"
-                                    "%2"
-                                    "  %3 more report(s) were left out: a call of a plugin "
-                                    "writes at most %4.\r\n")
-                         .arg(StrEscapeControlChars(FPluginPathName), workPath)
-                         .arg(FReports - kqWorkPathReportsMax)
-                         .arg(kqWorkPathReportsMax));
+    TryWriteBatchLog(ReportsLeftOutText(
+        FPluginPathName, FWorkPath, FReports.LeftOut(), QStringLiteral("report(s)"),
+        QStringLiteral("a call of a plugin writes at most %1").arg(FReports.Max())));
   } catch (...) {
     // nothing may leave a destructor; the log's own errors went to the program log
   }
@@ -413,7 +436,19 @@ TPluginReportScope::~TPluginReportScope() {
 
 bool TPluginReportScope::TakeReport() {
   TPluginReportScope* scope = CurrentReportScope;
-  return !scope || ++scope->FReports <= kqWorkPathReportsMax;
+  return !scope || scope->FReports.Take();
+}
+
+QString ReportsLeftOutText(const QString& APluginPathName, const QString& AWorkPath, int ALeftOut,
+                           const QString& AWhat, const QString& ABound) {
+  const QString workPath =
+      AWorkPath.isEmpty()
+          ? QString()
+          : QStringLiteral("  Work path: \"%1\".\r\n").arg(StrEscapeControlChars(AWorkPath));
+  return QStringLiteral("  Plugin path: \"%1\".\r\n%2  %3 more %4 were left out: %5.\r\n")
+      .arg(StrEscapeControlChars(APluginPathName), workPath)
+      .arg(ALeftOut)
+      .arg(AWhat, ABound);
 }
 
 // ---- The C entry points of the callback table ----------------------------------------------
@@ -456,9 +491,17 @@ QString WideReportArg(const char16_t* AText) {
   return QString::fromUtf16(AText, length);
 }
 
-// Runs ABody for a plug-in: what it raises is kept for the host, never unwound into the plug-in.
+// Runs ABody, the callback ACallbackName, for a shared object: what it raises is kept for the
+// host, never unwound into the plug-in. On a thread that runs no call into a shared object the
+// call is a stray one (ACaller, the callback's return address, names the plug-in) and ABody does
+// not run.
 template <typename Body>
-void Guarded(Body&& ABody) {
+void Guarded(const char* ACallbackName, Body&& ABody,
+             const void* ACaller = __builtin_return_address(0)) {
+  if (!PluginExportCallRuns()) {
+    NotePluginStrayCall(ACallbackName, ACaller);
+    return;
+  }
   try {
     ABody();
   } catch (abi::__forced_unwind&) {
@@ -475,75 +518,83 @@ extern "C" {
 static void CallExeMakePropName(const char* PropName, const char16_t* ShownName,
                                 TVisualPropType VisualPropType, uint32_t ReadyServices,
                                 const char16_t* Hint, const char16_t* Help) {
-  Guarded([&] {
+  Guarded("ExeMakePropName", [&] {
     ExeMakePropName(AnsiArg(PropName), WideArg(ShownName), VisualPropType, ReadyServices,
                     WideArg(Hint), WideArg(Help));
   });
 }
 
 static void CallExeSetPropMetasGrid(const char* PropName, TPropGridIgnoreRowsLevel Level) {
-  Guarded([&] { ExeSetPropMetasGrid(AnsiArg(PropName), Level); });
+  Guarded("ExeSetPropMetasGrid", [&] { ExeSetPropMetasGrid(AnsiArg(PropName), Level); });
 }
 
 static void CallExeSetPropChoiceValueCount(const char* PropName, int32_t Count) {
-  Guarded([&] { ExeSetPropChoiceValueCount(AnsiArg(PropName), Count); });
+  Guarded("ExeSetPropChoiceValueCount",
+          [&] { ExeSetPropChoiceValueCount(AnsiArg(PropName), Count); });
 }
 
 static void CallExeAddPropChoiceValue(const char* PropName, const char* ChoiceID,
                                       const char16_t* Caption, uint8_t Selected) {
-  Guarded([&] {
+  Guarded("ExeAddPropChoiceValue", [&] {
     ExeAddPropChoiceValue(AnsiArg(PropName), AnsiArg(ChoiceID), WideArg(Caption), Selected);
   });
 }
 
 static void CallExeSetPropTextBoxValueCount(const char* PropName, int32_t Count) {
-  Guarded([&] { ExeSetPropTextBoxValueCount(AnsiArg(PropName), Count); });
+  Guarded("ExeSetPropTextBoxValueCount",
+          [&] { ExeSetPropTextBoxValueCount(AnsiArg(PropName), Count); });
 }
 
 static void CallExeSetPropTextBoxValue(const char* PropName, const char* TextBoxID,
                                        const char16_t* Caption, const char16_t* DefaultValue) {
-  Guarded([&] {
+  Guarded("ExeSetPropTextBoxValue", [&] {
     ExeSetPropTextBoxValue(AnsiArg(PropName), AnsiArg(TextBoxID), WideArg(Caption),
                            WideArg(DefaultValue));
   });
 }
 
 static void CallExeSetPropGridColumnCount(const char* PropName, int32_t Count) {
-  Guarded([&] { ExeSetPropGridColumnCount(AnsiArg(PropName), Count); });
+  Guarded("ExeSetPropGridColumnCount",
+          [&] { ExeSetPropGridColumnCount(AnsiArg(PropName), Count); });
 }
 
 static void CallExeAddPropGridColumn(const char* PropName, const char* ColID,
                                      const char16_t* Caption, const char* Width, int32_t Flags) {
-  Guarded([&] {
+  Guarded("ExeAddPropGridColumn", [&] {
     ExeAddPropGridColumn(AnsiArg(PropName), AnsiArg(ColID), WideArg(Caption), AnsiArg(Width),
                          Flags);
   });
 }
 
 static void CallExeSetPropDefaultGridValueCount(const char* PropName, int32_t Count) {
-  Guarded([&] { ExeSetPropDefaultGridValueCount(AnsiArg(PropName), Count); });
+  Guarded("ExeSetPropDefaultGridValueCount",
+          [&] { ExeSetPropDefaultGridValueCount(AnsiArg(PropName), Count); });
 }
 
 static void CallExeAddPropDefaultGridValue(const char* PropName, int32_t ColIdx, int32_t RowIdx,
                                            const char16_t* Value) {
-  Guarded([&] { ExeAddPropDefaultGridValue(AnsiArg(PropName), ColIdx, RowIdx, WideArg(Value)); });
+  Guarded("ExeAddPropDefaultGridValue",
+          [&] { ExeAddPropDefaultGridValue(AnsiArg(PropName), ColIdx, RowIdx, WideArg(Value)); });
 }
 
 static void CallExeSetPropDefaultFileValue(const char* PropName, const char16_t* FileName,
                                            int32_t Flags) {
-  Guarded([&] { ExeSetPropDefaultFileValue(AnsiArg(PropName), WideArg(FileName), Flags); });
+  Guarded("ExeSetPropDefaultFileValue",
+          [&] { ExeSetPropDefaultFileValue(AnsiArg(PropName), WideArg(FileName), Flags); });
 }
 
 static void CallExeHandleWorkPathErrorMsg(const char* ErrorMsg, const char* AdviceMsg) {
-  Guarded([&] { ExeHandleWorkPathErrorMsg(ReportArg(ErrorMsg), ReportArg(AdviceMsg)); });
+  Guarded("ExeHandleWorkPathErrorMsg",
+          [&] { ExeHandleWorkPathErrorMsg(ReportArg(ErrorMsg), ReportArg(AdviceMsg)); });
 }
 
 static void CallExeHandleWorkPathErrorMsgW(const char16_t* ErrorMsg, const char16_t* AdviceMsg) {
-  Guarded([&] { ExeHandleWorkPathErrorMsgW(WideReportArg(ErrorMsg), WideReportArg(AdviceMsg)); });
+  Guarded("ExeHandleWorkPathErrorMsgW",
+          [&] { ExeHandleWorkPathErrorMsgW(WideReportArg(ErrorMsg), WideReportArg(AdviceMsg)); });
 }
 
 static void CallExeRequestAddPathToBatch(const char16_t* Path) {
-  Guarded([&] { ExeRequestAddPathToBatch(WideArg(Path)); });
+  Guarded("ExeRequestAddPathToBatch", [&] { ExeRequestAddPathToBatch(WideArg(Path)); });
 }
 
 }  // extern "C"

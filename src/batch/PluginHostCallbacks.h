@@ -3,7 +3,8 @@
 // The host side of the plug-in protocol: the information record, the batch root as plug-ins see
 // it, the callbacks and their open flags. The set-up callbacks run in the thread that sets a
 // plug-in up, one plug-in at a time; the batch callbacks may run in every worker at once and reach
-// the run's shared state through CurrentBatchRun (BatchRun.h), which locks it.
+// the run's shared state through CurrentBatchRun (BatchRun.h), which locks it. Each callback is
+// open only on the thread the host calls the plug-in in for its phase.
 
 #include <brindle/plugin.h>
 
@@ -75,16 +76,26 @@ bool IsExeHandlerAssigned(TPluginExeHandler AHandler);
 void SetExeHandlerAssigned(TPluginExeHandler AHandler, bool AAssigned);
 // Opens or closes the two discovery callbacks.
 void SetExeInitHandlersAssigned(bool AAssigned);
-// Opens or closes the batch callbacks; the engine opens them for its combination loop.
+// Opens or closes the batch callbacks; the engine opens them for its combination loop, on its own
+// thread, the one thread besides the workers that may then ask for paths. Opening and closing
+// also start and end the batch's count of stray calls (PluginStrayCalls.h).
 void SetExeBatchHandlersAssigned(bool AAssigned);
 
 // The plug-in being initialised or writing its defaults; nullptr otherwise.
-extern TPluginStoredLibInfo* PluginExeCurLib;
+TPluginStoredLibInfo* PluginExeCurLib();
+// Sets the plug-in being set up, on the calling thread: the set-up callbacks work on the calling
+// thread only (a thread id compared), until nullptr clears it.
+void SetPluginExeCurLib(TPluginStoredLibInfo* ALib);
 
 // ---- The callbacks as routines of the program ----------------------------------------------
 // Plug-in objects call these directly and get their errors as exceptions. Each first raises
-// RaiseExeHandlerUnassigned when its flag is closed. Identifiers and widths travel as 8-bit
-// text, so they keep only what the code page holds; reports keep every character.
+// RaiseExeHandlerUnassigned when its flag is closed, or when the calling thread is not the one the
+// host calls the plug-in in for its phase: the set-up thread (SetPluginExeCurLib) for the
+// declarations and defaults, a worker of the run or the engine's thread for a request. The C
+// entry points of the table first make sure that the calling thread runs a call into a shared
+// object; on any other thread a call has no effect and leaves a bounded line
+// (PluginStrayCalls.h). Identifiers and widths travel as 8-bit text, so they keep only what the
+// code page holds; reports keep every character.
 
 // Declares a property of PluginExeCurLib; a name declared before is ignored. An empty name and a
 // kind outside vtpChoiceSingle..vptCustom raise EkqParamOutOfValidRangeError.
@@ -134,6 +145,28 @@ inline constexpr int kqWorkPathReportsMax = 100;
 // with the mark, its control characters written out ("\r", "\x1B"). Any thread.
 QString WorkPathReportText(const QString& AText);
 
+// A count of a plug-in's lines against a bound: the first AMax are written, the others only
+// counted. Not locked.
+class TReportBound {
+ public:
+  explicit TReportBound(int AMax) : FMax(AMax) {}
+  // Counts one more line; whether it may be written.
+  bool Take() { return ++FCount <= FMax; }
+  int Max() const { return FMax; }
+  // How many were only counted.
+  int LeftOut() const { return FCount > FMax ? FCount - FMax : 0; }
+
+ private:
+  int FMax;
+  int FCount = 0;
+};
+
+// The batch-log entry that says how many of a plug-in's lines a bound left out: the plug-in's
+// path name, AWorkPath (none when empty), then ALeftOut and AWhatWereLeftOut ("report(s)"), then
+// ": " and ABound.
+QString ReportsLeftOutText(const QString& APluginPathName, const QString& AWorkPath, int ALeftOut,
+                           const QString& AWhat, const QString& ABound);
+
 // Bounds the reports made on the calling thread while it lives (one plug-in call): the first
 // kqWorkPathReportsMax are written, the others only counted, and the scope's end writes one
 // batch-log line with their number, naming APluginPathName and AWorkPath (none when empty).
@@ -152,10 +185,10 @@ class TPluginReportScope {
   const QString FPluginPathName;
   const QString FWorkPath;
   TPluginReportScope* const FOuter;
-  int FReports = 0;
+  TReportBound FReports{kqWorkPathReportsMax};
 };
 
-// Raises the "tryed to call function" error for a closed callback, naming PluginExeCurLib.
+// Raises the "tryed to call function" error for a closed callback, naming PluginExeCurLib().
 [[noreturn]] void RaiseExeHandlerUnassigned(const QString& ACallbackName);
 // The batch-log entry of ExeHandleWorkPathErrorMsg; its advice line only when there is advice.
 void LogWorkPathError(const QString& AErrorMsg, const QString& AAdviceMsg);

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <algorithm>
 
+#include "batch/PluginBatchDataConversion.h"
 #include "batch/PluginHostCallbacks.h"
 #include "batch/PluginProperties.h"
 #include "batch/PluginStoredLibInfo.h"
@@ -59,10 +60,12 @@ int ComparePathsPastCommonFolder(const QString& A, const QString& B) {
   return XpalCompare(A.sliced(folder), B.sliced(folder));
 }
 
-// Lets ALib write its defaults; one that fails is said and gives False.
+// Lets ALib write its defaults and makes sure that a batch can be given them; one that fails is
+// said and gives False.
 bool WriteDefaults(TPluginStoredLibInfo& ALib) {
   try {
     ALib.SP_SetupPreEdit();
+    CheckPluginDefaults(ALib);
     return true;
   } catch (const Exception& E) {
     LogPluginLeftOut(ALib, E, QStringLiteral("writing its defaults"));

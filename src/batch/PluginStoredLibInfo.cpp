@@ -73,31 +73,33 @@ void TPluginStoredLibInfo::SetExeInfoPaths() const {
 
 namespace {
 
-// Opens the discovery callbacks for ALib and closes them again, whatever happens.
+// Opens the discovery callbacks for ALib on the calling thread and closes them again, whatever
+// happens.
 class TInitPhase {
  public:
   explicit TInitPhase(TPluginStoredLibInfo* ALib) {
-    PluginExeCurLib = ALib;
+    SetPluginExeCurLib(ALib);
     SetExeInitHandlersAssigned(true);
   }
   ~TInitPhase() {
     SetExeInitHandlersAssigned(false);
-    PluginExeCurLib = nullptr;
+    SetPluginExeCurLib(nullptr);
   }
   TInitPhase(const TInitPhase&) = delete;
   TInitPhase& operator=(const TInitPhase&) = delete;
 };
 
-// Opens the defaults callbacks of ALib's kinds and closes them again, whatever happens.
+// Opens the defaults callbacks of ALib's kinds on the calling thread and closes them again,
+// whatever happens.
 class TPreEditPhase {
  public:
   explicit TPreEditPhase(TPluginStoredLibInfo* ALib) : FLib(ALib) {
-    PluginExeCurLib = ALib;
+    SetPluginExeCurLib(ALib);
     FLib->SetExeHandlersAssigned(true);
   }
   ~TPreEditPhase() {
     FLib->SetExeHandlersAssigned(false);
-    PluginExeCurLib = nullptr;
+    SetPluginExeCurLib(nullptr);
   }
   TPreEditPhase(const TPreEditPhase&) = delete;
   TPreEditPhase& operator=(const TPreEditPhase&) = delete;

@@ -4,9 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <thread>
 
 #include "batch/PluginBoundary.h"
+#include "batch/PluginStrayCalls.h"
+#include "foundation/AppGlobals.h"
 #include "foundation/Errors.h"
+#include "foundation/Logging.h"
 #include "testutil/QtPrint.h"
 
 namespace {
@@ -53,6 +57,24 @@ TEST(PluginBoundaryTest, WhatEscapesAnEntryPointBecomesAnException) {
             }),
             QStringLiteral("EkqValueOutOfValidRangeError:kept"));
   EXPECT_EQ(GuardPluginExport([] { return 7; }), 7);
+}
+
+// A verify callback's body runs on the thread of the verify calls (the main thread) only; from a
+// thread of the plug-in's own it does nothing, and the call leaves a line.
+TEST(PluginBoundaryTest, AVerifyCallbackFromAnotherThreadHasNoEffect) {
+  TkqLogging log;
+  kqLoggingProgram = &log;
+  StartPluginStrayCallCount();
+  int ran = 0;
+  std::thread([&] { GuardedVerifyCallback([&] { ++ran; }); }).join();
+  EXPECT_EQ(ran, 0);
+  GuardedVerifyCallback([&] { ++ran; });
+  EXPECT_EQ(ran, 1);
+  kqLoggingProgram = nullptr;
+  EXPECT_EQ(log.LogStrings().Text().count("Called \"a verify callback\" from a thread that the "
+                                          "program did not call the plugin in"),
+            1)
+      << log.LogStrings().Text().toStdString();
 }
 
 }  // namespace

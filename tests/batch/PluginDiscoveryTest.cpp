@@ -113,13 +113,23 @@ TEST_F(DiscoveryTest, ScansTheExternalTreeByItsRules) {
 }
 
 // A plug-in that fails its set-up or its defaults is left out with a line in the program log;
-// the others stay, with their properties.
+// the others stay, with their properties. Defaults fail when a callback refuses them, and when
+// they do not read back (a count of choices that are not all there).
 TEST_F(DiscoveryTest, APluginThatFailsItsSetUpOrDefaultsIsLeftOutAlone) {
   RegisterTestBuiltin();
   Place(ProbePath, "Broken/Probe.so");
   Place(ExampleNoopPath, "ExampleNoop/ExampleNoop.so");
-  for (const auto& [mode, phase] :
-       {std::pair{"bad-kind", "loading"}, std::pair{"bad-defaults", "writing its defaults"}}) {
+  const struct {
+    const char* Mode;
+    const char* Phase;
+    QString Why;
+  } cases[] = {
+      {"bad-kind", "loading", "Property: \"Broken\" has no valid type (7)"},
+      {"bad-defaults", "writing its defaults", "The count -1 is negative. "},
+      {"short-defaults", "writing its defaults",
+       "The defaults of the property \"Choice\" cannot be read back: Stream read error"},
+  };
+  for (const auto& [mode, phase, why] : cases) {
     SCOPED_TRACE(mode);
     ScopedEnv env("BRINDLE_PROBE_MODE", mode);
     FreeAllPlugins();
@@ -132,6 +142,8 @@ TEST_F(DiscoveryTest, APluginThatFailsItsSetUpOrDefaultsIsLeftOutAlone) {
     EXPECT_TRUE(ProgramLogLines().contains(
         QStringLiteral("Message: \"%1\" failed under %2.")
             .arg(kqAppDirModules + "External/Broken/Probe.so", QLatin1String(phase))));
+    EXPECT_TRUE(ProgramLogText().contains("Exception Message: " + why))
+        << ProgramLogText().toStdString();
   }
 }
 

@@ -57,6 +57,27 @@ class TPluginInternal_GridWithoutGrid : public TPluginInternal_TestBuiltin {
   }
 };
 
+// A built-in that declares one property itself and one from a thread of its own; what the other
+// thread was told.
+class TPluginInternal_DeclaresFromAThread : public TPluginInternal_TestBuiltin {
+ public:
+  void PluginSetupInit() override {
+    ExeMakePropName("Own", "Own", vptCustom, 0, "", "");
+    std::thread([] {
+      try {
+        ExeMakePropName("Other", "Other", vptCustom, 0, "", "");
+        OtherThreadTold() = QStringLiteral("(nothing raised)");
+      } catch (const Exception& E) {
+        OtherThreadTold() = E.Message();
+      }
+    }).join();
+  }
+  static QString& OtherThreadTold() {
+    static QString told;
+    return told;
+  }
+};
+
 class CallbackTest : public HostTest {
  protected:
   template <typename Plugin>
@@ -94,7 +115,7 @@ TEST_F(CallbackTest, DefaultsCallbacksOfUndeclaredKindsStayClosed) {
                        QStringLiteral("ExeAddPropGridColumn")));
   // The choice count went in before the refusal; the phase is closed again.
   EXPECT_EQ(Bytes(*record->Properties().GetPluginInitData("Single")), Int32(0));
-  EXPECT_EQ(PluginExeCurLib, nullptr);
+  EXPECT_EQ(PluginExeCurLib(), nullptr);
   EXPECT_FALSE(IsExeHandlerAssigned(pehSetPropChoiceValueCount));
   EXPECT_EQ(MessageOf([] { ExeSetPropChoiceValueCount("Single", 1); }),
             Unassigned(QStringLiteral("Plugin (external)"),
@@ -117,8 +138,28 @@ TEST_F(CallbackTest, ASharedObjectsCallOutsideItsPhaseFailsTheEntryPointThatMade
   SetExeBatchHandlersAssigned(true);
   probe->SP_SetupWorkStart();
   probe->SP_SetupWorkStart();
+  // Another thread of the host that calls the plug-in meanwhile (the editing phase's, say) is not
+  // one the batch calls it in: its request is refused the same way and queues nothing.
+  std::thread([&] {
+    EXPECT_EQ(MessageOf([&] { probe->SP_SetupWorkStart(); }),
+              Unassigned(QStringLiteral("Plugin (external)"),
+                         QStringLiteral("ExeRequestAddPathToBatch")));
+  }).join();
   EXPECT_EQ(run.TakeRequestedPaths(), QStringList(2, root));
   probe->UnloadPlugin();
+}
+
+// While a plug-in declares its properties, only the thread that set it up may declare: a
+// declaration from another thread is refused and declares nothing.
+TEST_F(CallbackTest, DeclarationsCountOnlyFromTheSetUpThread) {
+  auto record = BuiltIn<TPluginInternal_DeclaresFromAThread>("FromAThread");
+  ASSERT_TRUE(record->SP_SetupInit()) << ProgramLogText().toStdString();
+  ASSERT_EQ(record->Properties().size(), 1u);
+  EXPECT_EQ(record->Properties()[0]->PropName(), QStringLiteral("Own"));
+  EXPECT_EQ(TPluginInternal_DeclaresFromAThread::OtherThreadTold(),
+            Unassigned(QStringLiteral("Plugin (internal): \"%1\"").arg(record->PluginPathName()),
+                       QStringLiteral("ExeMakePropName"))
+                .mid(QStringLiteral("Exception:").size()));
 }
 
 TEST_F(CallbackTest, AnUnknownPropertyKindFailsOnlyThatPlugin) {
@@ -208,7 +249,7 @@ TEST_F(CallbackTest, TheDefaultsCallbacksWriteTheInitStreamsOfEachKind) {
 
 TEST_F(CallbackTest, DefaultsNameOnlyDeclaredPropertiesAndFilesThatMayBeMissing) {
   TPluginStoredLibInfo& lib = LoadTestBuiltin();
-  PluginExeCurLib = &lib;
+  SetPluginExeCurLib(&lib);
   lib.SetExeHandlersAssigned(true);
 
   EXPECT_EQ(MessageOf([] { ExeSetPropTextBoxValueCount("boxes", 1); }),
@@ -221,14 +262,14 @@ TEST_F(CallbackTest, DefaultsNameOnlyDeclaredPropertiesAndFilesThatMayBeMissing)
   EXPECT_EQ(Bytes(*lib.Properties().GetPluginInitData("Settings")), U8("") + Int32(3));
 
   lib.SetExeHandlersAssigned(false);
-  PluginExeCurLib = nullptr;
+  SetPluginExeCurLib(nullptr);
 }
 
 // A null property name, a negative count or index: through the table the call has no effect and
 // its error fails the entry point that made it.
 TEST_F(CallbackTest, DefaultsWithANegativeCountOrIndexOrNoNameWriteNothing) {
   TPluginStoredLibInfo& lib = LoadTestBuiltin();
-  PluginExeCurLib = &lib;
+  SetPluginExeCurLib(&lib);
   lib.SetExeHandlersAssigned(true);
   const TPluginExeCallBacksDefaults& table = PluginExeCallBacks.Defaults;
   const QString tail = QStringLiteral(" \r\nCould not \"%1\"");
@@ -264,7 +305,7 @@ TEST_F(CallbackTest, DefaultsWithANegativeCountOrIndexOrNoNameWriteNothing) {
     EXPECT_EQ(Bytes(*lib.Properties().GetPluginInitData(c.Property)), before);
   }
   lib.SetExeHandlersAssigned(false);
-  PluginExeCurLib = nullptr;
+  SetPluginExeCurLib(nullptr);
 }
 
 TEST_F(CallbackTest, APropertyWithoutANameFailsTheDiscovery) {
@@ -313,7 +354,8 @@ class BatchCallbackTest : public CallbackTest {
 
 // A report keeps every character, whichever way it comes: from a plug-in object, as wide text
 // through the table, or as 8-bit text that is UTF-8 or else in the code page. A report without
-// advice has no advice line.
+// advice has no advice line. The table's calls come from inside a call into a shared object, as
+// a plug-in makes them.
 TEST_F(BatchCallbackTest, AWorkersReportGoesToTheBatchLogWithEveryCharacter) {
   const TPluginExeCallBacksBatch& table = PluginExeCallBacks.Defaults.Batch;
   const struct {
@@ -335,7 +377,7 @@ TEST_F(BatchCallbackTest, AWorkersReportGoesToTheBatchLogWithEveryCharacter) {
     SCOPED_TRACE(c.Way);
     BatchLog.clear();
     Register(lib, QStringLiteral("/batch/中文.png"));
-    c.Report();
+    RunPluginExport(c.Report);
     Unregister();
     ASSERT_EQ(BatchLog.size(), 1);
     EXPECT_EQ(BatchLog[0], QStringLiteral("  Plugin path: \"%1\".\r\n"
@@ -390,9 +432,11 @@ TEST_F(BatchCallbackTest, ALongReportIsReadOnlyAsFarAsItIsKept) {
   const std::u16string longWide((1 << 20) + 1, u'w');
   TPluginStoredLibInfo& lib = LoadTestBuiltin();
   Register(lib, QStringLiteral("/batch/a.txt"));
-  PluginExeCallBacks.Defaults.Batch.ExeHandleWorkPathErrorMsg(longUtf8.constData(),
-                                                              wide.constData());
-  PluginExeCallBacks.Defaults.Batch.ExeHandleWorkPathErrorMsgW(longWide.c_str(), u"");
+  RunPluginExport([&] {
+    PluginExeCallBacks.Defaults.Batch.ExeHandleWorkPathErrorMsg(longUtf8.constData(),
+                                                                wide.constData());
+    PluginExeCallBacks.Defaults.Batch.ExeHandleWorkPathErrorMsgW(longWide.c_str(), u"");
+  });
   Unregister();
   ASSERT_EQ(BatchLog.size(), 2);
   EXPECT_TRUE(BatchLog[0].endsWith("    * Error message: \"" + han.repeated(4096) + mark +

@@ -1,8 +1,8 @@
 // End-to-end tests of a batch whose plug-ins are missing or misbehave: a combination without its
-// plug-in, a plug-in that fails its defaults, set-up callbacks called in a batch, reports that
-// would forge batch-log lines or flood it. The real program runs in a temporary home, with the
-// hostile test plug-in where one is needed. Fixture: PluginFaultsE2eTest, default input and work
-// folders.
+// plug-in, a plug-in that fails its defaults, damaged stored property data, set-up callbacks
+// called in a batch, callbacks from a plug-in's own threads, reports that would forge batch-log
+// lines or flood it. The real program runs in a temporary home, with the hostile test plug-in
+// where one is needed. Fixture: PluginFaultsE2eTest, default input and work folders.
 
 #include "E2eSupport.h"
 
@@ -62,24 +62,64 @@ TEST_F(PluginFaultsE2eTest, ACombinationLeftOutIsNamedAndTheOthersRunWithStatus8
   }
 }
 
-// A plug-in whose defaults call passes a null property name and negative counts is left out with
-// one line on standard error and in the program log. A project without it runs as ever; one
-// with it runs without that combination.
+// A plug-in whose defaults are refused (a null property name, negative counts) or cannot be read
+// back (a grid that promises 2147483647 cells and gives none) is left out with one line on
+// standard error and in the program log. A project without it runs as ever; one with it runs
+// without that combination, and its other combinations run.
 TEST_F(PluginFaultsE2eTest, APluginThatFailsItsDefaultsIsLeftOutAndTheOthersRun) {
   WriteTree(Input(), "a.txt", "a");
   const QString failed = "\"" + HostilePlugin() + "\" failed under writing its defaults.";
-  RunResult result = RunHostile(Project({Combination("*.txt", "kestrune_NoOp")}), "bad-defaults");
-  EXPECT_EQ(result.ExitCode, 0) << result.Output.data();
-  const QStringList lines = QString::fromUtf8(result.Output).split(u'\n', Qt::SkipEmptyParts);
-  ASSERT_EQ(lines.size(), 1) << result.Output.data();
-  EXPECT_EQ(lines[0], "brindle: the plugin " + failed +
-                          " It was left out: The count -1 is negative. Could not "
-                          "\"ExeSetPropGridColumnCount\"");
-  EXPECT_TRUE(ProgramLog().contains("Message: " + failed)) << ProgramLog().toStdString();
+  const struct {
+    const char* Mode;
+    QString Why;
+  } cases[] = {
+      {"bad-defaults", "The count -1 is negative. Could not \"ExeSetPropGridColumnCount\""},
+      {"bad-grid-count",
+       "The defaults of the property \"Grid\" cannot be read back: Stream holds an item count "
+       "of 2147483647 with 0 bytes left"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Mode);
+    RunResult result = RunHostile(Project({Combination("*.txt", "kestrune_NoOp")}), c.Mode);
+    EXPECT_EQ(result.ExitCode, 0) << result.Output.data();
+    const QStringList lines = QString::fromUtf8(result.Output).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 1) << result.Output.data();
+    EXPECT_EQ(lines[0], "brindle: the plugin " + failed + " It was left out: " + c.Why);
+    EXPECT_TRUE(ProgramLog().contains("Message: " + failed)) << ProgramLog().toStdString();
 
-  result = RunHostile(Project({Combination("*.txt", "brindle_test_hostile")}), "bad-defaults");
-  EXPECT_EQ(result.ExitCode, 8) << result.Output.data();
-  EXPECT_TRUE(BatchLog().contains("with the plugin \"brindle_test_hostile\" was left out"));
+    result = RunHostile(Project({Combination("*.txt", "brindle_test_hostile"),
+                                 Combination("*.txt", "kestrune_DeleteFiles")}),
+                        c.Mode);
+    EXPECT_EQ(result.ExitCode, 8) << result.Output.data();
+    EXPECT_TRUE(BatchLog().contains("with the plugin \"brindle_test_hostile\" was left out"));
+    EXPECT_FALSE(QFileInfo::exists(Work() + "a.txt"));  // the other combination ran
+  }
+}
+
+// A project whose stored text boxes are damaged (a count of 5 with one pair) halts the batch
+// before its combination's plug-in is given a value: the batch log names the plug-in, the
+// combination's filter and the property, and no later combination runs. The same project with
+// its count mended runs.
+TEST_F(PluginFaultsE2eTest, DamagedPropertyDataHaltsTheBatchNamingItsCombination) {
+  WriteTree(Input(), "a.txt", "a");
+  const QByteArray pair = S8("A") + U8("x");
+  const auto project = [&](int ACount) {
+    return Project({Combination("*.txt", "brindle_test_hostile", {{"Boxes", Int32(ACount) + pair}}),
+                    Combination("*.txt", "kestrune_DeleteFiles")});
+  };
+  RunResult result = RunHostile(project(5), "text-boxes");
+  EXPECT_EQ(result.ExitCode, 5) << result.Output.data();
+  EXPECT_TRUE(BatchLog().contains(
+      "  Error occurred. The batch has been halted.\r\n  Error message: \"The data of the "
+      "property \"Boxes\" of the plugin \"" +
+      HostilePlugin() +
+      "\" in the combination with the filter \"*.txt\" cannot be read: Stream read error\".\r\n"))
+      << BatchLog().toStdString();
+  EXPECT_TRUE(QFileInfo::exists(Work() + "a.txt"));
+
+  result = RunHostile(project(1), "text-boxes");
+  EXPECT_EQ(result.ExitCode, 0) << result.Output.data();
+  EXPECT_FALSE(QFileInfo::exists(Work() + "a.txt"));
 }
 
 // Set-up callbacks called in a batch (a property declared and a column count written from
@@ -98,24 +138,79 @@ TEST_F(PluginFaultsE2eTest, ASetUpCallbackInABatchFailsItsEntryPointByName) {
       << BatchLog().toStdString();
 }
 
-// Callbacks from a thread the plug-in made itself have no effect either, and no call is left to
-// fail: the batch log and the program log say each, and the batch runs on.
+// Callbacks from a thread the plug-in made itself have no effect, and no call is left to fail:
+// the batch log and the program log say each, naming the plug-in and the callback, and the batch
+// runs on. A property declared so while the plug-in declares its own is not declared.
 TEST_F(PluginFaultsE2eTest, ACallbackFromAPluginsOwnThreadIsLogged) {
   WriteTree(Input(), "a.txt", "a");
-  const RunResult result =
+  const auto stray = [](const char* ACallback) {
+    return "  Plugin path: \"" + HostilePlugin() + "\".\r\n  Called \"" + ACallback +
+           "\" from a thread that the program did not call the plugin in; the call had no "
+           "effect.";
+  };
+  RunResult result =
       RunHostile(Project({Combination("*.txt", "brindle_test_hostile")}), "stray-thread");
   EXPECT_EQ(result.ExitCode, 0) << result.Output.data();
-  const QString stray =
-      "A plugin called the program back from a thread that the program did not call it in; the "
-      "call had no effect: ";
   const QString log = BatchLog();
-  EXPECT_TRUE(log.contains("  " + stray +
-                           "Plugin (external) tryed to call function \"ExeMakePropName\" on "
-                           "application which handler is unassigned\r\n"))
-      << log.toStdString();
-  EXPECT_TRUE(log.contains("  " + stray + "EkqValueOutOfValidRangeError\r\n")) << log.toStdString();
-  EXPECT_EQ(ProgramLog().count(stray), 2) << ProgramLog().toStdString();
+  EXPECT_TRUE(log.contains(stray("ExeMakePropName") + "\r\n")) << log.toStdString();
+  EXPECT_TRUE(log.contains(stray("ExeHandleWorkPathErrorMsg") + "\r\n")) << log.toStdString();
+  EXPECT_EQ(ProgramLog().count("from a thread that the program did not call the plugin in"), 2)
+      << ProgramLog().toStdString();
   EXPECT_TRUE(log.contains("  Batch items done: 1.")) << log.toStdString();
+
+  result = RunHostile(Project({Combination("*.txt", "brindle_test_hostile")}), "stray-declare");
+  EXPECT_EQ(result.ExitCode, 0) << result.Output.data();
+  EXPECT_TRUE(ProgramLog().contains(QString(stray("ExeMakePropName")).mid(2)))
+      << ProgramLog().toStdString();
+  EXPECT_TRUE(BatchLog().contains("  Batch items done: 1.")) << BatchLog().toStdString();
+}
+
+// A thread of the plug-in's own, started in its first work call, floods the host with requests
+// for that path and with reports, while the call waits for it or after the call (and the batch)
+// has ended. No request reaches the next combination: the batch's counts are the files'. Each
+// plug-in writes at most kStrayLines such lines per batch, then one line with the number left
+// out; the program log holds no more.
+TEST_F(PluginFaultsE2eTest, AFloodOfCallsFromAPluginsOwnThreadIsBoundedAndHasNoEffect) {
+  constexpr int kStrayLines = 10;
+  constexpr int kFiles = 200;
+  for (int i = 0; i < kFiles; ++i) WriteTree(Input(), QString("f%1.txt").arg(i), "x");
+  const QString project = Project(
+      {Combination("*.txt", "brindle_test_hostile"), Combination("*.txt", "kestrune_NoOp")});
+  const QString said = "from a thread that the program did not call the plugin in";
+  for (const bool join : {true, false}) {
+    SCOPED_TRACE(join ? "joined" : "left running");
+    QList<QPair<QString, QString>> env = {{"BRINDLE_HOSTILE_REPORTS", "300"}};
+    if (join) env.append(qMakePair(QStringLiteral("BRINDLE_HOSTILE_JOIN"), QStringLiteral("1")));
+    const QString line = said + "; the call had no effect.";
+    const qsizetype loggedBefore = ProgramLog().count(line);
+    const RunResult result = RunHostile(project, "stray-flood", env);
+    EXPECT_EQ(result.ExitCode, 0) << result.Output.data();
+    const QString log = BatchLog();
+    EXPECT_TRUE(log.contains(QString("  Batch Paths to do (estimated): %1.\r\n  Batch items "
+                                     "done: %1.\r\n")
+                                 .arg(2 * kFiles)))
+        << log.right(3000).toStdString();
+    const qsizetype lines = log.count(line);
+    const qsizetype logged = ProgramLog().count(line) - loggedBefore;
+    EXPECT_LE(logged, kStrayLines);
+    if (join) {
+      EXPECT_EQ(lines, kStrayLines);
+      EXPECT_EQ(logged, kStrayLines);
+      const QString leftOut = QString(
+                                  "  Plugin path: \"%1\".\r\n  %2 more call(s) %3 were left "
+                                  "out: at most %4 are written per plugin and batch.\r\n")
+                                  .arg(HostilePlugin())
+                                  .arg(2 * 300 - kStrayLines)
+                                  .arg(said)
+                                  .arg(kStrayLines);
+      EXPECT_TRUE(log.contains(leftOut)) << log.right(3000).toStdString();
+      EXPECT_TRUE(ProgramLog().contains(leftOut.mid(2, leftOut.size() - 4)))
+          << ProgramLog().toStdString();
+    } else {
+      EXPECT_GE(lines, 1);
+      EXPECT_LE(lines, kStrayLines);
+    }
+  }
 }
 
 // A file name holding a line break, a forged entry line and a terminal escape: the ZIP module's

@@ -6,6 +6,7 @@
 //                         null-strings    every string of its information is NULL
 //                         bad-kind        declares a property of kind 7
 //                         bad-defaults    writes a negative count as its defaults
+//                         short-defaults  writes a count of 2 choices and one choice
 //                         closed-callback PluginSetupWorkStart calls ExeRequestAddPathToBatch
 //                         (default: declares one single-choice property "Choice")
 
@@ -68,7 +69,7 @@ void PluginSetupPreEdit(const TPluginExeInfo* ExeInfo,
     CallBacks->ExeSetPropChoiceValueCount("Choice", -1);
     return;
   }
-  CallBacks->ExeSetPropChoiceValueCount("Choice", 1);
+  CallBacks->ExeSetPropChoiceValueCount("Choice", InMode("short-defaults") ? 2 : 1);
   CallBacks->ExeAddPropChoiceValue("Choice", "ONLY", u"Only", 1);
 }
 

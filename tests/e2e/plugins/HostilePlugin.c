@@ -16,11 +16,23 @@
 //   setup-in-batch    declares a property and a column count again when its work phase starts
 //   stray-thread      when its work phase starts, declares a property and reports from a thread
 //                     of its own
+//   stray-declare     declares a grid property from a thread of its own while it declares its
+//                     properties
+//   stray-flood       on its first path, asks from a thread of its own BRINDLE_HOSTILE_REPORTS
+//                     times (default 300) to add that path to the batch and reports it as many
+//                     times; with BRINDLE_HOSTILE_JOIN set it waits for that thread before it
+//                     returns, else it waits for the thread's first calls only (from then on
+//                     the host keeps it in memory), and the thread makes a call each
+//                     millisecond and outlives the batch
+//   bad-grid-count    declares a grid property whose defaults promise 2147483647 cells and
+//                     give none
+//   text-boxes        declares a text-box property "Boxes" with two boxes
 //   flood     reports BRINDLE_HOSTILE_REPORTS errors for the path (default 1), each error and
 //             advice BRINDLE_HOSTILE_REPORT_BYTES long (default 16)
 // Any other mode leaves every path as it is.
 
 #include <pthread.h>
+#include <stdatomic.h>
 #include <stddef.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -68,18 +80,40 @@ const TPluginInfo* PluginReturnInfo(const TPluginExeInfo* ExeInfo) {
   return &Info;
 }
 
+// Declares a grid property "Stray" as a thread the host never called into.
+static void* StrayDeclare(void* ACallBacks) {
+  const TPluginExeCallBacks* table = ACallBacks;
+  table->ExeMakePropName("Stray", u"Stray", vptGrid, 0, u"", u"");
+  return NULL;
+}
+
 void PluginSetupInit(const TPluginExeInfo* ExeInfo, const TPluginExeCallBacks* CallBacks) {
   (void)ExeInfo;
-  if (InMode("bad-defaults")) CallBacks->ExeMakePropName("Grid", u"Grid", vptGrid, 0, u"", u"");
+  if (InMode("bad-defaults") || InMode("bad-grid-count"))
+    CallBacks->ExeMakePropName("Grid", u"Grid", vptGrid, 0, u"", u"");
+  if (InMode("text-boxes"))
+    CallBacks->ExeMakePropName("Boxes", u"Boxes", vptTextBoxes, 0, u"", u"");
+  pthread_t stray;
+  if (InMode("stray-declare") && pthread_create(&stray, NULL, StrayDeclare, (void*)CallBacks) == 0)
+    pthread_join(stray, NULL);
 }
 
 void PluginSetupPreEdit(const TPluginExeInfo* ExeInfo,
                         const TPluginExeCallBacksDefaults* CallBacks) {
   (void)ExeInfo;
-  if (!InMode("bad-defaults")) return;
-  CallBacks->ExeSetPropGridColumnCount("Grid", -1);
-  CallBacks->ExeAddPropGridColumn(NULL, "COL", u"Column", "", 0);
-  CallBacks->ExeSetPropDefaultGridValueCount("Grid", -5);
+  if (InMode("bad-defaults")) {
+    CallBacks->ExeSetPropGridColumnCount("Grid", -1);
+    CallBacks->ExeAddPropGridColumn(NULL, "COL", u"Column", "", 0);
+    CallBacks->ExeSetPropDefaultGridValueCount("Grid", -5);
+  } else if (InMode("bad-grid-count")) {
+    CallBacks->ExeSetPropGridColumnCount("Grid", 1);
+    CallBacks->ExeAddPropGridColumn("Grid", "COL", u"Column", "", 0);
+    CallBacks->ExeSetPropDefaultGridValueCount("Grid", 2147483647);
+  } else if (InMode("text-boxes")) {
+    CallBacks->ExeSetPropTextBoxValueCount("Boxes", 2);
+    CallBacks->ExeSetPropTextBoxValue("Boxes", "A", u"A", u"a");
+    CallBacks->ExeSetPropTextBoxValue("Boxes", "B", u"B", u"b");
+  }
 }
 
 // The whole callback table, of which the batch view is the tail.
@@ -119,6 +153,53 @@ void PluginSetupWorkEnd(const TPluginExeInfo* ExeInfo) {
   (void)ExeInfo;
 }
 
+// The path of the first PluginWorkPath, which the stray flood asks for again and again.
+static char16_t FloodPath[kqSafePathLength];
+static atomic_flag FloodStarted = ATOMIC_FLAG_INIT;
+static atomic_int FloodCalled;
+
+static long EnvCount(const char* AName, long ADefault) {
+  const char* value = getenv(AName);
+  return value != NULL ? atol(value) : ADefault;
+}
+
+// Asks for FloodPath and reports, BRINDLE_HOSTILE_REPORTS times each, as a thread the host never
+// called into; AInterval nanoseconds apart.
+static void* StrayFlood(void* AInterval) {
+  const long interval = *(const long*)AInterval;
+  const long calls = EnvCount("BRINDLE_HOSTILE_REPORTS", 300);
+  for (long i = 0; i < calls; ++i) {
+    Batch->ExeRequestAddPathToBatch(FloodPath);
+    Batch->ExeHandleWorkPathErrorMsgW(u"stray", u"");
+    atomic_store(&FloodCalled, 1);
+    if (interval > 0) {
+      const struct timespec pause = {0, interval};
+      nanosleep(&pause, NULL);
+    }
+  }
+  return NULL;
+}
+
+static void StartStrayFlood(const char16_t* APath) {
+  static const long NoPause = 0;
+  static const long Millisecond = 1000 * 1000;
+  if (atomic_flag_test_and_set(&FloodStarted)) return;
+  size_t n = 0;
+  while (APath[n] != 0 && n + 1 < kqSafePathLength) FloodPath[n] = APath[n], ++n;
+  FloodPath[n] = 0;
+  const int join = getenv("BRINDLE_HOSTILE_JOIN") != NULL;
+  pthread_t stray;
+  if (pthread_create(&stray, NULL, StrayFlood, (void*)(join ? &NoPause : &Millisecond)) != 0)
+    return;
+  if (join) {
+    pthread_join(stray, NULL);
+    return;
+  }
+  pthread_detach(stray);
+  const struct timespec step = {0, 1000 * 1000};
+  while (!atomic_load(&FloodCalled)) nanosleep(&step, NULL);
+}
+
 // BRINDLE_HOSTILE_REPORTS reports of BRINDLE_HOSTILE_REPORT_BYTES bytes each.
 static void Flood(void) {
   const char* count = getenv("BRINDLE_HOSTILE_REPORTS");
@@ -134,7 +215,6 @@ static void Flood(void) {
 }
 
 void PluginWorkPath(const TPluginPassedReadInProps* ReadIn, TPluginPassedWriteOutProps* WriteOut) {
-  (void)ReadIn;
   char16_t path[kqSafePathLength];
   CrashIn("crash");
   if (InMode("abort")) {
@@ -148,6 +228,8 @@ void PluginWorkPath(const TPluginPassedReadInProps* ReadIn, TPluginPassedWriteOu
     Batch->ExeHandleWorkPathErrorMsg("It went wrong", "Try again");
   } else if (InMode("flood")) {
     Flood();
+  } else if (InMode("stray-flood")) {
+    StartStrayFlood(ReadIn->WorkPathNameIn);
   } else if (InMode("slow")) {
     const char* mark = getenv("BRINDLE_HOSTILE_PATH");
     FILE* file = mark != NULL ? fopen(mark, "a") : NULL;
@@ -161,4 +243,11 @@ void PluginWorkPath(const TPluginPassedReadInProps* ReadIn, TPluginPassedWriteOu
       for (int i = 0; i < 6000 && access(release, F_OK) != 0; ++i) nanosleep(&step, NULL);
     }
   }
+}
+
+void PluginSetPropTextBoxValue(const char* PropName, const char* TextBoxID,
+                               const char16_t* PropValue) {
+  (void)PropName;
+  (void)TextBoxID;
+  (void)PropValue;
 }

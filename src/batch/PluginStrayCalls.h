@@ -1,0 +1,21 @@
+#pragma once
+
+// Callbacks that a plug-in makes from a thread the host did not call it in: they have no effect,
+// and each leaves a line in the program log and the batch log, at most kqStrayCallLinesMax per
+// plug-in and batch, then one line with the number left out. Any thread; the counts live as long
+// as the process, as such a thread may call while the program ends.
+
+// The most lines of stray calls a plug-in writes in one batch (or one discovery).
+inline constexpr int kqStrayCallLinesMax = 10;
+
+// Notes a call of the callback ACallbackName, made by the code at ACaller on a thread the host
+// did not call the plug-in in. The plug-in is the shared object that holds ACaller; it stays in
+// memory from then on, as that thread may go on running its code.
+void NotePluginStrayCall(const char* ACallbackName, const void* ACaller);
+
+// Starts the count of a batch (or of a discovery): the calls left out since the last start are
+// said, one line per plug-in, and each plug-in may write kqStrayCallLinesMax lines again.
+void StartPluginStrayCallCount();
+// Ends the count of a batch: the calls left out so far are said, one line per plug-in. Calls
+// made after it stay without lines until the next start.
+void EndPluginStrayCallCount();
