@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 
 #include "EngineTestSupport.h"
+#include "foundation/TemporaryFiles.h"
 
 namespace {
 
@@ -215,29 +216,43 @@ TEST_F(PreparationTest, WhereTheTrashWouldLieInsideTheWorkFolderItIsEmptiedForGo
   EXPECT_EQ(Log(), QStringList({emptied, emptied}));
 }
 
-// Temporary files that a killed run left in the work folder are removed with a line and never
-// handed on; a name that only looks alike stays. Whether the input is copied or is the work
-// folder.
-TEST_F(PreparationTest, TemporaryFilesOfAKilledRunAreRemovedWithALine) {
+// Temporary files that a killed run left in the batch root (its record kept) are removed with a
+// line and never handed on, in the root and below it. Files and folders that only have the form
+// of their names are the user's: copied, handed on, never removed; and so is a folder named like
+// a left-behind file. Whether the input is copied or is the work folder.
+TEST_F(PreparationTest, OnlyTemporaryFilesThatAnEndedRunRecordedAreRemoved) {
+  QByteArray left, leftBelow, leftFolder;
+  {
+    const TkqTemporaryFiles killed(kqAppDirTemp);  // ends with its files still there
+    left = TkqTemporaryFiles::Name("copy");
+    leftBelow = TkqTemporaryFiles::Name("save");
+    leftFolder = TkqTemporaryFiles::Name("save");
+  }
+  const QStringList users = {".tvx-copy-2024-12", ".tvx-notes", "sub/.tvx-copy-1-2",
+                             ".tvx-save-5-6/", ".tvx-save-5-6/x.txt"};
   for (const bool inputIsWork : {false, true}) {
     SCOPED_TRACE(inputIsWork ? "input is the work folder" : "copied");
     TScript::Get().Reset();
     const QString root = inputIsWork ? Input : Work;
-    MakeIn(Input, {"a.txt"});
-    MakeIn(root, {".tvx-copy-4242-1", "sub/.tvx-save-4242-7", ".tvx-notes"});
-    TBatchSettings settings = CopySettings({"*.*"});
+    ASSERT_TRUE(QDir(Input).removeRecursively() && QDir(Work).removeRecursively());
+    MakeIn(Input, QStringList{"a.txt"} + users);
+    MakeIn(root, {left, "sub/" + leftBelow, leftFolder + "/y.txt"});
+    ASSERT_TRUE(QDir().mkpath(Work));
+    TBatchSettings settings = CopySettings({"*.*", "/"});
     settings.InputDirIsWorkDir = inputIsWork;
     const size_t before = Log().size();
     Run(settings);
-    EXPECT_EQ(Sorted(TScript::Get().Worked()), (QStringList{".tvx-notes", "a.txt"}));
-    EXPECT_EQ(Tree(root), (QStringList{".tvx-notes", "a.txt", "sub/"}));
+    const QStringList kept =
+        QStringList{"a.txt", "sub/"} + users + QStringList{leftFolder + "/", leftFolder + "/y.txt"};
+    QStringList worked = TScript::Get().Worked();
+    worked.removeDuplicates();  // "*.*" takes folders whose names hold a "." as well
+    EXPECT_EQ(Sorted(worked), Sorted(kept));
+    EXPECT_EQ(Tree(root), Sorted(kept));
     EXPECT_EQ(Log().mid(qsizetype(before)),
-              (QStringList{"  Removed \"" + root +
-                               ".tvx-copy-4242-1\": a temporary file that the program left "
-                               "behind.\r\n",
-                           "  Removed \"" + root +
-                               "sub/.tvx-save-4242-7\": a temporary file that the program left "
-                               "behind.\r\n"}));
+              (QStringList{"  Removed \"" + root + left +
+                               "\": a temporary file that the program left behind.\r\n",
+                           "  Removed \"" + root + "sub/" + leftBelow +
+                               "\": a temporary file that the program left behind.\r\n"}));
   }
 }
 
