@@ -388,7 +388,7 @@ void TBatchEngine::SkipEntry(const QString& APath, TkqWalkEntry AKind) {
 }
 
 void TBatchEngine::LogCopyError(const Exception& AError) {
-  WriteBatchLog(AError.Message() + QStringLiteral("\r\n"));
+  WriteBatchLog(QStringLiteral("  ") + AError.Message() + QStringLiteral("\r\n"));
   if (kqLoggingProgram) kqLoggingProgram->Log(this, &AError, QString(), QString());
 }
 

@@ -262,7 +262,7 @@ TEST_F(PreparationTest, AFileThatCannotBeCopiedIsLoggedAndTheCopyGoesOn) {
   Run(CopySettings({"*.txt"}));
 
   ASSERT_EQ(Log().size(), 1);
-  EXPECT_TRUE(Log()[0].startsWith("Cannot create file \"" + Work + "a.txt\". "))
+  EXPECT_TRUE(Log()[0].startsWith("  Cannot create file \"" + Work + "a.txt\". "))
       << Log()[0].toStdString();
   EXPECT_TRUE(Log()[0].endsWith("\r\n"));
   EXPECT_TRUE(ProgramLogLines().contains("Exception Class Name: EFCreateError"))

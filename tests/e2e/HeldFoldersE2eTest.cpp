@@ -143,7 +143,9 @@ TEST_F(HeldFoldersE2eTest, AnInputFolderSwappedForALinkDuringTheCopyIsNeverFollo
 
 // The work folder's name swapped for a link to another folder and back, as anyone who may rename
 // in its parent can do: each batch works in the work folder or refuses to start, and the other
-// folder loses nothing and gains nothing.
+// folder loses nothing and gains nothing. A batch may also find the name free, make the work
+// folder anew and hold it just before the loop renames the old folder back over it: the copy
+// into the held folder, which is gone, then fails (status 6), and that failure is all it logs.
 TEST_F(HeldFoldersE2eTest, AWorkFolderSwappedForALinkIsNeverWorkedIn) {
   SafeModeOff();
   const QString race = HomePath() + "race/";
@@ -163,7 +165,16 @@ TEST_F(HeldFoldersE2eTest, AWorkFolderSwappedForALinkIsNeverWorkedIn) {
     for (int batch = 0; batch < 20; ++batch) {
       SCOPED_TRACE(batch);
       const RunResult result = Run({":" + project, "-hide"});
-      EXPECT_TRUE(result.ExitCode == 0 || result.ExitCode == 4) << result.Output.data();
+      if (result.ExitCode == 6) {
+        const QString log = BatchLog();
+        EXPECT_TRUE(log.contains("Message: \r\n  Cannot create file \"" + race +
+                                 "work/a.txt\". No such file or directory\r\n"))
+            << log.toStdString();
+        EXPECT_TRUE(log.contains("  Batch paths failed: 1.\r\n")) << log.toStdString();
+        EXPECT_EQ(log.count("Message: "), 3) << log.toStdString();  // started, that, ended
+      } else {
+        EXPECT_TRUE(result.ExitCode == 0 || result.ExitCode == 4) << result.Output.data();
+      }
       ASSERT_EQ(Tree(victim), kept);
     }
   }
