@@ -139,7 +139,6 @@ void RequireRegular(const TkqFileHandle& AFile, int AFlags, const QString& APath
     Refuse(APath, TkqSealedRefusal::System, errno);
 }
 
-// The process's id in the names of new files; asked once (glibc asks the kernel every time).
 TkqSealedEntry EntryOf(const struct stat& AInfo) {
   TkqSealedEntry entry;
   if (S_ISREG(AInfo.st_mode))
