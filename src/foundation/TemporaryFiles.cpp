@@ -180,8 +180,8 @@ void TkqTemporaryFiles::ReadEndedRuns() {
 bool TkqTemporaryFiles::IsLeftBehind(QByteArrayView ANative) const {
   const QByteArrayView token = TokenOf(ANative);
   if (token.isEmpty()) return false;
-  if (token == FToken) return Recorded();
-  return std::find(FEndedTokens.begin(), FEndedTokens.end(), token) != FEndedTokens.end();
+  return token == FToken ||
+         std::find(FEndedTokens.begin(), FEndedTokens.end(), token) != FEndedTokens.end();
 }
 
 QByteArray TkqTemporaryFiles::Name(const char* AKind) {

@@ -35,9 +35,9 @@ class TkqTemporaryFiles {
 
   // The run's token is recorded: what it leaves behind will be known as the program's.
   bool Recorded() const { return FRecords.Valid(); }
-  // Whether the file name ANative was made by Name for this run or for an ended run whose record
-  // is kept: a temporary file of the program's, left behind. Any other name is not the program's,
-  // also where it has the same form.
+  // Whether the file name ANative was made by Name for this run (recorded or not: the token is
+  // known) or for an ended run whose record is kept: a temporary file of the program's, left
+  // behind. Any other name is not the program's, also where it has the same form.
   bool IsLeftBehind(QByteArrayView ANative) const;
 
   // A name for a new temporary file, AKind ("copy", "save", lower-case letters) telling what it is

@@ -113,7 +113,7 @@ TEST_F(TemporaryFilesTest, TheOldestRecordsOfEndedRunsAreRemoved) {
 }
 
 // Neither the temp folder nor its records folder is entered through a link: such a run records
-// nothing and writes nothing where the link leads.
+// nothing and writes nothing where the link leads; it still knows its own files.
 TEST_F(TemporaryFilesTest, ALinkInPlaceOfTheRecordsFolderIsNeverFollowed) {
   const QString data = Dir.filePath("data") + u'/', outside = Dir.filePath("outside") + u'/';
   const QString links[][2] = {{Temp + "runs", outside + "runs"}, {Temp.chopped(1), outside}};
@@ -125,7 +125,7 @@ TEST_F(TemporaryFilesTest, ALinkInPlaceOfTheRecordsFolderIsNeverFollowed) {
     ASSERT_TRUE(QFile::link(target, link));
     const TkqTemporaryFiles run(Temp);
     EXPECT_FALSE(run.Recorded());
-    EXPECT_FALSE(run.IsLeftBehind(TkqTemporaryFiles::Name("copy")));
+    EXPECT_TRUE(run.IsLeftBehind(TkqTemporaryFiles::Name("copy")));
     EXPECT_TRUE(QDir(outside + "runs").isEmpty());
   }
 }
