@@ -58,6 +58,7 @@
 #include "foundation/Paths.h"
 #include "foundation/SealedFolder.h"
 #include "foundation/StringHelpers.h"
+#include "foundation/TemporaryFiles.h"
 
 std::atomic<TBatchEngine*> ActiveBatchEngine{nullptr};
 

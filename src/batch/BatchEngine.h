@@ -29,6 +29,7 @@ class TBatchWorkerPool;
 class TWorkFolderWriter;
 class TkqFolderAnchor;
 class TkqSealedFolder;
+class TkqTemporaryFiles;
 struct TkqSealedWalkEntry;
 enum class TkqWalkEntry : quint8;
 
@@ -161,6 +162,7 @@ class TBatchEngine : public TkqThread {
   // Steps of a run (the preparation and clean-up are in BatchPreparation.cpp).
   void RunBatch();
   void PrepareBatch();
+  void BeginTemporaryFiles();
   void CleanupBatch();
   void RunCombinations();
   void RunCombination(const QString& APattern, TBatchPluginProps& AProps, TBatchWorkerPool& APool);
@@ -219,6 +221,7 @@ class TBatchEngine : public TkqThread {
   TBatchPathList FRootWalk;                      // the root and its walk, as listed
   std::unique_ptr<TkqFolderAnchor> FRootAnchor;  // the root's lookups while the combinations run
   QSet<QString> FFailedCopies;                   // work-folder files the copy could not make
+  std::unique_ptr<TkqTemporaryFiles> FTemporaryFiles;  // the run's record of them
   std::unique_ptr<TBatchRun> FRun;  // what the run shares with its workers and the callbacks
 
   // The path list of the run, and the worker ends that rewrite it.

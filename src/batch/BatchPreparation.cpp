@@ -28,6 +28,7 @@
 #include "foundation/SealedFolder.h"
 #include "foundation/SealedWalk.h"
 #include "foundation/StringHelpers.h"
+#include "foundation/TemporaryFiles.h"
 #include "rtl/SysUtils.h"
 
 namespace {
@@ -182,17 +183,21 @@ class TWorkFolderWriter {
       return;
     }
     if (errno != EEXIST) RaiseCreateError(ARelPath);
-    const QByteArray temporary = TkqSealedFolder::TemporaryName("copy");
+    const QByteArray temporary = TkqTemporaryFiles::Name("copy");
     TkqFileHandle output(::openat(folder, temporary.constData(),
                                   O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
-    if (output.Handle() < 0) RaiseCreateError(ARelPath);
-    CopyInto(output, folder, temporary, AInput, ASource, ARelPath);
-    if (::renameat(folder, temporary.constData(), folder, ANative.constData()) != 0) {
-      const int error = errno;
-      ::unlinkat(folder, temporary.constData(), 0);
-      errno = error;
+    if (output.Handle() < 0) {
+      TkqTemporaryFiles::Gone(temporary);  // never made; errno stays
       RaiseCreateError(ARelPath);
     }
+    CopyInto(output, folder, temporary, AInput, ASource, ARelPath);
+    const bool renamed =
+        ::renameat(folder, temporary.constData(), folder, ANative.constData()) == 0;
+    const int error = errno;
+    if (renamed || ::unlinkat(folder, temporary.constData(), 0) == 0)
+      TkqTemporaryFiles::Gone(temporary);
+    errno = error;
+    if (!renamed) RaiseCreateError(ARelPath);
   }
 
  private:
@@ -209,7 +214,8 @@ class TWorkFolderWriter {
     try {
       CopyBytes(AInput, AOutput.Handle(), ASource, {FWorkDir, ARelPath});
     } catch (...) {
-      ::unlinkat(AFolder, AName.constData(), 0);
+      // Gone passes over a name that is not a temporary one.
+      if (::unlinkat(AFolder, AName.constData(), 0) == 0) TkqTemporaryFiles::Gone(AName);
       throw;
     }
   }
@@ -246,6 +252,7 @@ class TWorkFolderWriter {
 // ---- Preparation -------------------------------------------------------------------------
 
 void TBatchEngine::PrepareBatch() {
+  BeginTemporaryFiles();
   FIncludeSubDirs = FSettings.IncludeSubDirs;
   const bool copies = !FSettings.InputDirIsWorkDir;
   if (copies && FSettings.DeleteWorkDirFiles) {
@@ -263,6 +270,18 @@ void TBatchEngine::PrepareBatch() {
   EnterPhase(bepCounting);
   RunPreparationThreads({&TBatchEngine::PrepCountInputWorkFiles});
   StepReached(besCountDone);
+}
+
+// Records the run before it makes any temporary file, so that what a killed run leaves behind is
+// known as the program's by a later one.
+void TBatchEngine::BeginTemporaryFiles() {
+  FTemporaryFiles = std::make_unique<TkqTemporaryFiles>(kqAppDirTemp);
+  if (!FTemporaryFiles->Recorded() && kqLoggingProgram)
+    kqLoggingProgram->Log(this, nullptr, QStringLiteral("EkqOperationNotPossible"),
+                          QStringLiteral("The temporary files of the batch could not be recorded "
+                                         "in \"%1runs/\"; any that it leaves behind will not be "
+                                         "known as the program's.")
+                              .arg(Shown(kqAppDirTemp)));
 }
 
 // Runs ABodies in threads of their own, side by side, and waits for them to end. A batch
@@ -369,7 +388,7 @@ void TBatchEngine::SkipEntry(const QString& APath, TkqWalkEntry AKind) {
 }
 
 void TBatchEngine::LogCopyError(const Exception& AError) {
-  WriteBatchLog(AError.Message() + QStringLiteral("\r\n"));
+  WriteBatchLog(QStringLiteral("  ") + AError.Message() + QStringLiteral("\r\n"));
   if (kqLoggingProgram) kqLoggingProgram->Log(this, &AError, QString(), QString());
 }
 
@@ -403,15 +422,15 @@ void TBatchEngine::PrepCountInputWorkFiles() {
 
 // Whether an entry of the root's walk joins the run. Left out: links, entries the walk cannot
 // hand on, files whose copy failed, paths longer than a plug-in can return, and temporary files
-// of the program's own, which a killed run left behind (they are removed).
+// that the program left behind, which its records prove its own (they are removed). A file that
+// only has the form of their names is the user's, as is a folder.
 bool TBatchEngine::ListRootEntry(const TkqSealedWalkEntry& AEntry) {
   const QString& path = AEntry.Path;
   if (AEntry.LeftOut) {
     SkipEntry(path, *AEntry.LeftOut);
     return false;
   }
-  if (!AEntry.IsFolder &&
-      TkqSealedFolder::IsTemporaryName(QStringView(path).sliced(path.lastIndexOf(u'/') + 1))) {
+  if (!AEntry.IsFolder && FTemporaryFiles->IsLeftBehind(AEntry.Native)) {
     RemoveLeftover(AEntry);
     return false;
   }
@@ -427,24 +446,27 @@ bool TBatchEngine::ListRootEntry(const TkqSealedWalkEntry& AEntry) {
 
 void TBatchEngine::RemoveLeftover(const TkqSealedWalkEntry& AEntry) {
   const QString shown = Shown(AEntry.Path);
-  if (::unlinkat(AEntry.Folder, AEntry.Native.constData(), 0) == 0)
+  if (::unlinkat(AEntry.Folder, AEntry.Native.constData(), 0) == 0) {
+    TkqTemporaryFiles::Gone(AEntry.Native);
     TryWriteBatchLog(QStringLiteral("  Removed \"%1\": a temporary file that the program left "
                                     "behind.\r\n")
                          .arg(shown));
-  else
+  } else {
     TryWriteBatchLog(QStringLiteral("  Skipped \"%1\": a temporary file that the program left "
                                     "behind, which could not be removed. %2\r\n")
                          .arg(shown, SystemError(errno)));
+  }
 }
 
 // ---- Clean-up ----------------------------------------------------------------------------
 
 // Frees the combination list and deletes the property files of this run: they are the
 // program's own, not the user's, so they never go to the trash. Other files of the temp folder
-// are left alone. The run's folders are let go.
+// are left alone. The run's folders are let go, and the run's record of its temporary files ends.
 void TBatchEngine::CleanupBatch() {
   FBatchPatternsSetupList.Clear();
   ReleaseFolders();
+  FTemporaryFiles.reset();
   for (const QString& path : std::exchange(FRun->TempPropFiles(), {}))
     if (QFileInfo::exists(path) && !QFile::remove(path) && kqLoggingProgram)
       kqLoggingProgram->Log(this, nullptr, QStringLiteral("EkqOperationNotPossible"),

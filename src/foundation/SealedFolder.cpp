@@ -12,7 +12,6 @@
 
 #include <QDateTime>
 #include <QFile>
-#include <QRegularExpression>
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -23,11 +22,11 @@
 #include "foundation/Files.h"
 #include "foundation/ResolvedPaths.h"
 #include "foundation/StringHelpers.h"
+#include "foundation/TemporaryFiles.h"
 
 namespace {
 
 std::atomic<bool> KernelResolution{true};  // false once the kernel answers ENOSYS
-std::atomic<quint64> TemporaryCount{0};
 
 QString Shown(const QString& APath) {
   return StrEscapeControlChars(APath);
@@ -138,12 +137,6 @@ void RequireRegular(const TkqFileHandle& AFile, int AFlags, const QString& APath
   if (!S_ISREG(AInfo.st_mode)) Refuse(APath, TkqSealedRefusal::NotRegular);
   if (::fcntl(AFile.Handle(), F_SETFL, AFlags & ~O_NONBLOCK) != 0)
     Refuse(APath, TkqSealedRefusal::System, errno);
-}
-
-// The process's id in the names of new files; asked once (glibc asks the kernel every time).
-const QByteArray& ProcessIdText() {
-  static const QByteArray text = QByteArray::number(::getpid());
-  return text;
 }
 
 TkqSealedEntry EntryOf(const struct stat& AInfo) {
@@ -308,16 +301,6 @@ TkqSealedEntry TkqSealedFolder::Find(const QString& APath) const {
   const TkqFileHandle found(OpenBeneath(FFolder.Handle(), RelativePath(FPath, APath), O_PATH));
   if (!found.Valid()) Refuse(APath, RefusalOfErrno(errno), errno);
   return Describe(found);
-}
-
-QByteArray TkqSealedFolder::TemporaryName(const char* AKind) {
-  return ".tvx-" + QByteArray(AKind) + '-' + ProcessIdText() + '-' +
-         QByteArray::number(++TemporaryCount);
-}
-
-bool TkqSealedFolder::IsTemporaryName(QStringView AName) {
-  static const QRegularExpression form(QStringLiteral("^\\.tvx-[a-z]+-[0-9]+-[0-9]+$"));
-  return AName.startsWith(u".tvx-") && form.match(AName).hasMatch();
 }
 
 bool TkqSealedFolder::Holds(const QString& APath) const {
@@ -494,12 +477,14 @@ TkqSealedFolder::TReplacement TkqSealedFolder::CreateReplacement(const QString& 
   struct stat old {};
   const bool existed = replaced.Valid() && ::fstat(replaced.Handle(), &old) == 0;
   if (existed && S_ISDIR(old.st_mode)) Refuse(APath, TkqSealedRefusal::NotRegular);
-  const QByteArray temporary = TemporaryName("save");
+  const QByteArray temporary = TkqTemporaryFiles::Name("save");
   TkqFileHandle file(::openat(folder.Handle(), temporary.constData(),
                               O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
-  if (!file.Valid())
+  if (!file.Valid()) {
+    TkqTemporaryFiles::Gone(temporary);  // leaves errno as it is
     throw EFCreateError(
         QStringLiteral("Cannot create file \"%1\". %2").arg(Shown(APath), qt_error_string(errno)));
+  }
   if (existed && S_ISREG(old.st_mode)) KeepOwnerAndMode(file, old);
   return TReplacement(std::move(folder), std::move(file), std::move(replaced), temporary, name,
                       APath);
@@ -530,7 +515,8 @@ TkqSealedFolder::TReplacement::TReplacement(TReplacement&& AOther) noexcept
       FShown(std::move(AOther.FShown)) {}
 
 TkqSealedFolder::TReplacement::~TReplacement() {
-  if (!FTemporary.isEmpty()) ::unlinkat(FFolder.Handle(), FTemporary.constData(), 0);
+  if (!FTemporary.isEmpty() && ::unlinkat(FFolder.Handle(), FTemporary.constData(), 0) == 0)
+    TkqTemporaryFiles::Gone(FTemporary);
 }
 
 void TkqSealedFolder::TReplacement::Commit(bool ADurable, TkqDeferredCloses* ACloses) {
@@ -556,7 +542,7 @@ void TkqSealedFolder::TReplacement::Rename(TkqDeferredCloses* ACloses) {
       0)
     throw EFCreateError(
         QStringLiteral("Cannot create file \"%1\". %2").arg(Shown(FShown), qt_error_string(errno)));
-  FTemporary.clear();
+  TkqTemporaryFiles::Gone(std::exchange(FTemporary, QByteArray()));
   // The replaced file is freed when its last handle closes. Had the rename dropped the last one,
   // it would free it (and wait for the disk to discard its blocks, where the file system is
   // mounted so) while holding the folder's lock.

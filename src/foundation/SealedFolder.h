@@ -191,12 +191,6 @@ class TkqSealedFolder {
   // CreateReplacement does, or EWriteError (the new file is then dropped).
   TReplacement WriteReplacement(const QString& APath, const QByteArray& ABytes) const;
 
-  // A name for a new file of the program's own beside others, "<kind>" being what it is for:
-  // ".tvx-<kind>-<process>-<count>". A batch removes what such files a killed run left behind.
-  static QByteArray TemporaryName(const char* AKind);
-  // Whether AName has the form of TemporaryName.
-  static bool IsTemporaryName(QStringView AName);
-
   // Tests switch between the kernel's beneath-resolution and the component walk that stands in
   // for it where the kernel lacks it; the kernel's is used when it answers.
   static void UseKernelResolution(bool AUse);

@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 
 #include "EngineTestSupport.h"
+#include "foundation/TemporaryFiles.h"
 
 namespace {
 
@@ -133,6 +134,46 @@ TEST_F(PreparationTest, AnythingInTheOldWorkFolderGoesToTheTrashFirst) {
   }
 }
 
+// An entry that cannot be emptied (a read-only folder: it cannot be moved to another folder, nor
+// can what it holds be deleted) stays, with a program log line; every entry before and after it,
+// also inside a folder emptied for good, is emptied all the same. Run as a user, whom file
+// permissions hold.
+TEST_F(PreparationTest, AnEntryThatCannotBeEmptiedLeavesTheOthersEmptied) {
+  if (!FilePermissionsHold()) GTEST_SKIP() << kFilePermissionsDoNotHold;
+  MakeIn(Input, {"new.txt"});
+  const QStringList old = {"a.txt", "m/x.txt", "sub/a.txt", "sub/m/x.txt", "sub/z.txt", "z.txt"};
+  const QStringList readOnly = {"m", "sub/m"};
+  const QFileDevice::Permissions open =
+      QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+  struct TCase {
+    bool ForGood;
+    QStringList Stays;
+  } const cases[] = {
+      {false, {"m/", "m/x.txt"}},
+      {true, {"m/", "m/x.txt", "sub/", "sub/m/", "sub/m/x.txt"}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.ForGood ? "for good" : "into the trash");
+    TScript::Get().Reset();
+    const ScopedEnv trash("XDG_DATA_HOME",
+                          QFile::encodeName(c.ForGood ? Work + "data" : Dir.filePath("data")));
+    MakeIn(Work, old);
+    for (const QString& folder : readOnly)
+      ASSERT_TRUE(
+          QFile::setPermissions(Work + folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    TBatchSettings settings = CopySettings({"*.*"});
+    settings.DeleteWorkDirFiles = true;
+    Run(settings);
+    for (const QString& folder : readOnly) QFile::setPermissions(Work + folder, open);
+
+    EXPECT_EQ(Tree(Work), Sorted(c.Stays + QStringList{"new.txt"}));
+    EXPECT_EQ(TScript::Get().Worked().filter("new.txt").size(), 1);
+    EXPECT_TRUE(ProgramLogText().contains("Not everything in \"" + Work + "\" could be"))
+        << ProgramLogText().toStdString();
+    ASSERT_TRUE(QDir(Work).removeRecursively() && QDir().mkpath(Work));
+  }
+}
+
 // A batch without combinations runs no plug-in, yet every preparation step still happens, in
 // order, with its lines: the work folder emptied into the trash, the input copied, the root
 // walked (a link left out with its line).
@@ -199,45 +240,82 @@ TEST_F(PreparationTest, ACopyReplacesAnOldFileOrALinkInItsPlace) {
 
 // The user's trash inside the work folder stands for a work folder that is a file system of its
 // own, whose trash lies at its top: what is emptied is deleted for good, with a line, and never
-// reaches the plug-ins of this batch or the next.
+// reaches the plug-ins of this batch or the next. An empty work folder gets no line.
 TEST_F(PreparationTest, WhereTheTrashWouldLieInsideTheWorkFolderItIsEmptiedForGood) {
   const ScopedEnv inside("XDG_DATA_HOME", QFile::encodeName(Work + "data"));
   MakeIn(Input, {"a.txt"});
-  MakeIn(Work, {"old.txt", "oldsub/x.txt", "data/Trash/files/older.txt"});
   TBatchSettings settings = CopySettings({"*.*"});
   settings.DeleteWorkDirFiles = true;
+  Run(settings);  // an empty work folder: nothing emptied, no line
+  ASSERT_TRUE(QFile::remove(Work + "a.txt"));
+  MakeIn(Work, {"old.txt", "oldsub/x.txt", "data/Trash/files/older.txt"});
   for (int batch = 0; batch < 2; ++batch) Run(settings);
   EXPECT_EQ(Tree(Work), QStringList{"a.txt"});
-  EXPECT_EQ(TScript::Get().Worked(), (QStringList{"a.txt", "a.txt"}));
+  EXPECT_EQ(TScript::Get().Worked(), (QStringList{"a.txt", "a.txt", "a.txt"}));
   const QString emptied = "  Emptied \"" + Work +
                           "\" for good, not into the Trash: the Trash of its file system lies "
                           "inside it.\r\n";
   EXPECT_EQ(Log(), QStringList({emptied, emptied}));
 }
 
-// Temporary files that a killed run left in the work folder are removed with a line and never
-// handed on; a name that only looks alike stays. Whether the input is copied or is the work
-// folder.
-TEST_F(PreparationTest, TemporaryFilesOfAKilledRunAreRemovedWithALine) {
+// Temporary files that a killed run left in the batch root (its record kept) are removed with a
+// line and never handed on, in the root and below it. Files and folders that only have the form
+// of their names are the user's: copied, handed on, never removed; and so is a folder named like
+// a left-behind file. Whether the input is copied or is the work folder.
+TEST_F(PreparationTest, OnlyTemporaryFilesThatAnEndedRunRecordedAreRemoved) {
+  QByteArray left, leftBelow, leftFolder;
+  {
+    const TkqTemporaryFiles killed(kqAppDirTemp);  // ends with its files still there
+    left = TkqTemporaryFiles::Name("copy");
+    leftBelow = TkqTemporaryFiles::Name("save");
+    leftFolder = TkqTemporaryFiles::Name("save");
+  }
+  const QStringList users = {".tvx-copy-2024-12", ".tvx-notes", "sub/.tvx-copy-1-2",
+                             ".tvx-save-5-6/", ".tvx-save-5-6/x.txt"};
   for (const bool inputIsWork : {false, true}) {
     SCOPED_TRACE(inputIsWork ? "input is the work folder" : "copied");
     TScript::Get().Reset();
     const QString root = inputIsWork ? Input : Work;
-    MakeIn(Input, {"a.txt"});
-    MakeIn(root, {".tvx-copy-4242-1", "sub/.tvx-save-4242-7", ".tvx-notes"});
-    TBatchSettings settings = CopySettings({"*.*"});
+    ASSERT_TRUE(QDir(Input).removeRecursively() && QDir(Work).removeRecursively());
+    MakeIn(Input, QStringList{"a.txt"} + users);
+    MakeIn(root, {left, "sub/" + leftBelow, leftFolder + "/y.txt"});
+    ASSERT_TRUE(QDir().mkpath(Work));
+    TBatchSettings settings = CopySettings({"*.*", "/"});
     settings.InputDirIsWorkDir = inputIsWork;
     const size_t before = Log().size();
     Run(settings);
-    EXPECT_EQ(Sorted(TScript::Get().Worked()), (QStringList{".tvx-notes", "a.txt"}));
-    EXPECT_EQ(Tree(root), (QStringList{".tvx-notes", "a.txt", "sub/"}));
+    const QStringList kept =
+        QStringList{"a.txt", "sub/"} + users + QStringList{leftFolder + "/", leftFolder + "/y.txt"};
+    QStringList worked = TScript::Get().Worked();
+    worked.removeDuplicates();  // "*.*" takes folders whose names hold a "." as well
+    EXPECT_EQ(Sorted(worked), Sorted(kept));
+    EXPECT_EQ(Tree(root), Sorted(kept));
     EXPECT_EQ(Log().mid(qsizetype(before)),
-              (QStringList{"  Removed \"" + root +
-                               ".tvx-copy-4242-1\": a temporary file that the program left "
-                               "behind.\r\n",
-                           "  Removed \"" + root +
-                               "sub/.tvx-save-4242-7\": a temporary file that the program left "
-                               "behind.\r\n"}));
+              (QStringList{"  Removed \"" + root + left +
+                               "\": a temporary file that the program left behind.\r\n",
+                           "  Removed \"" + root + "sub/" + leftBelow +
+                               "\": a temporary file that the program left behind.\r\n"}));
+  }
+}
+
+// Once a run has ended the process holds nothing of its folders, though the engine lives on: no
+// descriptor leads into the input or the work folder. In place and copied.
+TEST_F(PreparationTest, AnEndedRunHoldsNoDescriptorOfItsFolders) {
+  MakeIn(Input, {"a.txt", "sub/b.txt"});
+  for (const bool inputIsWork : {false, true}) {
+    SCOPED_TRACE(inputIsWork ? "input is the work folder" : "copied");
+    TBatchSettings settings = CopySettings({"*.*", "/"});
+    settings.InputDirIsWorkDir = inputIsWork;
+    const auto engine = Run(settings);
+    ASSERT_EQ(TScript::Get().Worked().filter("b.txt").size(), inputIsWork ? 2 : 1);
+    QStringList held;
+    for (const QFileInfo& handle :
+         QDir("/proc/self/fd").entryInfoList(QDir::AllEntries | QDir::System)) {
+      const QString target = handle.symLinkTarget();
+      if (target.startsWith(Input.chopped(1)) || target.startsWith(Work.chopped(1)))
+        held << handle.fileName() + " " + target;
+    }
+    EXPECT_TRUE(held.isEmpty()) << held.join(", ").toStdString();
   }
 }
 
@@ -247,7 +325,7 @@ TEST_F(PreparationTest, AFileThatCannotBeCopiedIsLoggedAndTheCopyGoesOn) {
   Run(CopySettings({"*.txt"}));
 
   ASSERT_EQ(Log().size(), 1);
-  EXPECT_TRUE(Log()[0].startsWith("Cannot create file \"" + Work + "a.txt\". "))
+  EXPECT_TRUE(Log()[0].startsWith("  Cannot create file \"" + Work + "a.txt\". "))
       << Log()[0].toStdString();
   EXPECT_TRUE(Log()[0].endsWith("\r\n"));
   EXPECT_TRUE(ProgramLogLines().contains("Exception Class Name: EFCreateError"))

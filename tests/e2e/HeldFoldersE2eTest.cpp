@@ -1,8 +1,11 @@
 // End-to-end tests of a batch whose folders are swapped for links while it runs, of a work folder
-// that is a file system of its own (with its Trash at its top), and of temporary files that a
-// killed run left in the work folder. Races run a bounded number of batches against a renaming
-// loop. Fixture: HeldFoldersE2eTest, default input and work folders and a folder outside.
+// that is a file system of its own (with its Trash at its top), of temporary files that a killed
+// run left in the batch root, and of a user's files named like them. Races run a bounded number
+// of batches against a renaming loop. Fixture: HeldFoldersE2eTest, default input and work folders
+// and a folder outside.
 
+#include <poll.h>
+#include <sys/inotify.h>
 #include <unistd.h>
 
 #include <QProcess>
@@ -49,6 +52,64 @@ class HeldFoldersE2eTest : public FoldersE2eTest {
  protected:
   QString Trash() const { return HomePath() + ".local/share/Trash/files/"; }
 
+  // A project over the default folders, in place or copied into a work folder that is not
+  // emptied, with ACombinations.
+  QString FoldersProject(const QString& AName, const QList<QByteArray>& ACombinations,
+                         bool AInPlace) const {
+    return WriteProject(
+        AName,
+        "InputDirPath=?($AppDirData)?temp/input/\r\n"
+        "WorkDirPath=?($AppDirData)?temp/work/\r\n"
+        "OnlyCopyHandledPaths=0\r\nDeleteWorkDirFiles=0\r\n"
+        "InputDirIsWorkDir=" +
+            QByteArray(AInPlace ? "1" : "0") +
+            "\r\nIncludeSubDirs=1\r\nModulesConf=" + Hex(CombinationList(ACombinations)) + "\r\n");
+  }
+  QString PathList() const { return HomePath() + "paths.txt"; }
+  // The path lister over the files, writing them relative and sorted into PathList().
+  QString ListingProject(bool AInPlace) const {
+    const QByteArray options = Int32(3) + S8("CLEAR_OUTPUT_FILE_CONTENT") +
+                               S8("WRITE_PATHS_RELATIVE") + S8("WRITE_PATHS_SORTED");
+    const QByteArray edits =
+        Int32(2) + S8("OUTPUT_FILE_PATH") + U8(PathList()) + S8("SEP_STR") + U8("|");
+    return FoldersProject("list.tvx",
+                          {Combination("*.*", "kestrune_ListPaths",
+                                       {{"SelectOptions", options}, {"EditOptions", edits}})},
+                          AInPlace);
+  }
+  // The files the path lister was handed, in its order.
+  QStringList Listed() const {
+    const QByteArray list = ReadBytes(PathList());
+    return QString::fromUtf16(reinterpret_cast<const char16_t*>(list.constData()), list.size() / 2)
+        .split(u'|', Qt::SkipEmptyParts);
+  }
+
+  // Runs AProject and kills it with SIGKILL as soon as it makes a file whose name starts with
+  // APrefix in AFolder; that file's name when it is still there afterwards, else empty.
+  QString KillWhenMade(const QString& AProject, const QString& AFolder,
+                       const QByteArray& APrefix) const {
+    const int watch = ::inotify_init1(IN_CLOEXEC);
+    EXPECT_GE(::inotify_add_watch(watch, QFile::encodeName(AFolder).constData(), IN_CREATE), 0);
+    const std::unique_ptr<QProcess> process = Start({":" + AProject, "-hide"});
+    QByteArray made;
+    alignas(inotify_event) char events[4096];
+    pollfd ready{watch, POLLIN, 0};
+    while (made.isEmpty() && ::poll(&ready, 1, 30000) == 1) {
+      const ssize_t size = ::read(watch, events, sizeof events);
+      for (ssize_t at = 0; at < size;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+        if (event->len > 0 && QByteArray(event->name).startsWith(APrefix)) made = event->name;
+        at += ssize_t(sizeof(inotify_event) + event->len);
+      }
+    }
+    ::kill(pid_t(process->processId()), SIGKILL);
+    ::close(watch);
+    const RunResult result = Finish(*process);
+    EXPECT_EQ(result.Signal, SIGKILL) << result.Output.data();
+    return !made.isEmpty() && QFileInfo::exists(AFolder + made) ? QFile::decodeName(made)
+                                                                : QString();
+  }
+
   // The program and its arguments for a run of AProject, in the emulator where one is needed.
   QStringList Command(const QString& AProject) const {
     QStringList command{BrindleExe(), ":" + AProject, "-hide"};
@@ -82,7 +143,9 @@ TEST_F(HeldFoldersE2eTest, AnInputFolderSwappedForALinkDuringTheCopyIsNeverFollo
 
 // The work folder's name swapped for a link to another folder and back, as anyone who may rename
 // in its parent can do: each batch works in the work folder or refuses to start, and the other
-// folder loses nothing and gains nothing.
+// folder loses nothing and gains nothing. A batch may also find the name free, make the work
+// folder anew and hold it just before the loop renames the old folder back over it: the copy
+// into the held folder, which is gone, then fails (status 6), and that failure is all it logs.
 TEST_F(HeldFoldersE2eTest, AWorkFolderSwappedForALinkIsNeverWorkedIn) {
   SafeModeOff();
   const QString race = HomePath() + "race/";
@@ -102,7 +165,16 @@ TEST_F(HeldFoldersE2eTest, AWorkFolderSwappedForALinkIsNeverWorkedIn) {
     for (int batch = 0; batch < 20; ++batch) {
       SCOPED_TRACE(batch);
       const RunResult result = Run({":" + project, "-hide"});
-      EXPECT_TRUE(result.ExitCode == 0 || result.ExitCode == 4) << result.Output.data();
+      if (result.ExitCode == 6) {
+        const QString log = BatchLog();
+        EXPECT_TRUE(log.contains("Message: \r\n  Cannot create file \"" + race +
+                                 "work/a.txt\". No such file or directory\r\n"))
+            << log.toStdString();
+        EXPECT_TRUE(log.contains("  Batch paths failed: 1.\r\n")) << log.toStdString();
+        EXPECT_EQ(log.count("Message: "), 3) << log.toStdString();  // started, that, ended
+      } else {
+        EXPECT_TRUE(result.ExitCode == 0 || result.ExitCode == 4) << result.Output.data();
+      }
       ASSERT_EQ(Tree(victim), kept);
     }
   }
@@ -147,20 +219,68 @@ TEST_F(HeldFoldersE2eTest, AWorkFolderWithATrashInsideItIsEmptiedForGood) {
   }
 }
 
-// A partial copy that a killed run left behind (here under the name it would have) is removed
-// when the next batch starts, with a line, and no plug-in is handed it.
-TEST_F(HeldFoldersE2eTest, APartialCopyThatAKilledRunLeftIsRemovedWithALine) {
-  WriteTree(Input(), "a.txt", "a");
-  WriteTree(Work(), ".tvx-copy-31337-1", QByteArray(1 << 20, 'p'));
-  const QString project = WriteFoldersProject("left.tvx", {Combination("*.*", "kestrune_NoOp")});
-  const RunResult result = Run({":" + project, "-hide"});
-  ASSERT_EQ(result.ExitCode, 0) << result.Output.data();
-  EXPECT_EQ(Tree(Work()), QStringList{"a.txt"});
-  EXPECT_TRUE(BatchLog().contains("  Removed \"" + Work() +
-                                  ".tvx-copy-31337-1\": a temporary file that the program left "
-                                  "behind.\r\n"))
-      << BatchLog().toStdString();
-  EXPECT_TRUE(BatchLog().contains("  Batch Paths to do (estimated): 1.\r\n"));
+// Files and a folder of the user's with the names of temporary files, also below a subfolder:
+// copied, handed to the plug-in and kept, in place and copied ("*.*" takes the folder too).
+TEST_F(HeldFoldersE2eTest, AUsersFilesNamedLikeTemporaryOnesAreKeptAndHandedOn) {
+  const QStringList users = {".tvx-copy-2024-12", ".tvx-save-5-6", "sub/.tvx-copy-1-2",
+                             ".tvx-save-7-8/x.txt"};
+  for (const bool inPlace : {true, false}) {
+    SCOPED_TRACE(inPlace ? "in place" : "copied");
+    const QString root = inPlace ? Input() : Work();
+    ASSERT_TRUE(QDir(Work()).removeRecursively() && QDir().mkpath(Work()));
+    for (const QString& name : users) WriteTree(Input(), name, "the user's");
+    const RunResult result = Run({":" + ListingProject(inPlace), "-hide"});
+    ASSERT_EQ(result.ExitCode, 0) << result.Output.data() << BatchLog().toStdString();
+    QStringList listed = Listed();
+    listed.sort();
+    EXPECT_EQ(listed, QStringList({".tvx-copy-2024-12", ".tvx-save-5-6", ".tvx-save-7-8/",
+                                   ".tvx-save-7-8/x.txt", "sub/.tvx-copy-1-2"}));
+    for (const QString& name : users)
+      EXPECT_EQ(ReadBytes(root + name), "the user's") << name.toStdString();
+    EXPECT_FALSE(BatchLog().contains("Removed")) << BatchLog().toStdString();
+  }
+}
+
+// A run killed while a temporary file of it exists leaves that file behind; the next batch over
+// the same folder removes it with a line and hands it to no plug-in. The two ways a batch walks
+// such a file: a copy over an older file in a work folder that is not emptied, and a text
+// replacer's rewrite in place.
+TEST_F(HeldFoldersE2eTest, WhatAKilledRunLeftBehindIsRemovedByTheNextBatch) {
+  const QByteArray replace =
+      GridPersisted({"CASE_SENSITIVE", "MATCH", "REPLACE"}, {{"True", "plain", "CHANGED"}});
+  struct TCase {
+    bool InPlace;
+    QString File;
+    QByteArray Combination;
+    QByteArray Prefix;
+  };
+  const TCase cases[] = {
+      {false, "big.bin", Combination("*.*", "kestrune_NoOp"), ".tvx-copy-"},
+      {true, "big.txt", Combination("*.txt", "kestrune_TextReplacer", {{"Simple", replace}}),
+       ".tvx-save-"}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.File.toStdString());
+    const QString root = c.InPlace ? Input() : Work();
+    const QByteArray original = QByteArray("plain text\n").repeated(4 << 20);
+    WriteTree(Input(), c.File, original);
+    WriteTree(Work(), c.File, "older");
+    const QString project = FoldersProject("kill.tvx", {c.Combination}, c.InPlace);
+    QString left;
+    for (int attempt = 0; attempt < 10 && left.isEmpty(); ++attempt)
+      left = KillWhenMade(project, root, c.Prefix);
+    ASSERT_FALSE(left.isEmpty()) << "no run was killed while its temporary file existed";
+
+    const RunResult result = Run({":" + ListingProject(c.InPlace), "-hide"});
+    ASSERT_EQ(result.ExitCode, 0) << result.Output.data() << BatchLog().toStdString();
+    EXPECT_TRUE(BatchLog().contains("  Removed \"" + root + left +
+                                    "\": a temporary file that the program left behind.\r\n"))
+        << BatchLog().toStdString();
+    EXPECT_EQ(Listed(), QStringList{c.File});
+    EXPECT_EQ(Tree(root), QStringList{c.File});
+    EXPECT_EQ(ReadBytes(root + c.File), original);
+    ASSERT_TRUE(QDir(Input()).removeRecursively() && QDir(Work()).removeRecursively());
+    ASSERT_TRUE(QDir().mkpath(Input()) && QDir().mkpath(Work()));
+  }
 }
 
 }  // namespace

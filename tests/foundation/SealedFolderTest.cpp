@@ -382,13 +382,4 @@ TEST(SealedFolder, HoldsOnlyPathsBelowItAsWritten) {
   EXPECT_THROW(TkqSealedFolder("relative/"), EFOpenError);
 }
 
-TEST(SealedFolder, TemporaryNamesAreTheProgramsOwn) {
-  EXPECT_TRUE(TkqSealedFolder::IsTemporaryName(QString(TkqSealedFolder::TemporaryName("copy"))));
-  for (const char* name : {".tvx-copy-12-3", ".tvx-save-1-99"})
-    EXPECT_TRUE(TkqSealedFolder::IsTemporaryName(QString(name))) << name;
-  for (const char* name : {".tvx-copy-12-", "tvx-copy-1-2", ".tvx-copy-1-2.txt", ".tvx-Save-1-2",
-                           ".tvx-notes", "a.txt"})
-    EXPECT_FALSE(TkqSealedFolder::IsTemporaryName(QString(name))) << name;
-}
-
 }  // namespace
