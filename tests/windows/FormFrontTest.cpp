@@ -656,11 +656,15 @@ TEST_F(FormFrontTest, TheKeyboardLeavesAPropertyGrid) {
   ASSERT_TRUE(view);
   TkqStringGrid& grid = view->Grid();
   ASSERT_EQ(grid.RowCount(), 2);  // the caption row and one row of eight cells
+  // A key and what the event loop does next, as between a user's keys.
   const auto press = [](Qt::Key AKey, Qt::KeyboardModifiers AModifiers = {}) {
     QTest::keyClick(QApplication::focusWidget(), AKey, AModifiers);
+    QCoreApplication::processEvents();
   };
   const auto focused = [] { return QApplication::focusWidget(); };
+  // A click on a cell scrolled into view.
   const auto clickCell = [view](int ACol) {
+    view->scrollTo(view->model()->index(0, ACol));
     const QRect cell = view->visualRect(view->model()->index(0, ACol));
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
   };
