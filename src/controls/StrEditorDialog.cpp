@@ -33,6 +33,8 @@ TkqStrEditorDialog::TkqStrEditorDialog(QWidget* AParent, int ALeft, int ATop, co
   FEditor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   FEditor->SetTextMargins(QMargins(3, 3, 3, 3));
   FEditor->setPlainText(AEditorStr);
+  // What is typed goes after the text, as in a grid cell opened for editing.
+  FEditor->moveCursor(QTextCursor::End);
 
   auto* buttons = new QFrame(this);
   buttons->setObjectName(QStringLiteral("pnlButtons"));

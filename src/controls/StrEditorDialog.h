@@ -1,8 +1,9 @@
 #pragma once
 
 // TkqStrEditorDialog: a small modal window for editing one text in a multi-line editor, which
-// keeps Tab and Enter; Ctrl+Tab leaves it. It cancels on Escape and when it loses activation
-// after having been active. Main thread only; the caller owns the dialog.
+// opens with the caret at the end and keeps Tab and Enter; Ctrl+Tab leaves it. It cancels on Escape
+// and when it loses activation after having been active. Main thread only; the caller owns the
+// dialog.
 
 #include <QDialog>
 

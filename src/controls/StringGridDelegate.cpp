@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QToolButton>
 
 #include "controls/StringGridTableModel.h"
@@ -115,6 +116,24 @@ QWidget* TkqStringGridDelegate::createEditor(QWidget* AParent, const QStyleOptio
   return line;
 }
 
+void TkqStringGridDelegate::SetCaretAtEnd(QWidget& AEditor, bool ASelectAll) {
+  if (auto* plain = qobject_cast<QPlainTextEdit*>(&AEditor)) {
+    QTextCursor cursor(plain->document());
+    cursor.movePosition(QTextCursor::End,
+                        ASelectAll ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
+    plain->setTextCursor(cursor);
+    return;
+  }
+  QLineEdit* line = qobject_cast<QLineEdit*>(&AEditor);
+  if (auto* combo = qobject_cast<QComboBox*>(&AEditor)) line = combo->lineEdit();
+  if (auto* button = dynamic_cast<TButtonEdit*>(&AEditor)) line = button->Line;
+  if (!line) return;
+  if (ASelectAll)
+    line->selectAll();
+  else
+    line->end(false);
+}
+
 void TkqStringGridDelegate::setEditorData(QWidget* AEditor, const QModelIndex& AIndex) const {
   const QString text = AIndex.data(Qt::EditRole).toString();
   if (auto* combo = qobject_cast<QComboBox*>(AEditor))
@@ -127,6 +146,7 @@ void TkqStringGridDelegate::setEditorData(QWidget* AEditor, const QModelIndex& A
     line->setText(text);
   else if (auto* button = dynamic_cast<TButtonEdit*>(AEditor))
     button->Line->setText(text);
+  SetCaretAtEnd(*AEditor, true);
 }
 
 void TkqStringGridDelegate::setModelData(QWidget* AEditor, QAbstractItemModel* AModel,

@@ -158,9 +158,14 @@ void TkqStringGridView::LeaveGrid(bool AForward) {
 }
 
 bool TkqStringGridView::edit(const QModelIndex& AIndex, EditTrigger ATrigger, QEvent* AEvent) {
+  const bool wasOpen = indexWidget(AIndex);
   if (!QTableView::edit(AIndex, ATrigger, AEvent)) return false;
+  QWidget* editor = indexWidget(AIndex);
+  if (!editor || wasOpen) return true;
   // Installed after the delegate's filter, so it sees the keys first.
-  if (QWidget* editor = indexWidget(AIndex)) editor->installEventFilter(this);
+  editor->installEventFilter(this);
+  // The key typed has replaced the value the delegate selected.
+  if (ATrigger != AnyKeyPressed) TkqStringGridDelegate::SetCaretAtEnd(*editor, false);
   return true;
 }
 
@@ -182,6 +187,10 @@ void TkqStringGridView::keyPressEvent(QKeyEvent* AEvent) {
     AEvent->accept();
     return;
   }
+  if ((AEvent->key() == Qt::Key_Return || AEvent->key() == Qt::Key_Enter) &&
+      !(AEvent->modifiers() & ~Qt::KeypadModifier) && state() != EditingState &&
+      edit(currentIndex(), EditKeyPressed, AEvent))
+    return;
   const int row = FGrid.Row();
   const bool lastRow = row == FGrid.RowCount() - 1 && row >= FGrid.FixedRows();
   if (AEvent->key() == Qt::Key_Down && AEvent->modifiers() == Qt::NoModifier && FGrid.AutoAddRows &&

@@ -3,7 +3,8 @@
 // TkqStringGridView, the string grid's table view: it owns a TkqStringGrid and shows it through
 // a TkqStringGridTableModel with the grid's in-place editors, applies its column widths and row
 // heights, adds a row on Down at the end, lets Tab leave it at its ends and Ctrl+Tab anywhere,
-// passes the focus on when asked and prints the grid.
+// passes the focus on when asked and prints the grid. Typing on a cell replaces its value; F2,
+// Enter and a double click open the edit on the whole value with the caret at its end.
 // Main thread only.
 
 #include <QPointer>
@@ -43,7 +44,8 @@ class TkqStringGridView : public QTableView {
 
  protected:
   void keyPressEvent(QKeyEvent* AEvent) override;
-  // An editor the view opens passes its Tab keys by the view first.
+  // An editor the view opens passes its Tab keys by the view first; one not opened by typing
+  // shows the caret at the end of the value.
   bool edit(const QModelIndex& AIndex, EditTrigger ATrigger, QEvent* AEvent) override;
   bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
   void focusInEvent(QFocusEvent* AEvent) override;

@@ -1,6 +1,6 @@
-// Tests of the string editor dialog: its named controls, tabs and line breaks kept, Enter and
-// Escape, closing with Cancel when another window takes the activation, and no editor for a
-// password.
+// Tests of the string editor dialog: its named controls, typing at the end of the text, tabs and
+// line breaks kept, Enter and Escape, closing with Cancel when another window takes the activation,
+// and no editor for a password.
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@ TkqMemo* Editor(QDialog& ADialog) {
   return ADialog.findChild<TkqMemo*>("memEditor");
 }
 
-TEST(StrEditorDialog, KeepsTabsAndLineBreaksAndEnterDoesNotPressOK) {
+TEST(StrEditorDialog, TypingGoesAtTheEndKeepsTabsAndLineBreaksAndEnterDoesNotPressOK) {
   TkqStrEditorDialog dialog(nullptr, 10, 20, "Edit", "&OK", "&Cancel", "a\tb\r\nc", QFont());
   EXPECT_EQ(dialog.objectName(), "msStrEditorDialog");
   EXPECT_EQ(dialog.windowTitle(), "Edit");
@@ -30,8 +30,8 @@ TEST(StrEditorDialog, KeepsTabsAndLineBreaksAndEnterDoesNotPressOK) {
   TkqMemo* editor = Editor(dialog);
   ASSERT_TRUE(editor);
   EXPECT_EQ(dialog.Text(), "a\tb\r\nc");
-  editor->setFocus();
-  editor->moveCursor(QTextCursor::End);
+  // The editor has the focus and the caret at the end, where what is typed goes.
+  ASSERT_TRUE(editor->hasFocus());
   QTest::keyClick(editor, Qt::Key_Tab);
   QTest::keyClick(editor, Qt::Key_Return);
   QTest::keyClicks(editor, "d");

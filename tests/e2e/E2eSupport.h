@@ -22,22 +22,6 @@
 #include "testutil/QtPrint.h"
 #include "testutil/StreamBytes.h"
 
-// ---- Project files, written from their definitions ------------------------------------------
-
-// One combination of a plug-in with properties given as (name, persisted data) pairs.
-inline QByteArray Combination(const QString& APattern, const QString& AStrID,
-                              const QList<QPair<QString, QByteArray>>& AProps = {}) {
-  QByteArray bytes = U8(APattern) + '\x01' + U8(AStrID) + Int32(int(AProps.size()));
-  for (const auto& [name, data] : AProps) bytes += U8(name) + Int32(int(data.size())) + data;
-  return bytes;
-}
-
-inline QByteArray CombinationList(const QList<QByteArray>& ACombinations) {
-  QByteArray bytes = Int32(int(ACombinations.size()));
-  for (const QByteArray& combination : ACombinations) bytes += combination;
-  return bytes;
-}
-
 // ---- The program ----------------------------------------------------------------------------
 
 // The program: the build's own, or the one BRINDLE_EXE names (./test --m32 runs the 32-bit

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QByteArrayList>
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QtEndian>
@@ -36,6 +37,22 @@ inline QByteArray U8(const QString& AText) {
 inline QByteArray Hex(QByteArray ABytes) {
   std::reverse(ABytes.begin(), ABytes.end());
   return ABytes.toHex().toUpper();
+}
+
+// One combination of a project (its filter and plug-in) with properties given as (name,
+// persisted data) pairs.
+inline QByteArray Combination(const QString& APattern, const QString& AStrID,
+                              const QList<QPair<QString, QByteArray>>& AProps = {}) {
+  QByteArray bytes = U8(APattern) + '\x01' + U8(AStrID) + Int32(int(AProps.size()));
+  for (const auto& [name, data] : AProps) bytes += U8(name) + Int32(int(data.size())) + data;
+  return bytes;
+}
+
+// A project's combination list, as its "ModulesConf" holds it (in Hex).
+inline QByteArray CombinationList(const QList<QByteArray>& ACombinations) {
+  QByteArray bytes = Int32(int(ACombinations.size()));
+  for (const QByteArray& combination : ACombinations) bytes += combination;
+  return bytes;
 }
 
 // The persisted stream of a grid (what a project stores): the columns, then every cell of ARows

@@ -64,6 +64,7 @@
 #include "testutil/Files.h"
 #include "testutil/QtPrint.h"
 #include "testutil/ShownText.h"
+#include "testutil/StreamBytes.h"
 #include "windows/FormFrontFixture.h"
 
 namespace {
@@ -483,6 +484,34 @@ TEST_F(FormFrontTest, ABatchWithFailedPathsSaysHowManyAndOffersItsLog) {
   EXPECT_EQ(Front().findChild<QLineEdit*>("edtPath")->text(), module_.BatchLogFileName());
 }
 
+// A project moved to a machine without one of its plug-ins, opened and run: the batch leaves the
+// combination out and says so in its log, which is offered as after any other problem; Yes
+// shows it on the logs page.
+TEST_F(FormFrontTest, ABatchThatLeftOutACombinationOffersItsLog) {
+  ShowActive();
+  const QString path = dir_.filePath("Moved.tvx");
+  ProgramFolder::WriteFileMakingFolders(
+      path,
+      "[Project Details]\r\nInputDirPath=?($AppDirData)?temp/input/\r\n"
+      "WorkDirPath=?($AppDirData)?temp/work/\r\nModulesConf=" +
+          Hex(CombinationList({Combination("*.txt", "brindle_not_installed")})) + "\r\n");
+  pickers_.Answers << path;
+  Action("ALI_File_OpenProject")->trigger();
+  ASSERT_EQ(Title(), "Tarvex 3.2.3 - Moved.tvx");
+  WriteInputFiles(2);
+
+  messages_.Messages.clear();
+  QTest::keyClick(&Front(), Qt::Key_F5);
+  EXPECT_EQ(module_.BatchControl().PathsFailed(), 0u);
+  EXPECT_TRUE(BatchLog().contains("\"brindle_not_installed\" was left out"))
+      << BatchLog().toStdString();
+  const QString status = Front().findChild<QLabel*>("lblStatV")->text();
+  ASSERT_FALSE(messages_.Messages.isEmpty());
+  EXPECT_EQ(messages_.Messages.last(), status + ". Show the batch log?");
+  EXPECT_EQ(Pages().currentWidget()->objectName(), "tsMainLogs");
+  EXPECT_EQ(Front().findChild<QLineEdit*>("edtPath")->text(), module_.BatchLogFileName());
+}
+
 // Start with a work folder outside safe mode's: one message, naming the folder, the rule and
 // the switch; no batch; the settings page shows the repaired field and the project is changed.
 TEST_F(FormFrontTest, FoldersTheChecksRepairAreShownAndMarkTheProject) {
@@ -656,11 +685,15 @@ TEST_F(FormFrontTest, TheKeyboardLeavesAPropertyGrid) {
   ASSERT_TRUE(view);
   TkqStringGrid& grid = view->Grid();
   ASSERT_EQ(grid.RowCount(), 2);  // the caption row and one row of eight cells
+  // A key and what the event loop does next, as between a user's keys.
   const auto press = [](Qt::Key AKey, Qt::KeyboardModifiers AModifiers = {}) {
     QTest::keyClick(QApplication::focusWidget(), AKey, AModifiers);
+    QCoreApplication::processEvents();
   };
   const auto focused = [] { return QApplication::focusWidget(); };
+  // A click on a cell scrolled into view.
   const auto clickCell = [view](int ACol) {
+    view->scrollTo(view->model()->index(0, ACol));
     const QRect cell = view->visualRect(view->model()->index(0, ACol));
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
   };

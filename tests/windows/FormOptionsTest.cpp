@@ -145,4 +145,37 @@ TEST_F(FormOptionsTest, EveryOptionReachesItsControlTheFileAndBack) {
   }
 }
 
+// The track bars end where their options do, the reopen list at 20 and the batch logs at 100:
+// End and PageUp, pressed until nothing moves, reach that and no more, and OK stores it.
+TEST_F(FormOptionsTest, TheTrackBarsStopAtTheirOptionsLimits) {
+  ShowActive();
+  QWidget& window = OpenOptions();
+  auto* pages = window.findChild<QTabWidget*>("pgcOptions");
+  const auto press = [](Qt::Key AKey) {
+    QTest::keyClick(QApplication::focusWidget(), AKey);
+    QCoreApplication::processEvents();
+  };
+  auto* reopen = window.findChild<QSlider*>("tbrReopenListSizeGP");
+  reopen->setFocus(Qt::TabFocusReason);
+  press(Qt::Key_End);
+  EXPECT_EQ(reopen->value(), 20);
+  EXPECT_EQ(window.findChild<QLineEdit*>("edtReopenListSizeGP")->text(), "20");
+
+  pages->setCurrentWidget(window.findChild<QWidget*>("tsLogging"));
+  auto* logs = window.findChild<QSlider*>("tbrLogCountLB");
+  logs->setFocus(Qt::TabFocusReason);
+  for (int previous = -1; logs->value() != previous;) {
+    previous = logs->value();
+    press(Qt::Key_PageUp);
+  }
+  EXPECT_EQ(logs->value(), 100);
+  EXPECT_EQ(window.findChild<QLineEdit*>("edtLogCountLB")->text(), "100");
+
+  press(Qt::Key_Return);
+  ProcessMessages();
+  ASSERT_FALSE(windows_.FormOptions());
+  EXPECT_EQ(module_.ProgramOptions().ProjectReopenListSize(), 20);
+  EXPECT_EQ(module_.ProgramOptions().BatchLogCount(), 100);
+}
+
 }  // namespace

@@ -58,6 +58,7 @@
 #include "testutil/QtPrint.h"
 #include "testutil/Screenshots.h"
 #include "windows/AppWindowsTestEnv.h"
+#include "windows/FormFrontFixture.h"
 
 namespace {
 
@@ -181,6 +182,64 @@ TEST_F(GalleryTest, GridEditorWithASelectedRow) {
                                  QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
   EXPECT_TRUE(SaveScreenshot(host, "Editor-Grid-SelectedRow"));
+}
+
+// The sides of AControl along which a line in the highlight colour runs, within three pixels of
+// its edge, over most of its length: the focus frame as a user sees it in AWindow.
+int HighlightedSides(QWidget& AWindow, QWidget& AControl) {
+  const QImage picture = AWindow.grab().toImage();
+  const qreal scale = picture.devicePixelRatio();
+  const QColor highlight = AWindow.palette().color(QPalette::Highlight);
+  const QRect control(AControl.mapTo(&AWindow, QPoint(0, 0)) * scale, AControl.size() * scale);
+  const auto lit = [&](QPoint APoint) {
+    if (!picture.rect().contains(APoint)) return false;
+    const QColor c = picture.pixelColor(APoint);
+    return qAbs(c.red() - highlight.red()) + qAbs(c.green() - highlight.green()) +
+               qAbs(c.blue() - highlight.blue()) <
+           30;
+  };
+  // A side from AStart, ALength pixels in the direction AAlong; AInward points into the control.
+  const auto side = [&](QPoint AStart, QPoint AAlong, QPoint AInward, int ALength) {
+    const int band = qRound(3 * scale);
+    for (int across = -band; across <= band; ++across) {
+      int count = 0;
+      for (int along = ALength / 10; along < ALength * 9 / 10; ++along)
+        count += lit(AStart + AAlong * along + AInward * across);
+      if (count >= ALength * 8 * 9 / 100) return 1;
+    }
+    return 0;
+  };
+  const int width = control.width(), height = control.height();
+  return side(control.topLeft(), {1, 0}, {0, 1}, width) +
+         side(control.bottomLeft(), {1, 0}, {0, -1}, width) +
+         side(control.topLeft(), {0, 1}, {1, 0}, height) +
+         side(control.topRight(), {0, 1}, {-1, 0}, height);
+}
+
+using GalleryFrontTest = FormFrontTest;
+
+// Tab from the editor's tab bar into the FTP uploader's server grid marks the grid with the focus
+// frame on all four sides, also while a cell is edited; Ctrl+Tab out of the grid takes the frame
+// with it.
+TEST_F(GalleryFrontTest, TheFocusInAPropertyGrid) {
+  ShowActive();
+  AddCombination("*.*", "Internal/FtpUploader/");
+  OpenEditor(0, "FTP Servers Upload");
+  auto* view = Front().findChild<TkqStringGridView*>("sgValues");
+  ASSERT_TRUE(view);
+  // On from the tab bar, past its scroll buttons where the window is narrow.
+  Front().findChild<QTabBar*>("tbPluginProps")->setFocus(Qt::TabFocusReason);
+  for (int stop = 0; stop < 3 && !view->hasFocus(); ++stop)
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  ASSERT_TRUE(view->hasFocus());
+  EXPECT_EQ(HighlightedSides(Front(), *view), 4);
+  EXPECT_TRUE(SaveScreenshot(Front(), "FormFront-PropertyGridFocused"));
+  QTest::keyClick(view, Qt::Key_F2);
+  ASSERT_TRUE(view->HasFocusWithin() && !view->hasFocus());
+  EXPECT_EQ(HighlightedSides(Front(), *view), 4);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+  ASSERT_FALSE(view->HasFocusWithin());
+  EXPECT_EQ(HighlightedSides(Front(), *view), 0);
 }
 
 TEST_F(GalleryTest, TipOfTheDay) {

@@ -1,10 +1,13 @@
 // The grid property editor: over real plug-ins the round trip into a batch, the plug-ins' row
-// verification, import and export, paths and the text editor in cells. Its data without the
-// editor: tests/app/PropGridTest.cpp.
+// verification, import and export, paths and the text editor in cells; cells of every kind typed
+// over. Its data without the editor: tests/app/PropGridTest.cpp.
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
+#include <functional>
 #include <memory>
 
 #include "app/editors/FramePluginsSetupOptionGrid.h"
@@ -12,6 +15,7 @@
 #include "app/pages/FrameProgramSetupPlugins.h"
 #include "batch/PluginProperties.h"
 #include "batch/PluginStoredLibInfo.h"
+#include "controls/StringGridView.h"
 #include "controls/model/StringGrid.h"
 #include "testutil/StreamBytes.h"
 #include "windows/AppWindowsTestEnv.h"
@@ -185,6 +189,82 @@ TEST_F(GridPropertyEditorTest, TheTextEditorEditsTheCurrentCellButNoSecretOrRead
   Open("kestrune_FtpUploader", "FtpServersUploadList", QByteArray());
   editor_->Grid().SetCurrent(0, 1);
   EXPECT_FALSE(editor_->Can_ServiceRequest_OpenTextEditor());
+}
+
+// Typing over a filled cell stores what was typed, in every kind of column; F2, Enter and a double
+// click open the edit on the whole value with the caret at its end, so what is typed then goes
+// after it; Esc drops an edit. Keys go where a user's go, to the focused control.
+TEST_F(GridPropertyEditorTest, TypingOverACellStoresExactlyWhatWasTyped) {
+  struct Case {
+    const char* Kind;
+    int Flags;
+    QString Value;
+    QString Typed;  // over the selected cell
+    QString More;   // typed after each way of opening the edit
+    // Stored after typing over the cell, then after F2, Enter and a double click with More.
+    QStringList Stored;
+  };
+  const Case cases[] = {
+      {"line", 0, "xyz", "zzz", "+", {"zzz", "zzz+", "zzz++", "zzz+++"}},
+      {"multi-line", gcfMultiLine, "abc", "Q", "+", {"Q", "Q+", "Q++", "Q+++"}},
+      {"password", gcfPassword, "secret", "pw", "+", {"pw", "pw+", "pw++", "pw+++"}},
+      {"pick list", gcfPickListFromDefault, "passive", "xy", "+", {"xy", "xy+", "xy++", "xy+++"}},
+      {"folder", gcfPickFolder, "/old/", "/new/", "x", {"/new/", "/new/x", "/new/xx", "/new/xxx"}},
+      {"True/False", gcfPickListBoolean, "True", " ", " ", {"False", "True", "False", "True"}},
+      {"read-only", gcfReadOnly, "fixed", "zz", "+", QStringList(4, "fixed")},
+      {"read-only folder", gcfReadOnly | gcfPickFolder, "/srv/", "zz", "+",
+       QStringList(4, "/srv/")},
+  };
+  QList<InitColumn> columns;
+  for (const Case& test : cases) columns.append({test.Kind, test.Kind, "90", test.Flags});
+  const auto editor =
+      GridEditor(GridInit(columns, {{"", "", "", ",auto,auto,passive,active"}}), host_);
+  QApplication::setActiveWindow(&host_);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&host_));
+  auto* view = editor->findChild<TkqStringGridView*>("sgValues");
+  TkqStringGrid& grid = editor->Grid();
+  // A key pressed and released, each where the focus then is, and what the event loop does with
+  // it next (an edit ends a moment later).
+  const auto press = [](auto AKey) {
+    QTest::keyPress(QApplication::focusWidget(), AKey);
+    QTest::keyRelease(QApplication::focusWidget(), AKey);
+    QCoreApplication::processEvents();
+  };
+  const auto type = [press](const QString& AKeys) {
+    for (const QChar key : AKeys) press(key.toLatin1());
+  };
+  const auto cellCentre = [view](int ACol) {
+    view->scrollTo(view->model()->index(0, ACol));
+    return view->visualRect(view->model()->index(0, ACol)).center();
+  };
+  const std::function<void(int)> opens[] = {
+      [&](int) { press(Qt::Key_F2); }, [&](int) { press(Qt::Key_Return); },
+      [&](int ACol) {
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, cellCentre(ACol));
+      }};
+  for (int col = 0; col < int(std::size(cases)); ++col) {
+    const Case& test = cases[col];
+    SCOPED_TRACE(test.Kind);
+    grid.SetCells(col, 1, test.Value);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cellCentre(col));
+    ASSERT_TRUE(view->hasFocus());
+    ASSERT_EQ(grid.Col(), col);
+    type(test.Typed);
+    press(Qt::Key_Return);
+    EXPECT_EQ(grid.Cells(col, 1), test.Stored[0]);
+    for (int way = 0; way < 3; ++way) {
+      ASSERT_TRUE(view->hasFocus()) << way;
+      opens[way](col);
+      EXPECT_FALSE(view->hasFocus()) << way << ": no edit opened";
+      type(test.More);
+      press(Qt::Key_Return);
+      EXPECT_EQ(grid.Cells(col, 1), test.Stored[way + 1]) << way;
+    }
+    type(test.Typed);
+    press(Qt::Key_Escape);
+    EXPECT_EQ(grid.Cells(col, 1), test.Stored.last());
+    EXPECT_TRUE(view->hasFocus());
+  }
 }
 
 }  // namespace
