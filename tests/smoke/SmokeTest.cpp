@@ -28,6 +28,7 @@
 #include <cstring>
 
 #include "testutil/Files.h"
+#include "testutil/QtPrint.h"
 #include "testutil/Screenshots.h"
 
 namespace {
@@ -235,6 +236,20 @@ class SmokeTest : public testing::Test {
     const QList<quint32> extents = Property(AId, "_NET_FRAME_EXTENTS", 4);  // left right top bottom
     if (extents.size() != 4) return client;
     return client.adjusted(-int(extents[0]), -int(extents[2]), int(extents[1]), int(extents[3]));
+  }
+
+  // The title bar the window AId asks the window manager for (its Motif hints): which of the
+  // system menu, minimise, maximise and close it names. Openbox draws its own buttons whatever a
+  // window asks, other window managers follow the hints.
+  static QStringList TitleBarAskedFor(const QString& AId) {
+    const QList<quint32> hints = Property(AId, "_MOTIF_WM_HINTS", 3);  // flags functions decor
+    if (hints.size() < 3 || (hints[0] & 3u) != 3u) return {"all"};
+    QStringList asked;
+    if (hints[2] & 0x10u) asked << "menu";
+    if ((hints[1] & 0x08u) || (hints[2] & 0x20u)) asked << "minimise";
+    if ((hints[1] & 0x10u) || (hints[2] & 0x40u)) asked << "maximise";
+    if (hints[1] & 0x20u) asked << "close";
+    return asked;
   }
 
   // Whether the window asked to be shown where it is ("user specified location" of its
@@ -568,7 +583,8 @@ TEST_F(SmokeTest, AProjectBuiltWithKeysAloneIsSavedAsTyped) {
 }
 
 // A first start: the window manager places the main window, and the tip of the day and the
-// about box open over it, each whole on the screen; Esc closes the tip and the about box.
+// about box open over it, each whole on the screen, asking for the title bar buttons they
+// offer; Esc closes the tip and the about box.
 TEST_F(SmokeTest, AtAFirstStartEveryWindowIsWhollyOnScreenAndEscClosesTheSubWindows) {
   QProcess windowManager;
   QProcess brindle;
@@ -593,7 +609,7 @@ TEST_F(SmokeTest, AtAFirstStartEveryWindowIsWhollyOnScreenAndEscClosesTheSubWind
   };
   onScreen(front, "the main window", false);
   onScreen(tip, "the tip of the day", true);
-
+  EXPECT_EQ(TitleBarAskedFor(tip), QStringList({"menu", "close"}));
   XDoTool({"windowactivate", "--sync", tip});
   XDoTool({"key", "Escape"});
   EXPECT_TRUE(QTest::qWaitFor([&] { return !VisibleWindows(pid).contains(tip); }, 20000))
@@ -605,6 +621,7 @@ TEST_F(SmokeTest, AtAFirstStartEveryWindowIsWhollyOnScreenAndEscClosesTheSubWind
   const QString about = WaitForWindowNamed(pid, "About");
   ASSERT_FALSE(about.isEmpty()) << "the about box did not open";
   onScreen(about, "the about box", true);
+  EXPECT_EQ(TitleBarAskedFor(about), QStringList({"menu", "maximise", "close"}));
   XDoTool({"windowactivate", "--sync", about});
   XDoTool({"key", "Escape"});
   EXPECT_TRUE(QTest::qWaitFor([&] { return VisibleWindows(pid) == QStringList{front}; }, 20000))

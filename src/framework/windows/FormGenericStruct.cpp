@@ -62,6 +62,11 @@ void TkqFormGenericStruct::FitIntoScreen() {
   resize(size().boundedTo(room));
 }
 
+void TkqFormGenericStruct::SetTitleBarButtons(Qt::WindowFlags AButtons) {
+  setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowCloseButtonHint | AButtons);
+}
+
 TkqStatusBar* TkqFormGenericStruct::AddStatusBar(const QString& AName,
                                                  const QList<int>& APanelWidths, int AHintPanel,
                                                  int AHintInterval) {
