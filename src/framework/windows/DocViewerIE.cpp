@@ -152,10 +152,13 @@ TkqdvViewerIE::THistoryEntry* TkqdvViewerIE::CurrentEntry() {
 }
 
 void TkqdvViewerIE::AddToHistory(const QUrl& AUrl) {
-  if (FHistoryIndex >= 0 && FHistory[FHistoryIndex].Url == AUrl) return;
-  FHistory.resize(FHistoryIndex + 1);
-  FHistory.append({AUrl});
-  FHistoryIndex = int(FHistory.size()) - 1;
+  // The shown entry visited again is shown from its start, or its place.
+  if (FHistoryIndex < 0 || FHistory[FHistoryIndex].Url != AUrl) {
+    FHistory.resize(FHistoryIndex + 1);
+    FHistory.append({AUrl});
+    FHistoryIndex = int(FHistory.size()) - 1;
+  }
+  FHistory[FHistoryIndex].Scroll = -1;
 }
 
 void TkqdvViewerIE::RememberScroll() {

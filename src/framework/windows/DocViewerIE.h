@@ -100,6 +100,7 @@ class TkqdvViewerIE : public TkqdvViewer {
   void GoToPlace(const QUrl& AUrl);
   // The history's entry of the shown page or place; nullptr when it has none.
   THistoryEntry* CurrentEntry();
+  // A new entry after the shown one, or the shown one visited again.
   void AddToHistory(const QUrl& AUrl);
   // Notes where the shown entry is scrolled to, as it is left.
   void RememberScroll();
