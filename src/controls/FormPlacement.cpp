@@ -2,6 +2,7 @@
 
 #include "controls/FormPlacement.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
@@ -22,27 +23,71 @@ const QString kHeight = QStringLiteral("Height");
 const QString kLeft = QStringLiteral("Left");
 const QString kWidth = QStringLiteral("Width");
 
-// The available area of the screen that holds ABounds' centre, else of AForm's screen.
-QRect AvailableArea(const QWidget& AForm, const QRect& ABounds) {
-  const QScreen* screen = QGuiApplication::screenAt(ABounds.center());
-  if (!screen) screen = AForm.screen();
-  return screen ? screen->availableGeometry() : ABounds;
+// The frame of APlacement, AMargins around its client, where it was stored.
+QRect StoredFrame(const TkqFormPlacement& APlacement, const QMargins& AMargins) {
+  return {APlacement.Left, APlacement.Top, APlacement.Width + AMargins.left() + AMargins.right(),
+          APlacement.Height + AMargins.top() + AMargins.bottom()};
+}
+
+// That frame brought onto the screen that holds the most of it.
+QRect FrameOnScreen(const TkqFormPlacement& APlacement, const QMargins& AMargins,
+                    const QWidget& AForm) {
+  const QRect frame = StoredFrame(APlacement, AMargins);
+  return FrameFittedInto(frame, AvailableAreaHolding(frame, AForm));
 }
 
 }  // namespace
 
 QMargins FormFrameMargins(const QWidget& AForm) {
+  // The platform window follows the window manager; the widget notes the frame anew only when
+  // the window moves or is resized, and a window framed where it stands does neither.
+  if (const QWindow* window = AForm.windowHandle(); window && window->handle())
+    return window->frameMargins();
   const QRect inner = AForm.geometry();
   const QRect frame = AForm.frameGeometry();
   return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
           frame.bottom() - inner.bottom()};
 }
 
+QRect FormFrameGeometry(const QWidget& AForm) {
+  return AForm.geometry().marginsAdded(FormFrameMargins(AForm));
+}
+
+void MoveFrameTo(QWidget& AWindow, const QPoint& AFrameTopLeft, const QMargins& AMargins) {
+  if (AWindow.testAttribute(Qt::WA_WState_Created))
+    AWindow.setGeometry(
+        QRect(AFrameTopLeft + QPoint(AMargins.left(), AMargins.top()), AWindow.size()));
+  else
+    AWindow.move(AFrameTopLeft);  // the window manager puts the frame's corner there
+}
+
+QMargins ExpectedFrameMargins(const QWidget& AForm) {
+  if (const QMargins own = FormFrameMargins(AForm); !own.isNull()) return own;
+  for (const QWidget* window : QApplication::topLevelWidgets())
+    if (window != &AForm && window->isVisible())
+      if (const QMargins other = FormFrameMargins(*window); !other.isNull()) return other;
+  return {};
+}
+
+QRect AvailableAreaHolding(const QRect& AFrame, const QWidget& AForm) {
+  const QScreen* holding = nullptr;
+  qint64 most = 0;
+  for (const QScreen* screen : QGuiApplication::screens()) {
+    const QRect common = screen->geometry().intersected(AFrame);
+    if (const qint64 area = qint64(common.width()) * common.height(); area > most) {
+      most = area;
+      holding = screen;
+    }
+  }
+  if (!holding) holding = AForm.screen();
+  return holding ? holding->availableGeometry() : AFrame;
+}
+
 TkqFormPlacement FormPlacementGet(const QWidget& AForm) {
   const bool maximised = AForm.isMaximized() || AForm.isFullScreen();
   // The bounds a maximised window returns to are kept as they were placed (by the frame's
   // corner, when LoadFormPlacement placed them).
-  const QRect bounds = maximised ? AForm.normalGeometry() : AForm.frameGeometry();
+  const QRect bounds = maximised ? AForm.normalGeometry() : FormFrameGeometry(AForm);
   const QSize size = maximised ? bounds.size() : AForm.size();
   return {AForm.isMaximized() ? kStateMaximised : kStateNormal, bounds.top(), size.height(),
           bounds.left(), size.width()};
@@ -57,16 +102,47 @@ QRect FrameFittedInto(QRect AFrame, const QRect& AArea) {
 }
 
 void CentreWindowOn(QWidget& AWindow, const QWidget& AOver) {
-  QRect client = AWindow.geometry();
-  client.moveCenter(AOver.geometry().center());
-  if (const QScreen* screen = AOver.screen()) {
-    const QMargins frame = FormFrameMargins(AOver);
-    client.moveTopLeft(FrameFittedInto(client.marginsAdded(frame), screen->availableGeometry())
-                           .marginsRemoved(frame)
-                           .topLeft());
+  const QMargins margins = ExpectedFrameMargins(AWindow);
+  QRect frame = AWindow.geometry().marginsAdded(margins);
+  frame.moveCenter(FormFrameGeometry(AOver).center());
+  MoveFrameTo(AWindow, FrameFittedInto(frame, AvailableAreaHolding(frame, AOver)).topLeft(),
+              margins);
+}
+
+namespace {
+
+// Runs its action, queued, once its window is exposed, and goes; goes with the window.
+class TWhenExposed : public QObject {
+ public:
+  TWhenExposed(QWidget& AWindow, std::function<void()> ADo)
+      : QObject(&AWindow), FWindow(AWindow), FDo(std::move(ADo)) {
+    AWindow.windowHandle()->installEventFilter(this);
   }
-  // move() places the frame's corner once the frame is known, the client's before.
-  AWindow.move(client.topLeft() - (AWindow.geometry().topLeft() - AWindow.pos()));
+
+ protected:
+  bool eventFilter(QObject* AWatched, QEvent* AEvent) override {
+    auto* window = static_cast<QWindow*>(AWatched);
+    if (AEvent->type() == QEvent::Expose && window->isExposed()) {
+      window->removeEventFilter(this);
+      QMetaObject::invokeMethod(&FWindow, std::move(FDo), Qt::QueuedConnection);
+      deleteLater();
+    }
+    return false;
+  }
+
+ private:
+  QWidget& FWindow;
+  std::function<void()> FDo;
+};
+
+}  // namespace
+
+void WhenPlaced(QWidget& AWindow, std::function<void()> ADo) {
+  const QWindow* window = AWindow.windowHandle();
+  if (!window || window->isExposed() || !AWindow.isVisible() || AWindow.isMinimized())
+    ADo();
+  else
+    new TWhenExposed(AWindow, std::move(ADo));
 }
 
 namespace {
@@ -98,14 +174,17 @@ void KeepCentredOnParent(QWidget& ADialog) {
 }
 
 QRect PlacedFrame(const TkqFormPlacement& APlacement, const QMargins& AFrame, const QRect& AArea) {
-  const QRect frame(APlacement.Left, APlacement.Top,
-                    APlacement.Width + AFrame.left() + AFrame.right(),
-                    APlacement.Height + AFrame.top() + AFrame.bottom());
-  return FrameFittedInto(frame, AArea);
+  return FrameFittedInto(StoredFrame(APlacement, AFrame), AArea);
 }
 
 void SaveFormPlacement(const QString& AFileName, const QString& ASection, const QWidget& AForm) {
-  const TkqFormPlacement placement = FormPlacementGet(AForm);
+  TkqFormPlacement placement = FormPlacementGet(AForm);
+  const QMargins margins = ExpectedFrameMargins(AForm);
+  const QRect frame = FrameOnScreen(placement, margins, AForm);
+  placement.Left = frame.left();
+  placement.Top = frame.top();
+  placement.Width = frame.width() - margins.left() - margins.right();
+  placement.Height = frame.height() - margins.top() - margins.bottom();
   TMemIniFile ini(AFileName);
   ini.WriteInteger(ASection, kWindowState, placement.WindowState);
   ini.WriteInteger(ASection, kTop, placement.Top);
@@ -127,14 +206,13 @@ void LoadFormPlacement(const QString& AFileName, const QString& ASection, QWidge
                                    ini.ReadInteger(ASection, kHeight, current.Height),
                                    ini.ReadInteger(ASection, kLeft, current.Left),
                                    ini.ReadInteger(ASection, kWidth, current.Width)};
-  const QMargins margins = FormFrameMargins(AForm);
-  const QRect bounds(stored.Left, stored.Top, stored.Width, stored.Height);
-  const QRect frame = PlacedFrame(stored, margins, AvailableArea(AForm, bounds));
+  const QMargins margins = ExpectedFrameMargins(AForm);
+  const QRect frame = FrameOnScreen(stored, margins, AForm);
   const Qt::WindowStates normal =
       AForm.windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized);
   AForm.setWindowState(normal);
   // The frame's corner: the window manager puts the title bar there, not above it.
   AForm.resize(frame.size().shrunkBy(margins));
-  AForm.move(frame.topLeft());
+  MoveFrameTo(AForm, frame.topLeft(), margins);
   if (stored.WindowState == kStateMaximised) AForm.setWindowState(normal | Qt::WindowMaximized);
 }

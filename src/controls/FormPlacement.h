@@ -1,12 +1,13 @@
 #pragma once
 
 // A window's placement (normal bounds and state) stored in a section of an INI file, and read
-// back onto the window so that its whole frame is on a screen; a dialog centred on its parent.
-// Main thread only.
+// back onto the window so that its whole frame is on a screen; a dialog centred on its parent;
+// waiting for the window manager to place a window. Main thread only.
 
 #include <QMargins>
 #include <QRect>
 #include <QString>
+#include <functional>
 
 class QWidget;
 
@@ -25,22 +26,40 @@ struct TkqFormPlacement {
 TkqFormPlacement FormPlacementGet(const QWidget& AForm);
 // The margins of the frame the window manager put around AForm; none before it was shown.
 QMargins FormFrameMargins(const QWidget& AForm);
+// AForm's frame on the screen: its client with FormFrameMargins around it.
+QRect FormFrameGeometry(const QWidget& AForm);
+// Moves AWindow so that its frame, AMargins around its client (its own or as expected), begins
+// at AFrameTopLeft: a window not made yet is moved by its frame's corner, which the window
+// manager keeps, a made one by its client.
+void MoveFrameTo(QWidget& AWindow, const QPoint& AFrameTopLeft, const QMargins& AMargins);
+// The margins AForm's frame has or will have: its own once framed, before that those of another
+// framed window on show (the window manager frames windows alike); none without a frame anywhere.
+QMargins ExpectedFrameMargins(const QWidget& AForm);
+// The available area of the screen that holds the most of AFrame; of AForm's screen when none
+// holds any of it.
+QRect AvailableAreaHolding(const QRect& AFrame, const QWidget& AForm);
 // The frame of a stored placement on the available screen area AArea: the stored size with
 // AFrame's margins around it, shrunk to fit AArea, then moved into it.
 QRect PlacedFrame(const TkqFormPlacement& APlacement, const QMargins& AFrame, const QRect& AArea);
 // AFrame shrunk to fit AArea, then moved into it.
 QRect FrameFittedInto(QRect AFrame, const QRect& AArea);
-// Moves the window AWindow, as it is about to show, to the centre of the window AOver, whole on
-// AOver's screen. The window manager frames both alike, so centred clients have centred frames.
+// Moves the window AWindow, as it is about to show, so that its frame is centred on the frame of
+// the window AOver, whole on the screen that holds the most of it.
 void CentreWindowOn(QWidget& AWindow, const QWidget& AOver);
+// Runs ADo once the window manager has placed AWindow: at once when the window is exposed, not
+// on show or minimised; else, queued, on its first exposure (a window manager maps a window
+// where it placed it). Dropped when AWindow goes first.
+void WhenPlaced(QWidget& AWindow, std::function<void()> ADo);
 // Keeps the dialog ADialog centred on its parent at the size it shows with: it may take that
 // size only as it shows, after the toolkit placed it.
 void KeepCentredOnParent(QWidget& ADialog);
 // Writes "WindowState", "Top", "Height", "Left" and "Width" to ASection of the INI file at
-// once; raises EFCreateError when the file cannot be written.
+// once, a frame that reaches off the screen as brought onto it (PlacedFrame); raises
+// EFCreateError when the file cannot be written.
 void SaveFormPlacement(const QString& AFileName, const QString& ASection, const QWidget& AForm);
 // Reads the five keys (each defaulting to the window's current value) and places the window's
-// frame inside the available screen (PlacedFrame), then makes the window maximised when stored
+// frame inside the available area of the screen that holds the most of it (PlacedFrame, with
+// the frame's expected margins), then makes the window maximised when stored
 // so and normal otherwise. A section without keys leaves the window alone: the window manager
 // places a window that has no place of its own.
 void LoadFormPlacement(const QString& AFileName, const QString& ASection, QWidget& AForm);

@@ -27,8 +27,11 @@ QByteArray ReadProcFile(const QString& APath) {
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// Two decimals in the user's number format, thousands not grouped.
 QString Megabytes(quint64 ABytes) {
-  return QLocale().toString(double(ABytes) / 1048576.0, 'f', 2);
+  QLocale locale;
+  locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
+  return locale.toString(double(ABytes) / 1048576.0, 'f', 2);
 }
 
 }  // namespace

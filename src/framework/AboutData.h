@@ -30,7 +30,8 @@ TkqMemoryFigures VirtualMemoryFromStatus(quint64 ALimit, const QByteArray& AStat
 // The figures of this computer and process.
 TkqMemoryFigures PhysicalMemory();
 TkqMemoryFigures VirtualMemory();
-// total + " MB (Free: " + free + " MB)", in MB with two decimals in the user's number format.
+// total + " MB (Free: " + free + " MB)", in MB with two decimals in the user's number format,
+// thousands not grouped.
 QString MemoryText(const TkqMemoryFigures& AFigures);
 
 // The program's identification, the system, the memory figures and the program and data

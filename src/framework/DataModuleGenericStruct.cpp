@@ -137,8 +137,10 @@ void TkqDataModuleGenericStruct::ModuleCreate_Done() {
   QMetaObject::invokeMethod(
       FModuleWindow.get(),
       [this] {
-        AfterAppRun_FrontForm();
-        AfterAppRun_Sequence();
+        WhenFrontFormPlaced([this] {
+          AfterAppRun_FrontForm();
+          AfterAppRun_Sequence();
+        });
       },
       Qt::QueuedConnection);
 }
@@ -227,6 +229,13 @@ void TkqDataModuleGenericStruct::LanguageCulture_LoadCurrent_GUI() {
 
 void TkqDataModuleGenericStruct::CreateFormFront_BeforeAppRun() {
   if (FWindowLayer) FWindowLayer->CreateFormFront_BeforeAppRun();
+}
+
+void TkqDataModuleGenericStruct::WhenFrontFormPlaced(std::function<void()> ADo) {
+  if (FWindowLayer)
+    FWindowLayer->WhenFrontFormPlaced(std::move(ADo));
+  else
+    ADo();
 }
 
 bool TkqDataModuleGenericStruct::FormFrontIsFrontBase() const {

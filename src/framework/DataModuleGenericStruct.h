@@ -57,7 +57,7 @@ class TkqDataModuleGenericStruct : public QObject {
   // the front window.
   virtual void ModuleCreate_Language();
   // Unless the program is to end: the application's name, and the after-run sequence queued
-  // for the event loop.
+  // for the event loop, to run once the front window is placed.
   virtual void ModuleCreate_Done();
   // Releases the module window (a queued after-run sequence is then dropped).
   virtual void ModuleDestroy_Fini();
@@ -160,6 +160,8 @@ class TkqDataModuleGenericStruct : public QObject {
   // --- Window hooks: nothing without windows ---
   // Creates (and unless hidden shows) the front window.
   virtual void CreateFormFront_BeforeAppRun();
+  // Runs ADo once the front window is placed; at once without windows.
+  virtual void WhenFrontFormPlaced(std::function<void()> ADo);
   // Whether a front window exists that offers the update history and the tip of the day.
   virtual bool FormFrontIsFrontBase() const;
   virtual void CreateFormCheckUpdates_BeforeAppRun();

@@ -5,6 +5,7 @@
 // the module before start-up. Main thread only; the module does not own it.
 
 #include <QString>
+#include <functional>
 
 class TkqWindowLayer {
  public:
@@ -15,6 +16,9 @@ class TkqWindowLayer {
   virtual void LanguageCulture_LoadCurrent_GUI() = 0;
   // Creates the front window as the application's main window; nothing in hide mode.
   virtual void CreateFormFront_BeforeAppRun() = 0;
+  // Runs ADo once the window manager has placed the front window on show (at once without one),
+  // so that the windows that open over it open where it is.
+  virtual void WhenFrontFormPlaced(std::function<void()> ADo) = 0;
   // The front window's delayed creation step, once the event loop runs.
   virtual void AfterAppRun_FrontForm() = 0;
   // Whether a front window exists that offers the update history and the tip of the day.

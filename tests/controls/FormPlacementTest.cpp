@@ -1,13 +1,16 @@
 // Tests of saving and loading window placements: the keys and their order, maximised and
-// minimised windows, the whole frame kept on the available screen and a section without keys.
-// Fixture: a temporary INI file.
+// minimised windows, the whole frame kept on the available screen both ways, a section without
+// keys, and what waits for the window manager to place a window. Fixture: a temporary INI file.
 
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QWidget>
+#include <QWindow>
+#include <memory>
 
 #include "controls/FormPlacement.h"
 #include "testutil/Files.h"
@@ -117,6 +120,64 @@ TEST_F(FormPlacementTest, LoadingPutsTheWindowInsideTheAvailableScreen) {
     LoadFormPlacement(File(), QStringLiteral("W"), window);
     EXPECT_EQ(window.geometry(), c.Expected) << c.Name;
   }
+}
+
+// What is saved is on the screen: a window the user left reaching off it is saved brought onto
+// it, as loading would bring it.
+TEST_F(FormPlacementTest, SavingBringsTheWindowOntoTheAvailableScreen) {
+  const QRect area = Available();
+  const struct {
+    const char* Name;
+    QRect Shown;
+    QRect Saved;
+  } cases[] = {
+      {"inside",
+       {area.left() + 10, area.top() + 20, 200, 100},
+       {area.left() + 10, area.top() + 20, 200, 100}},
+      {"its title bar above the screen",
+       {area.left() + 10, area.top() - 20, 200, 100},
+       {area.left() + 10, area.top(), 200, 100}},
+      {"reaching past the right and bottom",
+       {area.right() - 50, area.bottom() - 20, 200, 100},
+       {area.right() + 1 - 200, area.bottom() + 1 - 100, 200, 100}},
+  };
+  for (const auto& c : cases) {
+    QWidget window;
+    window.setGeometry(c.Shown);
+    SaveFormPlacement(File(), QStringLiteral("W"), window);
+    EXPECT_TRUE(QString::fromUtf8(ReadBytes(File()))
+                    .contains(QStringLiteral("Top=%1\r\nHeight=%2\r\nLeft=%3\r\nWidth=%4\r\n")
+                                  .arg(c.Saved.top())
+                                  .arg(c.Saved.height())
+                                  .arg(c.Saved.left())
+                                  .arg(c.Saved.width())))
+        << c.Name << ": " << ReadBytes(File()).toStdString();
+  }
+}
+
+// The window manager places a shown window before it is exposed: what waits for that place runs
+// after the exposure; at once for a window not on show; never for a window gone before.
+TEST_F(FormPlacementTest, WhatWaitsForAWindowsPlaceRunsOnceItIsExposed) {
+  QStringList ran;
+  QWidget hidden;
+  WhenPlaced(hidden, [&] { ran << QStringLiteral("hidden"); });
+  EXPECT_EQ(ran, QStringList(QStringLiteral("hidden")));
+
+  QWidget shown;
+  shown.show();
+  ASSERT_FALSE(shown.windowHandle()->isExposed());
+  WhenPlaced(shown, [&] { ran << QStringLiteral("shown"); });
+  auto gone = std::make_unique<QWidget>();
+  gone->show();
+  WhenPlaced(*gone, [&] { ran << QStringLiteral("gone"); });
+  gone.reset();
+  EXPECT_EQ(ran.size(), 1);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(ran, QStringList({QStringLiteral("hidden"), QStringLiteral("shown")}));
+
+  WhenPlaced(shown, [&] { ran << QStringLiteral("exposed"); });
+  EXPECT_EQ(ran.constLast(), QStringLiteral("exposed"));
 }
 
 TEST_F(FormPlacementTest, ASectionWithoutKeysLeavesTheWindowToTheWindowManager) {

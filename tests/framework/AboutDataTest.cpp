@@ -24,9 +24,30 @@ TEST(AboutDataTest, MemoryFiguresComeFromProcTexts) {
   EXPECT_EQ(limited.Free, (1ull << 30) - (256ull << 20));
   // No limit: the whole user address space.
   EXPECT_GT(VirtualMemoryFromStatus(0, "VmSize: 1 kB\n").Total, 1ull << 31);
-  QLocale::setDefault(QLocale::c());
-  EXPECT_EQ(MemoryText({3ull << 20, 1ull << 19}), "3.00 MB (Free: 0.50 MB)");
   EXPECT_GT(PhysicalMemory().Total, 0u);
+}
+
+// Two decimals in the user's number format, and no grouping of thousands.
+TEST(AboutDataTest, MemoryTextHasTwoDecimalsAndNoGrouping) {
+  const struct {
+    QLocale Locale;
+    const char* Small;
+    const char* Large;
+  } cases[] = {
+      {QLocale::c(), "3.00 MB (Free: 0.50 MB)", "24103.50 MB (Free: 18055.25 MB)"},
+      {QLocale(QLocale::English, QLocale::UnitedStates), "3.00 MB (Free: 0.50 MB)",
+       "24103.50 MB (Free: 18055.25 MB)"},
+      {QLocale(QLocale::German, QLocale::Germany), "3,00 MB (Free: 0,50 MB)",
+       "24103,50 MB (Free: 18055,25 MB)"},
+  };
+  const QLocale before;
+  for (const auto& c : cases) {
+    QLocale::setDefault(c.Locale);
+    EXPECT_EQ(MemoryText({3ull << 20, 1ull << 19}), c.Small) << c.Locale.name().toStdString();
+    EXPECT_EQ(MemoryText({(24103ull * 2 + 1) << 19, (18055ull * 4 + 1) << 18}), c.Large)
+        << c.Locale.name().toStdString();
+  }
+  QLocale::setDefault(before);
 }
 
 TEST(AboutDataTest, RowsNameTheProgramTheSystemAndTheFolders) {

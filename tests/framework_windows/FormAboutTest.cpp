@@ -132,6 +132,13 @@ TEST_F(FormAboutTest, TheLogoIsTheProgramsIconAndEscOrCloseEndTheBox) {
   EXPECT_EQ(windows_.FormAbout(), nullptr);
 }
 
+TEST_F(FormAboutTest, TheTitleBarOffersTheSystemMenuMaximiseAndCloseOnly) {
+  const Qt::WindowFlags flags = Open().windowFlags();
+  EXPECT_TRUE(flags.testFlags(Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
+                              Qt::WindowCloseButtonHint));
+  EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
+}
+
 TEST_F(FormAboutTest, CollectingWritesTheDataAndCopiesTheSettingsAndTheLog) {
   WriteBytes(kqAppDirConfig + "options.ini", "[ProgramOptions.General]\n");
   QDir().mkpath(kqAppDirLogs + "misc");

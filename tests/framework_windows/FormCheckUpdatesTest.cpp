@@ -1,13 +1,16 @@
 // Tests of the update-history and help windows: the history page loaded once with the program's
 // identification, the time of the check stored even when the site never answers, the refused
-// close during the wait, the update settings, and links kept in or offered outside. Fixture:
-// WindowsTest with a web server on 127.0.0.1.
+// close during the wait, the update settings, links kept in or offered outside, and places in a
+// page in the history. Fixture: WindowsTest with a web server on 127.0.0.1.
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QPointer>
+#include <QScrollBar>
 #include <QSpinBox>
+#include <QTest>
+#include <QTextBrowser>
 #include <QTimer>
 
 #include "TestAnswers.h"
@@ -131,6 +134,49 @@ TEST_F(FormCheckUpdatesTest, HelpLinksStayInsideOrAreOfferedToTheDesktop) {
   form.findChild<QAction*>("btnPrior")->trigger();
   ASSERT_TRUE(viewer->Bonus_WaitUntilReady(2000));
   EXPECT_TRUE(viewer->Path().endsWith("help/index.html"));
+}
+
+// A link to a place in the same page scrolls there and enters the history as a browser's own do:
+// Back returns to where the page was, Forward to the place again, without loading the page.
+TEST_F(FormCheckUpdatesTest, PlacesInTheHelpPageEnterItsHistory) {
+  QByteArray page = "<html><body><p><a href=\"#end\">to the end</a></p>";
+  for (int i = 0; i < 200; ++i) page += "<p>Line " + QByteArray::number(i) + "</p>";
+  program_.Write("help/index.html", page + "<p><a name=\"end\">The end</a></p></body></html>");
+  windows_.CreateFormCheckHelp_AfterAppRun();
+  auto& form = *static_cast<TkqFormCheckHelp*>(windows_.FormCheckHelp());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return PageText(form).contains("The end"); }, 5000));
+  ProcessMessages();
+  TkqdvViewerIE& viewer = *form.Viewer();
+  QTextBrowser& browser = *viewer.WebBrowser();
+  QScrollBar& bar = *browser.verticalScrollBar();
+  QAction& back = *form.findChild<QAction*>("btnPrior");
+  QAction& forward = *form.findChild<QAction*>("btnNext");
+  ASSERT_EQ(bar.value(), 0);
+  EXPECT_FALSE(back.isEnabled());
+
+  QTextCursor link = browser.document()->find("to the end");
+  link.setPosition(link.selectionStart() + 2);
+  QTest::mouseClick(browser.viewport(), Qt::LeftButton, {}, browser.cursorRect(link).center());
+  ProcessMessages();
+  const int atEnd = bar.value();
+  EXPECT_GT(atEnd, 0);
+  EXPECT_TRUE(viewer.Path().endsWith("help/index.html#end")) << viewer.Path().toStdString();
+  EXPECT_TRUE(back.isEnabled());
+  EXPECT_FALSE(forward.isEnabled());
+
+  back.trigger();
+  ProcessMessages();
+  EXPECT_EQ(bar.value(), 0);
+  EXPECT_TRUE(viewer.Path().endsWith("help/index.html")) << viewer.Path().toStdString();
+  EXPECT_FALSE(back.isEnabled());
+  EXPECT_TRUE(forward.isEnabled());
+
+  forward.trigger();
+  ProcessMessages();
+  EXPECT_EQ(bar.value(), atEnd);
+  EXPECT_TRUE(back.isEnabled());
+  EXPECT_FALSE(forward.isEnabled());
 }
 
 }  // namespace

@@ -53,6 +53,12 @@ TEST_F(FormTipOfDayTest, TipsShowAsPagesWithPlaceholdersAndTheButtonsFollow) {
   EXPECT_FALSE(Enabled(form, "btnNext"));
 }
 
+TEST_F(FormTipOfDayTest, TheTitleBarOffersTheSystemMenuAndCloseOnly) {
+  const Qt::WindowFlags flags = Open().windowFlags();
+  EXPECT_TRUE(flags.testFlags(Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint));
+  EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+}
+
 TEST_F(FormTipOfDayTest, WithoutTipFilesTheViewStaysEmptyAndTheButtonsOff) {
   QFile::remove(kqAppDirTips + "en-us.txt");
   TkqFormTipOfDay& form = Open();

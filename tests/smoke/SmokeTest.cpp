@@ -2,7 +2,9 @@
 // main window, which is saved as a picture and closed through its menu; the Help menu opens the
 // about box and the help window; the demo project's batch runs from its shortcut; under a window
 // manager (openbox) a first start's windows are placed whole on the screen and Esc closes them,
-// and a project is built with keys alone and saved; a second copy brings the first to the front.
+// the windows that open at start wait for the main window's place (openbox held meanwhile) and
+// open centred on it, and a project is built with keys alone and saved; a second copy brings the
+// first to the front.
 // Fixture: a temporary home folder; xdotool finds windows and types keys, xwininfo tells their
 // stacking order, and the test's own X connection asks windows to close.
 
@@ -16,14 +18,17 @@
 #include <QPixmap>
 #include <QProcess>
 #include <QScreen>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 
 #include "testutil/Files.h"
+#include "testutil/QtPrint.h"
 #include "testutil/Screenshots.h"
 
 namespace {
@@ -42,12 +47,16 @@ class SmokeTest : public testing::Test {
     env_ = env;
   }
 
-  // Options that keep the tip of the day from showing at start.
-  void NoTips() const {
-    const QString config = home_.path() + "/Documents/Kestrune/Tarvex 3/config/";
-    QDir().mkpath(config);
-    WriteBytes(config + "options.ini", "[ProgramOptions.Miscellaneous]\nStartupShowTips=0\n");
+  QString OptionsPath() const {
+    return home_.path() + "/Documents/Kestrune/Tarvex 3/config/options.ini";
   }
+  // The options file the program starts with.
+  void WriteOptions(const QByteArray& AText) const {
+    QDir().mkpath(QFileInfo(OptionsPath()).path());
+    WriteBytes(OptionsPath(), AText);
+  }
+  // Options that keep the tip of the day from showing at start.
+  void NoTips() const { WriteOptions("[ProgramOptions.Miscellaneous]\nStartupShowTips=0\n"); }
 
   // Starts a copy of the program.
   void Start(QProcess& AProcess, const QStringList& AParams = {}) const {
@@ -153,17 +162,32 @@ class SmokeTest : public testing::Test {
 
   // Starts openbox and waits until it has taken the screen over (a window mapped meanwhile may
   // stay unmanaged and unseen): it names itself on the root window, where the name a manager
-  // that ran before left behind is removed first.
+  // that ran before left behind is removed first, and then frames a window of the test. That
+  // window is mapped again at each look: openbox may leave a request it has read unanswered
+  // until the next one comes.
   void StartWindowManager(QProcess& AWindowManager) const {
     xcb_connection_t* connection = Connection();
     ASSERT_TRUE(connection);
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-    xcb_delete_property(connection, root, Atom(connection, "_NET_SUPPORTING_WM_CHECK"));
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    xcb_delete_property(connection, screen->root, Atom(connection, "_NET_SUPPORTING_WM_CHECK"));
     xcb_flush(connection);
     AWindowManager.setProcessEnvironment(env_);
     AWindowManager.start(QStringLiteral("openbox"), {});
     ASSERT_TRUE(AWindowManager.waitForStarted());
     ASSERT_TRUE(QTest::qWaitFor([] { return WindowManagerCheck() != 0; }, 20000));
+    const xcb_window_t probe = xcb_generate_id(connection);
+    xcb_create_window(connection, XCB_COPY_FROM_PARENT, probe, screen->root, 0, 0, 10, 10, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
+    const bool framed = QTest::qWaitFor(
+        [&] {
+          xcb_map_window(connection, probe);
+          xcb_flush(connection);
+          return Property(QString::number(probe), "_NET_FRAME_EXTENTS", 4).size() == 4;
+        },
+        20000);
+    xcb_destroy_window(connection, probe);
+    xcb_flush(connection);
+    ASSERT_TRUE(framed) << "openbox frames no window";
   }
   // Openbox, then the program under it; the main window of its new project, waited for (empty
   // when it did not come).
@@ -214,6 +238,20 @@ class SmokeTest : public testing::Test {
     return client.adjusted(-int(extents[0]), -int(extents[2]), int(extents[1]), int(extents[3]));
   }
 
+  // The title bar the window AId asks the window manager for (its Motif hints): which of the
+  // system menu, minimise, maximise and close it names. Openbox draws its own buttons whatever a
+  // window asks, other window managers follow the hints.
+  static QStringList TitleBarAskedFor(const QString& AId) {
+    const QList<quint32> hints = Property(AId, "_MOTIF_WM_HINTS", 3);  // flags functions decor
+    if (hints.size() < 3 || (hints[0] & 3u) != 3u) return {"all"};
+    QStringList asked;
+    if (hints[2] & 0x10u) asked << "menu";
+    if ((hints[1] & 0x08u) || (hints[2] & 0x20u)) asked << "minimise";
+    if ((hints[1] & 0x10u) || (hints[2] & 0x40u)) asked << "maximise";
+    if (hints[1] & 0x20u) asked << "close";
+    return asked;
+  }
+
   // Whether the window asked to be shown where it is ("user specified location" of its
   // WM_NORMAL_HINTS): the window manager then keeps it there rather than placing it.
   static bool AsksForItsPosition(const QString& AId) {
@@ -262,9 +300,104 @@ class SmokeTest : public testing::Test {
     return {};
   }
 
-  QString Options() const {
-    return QString::fromUtf8(
-        ReadBytes(home_.path() + "/Documents/Kestrune/Tarvex 3/config/options.ini"));
+  QString Options() const { return QString::fromUtf8(ReadBytes(OptionsPath())); }
+
+  // A window's frame as the options file stores it: its corner, and its client's size with the
+  // frame's margins AMargins (width and height of the frame beyond the client) added.
+  QRect StoredFrame(const QString& ASection, const QSize& AMargins) const {
+    const QSettings ini(OptionsPath(), QSettings::IniFormat);
+    const auto value = [&](const char* AKey) {
+      return ini.value(ASection + '/' + AKey, -1).toInt();
+    };
+    return {value("Left"), value("Top"), value("Width") + AMargins.width(),
+            value("Height") + AMargins.height()};
+  }
+
+  // Starts the program under openbox, which is held meanwhile as a busy window manager is: the
+  // program's windows are made before the main window is placed. Openbox goes on once the
+  // program has made the window whose title matches ASubWindow, or has had the time to. Returns
+  // the main window, once visible.
+  QString StartWhileTheWindowManagerIsBusy(QProcess& AWindowManager, QProcess& AProgram,
+                                           const QString& ASubWindow) const {
+    StartWindowManager(AWindowManager);
+    if (HasFatalFailure()) return {};
+    const auto pid = pid_t(AWindowManager.processId());
+    ::kill(pid, SIGSTOP);
+    Start(AProgram);
+    const QString program = QString::number(AProgram.processId());
+    const auto made = [&](const QString& ATitle) {
+      return !XDoTool({"search", "--all", "--pid", program, "--name", ATitle}).isEmpty();
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return made("^Tarvex 3.2.3 - "); }, 20000))
+        << AProgram.readAll().toStdString();
+    // A program that waits for its main window to be placed makes no other window meanwhile.
+    static_cast<void>(QTest::qWaitFor([&] { return made(ASubWindow); }, 2000));
+    ::kill(pid, SIGCONT);
+    return WaitForWindowNamed(AProgram.processId(), "Tarvex 3.2.3 - new project");
+  }
+
+  // The frame of the window AId, whole on the screen and centred on the frame of the window
+  // AOver as far as the screen lets it, within a few pixels; waited for while the window
+  // manager places them. Returns that frame.
+  static QRect ExpectCentredOnScreen(const QString& AId, const QString& AOver, const char* AName) {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QRect frame, over, centred;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+          frame = FrameOf(AId);
+          over = FrameOf(AOver);
+          centred = frame;
+          centred.moveCenter(over.center());
+          centred.moveLeft(std::max(screen.left(),
+                                    std::min(centred.left(), screen.right() + 1 - frame.width())));
+          centred.moveTop(std::max(screen.top(),
+                                   std::min(centred.top(), screen.bottom() + 1 - frame.height())));
+          return frame.isValid() && screen.contains(frame) &&
+                 (frame.topLeft() - centred.topLeft()).manhattanLength() <= 4;
+        },
+        5000))
+        << AName << " is at " << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+        << frame.height() << ", centred it would be at " << centred.x() << "," << centred.y()
+        << "; the main window at " << over.x() << "," << over.y() << " " << over.width() << "x"
+        << over.height();
+    return frame;
+  }
+
+  // Asks the window AId of process APid to close until it has (a window busy loading a page
+  // refuses to) and waits for it to go.
+  static bool CloseWindow(qint64 APid, const QString& AId) {
+    return QTest::qWaitFor(
+        [&] {
+          RequestClose(AId);
+          QTest::qWait(250);
+          return !VisibleWindows(APid).contains(AId);
+        },
+        20000);
+  }
+
+  // A window that opens at start: once the main window is placed it opens centred on it and
+  // whole on the screen, and is stored there when the program ends through its menu.
+  void ExpectOpensCentredAndIsStoredOnScreen(QProcess& AWindowManager, const QString& ATitle,
+                                             const QString& ASection) {
+    QProcess brindle;
+    const QString front = StartWhileTheWindowManagerIsBusy(AWindowManager, brindle, "^" + ATitle);
+    ASSERT_FALSE(front.isEmpty());
+    const qint64 pid = brindle.processId();
+    const QString opened = WaitForWindowNamed(pid, ATitle);
+    ASSERT_FALSE(opened.isEmpty()) << ATitle.toStdString() << " did not open";
+    const QRect frame = ExpectCentredOnScreen(opened, front, qPrintable(ATitle));
+    const QList<quint32> extents = Property(opened, "_NET_FRAME_EXTENTS", 4);
+    ASSERT_EQ(extents.size(), 4);
+    const QSize margins(int(extents[0] + extents[1]), int(extents[2] + extents[3]));
+    ASSERT_TRUE(CloseWindow(pid, opened)) << ATitle.toStdString() << " did not close";
+    ExitThroughFileMenu(brindle, front);
+    StopWindowManager(AWindowManager);
+
+    const QRect stored = StoredFrame(ASection, margins);
+    EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(stored))
+        << ASection.toStdString() << " is stored at " << stored.x() << "," << stored.y() << " "
+        << stored.width() << "x" << stored.height();
+    EXPECT_EQ(stored.topLeft(), frame.topLeft()) << ASection.toStdString();
   }
 
   QTemporaryDir home_;
@@ -450,7 +583,8 @@ TEST_F(SmokeTest, AProjectBuiltWithKeysAloneIsSavedAsTyped) {
 }
 
 // A first start: the window manager places the main window, and the tip of the day and the
-// about box open over it, each whole on the screen; Esc closes the tip and the about box.
+// about box open over it, each whole on the screen, asking for the title bar buttons they
+// offer; Esc closes the tip and the about box.
 TEST_F(SmokeTest, AtAFirstStartEveryWindowIsWhollyOnScreenAndEscClosesTheSubWindows) {
   QProcess windowManager;
   QProcess brindle;
@@ -475,7 +609,7 @@ TEST_F(SmokeTest, AtAFirstStartEveryWindowIsWhollyOnScreenAndEscClosesTheSubWind
   };
   onScreen(front, "the main window", false);
   onScreen(tip, "the tip of the day", true);
-
+  EXPECT_EQ(TitleBarAskedFor(tip), QStringList({"menu", "close"}));
   XDoTool({"windowactivate", "--sync", tip});
   XDoTool({"key", "Escape"});
   EXPECT_TRUE(QTest::qWaitFor([&] { return !VisibleWindows(pid).contains(tip); }, 20000))
@@ -487,6 +621,7 @@ TEST_F(SmokeTest, AtAFirstStartEveryWindowIsWhollyOnScreenAndEscClosesTheSubWind
   const QString about = WaitForWindowNamed(pid, "About");
   ASSERT_FALSE(about.isEmpty()) << "the about box did not open";
   onScreen(about, "the about box", true);
+  EXPECT_EQ(TitleBarAskedFor(about), QStringList({"menu", "maximise", "close"}));
   XDoTool({"windowactivate", "--sync", about});
   XDoTool({"key", "Escape"});
   EXPECT_TRUE(QTest::qWaitFor([&] { return VisibleWindows(pid) == QStringList{front}; }, 20000))
@@ -494,6 +629,24 @@ TEST_F(SmokeTest, AtAFirstStartEveryWindowIsWhollyOnScreenAndEscClosesTheSubWind
 
   ExitThroughFileMenu(brindle, front);
   StopWindowManager(windowManager);
+}
+
+// A first start under a busy window manager: the tip of the day waits for the main window to be
+// placed, opens centred on it, and is stored where it was.
+TEST_F(SmokeTest, AtAFirstStartTheTipOpensCentredOnThePlacedMainWindow) {
+  QProcess windowManager;
+  ExpectOpensCentredAndIsStoredOnScreen(windowManager, "Tip of the day", "kqFormTipOfDay");
+}
+
+// The update check due, with the main window stored at the screen's top edge: the update window
+// opens over the placed main window with its title bar on the screen, and is stored so.
+TEST_F(SmokeTest, ADueUpdateCheckOpensOnScreenOverAMainWindowAtTheTopEdge) {
+  WriteOptions(
+      "[ProgramOptions.Miscellaneous]\nStartupShowTips=0\nCheckUpdatesLast=long ago\n"
+      "[FormFront]\nWindowState=0\nTop=0\nHeight=500\nLeft=100\nWidth=800\n");
+  QProcess windowManager;
+  ExpectOpensCentredAndIsStoredOnScreen(windowManager, "Checking for updates...",
+                                        "kqFormCheckUpdates");
 }
 
 // Under a window manager, with the main window away from the screen's corner: the about box and

@@ -40,11 +40,14 @@ class FormFrontTest : public AppWindowsTest {
   QAction* Action(const char* AName) const {
     return Front().findChild<QAction*>(QString::fromLatin1(AName));
   }
-  // The main window shown and active, as a user sees it.
+  // The main window shown and active, as a user sees it: on show, with the start-up steps that
+  // wait for its place done.
   void ShowActive() const {
     Front().show();
     QApplication::setActiveWindow(&Front());
     ASSERT_TRUE(QTest::qWaitForWindowActive(&Front()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Front()));
+    ProcessMessages();
   }
   QTabWidget& Pages() const { return *Front().findChild<QTabWidget*>("pgMain"); }
   QTreeWidget& List() const {

@@ -271,6 +271,13 @@ void TkqDataModuleWindows::CreateFormFront_BeforeAppRun() {
     CreateFormAsMain(&FFormFront, FFormFrontClass, nullptr);
 }
 
+void TkqDataModuleWindows::WhenFrontFormPlaced(std::function<void()> ADo) {
+  if (FFormFront)
+    WhenPlaced(*FFormFront, std::move(ADo));
+  else
+    ADo();
+}
+
 void TkqDataModuleWindows::AfterAppRun_FrontForm() {
   if (FFormFront) FFormFront->OwnCreatePostDelayed();
 }

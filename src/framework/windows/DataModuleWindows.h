@@ -135,6 +135,7 @@ class TkqDataModuleWindows : public QObject, public TkqWindowLayer {
   void LanguageCulture_SetNativeOnce_GUI() override;
   void LanguageCulture_LoadCurrent_GUI() override;
   void CreateFormFront_BeforeAppRun() override;
+  void WhenFrontFormPlaced(std::function<void()> ADo) override;
   void AfterAppRun_FrontForm() override;
   bool FormFrontIsFrontBase() const override;
   void CreateFormCheckUpdates_BeforeAppRun() override;

@@ -119,11 +119,65 @@ void TkqdvViewerIE::ViewerOpen() {
 
 void TkqdvViewerIE::LinkClicked(const QUrl& ALink) {
   const QUrl url = FCurrentUrl.resolved(ALink);
-  if (SameDocument(url, FCurrentUrl) && url.hasFragment()) {
-    FWebBrowser->scrollToAnchor(url.fragment());
+  if (SameDocument(url, FCurrentUrl) && url.hasFragment())
+    GoToPlace(url);
+  else
+    Navigate(url, {}, 0);
+}
+
+void TkqdvViewerIE::GoToPlace(const QUrl& AUrl) {
+  RememberScroll();
+  FCurrentUrl = AUrl;
+  AddToHistory(AUrl);
+  ShowPlace();
+  PlaceChanged();
+}
+
+void TkqdvViewerIE::Step(int AHistoryStep) {
+  const QUrl url = FHistory[FHistoryIndex + AHistoryStep].Url;
+  if (!SameDocument(url, FCurrentUrl)) {
+    Navigate(url, {}, AHistoryStep);
     return;
   }
-  Navigate(url, {}, 0);
+  RememberScroll();
+  FHistoryIndex += AHistoryStep;
+  FCurrentUrl = url;
+  ShowPlace();
+  PlaceChanged();
+}
+
+TkqdvViewerIE::THistoryEntry* TkqdvViewerIE::CurrentEntry() {
+  const bool shown = FHistoryIndex >= 0 && FHistory[FHistoryIndex].Url == FCurrentUrl;
+  return shown ? &FHistory[FHistoryIndex] : nullptr;
+}
+
+void TkqdvViewerIE::AddToHistory(const QUrl& AUrl) {
+  // The shown entry visited again is shown from its start, or its place.
+  if (FHistoryIndex < 0 || FHistory[FHistoryIndex].Url != AUrl) {
+    FHistory.resize(FHistoryIndex + 1);
+    FHistory.append({AUrl});
+    FHistoryIndex = int(FHistory.size()) - 1;
+  }
+  FHistory[FHistoryIndex].Scroll = -1;
+}
+
+void TkqdvViewerIE::RememberScroll() {
+  if (THistoryEntry* entry = CurrentEntry(); entry && FWebBrowser)
+    entry->Scroll = FWebBrowser->verticalScrollBar()->value();
+}
+
+void TkqdvViewerIE::ShowPlace() {
+  if (!FWebBrowser) return;
+  if (const THistoryEntry* entry = CurrentEntry(); entry && entry->Scroll >= 0)
+    FWebBrowser->verticalScrollBar()->setValue(entry->Scroll);
+  else if (FCurrentUrl.hasFragment())
+    FWebBrowser->scrollToAnchor(FCurrentUrl.fragment());
+}
+
+void TkqdvViewerIE::PlaceChanged() {
+  FPath = FCurrentUrl.toString();
+  SetHistoryState();
+  SignalStateChange(scViewerPath);
 }
 
 void TkqdvViewerIE::Navigate(const QUrl& AUrl, const QByteArray& APostData, int AHistoryStep) {
@@ -179,28 +233,23 @@ void TkqdvViewerIE::ReplyFinished(QNetworkReply* AReply, int AHistoryStep) {
 }
 
 void TkqdvViewerIE::ShowLoaded(const QUrl& AUrl, const QString& AHtml, int AHistoryStep) {
+  RememberScroll();
   FSource = AHtml;
   FCurrentUrl = AUrl;
   if (FWebBrowser) {
     FWebBrowser->SetBaseUrl(AUrl);
     FWebBrowser->setHtml(AHtml);
-    if (AUrl.hasFragment()) FWebBrowser->scrollToAnchor(AUrl.fragment());
   }
-  if (AHistoryStep != 0) {
+  if (AHistoryStep != 0)
     FHistoryIndex += AHistoryStep;
-  } else if (AUrl.toString() != kAboutBlank &&
-             (FHistoryIndex < 0 || FHistory[FHistoryIndex] != AUrl)) {
-    FHistory.resize(FHistoryIndex + 1);
-    FHistory.append(AUrl);
-    FHistoryIndex = int(FHistory.size()) - 1;
-  }
-  SetHistoryState();
-  FPath = AUrl.toString();
+  else if (AUrl.toString() != kAboutBlank)
+    AddToHistory(AUrl);
+  ShowPlace();
   FReadyState = rsComplete;
   FDocumentCompleteCount = 1;
   FProgressCur = FProgressMax = 0;
   SignalStateChange(scViewerProgress);
-  SignalStateChange(scViewerPath);
+  PlaceChanged();
   emit DocumentComplete();
 }
 
@@ -270,11 +319,11 @@ void TkqdvViewerIE::Refresh() {
 }
 
 void TkqdvViewerIE::Next() {
-  if (FCanDoNext) Navigate(FHistory[FHistoryIndex + 1], {}, 1);
+  if (FCanDoNext) Step(1);
 }
 
 void TkqdvViewerIE::Prior() {
-  if (FCanDoPrior) Navigate(FHistory[FHistoryIndex - 1], {}, -1);
+  if (FCanDoPrior) Step(-1);
 }
 
 void TkqdvViewerIE::ScrollBy(int ADy) {

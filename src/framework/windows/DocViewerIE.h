@@ -2,7 +2,8 @@
 
 // TkqdvViewerIE: the web viewer of the document viewer host. Its control, TkqdvWebBrowser, is
 // a text browser that loads pages through a network access manager without cache, keeps its
-// own back/forward history and asks the host before every navigation. Main thread only; the
+// own back/forward history (places in a page too, each with where it was scrolled to) and asks
+// the host before every navigation to another page. Main thread only; the
 // viewer owns its control (the container frees it first when the container goes first) and its
 // network access manager.
 
@@ -83,9 +84,30 @@ class TkqdvViewerIE : public TkqdvViewer {
   void DocumentComplete();
 
  private:
+  // A page or a place in it that the history holds, and where it was scrolled to when left (-1:
+  // not left yet).
+  struct THistoryEntry {
+    QUrl Url;
+    int Scroll = -1;
+  };
+
   // Asks the host, then loads AUrl; AHistoryStep is 0 for a new entry, -1 or 1 for back or
   // forward.
   void Navigate(const QUrl& AUrl, const QByteArray& APostData, int AHistoryStep);
+  // Back or forward by AHistoryStep: within the shown page only scrolled, else loaded.
+  void Step(int AHistoryStep);
+  // Scrolls to AUrl's place in the shown page and enters it in the history.
+  void GoToPlace(const QUrl& AUrl);
+  // The history's entry of the shown page or place; nullptr when it has none.
+  THistoryEntry* CurrentEntry();
+  // A new entry after the shown one, or the shown one visited again.
+  void AddToHistory(const QUrl& AUrl);
+  // Notes where the shown entry is scrolled to, as it is left.
+  void RememberScroll();
+  // Scrolls to where the shown entry was left, else to its place.
+  void ShowPlace();
+  // The shown place changed: the path, the history buttons, the host told.
+  void PlaceChanged();
   void Load(const QUrl& AUrl, const QByteArray& APostData, int AHistoryStep);
   void ReplyFinished(QNetworkReply* AReply, int AHistoryStep);
   void ShowLoaded(const QUrl& AUrl, const QString& AHtml, int AHistoryStep);
@@ -104,7 +126,7 @@ class TkqdvViewerIE : public TkqdvViewer {
   TReadyState FReadyState = rsUninitialized;
   QString FSource;
   QUrl FCurrentUrl;
-  QList<QUrl> FHistory;
+  QList<THistoryEntry> FHistory;
   int FHistoryIndex = -1;
 };
 

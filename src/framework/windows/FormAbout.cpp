@@ -85,6 +85,7 @@ QString AboutCreditsText() {
 void TkqFormAbout::BuildForm() {
   setObjectName(QStringLiteral("kqFormAbout"));
   setWindowTitle(QStringLiteral("About"));
+  SetTitleBarButtons(Qt::WindowMaximizeButtonHint);
   setMinimumSize(380, 285);
   resize(860, 560);
 

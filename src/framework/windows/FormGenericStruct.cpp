@@ -56,13 +56,15 @@ void TkqFormGenericStruct::FitIntoScreen() {
   const QWidget* main = MainForm();
   const QScreen* at = main && main != this ? main->screen() : screen();
   if (!at || isMaximized() || isFullScreen()) return;
-  // Before the window manager has framed this window its frame is taken to be the main window's.
-  const QMargins own = FormFrameMargins(*this);
-  const QMargins frame = !own.isNull() || !main ? own : FormFrameMargins(*main);
-  const QSize room = at->availableGeometry().size().shrunkBy(frame);
+  const QSize room = at->availableGeometry().size().shrunkBy(ExpectedFrameMargins(*this));
   if (size().boundedTo(room) == size()) return;
   setMinimumSize(minimumSize().boundedTo(room));
   resize(size().boundedTo(room));
+}
+
+void TkqFormGenericStruct::SetTitleBarButtons(Qt::WindowFlags AButtons) {
+  setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowCloseButtonHint | AButtons);
 }
 
 TkqStatusBar* TkqFormGenericStruct::AddStatusBar(const QString& AName,
@@ -120,7 +122,7 @@ void TkqFormGenericStruct::UpdateVisuals() {
   QScreen* screen = main ? main->screen() : QGuiApplication::primaryScreen();
   if (!screen) return;
   const QRect area = screen->availableGeometry();
-  const QRect frame = frameGeometry();
+  const QRect frame = FormFrameGeometry(*this);
   if (area.contains(frame)) return;
   move(pos() + area.center() - frame.center());
 }
@@ -154,10 +156,9 @@ void TkqFormGenericStruct::moveEvent(QMoveEvent* AEvent) {
   QMainWindow::moveEvent(AEvent);
   if (!FFramePending || FormFrameMargins(*this).isNull() || isMaximized() || isFullScreen()) return;
   FFramePending = false;
-  const QRect frame = frameGeometry();
-  const QScreen* at = screen();
-  const QRect fitted = at ? FrameFittedInto(frame, at->availableGeometry()) : frame;
+  const QRect frame = FormFrameGeometry(*this);
+  const QRect fitted = FrameFittedInto(frame, AvailableAreaHolding(frame, *this));
   if (fitted == frame) return;
   resize(size() - frame.size() + fitted.size());
-  move(fitted.topLeft());
+  MoveFrameTo(*this, fitted.topLeft(), FormFrameMargins(*this));
 }

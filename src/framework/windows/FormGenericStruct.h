@@ -73,6 +73,9 @@ class TkqFormGenericStruct : public QMainWindow {
   void FitMinimumToControls();
   // The window, frame included, no larger than its screen's available area.
   void FitIntoScreen();
+  // The title bar offers the system menu, the close button and of AButtons (the minimise and
+  // maximise buttons) only those given; before the window shows.
+  void SetTitleBarButtons(Qt::WindowFlags AButtons);
 
  protected:
   // Keys no control took: Esc closes a sub window and Enter presses its default button, as in a

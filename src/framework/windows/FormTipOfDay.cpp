@@ -42,6 +42,7 @@ TkqFormTipOfDay::~TkqFormTipOfDay() {
 void TkqFormTipOfDay::BuildForm() {
   setObjectName(QStringLiteral("kqFormTipOfDay"));
   setWindowTitle(QStringLiteral("Tip of the day"));
+  SetTitleBarButtons({});
   setMinimumSize(240, 210);
   resize(460, 300);
 
