@@ -137,15 +137,13 @@ TEST_F(BatchE2eTest, TheTextReplacerAppliesTheGridsOfItsStoredCombination) {
 TEST_F(BatchE2eTest, AUsersFileUnderAPropertyFilesNameSurvivesTheBatch) {
   const QByteArray mine = "[EscapeSequenceSupport]\r\nEnableSimpleReplace=no\r\n";
   WriteTree(Data("temp/"), "prop1.val", mine);
-  const QByteArray conf = Hex(CombinationList({Combination(
-      "a.txt", "kestrune_TextReplacer",
-      {{"Simple", GridPersisted({"CASE_SENSITIVE", "MATCH", "REPLACE"}, {{"False", ".", R"(\t)"}})},
-       {"General", U8("[EscapeSequenceSupport]\r\nEnableSimpleReplace=yes\r\n")}})}));
-  const QString project =
-      WriteProject("prop.tvx",
-                   "InputDirPath=?($AppDirData)?temp/input/\r\nWorkDirPath=?($AppDirData)?temp/"
-                   "work/\r\nDeleteWorkDirFiles=1\r\nModulesConf=" +
-                       conf + "\r\n");
+  const QString project = WriteFoldersProject(
+      "prop.tvx",
+      {Combination("a.txt", "kestrune_TextReplacer",
+                   {{"Simple", GridPersisted({"CASE_SENSITIVE", "MATCH", "REPLACE"},
+                                             {{"False", ".", R"(\t)"}})},
+                    {"General", U8("[EscapeSequenceSupport]\r\nEnableSimpleReplace=yes\r\n")}})},
+      {}, true);
   const RunResult result = Run({":" + project, "-hide"});
   ASSERT_EQ(result.ExitCode, 0) << result.Output.data() << ProgramLog().toStdString();
 
