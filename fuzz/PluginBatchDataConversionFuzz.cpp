@@ -2,7 +2,6 @@
 // kind, the source and a grid's ignore-rows level, the rest is the stream. Its conversion into
 // batch data, and the push of that batch data into the plug-in, each give a result or a read
 // error; nothing else.
-#include <QFile>
 #include <cstdlib>
 
 #include "FuzzSupport.h"
@@ -38,11 +37,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AData, size_t ASize) {
   }
   if (batch->Position() != 0) std::abort();
 
-  QStringList tempFiles;
+  QList<TkqMadeFile> tempFiles;
   try {
     SetPluginWorkData(*lib, name, *batch, &tempFiles);
   } catch (const EReadError&) {
   }
-  for (const QString& path : tempFiles) QFile::remove(path);
+  for (const TkqMadeFile& file : tempFiles) RemoveMadeFile(file);
   return 0;
 }

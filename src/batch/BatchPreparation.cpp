@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <QFile>
-#include <QFileInfo>
 #include <QSet>
 #include <cerrno>
 #include <utility>
@@ -460,17 +459,35 @@ void TBatchEngine::RemoveLeftover(const TkqSealedWalkEntry& AEntry) {
 
 // ---- Clean-up ----------------------------------------------------------------------------
 
+namespace {
+
+// Deletes the property file AFile while its name still holds it; a name that holds another entry
+// is left alone. What stays has a line in the program log, from ASender.
+void RemovePropertyFile(const TkqLogSender& ASender, const TkqMadeFile& AFile) {
+  if (RemoveMadeFile(AFile) || errno == ENOENT || !kqLoggingProgram) return;
+  const int error = errno;
+  const QString message = error == EEXIST
+                              ? QStringLiteral(
+                                    "\"%1\" was left alone: another file took the name of the "
+                                    "property file the batch made.")
+                                    .arg(Shown(AFile.Path))
+                              : QStringLiteral("\"%1\" could not be deleted. %2")
+                                    .arg(Shown(AFile.Path), SystemError(error));
+  kqLoggingProgram->Log(ASender, nullptr, QStringLiteral("EkqOperationNotPossible"), message);
+}
+
+}  // namespace
+
 // Frees the combination list and deletes the property files of this run: they are the
-// program's own, not the user's, so they never go to the trash. Other files of the temp folder
-// are left alone. The run's folders are let go, and the run's record of its temporary files ends.
+// program's own, not the user's, so they never go to the trash. A name that no longer holds the
+// file the run made is left alone, as are the other files of the temp folder. The run's folders
+// are let go, and the run's record of its temporary files ends.
 void TBatchEngine::CleanupBatch() {
   FBatchPatternsSetupList.Clear();
   ReleaseFolders();
   FTemporaryFiles.reset();
-  for (const QString& path : std::exchange(FRun->TempPropFiles(), {}))
-    if (QFileInfo::exists(path) && !QFile::remove(path) && kqLoggingProgram)
-      kqLoggingProgram->Log(this, nullptr, QStringLiteral("EkqOperationNotPossible"),
-                            QStringLiteral("\"%1\" could not be deleted.").arg(path));
+  for (const TkqMadeFile& file : std::exchange(FRun->TempPropFiles(), {}))
+    RemovePropertyFile(this, file);
 }
 
 void TBatchEngine::ReleaseFolders() {

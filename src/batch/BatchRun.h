@@ -11,6 +11,7 @@
 // registration. The root's path is fixed when the run is made. The property files belong to
 // the engine's thread.
 
+#include <QList>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -18,6 +19,8 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+
+#include "rtl/RegularFiles.h"
 
 class TPluginStoredLibInfo;
 class TkqSealedFolder;
@@ -61,8 +64,9 @@ class TBatchRun {
   void NotePathFailed(const QString& APath);
   quint32 PathsFailed() const;
 
-  // The property files the run wrote, deleted at its clean-up. The engine's thread only.
-  QStringList& TempPropFiles() { return FTempPropFiles; }
+  // The property files the run made, deleted at its clean-up where their names still hold them.
+  // The engine's thread only.
+  QList<TkqMadeFile>& TempPropFiles() { return FTempPropFiles; }
 
  private:
   const QString FRootPath;
@@ -76,7 +80,7 @@ class TBatchRun {
   mutable std::mutex FFailedLock;
   QSet<QString> FFailed;
 
-  QStringList FTempPropFiles;
+  QList<TkqMadeFile> FTempPropFiles;
 };
 
 // The live run; set by its constructor and cleared by its destructor.

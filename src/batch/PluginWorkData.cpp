@@ -7,7 +7,6 @@
 #include "batch/PluginStoredLibInfo.h"
 #include "foundation/AppGlobals.h"
 #include "foundation/Errors.h"
-#include "foundation/Files.h"
 #include "foundation/StreamValues.h"
 #include "foundation/StringHelpers.h"
 #include "rtl/RegularFiles.h"
@@ -16,27 +15,29 @@
 namespace {
 
 // Writes the text of a file property's batch stream to a new "propN.val" in the temp folder and
-// gives its path, which goes to ATempFiles when given. A file that cannot be written is reported
-// to the batch log; its path is given all the same.
+// gives its path; the file made goes to ATempFiles when given. A file that cannot be written is
+// reported to the batch log and not left behind; its path is given all the same.
 QString WritePropertyFile(const TPluginStoredLibInfo& ALib, const QString& APropName,
-                          TMemoryStream& AStream, QStringList* ATempFiles) {
-  QString path = FileUniqueName(kqAppDirTemp, QStringLiteral("prop.val"), nullptr, true,
-                                kqUniqueKindFile, kqUniquePlaceSuffix);
-  if (ATempFiles) ATempFiles->append(path);
-  if (!ReplaceRegularFile(path, StreamReadStrUtf8Raw(AStream), false))
+                          TMemoryStream& AStream, QList<TkqMadeFile>* ATempFiles) {
+  TkqMadeFile file;
+  if (WriteNewNumberedFile(kqAppDirTemp + QStringLiteral("prop"), QStringLiteral(".val"),
+                           StreamReadStrUtf8Raw(AStream), file)) {
+    if (ATempFiles) ATempFiles->append(file);
+  } else {
     WriteBatchLog(QStringLiteral("  Property file could not be written.\r\n"
                                  "  Plugin path: \"%1\".\r\n"
                                  "  Property: \"%2\".\r\n"
                                  "  File path: \"%3\".\r\n")
                       .arg(StrEscapeControlChars(ALib.PluginPathName()),
-                           StrEscapeControlChars(APropName), StrEscapeControlChars(path)));
-  return path;
+                           StrEscapeControlChars(APropName), StrEscapeControlChars(file.Path)));
+  }
+  return file.Path;
 }
 
 }  // namespace
 
 void SetPluginWorkData(TPluginStoredLibInfo& ALib, const QString& APropName,
-                       TMemoryStream& AWorkStreamData, QStringList* ATempFiles) {
+                       TMemoryStream& AWorkStreamData, QList<TkqMadeFile>* ATempFiles) {
   const TPluginProperty& property =
       ALib.Properties().Find(APropName, QStringLiteral("Plugin work data could not be set"));
   TMemoryStream& stream = AWorkStreamData;

@@ -1,5 +1,6 @@
 // Regular files only: reads that look at what a name is before opening it and again once it is
-// open, and writes that put a new file under the name.
+// open, writes that put a new file under the name, and files of the program's own made where
+// nothing stands and removed only while they are still there.
 
 #include "rtl/RegularFiles.h"
 
@@ -10,6 +11,7 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <cerrno>
+#include <limits>
 
 namespace {
 
@@ -154,6 +156,43 @@ bool WriteAllBytes(int AFd, QByteArrayView ABytes) {
     if (written > 0) ABytes = ABytes.sliced(written);
   }
   return true;
+}
+
+bool WriteNewNumberedFile(const QString& AStem, const QString& ATail, QByteArrayView ABytes,
+                          TkqMadeFile& AFile) {
+  for (int number = 1; number < std::numeric_limits<int>::max(); ++number) {
+    AFile.Path = AStem + QString::number(number) + ATail;
+    const int fd = ::open(QFile::encodeName(AFile.Path).constData(),
+                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd < 0 && errno == EEXIST) continue;
+    if (fd < 0) return false;
+    struct stat info {};
+    bool ok = ::fstat(fd, &info) == 0;
+    AFile.Device = quint64(info.st_dev);
+    AFile.Inode = quint64(info.st_ino);
+    ok = ok && WriteAllBytes(fd, ABytes);
+    int error = errno;
+    if (::close(fd) != 0 && ok) {
+      error = errno;
+      ok = false;
+    }
+    if (!ok) RemoveMadeFile(AFile);
+    errno = error;
+    return ok;
+  }
+  errno = EEXIST;
+  return false;
+}
+
+bool RemoveMadeFile(const TkqMadeFile& AFile) {
+  const QByteArray name = QFile::encodeName(AFile.Path);
+  struct stat info {};
+  if (::fstatat(AT_FDCWD, name.constData(), &info, AT_SYMLINK_NOFOLLOW) != 0) return false;
+  if (quint64(info.st_dev) != AFile.Device || quint64(info.st_ino) != AFile.Inode) {
+    errno = EEXIST;
+    return false;
+  }
+  return ::unlink(name.constData()) == 0;
 }
 
 QString RegularFileReadError(int AError) {

@@ -2,9 +2,10 @@
 
 // Files read whole and written only as regular files: a read takes nothing from a pipe, device or
 // socket and stops at a size bound; a write puts a new regular file under the name, never writing
-// through a symbolic link or into a pipe or device. The program's own files (options, logs,
-// translations, temporary files) and the settings it reads go through these. Plain functions,
-// any thread.
+// through a symbolic link or into a pipe or device; a new file of the program's own is made only
+// where nothing stands, and removed only while its name still holds it. The program's own files
+// (options, logs, translations, temporary files) and the settings it reads go through these.
+// Plain functions, any thread.
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -44,6 +45,26 @@ int OpenRegularFileForWritingAt(int AFolder, const QByteArray& AName, bool AAppe
 
 // Writes all of ABytes to the descriptor AFd; False, with errno set, when that failed.
 bool WriteAllBytes(int AFd, QByteArrayView ABytes);
+
+// A file the program made: its name, and what it is whatever its name (device and inode).
+struct TkqMadeFile {
+  QString Path;
+  quint64 Device = 0;
+  quint64 Inode = 0;
+};
+
+// Makes a new regular file holding ABytes under the first name AStem + n + ATail, n counting up
+// from 1, that no entry holds. The file is made only where nothing stands (O_EXCL), so a name
+// taken, even just now, is passed over and nothing under it is followed, opened or replaced.
+// AFile receives the name and the file. False, with errno set, when it failed: what was made is
+// removed again, and AFile.Path is the name it failed at.
+bool WriteNewNumberedFile(const QString& AStem, const QString& ATail, QByteArrayView ABytes,
+                          TkqMadeFile& AFile);
+
+// Removes AFile's name when it still holds that very file; a symbolic link there is not followed
+// and not removed. False, with errno set, when nothing was removed: ENOENT when the name is free,
+// EEXIST when another entry holds it.
+bool RemoveMadeFile(const TkqMadeFile& AFile);
 
 // What a failure of ReadRegularFile with the bound kqTextFileMaxBytes, with AError as errno, tells
 // a user: that it is no regular file, that it is larger than the bound, or the system's text.

@@ -4,6 +4,7 @@
 
 #include <sys/resource.h>
 
+#include <cstdio>
 #include <stdexcept>
 #include <thread>
 
@@ -687,9 +688,11 @@ TEST_F(EngineScenarioTest, AReportAfterItsCallFromAnotherThreadFailsItsPath) {
   EXPECT_TRUE(Log()[0].endsWith("    * Error message: \"disk full\"."));
 }
 
-// The property files are the program's own: deleted, never left in the user's trash.
+// The property files are the program's own: deleted, never left in the user's trash. A user's
+// file under a property file's name stays as it was.
 TEST_F(EngineScenarioTest, CleanUpDeletesOnlyThePropertyFilesOfItsRun) {
   WriteBytes(kqAppDirTemp + "keep.val", "mine");
+  WriteBytes(kqAppDirTemp + "prop1.val", "mine as well");
   ASSERT_TRUE(QDir().mkpath(kqAppDirTemp + "input"));
   WriteBytes(kqAppDirTemp + "input/old.val", "mine too");
   Make({"a.txt"});
@@ -700,9 +703,34 @@ TEST_F(EngineScenarioTest, CleanUpDeletesOnlyThePropertyFilesOfItsRun) {
   EXPECT_TRUE(TScript::Get().Calls().contains("File Notes [note]"));
   EXPECT_TRUE(QFile::exists(kqAppDirTemp + "keep.val"));
   EXPECT_TRUE(QFile::exists(kqAppDirTemp + "input/old.val"));
-  EXPECT_FALSE(QFile::exists(kqAppDirTemp + "prop1.val"));
+  EXPECT_EQ(ReadBytes(kqAppDirTemp + "prop1.val"), "mine as well");
+  EXPECT_FALSE(QFile::exists(kqAppDirTemp + "prop2.val"));
   const QDir trash(Dir.filePath("data/Trash/files"));
   EXPECT_EQ(trash.entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+}
+
+// A file that took the name of the batch's property file while the batch ran is not the
+// program's: the clean-up leaves it, with a line in the program log.
+TEST_F(EngineScenarioTest, AFileThatTookAPropertyFilesNameIsLeftAlone) {
+  const QString propFile = kqAppDirTemp + "prop1.val";
+  Make({"a.txt"});
+  TScript::Get().On("a.txt", [&](const QString&, TPluginPassedWriteOutProps&) {
+    WriteBytes(kqAppDirTemp + "theirs", "theirs");
+    ::rename(QFile::encodeName(kqAppDirTemp + "theirs").constData(),
+             QFile::encodeName(propFile).constData());
+  });
+  TBatchSettings settings = Settings({"*.txt"});
+  settings.Combinations[0].PropData = {{"Notes", U8("note")}};
+  Run(settings);
+
+  ASSERT_EQ(TScript::Get().Worked(), QStringList{"a.txt"});
+  EXPECT_TRUE(TScript::Get().Calls().contains("File Notes [note]"));
+  EXPECT_EQ(ReadBytes(propFile), "theirs");
+  EXPECT_TRUE(ProgramLogText().contains(
+      "\"" + propFile +
+      "\" was left alone: another file took the name of the property file the "
+      "batch made."))
+      << ProgramLogText().toStdString();
 }
 
 // The entry of a property file that cannot be written names it with its control characters

@@ -57,10 +57,12 @@ TEST_F(WorkDataHostTest, EachFilePropertyGetsAFileOfItsOwn) {
   TPluginStoredLibInfo& lib = LoadTestBuiltin();
   TMemoryStream first(U8(QStringLiteral("[A]\r\nx=ü\r\n")));
   TMemoryStream second(S8("\xFC"));
-  QStringList files;
+  QList<TkqMadeFile> files;
   SetPluginWorkData(lib, "Settings", first, &files);
   SetPluginWorkData(lib, "Settings", second, &files);
-  EXPECT_EQ(files, (QStringList{kqAppDirTemp + "prop1.val", kqAppDirTemp + "prop2.val"}));
+  ASSERT_EQ(files.size(), 2);
+  EXPECT_EQ(files[0].Path, kqAppDirTemp + "prop1.val");
+  EXPECT_EQ(files[1].Path, kqAppDirTemp + "prop2.val");
   EXPECT_EQ(TestBuiltinCalls(),
             (QStringList{QStringLiteral("File Settings prop1.val [[A]\r\nx=ü\r\n]"),
                          QStringLiteral("File Settings prop2.val [ü]")}));

@@ -132,6 +132,26 @@ TEST_F(BatchE2eTest, TheTextReplacerAppliesTheGridsOfItsStoredCombination) {
   EXPECT_TRUE(log.contains("  Batch items done: 3.\r\n")) << log.toStdString();
 }
 
+// A file property's text goes to a new file of the data folder's temp folder, the only one the
+// batch deletes: a user's file under such a name is neither read nor changed nor deleted.
+TEST_F(BatchE2eTest, AUsersFileUnderAPropertyFilesNameSurvivesTheBatch) {
+  const QByteArray mine = "[EscapeSequenceSupport]\r\nEnableSimpleReplace=no\r\n";
+  WriteTree(Data("temp/"), "prop1.val", mine);
+  const QString project = WriteFoldersProject(
+      "prop.tvx",
+      {Combination("a.txt", "kestrune_TextReplacer",
+                   {{"Simple", GridPersisted({"CASE_SENSITIVE", "MATCH", "REPLACE"},
+                                             {{"False", ".", R"(\t)"}})},
+                    {"General", U8("[EscapeSequenceSupport]\r\nEnableSimpleReplace=yes\r\n")}})},
+      {}, true);
+  const RunResult result = Run({":" + project, "-hide"});
+  ASSERT_EQ(result.ExitCode, 0) << result.Output.data() << ProgramLog().toStdString();
+
+  EXPECT_EQ(ReadBytes(Work() + "a.txt"), "a\ttxt");  // the batch's own text was read
+  EXPECT_EQ(ReadBytes(Data("temp/prop1.val")), mine);
+  EXPECT_FALSE(QFileInfo::exists(Data("temp/prop2.val")));
+}
+
 // A stored pattern holding NUL once crashed the MIME lookup of its description.
 TEST_F(BatchE2eTest, APatternHoldingControlCharactersIsDroppedAndTheBatchRuns) {
   const QByteArray damaged =

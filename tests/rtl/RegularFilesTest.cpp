@@ -1,14 +1,17 @@
 // Tests of the regular-file reads and writes over the entries that may stand under a name: a read
-// takes nothing from what is no regular file or is too large, and a write puts a regular file
-// under the name without writing through what stood there. Fixture: a temporary folder.
+// takes nothing from what is no regular file or is too large, a write puts a regular file under
+// the name without writing through what stood there, and a file of the program's own is made only
+// where nothing stands and removed only while it is still there. Fixture: a temporary folder.
 
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <QTemporaryDir>
 #include <cerrno>
+#include <csignal>
 #include <functional>
 
 #include "rtl/RegularFiles.h"
@@ -91,18 +94,22 @@ TEST_F(RegularFilesWriteTest, AReplacedFileKeepsItsPermissionsAndAFolderIsNotRep
   EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files), QStringList{"kept.ini"});
 }
 
-// Runs ARun in a child process as the user and group AId, in no other group; whether it returned
-// true there.
-bool RunsAs(uid_t AId, const std::function<bool()>& ARun) {
+// Runs ARun in a child process; whether it returned true there.
+bool RunsInChild(const std::function<bool()>& ARun) {
   const pid_t child = ::fork();
-  if (child == 0)
-    ::_exit(::setgroups(0, nullptr) == 0 && ::setresgid(AId, AId, AId) == 0 &&
-                    ::setresuid(AId, AId, AId) == 0 && ARun()
-                ? 0
-                : 1);
+  if (child == 0) ::_exit(ARun() ? 0 : 1);
   int status = 0;
   return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) &&
          WEXITSTATUS(status) == 0;
+}
+
+// Runs ARun in a child process as the user and group AId, in no other group; whether it returned
+// true there.
+bool RunsAs(uid_t AId, const std::function<bool()>& ARun) {
+  return RunsInChild([&] {
+    return ::setgroups(0, nullptr) == 0 && ::setresgid(AId, AId, AId) == 0 &&
+           ::setresuid(AId, AId, AId) == 0 && ARun();
+  });
 }
 
 // A replaced file keeps its set-user-id and set-group-id bits only with its owner and group: a
@@ -145,6 +152,115 @@ TEST_F(RegularFilesWriteTest, SetIdBitsGoAlongOnlyWithTheOwnerAndGroup) {
     EXPECT_EQ(info.st_mode & 07777, c.NewMode);
     EXPECT_EQ(ReadBytes(path), "new");
   }
+}
+
+// ---- Files of the program's own, made where nothing stands -----------------------------------
+
+using MadeFilesTest = RegularFilesTest;
+
+// What the lstat of APath says of the entry: its inode and kind; 0 when there is none.
+std::pair<ino_t, mode_t> EntryAt(const QString& APath) {
+  struct stat info {};
+  if (::lstat(QFile::encodeName(APath).constData(), &info) != 0) return {0, 0};
+  return {info.st_ino, info.st_mode & S_IFMT};
+}
+
+// Whatever holds the first name, the file is made under the next one, and the entry that held the
+// name is as it was: nothing followed, written into or replaced.
+TEST_F(MadeFilesTest, ANewFileTakesTheFirstNameThatNothingHolds) {
+  const QString victim = Path("victim.txt");
+  WriteBytes(victim, "mine");
+  const struct {
+    const char* Name;
+    std::function<bool(const QString&)> Make;
+  } cases[] = {
+      {"a file",
+       [](const QString& APath) {
+         WriteBytes(APath, "mine");
+         return true;
+       }},
+      {"a link to a file", [&](const QString& APath) { return QFile::link(victim, APath); }},
+      {"a dangling link", [&](const QString& APath) { return QFile::link(Path("none"), APath); }},
+      {"a folder", [](const QString& APath) { return QDir().mkdir(APath); }},
+      {"a pipe", [](const QString& APath) { return MakePipe(APath); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const QString stem = Path(c.Name) + "/prop";
+    ASSERT_TRUE(QDir().mkdir(Path(c.Name)));
+    ASSERT_TRUE(c.Make(stem + "1.val"));
+    const auto before = EntryAt(stem + "1.val");
+    const int pipe = before.second != S_IFIFO  // held open: a writer would not wait
+                         ? -1
+                         : ::open(QFile::encodeName(stem + "1.val").constData(),
+                                  O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    TkqMadeFile file;
+    EXPECT_TRUE(WriteNewNumberedFile(stem, ".val", "new", file));
+    EXPECT_EQ(file.Path, stem + "2.val");
+    EXPECT_EQ(ReadBytes(file.Path), "new");
+    EXPECT_EQ(EntryAt(file.Path).first, file.Inode);
+    EXPECT_EQ(EntryAt(stem + "1.val"), before);
+    if (pipe >= 0) {
+      char byte;
+      EXPECT_LE(::read(pipe, &byte, 1), 0);
+      ::close(pipe);
+    }
+  }
+  EXPECT_EQ(ReadBytes(victim), "mine");
+  EXPECT_EQ(ReadBytes(Path("a file/prop1.val")), "mine");
+}
+
+// The clean-up removes the file it made and nothing that took its name since.
+TEST_F(MadeFilesTest, AMadeFileIsRemovedOnlyWhileItsNameHoldsIt) {
+  const struct {
+    const char* Name;
+    std::function<void(const QString&)> Meanwhile;
+    int Error;  // 0: removed
+  } cases[] = {
+      {"untouched", [](const QString&) {}, 0},
+      {"gone", [](const QString& APath) { QFile::remove(APath); }, ENOENT},
+      {"another file renamed over it",
+       [](const QString& APath) {
+         WriteBytes(APath + ".theirs", "theirs");
+         ::rename(QFile::encodeName(APath + ".theirs").constData(),
+                  QFile::encodeName(APath).constData());
+       },
+       EEXIST},
+      {"a link to it in its place",
+       [](const QString& APath) {
+         ::rename(QFile::encodeName(APath).constData(),
+                  QFile::encodeName(APath + ".moved").constData());
+         QFile::link(APath + ".moved", APath);
+       },
+       EEXIST},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TkqMadeFile file;
+    ASSERT_TRUE(WriteNewNumberedFile(Path(c.Name), ".tmp", "ours", file));
+    c.Meanwhile(file.Path);
+    const auto standing = EntryAt(file.Path);
+    errno = 0;
+    EXPECT_EQ(RemoveMadeFile(file), c.Error == 0);
+    EXPECT_EQ(errno, c.Error);
+    const std::pair<ino_t, mode_t> none{0, 0};
+    EXPECT_EQ(EntryAt(file.Path), c.Error == EEXIST ? standing : none);
+  }
+  EXPECT_EQ(ReadBytes(Path("another file renamed over it1.tmp")), "theirs");
+  EXPECT_EQ(ReadBytes(Path("a link to it in its place1.tmp")), "ours");
+}
+
+// A write that fails (here at the process's file size limit) leaves no file behind.
+TEST_F(MadeFilesTest, AFileThatCannotBeWrittenIsNotLeftBehind) {
+  EXPECT_TRUE(RunsInChild([&] {
+    const rlimit limit{4, 4};
+    ::signal(SIGXFSZ, SIG_IGN);
+    TkqMadeFile file;
+    return ::setrlimit(RLIMIT_FSIZE, &limit) == 0 &&
+           !WriteNewNumberedFile(Path("prop"), ".val", "more than four bytes", file) &&
+           errno == EFBIG && file.Path == Path("prop1.val");
+  }));
+  EXPECT_EQ(QDir(Dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
 }
 
 }  // namespace

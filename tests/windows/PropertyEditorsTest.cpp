@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <cstdio>
 #include <memory>
 #include <optional>
 
@@ -388,6 +389,41 @@ TEST_F(PropertyEditorsTest, FileVerificationPutsTheCaretWhereThePluginSays) {
   EXPECT_EQ(memFile->textCursor().position(), memFile->toPlainText().indexOf("not a key"));
   EXPECT_EQ(QDir(kqAppDirTemp).entryList(QDir::Files), QStringList());
   EXPECT_EQ(Store(), U8(kExampleIniMerged + "not a key"));
+}
+
+// The plug-in verifies a new file of the temp folder, the text in UTF-16LE without a signature. A
+// user's file under such a name stays, and so does a file that took the verified file's name
+// while the plug-in read it: only the file made is removed.
+TEST_F(PropertyEditorsTest, FileVerificationRemovesOnlyTheFileItMade) {
+  ASSERT_TRUE(plugin_);
+  const QString text = kExampleIniMerged + "not a key";
+  const QString verified = kqAppDirTemp + "temp2.tmp";
+  WriteBytes(kqAppDirTemp + "temp1.tmp", "mine");
+  Open("File", U8(kExampleIniMerged));
+  auto* memFile = editor_->findChild<TkqRichEdit*>("memFile");
+  memFile->moveCursor(QTextCursor::End);
+  memFile->insertPlainText("not a key");
+  // Answers the plug-in's report, which comes while it verifies the file.
+  struct TSwapOnReport : TkqlgMessagePresenter {
+    QString Path;
+    QByteArray Read;
+    int ShowMessageForm(const TkqlgMessageForm& AForm) override {
+      Read = ReadBytes(Path);
+      WriteBytes(Path + ".theirs", "theirs");
+      ::rename(QFile::encodeName(Path + ".theirs").constData(),
+               QFile::encodeName(Path).constData());
+      return AForm.DefaultResult();
+    }
+  } presenter;
+  presenter.Path = verified;
+  MessageDlgPresenter_Register(&presenter);
+  EXPECT_FALSE(editor_->QueryCloseFrame());
+  MessageDlgPresenter_Register(&messages_);
+
+  EXPECT_EQ(presenter.Read,
+            QByteArray(reinterpret_cast<const char*>(text.utf16()), 2 * text.size()));
+  EXPECT_EQ(ReadBytes(kqAppDirTemp + "temp1.tmp"), "mine");
+  EXPECT_EQ(ReadBytes(verified), "theirs");
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 
 #include "app/editors/FramePluginsSetupOptionFile.h"
 
-#include <QFile>
 #include <QScopeGuard>
 #include <QTextCursor>
 #include <QVBoxLayout>
@@ -17,6 +16,7 @@
 #include "framework/windows/FilePickers.h"
 #include "localization/GeneralTexts.h"
 #include "localization/MessageDialogs.h"
+#include "rtl/RegularFiles.h"
 
 namespace {
 
@@ -98,12 +98,18 @@ bool TFramePluginsSetupOptionFile::QueryCloseFrame() {
   FVerifyAccepted = true;
   if (!F_PropPlugin_CurPSLI) return true;
   CurrentFileEditor = this;
-  const QString path = FileUniqueName(kqAppDirTemp, QStringLiteral("temp.tmp"), nullptr, true,
-                                      kqUniqueKindFile, kqUniquePlaceSuffix);
-  const auto removeFile = qScopeGuard([&] { QFile::remove(path); });
-  FileSaveStrW(path, FileText().Text());
+  // A new "tempN.tmp" (UTF-16LE, no signature), removed while its name still holds it; a failed
+  // write is not reported.
+  TkqMadeFile file;
+  const bool made =
+      WriteNewNumberedFile(kqAppDirTemp + QStringLiteral("temp"), QStringLiteral(".tmp"),
+                           TextInEncoding(FileText().Text(), teUtf16Le), file);
+  const auto removeFile = qScopeGuard([&] {
+    if (made) RemoveMadeFile(file);
+  });
   WithPluginLoaded([&](TPluginStoredLibInfo& APlugin) {
-    APlugin.NP_VerifyPropFileValue(F_PropShared_PropName, path, &ExeHandleEditPropFileErrorMsg);
+    APlugin.NP_VerifyPropFileValue(F_PropShared_PropName, file.Path,
+                                   &ExeHandleEditPropFileErrorMsg);
   });
   return FVerifyAccepted;
 }
