@@ -4,8 +4,15 @@
 #include <QRegularExpression>
 
 #include "E2eSupport.h"
+#include "testutil/LiteralBytes.h"
 
 namespace {
+
+QByteArray Utf16(const QString& AText) {
+  QByteArray bytes(AText.size() * 2, Qt::Uninitialized);
+  qToLittleEndian<char16_t>(AText.utf16(), AText.size(), bytes.data());
+  return bytes;
+}
 
 // A small tree with temporary files at two levels.
 const QStringList kInputTree = {"a.txt", "b.tmp", "sub/c.txt", "sub/d.tmp", "sub/deep/e.log"};
@@ -130,6 +137,34 @@ TEST_F(BatchE2eTest, TheTextReplacerAppliesTheGridsOfItsStoredCombination) {
   const QString log = QString::fromUtf8(ReadBytes(Data("logs/batches/") + logs[0]));
   EXPECT_FALSE(log.contains("Error message")) << log.toStdString();
   EXPECT_TRUE(log.contains("  Batch items done: 3.\r\n")) << log.toStdString();
+}
+
+// ASCII data with separators or a NUL, and UTF-16 text without a signature: each file is read in
+// one encoding whether plain rows alone work on its bytes or a regular-expression row on its text.
+TEST_F(BatchE2eTest, TheTextReplacerReadsAFileInOneEncodingWhicheverRowsAreSet) {
+  const QList<std::pair<QString, QByteArray>> files = {
+      {"separators.txt", Bytes("bob\037alice\036")},
+      {"nul.txt", Bytes("alice\0ok")},
+      {"utf-16.txt", Utf16(QStringLiteral("alice 丁字路口。"))}};
+  const QByteArray simple = GridPersisted({"CASE_SENSITIVE", "MATCH", "REPLACE"},
+                                          {{"True", "alice", "carol"}, {"True", "W", "X"}});
+  const QByteArray regex = GridPersisted({"MODIFIERS", "MATCH", "REPLACE"}, {{"", "(?!)", ""}});
+  for (const auto& [name, bytes] : files) WriteTree(Input(), "text/" + name, bytes);
+  for (const bool withRegex : {false, true}) {
+    QList<QPair<QString, QByteArray>> props = {{"Simple", simple}};
+    if (withRegex) props.append({"Regex", regex});
+    const QString project = WriteProject(
+        "one-rule.tvx",
+        "InputDirPath=?($AppDirData)?temp/input/\r\nWorkDirPath=?($AppDirData)?temp/"
+        "work/\r\nDeleteWorkDirFiles=1\r\nIncludeSubDirs=1\r\nModulesConf=" +
+            Hex(CombinationList({Combination("*.txt", "kestrune_TextReplacer", props)})) + "\r\n");
+    const RunResult result = Run({":" + project, "-hide"});
+    ASSERT_EQ(result.ExitCode, 0) << result.Output.data() << ProgramLog().toStdString();
+    SCOPED_TRACE(withRegex ? "with a regular-expression row" : "plain rows alone");
+    EXPECT_EQ(ReadBytes(Work() + "text/separators.txt"), Bytes("bob\037carol\036"));
+    EXPECT_EQ(ReadBytes(Work() + "text/nul.txt"), Bytes("carol\0ok"));
+    EXPECT_EQ(ReadBytes(Work() + "text/utf-16.txt"), Utf16(QStringLiteral("carol 丁字路口。")));
+  }
 }
 
 // A stored pattern holding NUL once crashed the MIME lookup of its description.
