@@ -174,7 +174,8 @@ void TPluginInternal_ListPaths::PluginSetupWorkStart() {
 }
 
 // A folder that cannot be made is not reported here: each path reports its failed append. A
-// file that cannot be emptied or ended with a separator is reported.
+// file that cannot be emptied or ended with a separator is reported. From here on the file holds
+// UTF-16 without a mark: the earlier text is written back so.
 void TPluginInternal_ListPaths::PluginSetupWorkStartDone() {
   Output = std::make_unique<TListPathsOutput>(OutputFilePath);
   EarlierEntryCount = 0;
@@ -182,8 +183,13 @@ void TPluginInternal_ListPaths::PluginSetupWorkStartDone() {
     if (Output->MakeFolder()) SaveOutput(*Output, QString());
     return;
   }
-  const QString text = Output->LoadText();
-  if (text.isEmpty()) return;
+  bool heldBytes = false;
+  const QString text = Output->LoadText(&heldBytes);
+  if (text.isEmpty()) {
+    // A byte-order mark alone: the file is to hold what this run writes, as the end reads it.
+    if (heldBytes) SaveOutput(*Output, QString());
+    return;
+  }
   EarlierEntryCount = int(StrSplitToArr(text, SepStr, true).size());
   SaveOutput(*Output, text + SepStr);
 }

@@ -67,6 +67,22 @@ TEST_F(ListPathsTest, AppendsToOldContentUnlessToldToClearIt) {
   EXPECT_EQ(ReadBytes(Output), Utf16(run));
 }
 
+// A file that holds a byte-order mark alone holds no text: the list is the run's entries alone,
+// in UTF-16 without a mark, and reads back as such.
+TEST_F(ListPathsTest, AnOutputFileOfAByteOrderMarkAloneHoldsTheNewListAlone) {
+  Make({"a.txt", "b.txt"});
+  for (const QByteArray& mark :
+       {QByteArray("\xEF\xBB\xBF"), QByteArray("\xFF\xFE"), QByteArray("\xFE\xFF")}) {
+    SCOPED_TRACE(mark.toHex().toStdString());
+    WriteBytes(Output, mark);
+    RunLister({"*.txt"}, {"WRITE_PATHS_RELATIVE"});
+    EXPECT_EQ(ReadBytes(Output), Utf16("a.txt,b.txt"));
+    RunLister({"*.txt"}, {"WRITE_PATHS_RELATIVE"});
+    EXPECT_EQ(ReadBytes(Output), Utf16("a.txt,b.txt,a.txt,b.txt"));
+  }
+  EXPECT_TRUE(Log().isEmpty());
+}
+
 TEST_F(ListPathsTest, SortsRelativePathsFoldersFirstAndKeepsNamesThatDifferInCase) {
   Make({"a.txt", "B.txt", "b.txt", "sub/x.txt"});
   const QByteArray sorted = Utf16("sub/,sub/x.txt,a.txt,B.txt,b.txt");
