@@ -153,11 +153,8 @@ TEST_F(BatchE2eTest, TheTextReplacerReadsAFileInOneEncodingWhicheverRowsAreSet) 
   for (const bool withRegex : {false, true}) {
     QList<QPair<QString, QByteArray>> props = {{"Simple", simple}};
     if (withRegex) props.append({"Regex", regex});
-    const QString project = WriteProject(
-        "one-rule.tvx",
-        "InputDirPath=?($AppDirData)?temp/input/\r\nWorkDirPath=?($AppDirData)?temp/"
-        "work/\r\nDeleteWorkDirFiles=1\r\nIncludeSubDirs=1\r\nModulesConf=" +
-            Hex(CombinationList({Combination("*.txt", "kestrune_TextReplacer", props)})) + "\r\n");
+    const QString project = WriteFoldersProject(
+        "one-rule.tvx", {Combination("*.txt", "kestrune_TextReplacer", props)}, {}, true);
     const RunResult result = Run({":" + project, "-hide"});
     ASSERT_EQ(result.ExitCode, 0) << result.Output.data() << ProgramLog().toStdString();
     SCOPED_TRACE(withRegex ? "with a regular-expression row" : "plain rows alone");
@@ -165,6 +162,36 @@ TEST_F(BatchE2eTest, TheTextReplacerReadsAFileInOneEncodingWhicheverRowsAreSet) 
     EXPECT_EQ(ReadBytes(Work() + "text/nul.txt"), Bytes("carol\0ok"));
     EXPECT_EQ(ReadBytes(Work() + "text/utf-16.txt"), Utf16(QStringLiteral("carol 丁字路口。")));
   }
+}
+
+// A path lister run with sorting on, twice over a folder holding a file whose name holds the
+// separator nine times: the first run is told by the path, the second by the entry the first one
+// wrote; both leave the list unsorted and end with status 6.
+TEST_F(BatchE2eTest, ThePathListerFindsAnEarlierEntryHoweverOftenItHoldsTheSeparator) {
+  const QString name = "a b c d e f g h i j.txt";
+  WriteTree(Input(), name, "x");
+  const QByteArray options = Int32(2) + S8("WRITE_PATHS_RELATIVE") + S8("WRITE_PATHS_SORTED");
+  const QByteArray edits =
+      Int32(2) + S8("OUTPUT_FILE_PATH") + U8(PathList()) + S8("SEP_STR") + U8(" ");
+  const auto run = [&](const QString& APattern) {
+    const QString project =
+        WriteFoldersProject("sorted.tvx",
+                            {Combination(APattern, "kestrune_ListPaths",
+                                         {{"SelectOptions", options}, {"EditOptions", edits}})},
+                            {}, true);
+    return Run({":" + project, "-hide"});
+  };
+  const QString list = name + " a.txt sub/c.txt";
+  RunResult result = run("*.txt");
+  ASSERT_EQ(result.ExitCode, 6) << result.Output.data() << BatchLog().toStdString();
+  EXPECT_EQ(ReadBytes(PathList()), Utf16(list));
+  result = run("*.log");
+  EXPECT_EQ(result.ExitCode, 6) << result.Output.data() << BatchLog().toStdString();
+  EXPECT_EQ(ReadBytes(PathList()), Utf16(list + " sub/deep/e.log"));
+  EXPECT_TRUE(
+      BatchLog().contains("An entry written before this run contains the separator "
+                          "string: \" \". This means sorting can not be done"))
+      << BatchLog().toStdString();
 }
 
 // A stored pattern holding NUL once crashed the MIME lookup of its description.
