@@ -11,6 +11,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QtEndian>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -124,17 +128,23 @@ bool IsNonTextControl(char16_t AChar) {
   return AChar < 0x20 && !IsTextControl(AChar);
 }
 
-// Whether a byte of ABytes is a NUL or another control that text does not hold. Eight bytes are
-// passed at a time while none of them lies below 0x20, as in most lines of a text.
+// Whether a byte of ABytes is a NUL or another control that text does not hold; sixteen bytes
+// at a time where SSE2 is there.
 bool HoldsNonTextControl(QByteArrayView ABytes) {
   const auto* at = reinterpret_cast<const uchar*>(ABytes.data());
   const uchar* const end = at + ABytes.size();
-  constexpr quint64 ones = 0x0101010101010101ull, tops = 0x8080808080808080ull;
-  for (; end - at >= 8; at += 8) {
-    const quint64 word = qFromLittleEndian<quint64>(at);
-    if (((word - 0x20 * ones) & ~word & tops) != 0 && std::any_of(at, at + 8, IsNonTextControl))
-      return true;
+#ifdef __SSE2__
+  // Below 0x20, and neither 0x09..0x0D nor 0x1A..0x1B (unsigned: x - low <= span).
+  const auto within = [](__m128i AFromLow, char ASpan) {
+    return _mm_cmpeq_epi8(_mm_min_epu8(AFromLow, _mm_set1_epi8(ASpan)), AFromLow);
+  };
+  for (; end - at >= 16; at += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    const __m128i text = _mm_or_si128(within(_mm_sub_epi8(bytes, _mm_set1_epi8(0x09)), 4),
+                                      within(_mm_sub_epi8(bytes, _mm_set1_epi8(0x1A)), 1));
+    if (_mm_movemask_epi8(_mm_andnot_si128(text, within(bytes, 0x1F))) != 0) return true;
   }
+#endif
   return std::any_of(at, end, IsNonTextControl);
 }
 

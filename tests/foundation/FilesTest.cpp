@@ -134,6 +134,9 @@ TEST_F(Files, FileLoadTextDetectsTheEncoding) {
        QStringLiteral("привет — 你好\r\n"), teUtf16Le},
       {"utf-16 kana", Utf16Le(QStringLiteral("ひらがな※\n")), QStringLiteral("ひらがな※\n"),
        teUtf16Le},
+      {"utf-16 cjk, a control far in",
+       Utf16Le(QStringLiteral("路口路口路口路口丁字路口路口路口路口")),
+       QStringLiteral("路口路口路口路口丁字路口路口路口路口"), teUtf16Le},
       // Not UTF-16: what is no well-formed UTF-16 text, and 8-bit data with control separators or
       // a stray NUL, however its bytes pair up (0x1F and 0x1E are the unit and record separators).
       {"unpaired high surrogate", Bytes("a\0=\330"), Latin1Text("a\0=\330"), teCodePage},
@@ -152,6 +155,9 @@ TEST_F(Files, FileLoadTextDetectsTheEncoding) {
       {"ascii text with a nul", Bytes("hello\0world!"), Latin1Text("hello\0world!"), teUtf8},
       {"utf-8 with separators", QStringLiteral("café\037thé\036").toUtf8(),
        QStringLiteral("café\037thé\036"), teUtf8},
+      // Units whose bytes are text controls (tab, line feeds, carriage return, 0x1A, escape).
+      {"cjk units of text controls", Utf16Le(QStringLiteral("三上下不帚丛说三上下")),
+       QStringLiteral("\tN\nN\vN\rN\x1A^\x1BNô‹\tN\nN\vN"), teCodePage},
       {"utf-16le signature", "\xFF\xFE" + Utf16Le(QStringLiteral("Ok ü")), QStringLiteral("Ok ü"),
        teUtf16LeBom},
       {"utf-16le signature only", "\xFF\xFE", QString(), teUtf16LeBom},
