@@ -124,6 +124,8 @@ TEST_F(Files, FileLoadTextDetectsTheEncoding) {
       {"utf-16 surrogates", Utf16Le(QStringLiteral("a\U0001F600b")), QStringLiteral("a\U0001F600b"),
        teUtf16Le},
       {"utf-16 euro", Utf16Le(QStringLiteral("a€")), QStringLiteral("a€"), teUtf16Le},
+      {"utf-16 symbols and letters", Utf16Le(QStringLiteral("x→Ω≈∞")), QStringLiteral("x→Ω≈∞"),
+       teUtf16Le},
       {"utf-16 emoji alone", Utf16Le(QStringLiteral("\U0001F600")), QStringLiteral("\U0001F600"),
        teUtf16Le},
       {"utf-16 emoji line", Utf16Le(QStringLiteral("\U0001F44D\U0001F3FD\r\n")),
