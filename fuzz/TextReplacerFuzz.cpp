@@ -1,14 +1,43 @@
 // An expression, a modifier string, a replacement text and a text, separated by NUL bytes: the
 // text replacer's row replaces in the text or raises its error, and the facade steps through the
-// matches with positions inside the text's UTF-8 bytes and replaces the first.
+// matches with positions inside the text's UTF-8 bytes and replaces the first. The whole input,
+// taken as a file, gets the same bytes from plain rows on its bytes as from the same rows on its
+// text, wherever the bytes are taken.
 #include <cstdlib>
 
 #include "FuzzSupport.h"
+#include "foundation/Files.h"
 #include "foundation/Regex_PerlRegEx.h"
+#include "foundation/StringHelpers.h"
+#include "plugins/TextReplacer/TextReplacerBytes.h"
 #include "plugins/TextReplacer/TextReplacerRegex.h"
 #include "rtl/Exception.h"
 
+namespace {
+
+// Plain rows, one of them ignoring case, applied to AFile's bytes and, where the bytes are
+// taken, to its text as the text path reads and writes it.
+void PlainRowsOnBytesAndText(const QByteArray& AFile) {
+  const QList<bool> cases = {true, false};
+  const QStringList match = {QStringLiteral("a"), QStringLiteral("E")};
+  const QStringList replace = {QStringLiteral("bb"), QString()};
+  const TTextReplacerBytes rows(cases, match, replace, 2);
+  TTextReplacerBuffers buffers;
+  buffers.File = AFile;
+  const TTextReplacerBytes::TResult result = rows.Apply(buffers);
+  if (result == TTextReplacerBytes::NotUtf8) return;
+  TkqTextEncoding encoding = teUtf8;
+  const QString before = TextFromBytes(AFile, encoding);
+  QString text = before;
+  for (int i = 0; i < 2; ++i) text = StrReplaceAll(text, match[i], replace[i], !cases[i]);
+  const QByteArray expected = text == before ? AFile : TextInEncoding(text, encoding);
+  if ((result == TTextReplacerBytes::Changed ? buffers.Out : AFile) != expected) std::abort();
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AData, size_t ASize) {
+  PlainRowsOnBytesAndText(FuzzBytes(AData, ASize));
   const QList<QByteArray> parts = FuzzBytes(AData, ASize).split('\0');
   if (parts.size() != 4) return 0;
   const auto text = [&](int AIndex) {

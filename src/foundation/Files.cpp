@@ -10,8 +10,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStringDecoder>
 #include <QtEndian>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -107,12 +110,6 @@ QByteArray StrToUtf16(QStringView text, bool bigEndian) {
   return bytes;
 }
 
-bool DecodeStrictUtf8(QByteArrayView bytes, QString& text) {
-  QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-  text = decoder.decode(bytes);
-  return !decoder.hasError();
-}
-
 // Strict system code page: none of the five bytes that Windows-1252 leaves undefined.
 bool FitsCodePage(QByteArrayView bytes) {
   constexpr QByteArrayView undefined("\x81\x8D\x8F\x90\x9D");
@@ -131,66 +128,84 @@ bool IsNonTextControl(char16_t AChar) {
   return AChar < 0x20 && !IsTextControl(AChar);
 }
 
-// Ideographs, kana, Hangul, their punctuation and full-width forms, and the dashes, quotes and
-// ellipsis their texts take from the general punctuation.
-bool IsCjkUnit(char16_t AUnit) {
-  return (AUnit >= 0x2010 && AUnit <= 0x2027) || (AUnit >= 0x2E80 && AUnit <= 0x9FFF) ||
-         (AUnit >= 0xAC00 && AUnit <= 0xD7AF) || (AUnit >= 0xF900 && AUnit <= 0xFAFF) ||
-         (AUnit >= 0xFE30 && AUnit <= 0xFE4F) || (AUnit >= 0xFF00 && AUnit <= 0xFFEF);
+// Whether a byte of ABytes is a NUL or another control that text does not hold; sixteen bytes
+// at a time where SSE2 is there.
+bool HoldsNonTextControl(QByteArrayView ABytes) {
+  const auto* at = reinterpret_cast<const uchar*>(ABytes.data());
+  const uchar* const end = at + ABytes.size();
+#ifdef __SSE2__
+  // Below 0x20, and neither 0x09..0x0D nor 0x1A..0x1B (unsigned: x - low <= span).
+  const auto within = [](__m128i AFromLow, char ASpan) {
+    return _mm_cmpeq_epi8(_mm_min_epu8(AFromLow, _mm_set1_epi8(ASpan)), AFromLow);
+  };
+  for (; end - at >= 16; at += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    const __m128i text = _mm_or_si128(within(_mm_sub_epi8(bytes, _mm_set1_epi8(0x09)), 4),
+                                      within(_mm_sub_epi8(bytes, _mm_set1_epi8(0x1A)), 1));
+    if (_mm_movemask_epi8(_mm_andnot_si128(text, within(bytes, 0x1F))) != 0) return true;
+  }
+#endif
+  return std::any_of(at, end, IsNonTextControl);
 }
 
-// UTF-16 little-endian without signature, taken only on evidence that 8-bit text cannot give.
-// The bytes must hold a NUL or another control that text never holds, and read as UTF-16 they
-// must be text: an even length, no such control as a unit, surrogates paired. Then either half
-// the units or more lie below U+2000, where the alphabets (Latin, Greek, Cyrillic, Hebrew,
-// Arabic, Indic, Thai, ...) put a zero or control byte in every other place, or every unit
-// outside them is CJK. Text in a code page holds no such byte, so however short it stays
-// 8-bit; so does CJK text without a line break, blank or control byte in it, which would read
-// as code-page text just as well.
+// Ideographs, kana, Hangul, their punctuation, compatibility ideographs and full-width forms.
+bool IsCjkUnit(char16_t AUnit) {
+  return (AUnit >= 0x2E80 && AUnit <= 0x9FFF) || (AUnit >= 0xAC00 && AUnit <= 0xD7AF) ||
+         (AUnit >= 0xF900 && AUnit <= 0xFAFF) || (AUnit >= 0xFE30 && AUnit <= 0xFE4F) ||
+         (AUnit >= 0xFF00 && AUnit <= 0xFFEF);
+}
+
+// General punctuation, currency signs, letter-like symbols, arrows, mathematical and technical
+// signs, box drawing, shapes, dingbats.
+bool IsSymbolUnit(char16_t AUnit) {
+  return AUnit >= 0x2000 && AUnit <= 0x2BFF;
+}
+
+// UTF-16 little-endian without signature, the rule FileLoadText states. A text in an alphabet
+// puts a NUL, or its alphabet's own control byte, in every high byte; CJK text does not, but its
+// units are ideographs, its blanks and line breaks NULs, and its bytes no UTF-8. ASCII data read
+// as units, on the other hand, gives CJK ideographs beside alphabet letters where a separator
+// stands in a high byte, and its bytes are UTF-8.
 bool LooksLikeUtf16Le(QByteArrayView bytes) {
+  if (bytes.isEmpty() || bytes.size() % 2 != 0 || !HoldsNonTextControl(bytes)) return false;
   const auto* data = reinterpret_cast<const uchar*>(bytes.data());
-  if (bytes.isEmpty() || bytes.size() % 2 != 0 ||
-      std::none_of(data, data + bytes.size(), IsNonTextControl))
-    return false;
   const qsizetype count = bytes.size() / 2;
-  qsizetype alphabetic = 0, cjk = 0;
-  bool expectLow = false;
+  const uchar firstPage = data[1];
+  qsizetype latin = 0, alphabetic = 0, cjk = 0, wide = 0;
+  bool onePage = true, expectLow = false;
   for (qsizetype i = 0; i < count; ++i) {
     const char16_t unit = char16_t(data[2 * i] | data[2 * i + 1] << 8);
     if (IsNonTextControl(unit) || expectLow != QChar::isLowSurrogate(unit)) return false;
     expectLow = QChar::isHighSurrogate(unit);
-    if (unit < 0x2000)
-      ++alphabetic;
-    else if (IsCjkUnit(unit) || QChar::isSurrogate(unit))
-      ++cjk;
+    latin += unit < 0x100;
+    alphabetic += unit < 0x2000;
+    cjk += IsCjkUnit(unit);
+    wide += unit < 0x100 || IsCjkUnit(unit) || IsSymbolUnit(unit) || QChar::isSurrogate(unit);
+    onePage = onePage && data[2 * i + 1] == firstPage;
   }
-  return !expectLow && (2 * alphabetic >= count || alphabetic + cjk == count);
+  if (expectLow) return false;
+  if (latin > 0 && (2 * alphabetic > count || cjk == 0)) return true;
+  if (onePage && firstPage >= 0x03 && firstPage <= 0x1B) return true;
+  return wide == count && !BytesAreUtf8(bytes);
 }
 
-// The detection of FileLoadText; False when no encoding fits.
-bool DecodeDetected(const QByteArray& bytes, QString& text, TkqTextEncoding& encoding) {
-  encoding = teUtf8;
-  text.clear();
-  if (bytes.isEmpty()) return true;
-  const int bom = BomDetect(bytes);
-  if (bom == kBomUtf8) {
-    encoding = teUtf8Bom;
-    text = Utf8OrAnsiToStr(bytes.sliced(3));
-  } else if (bom == kBomUtf16Le || (bom == kBomUtf32Le && bytes.size() == 2)) {
-    encoding = teUtf16LeBom;
-    text = Utf16ToStr(QByteArrayView(bytes).sliced(2), false);
-  } else if (bom == kBomUtf16Be) {
-    encoding = teUtf16BeBom;
-    text = Utf16ToStr(QByteArrayView(bytes).sliced(2), true);
-  } else if (LooksLikeUtf16Le(bytes)) {
-    encoding = teUtf16Le;
-    text = Utf16ToStr(bytes, false);
-  } else if (!DecodeStrictUtf8(bytes, text)) {
-    if (!FitsCodePage(bytes)) return false;
-    encoding = teCodePage;
-    text = CodePageToStr(bytes);
+// The text of bytes in AEncoding, as TextEncodingOfBytes found it.
+QString DecodeIn(const QByteArray& bytes, TkqTextEncoding encoding) {
+  switch (encoding) {
+    case teUtf8:
+      return QString::fromUtf8(QByteArrayView(bytes));
+    case teUtf8Bom:
+      return Utf8OrAnsiToStr(bytes.sliced(3));
+    case teUtf16Le:
+      return Utf16ToStr(bytes, false);
+    case teUtf16LeBom:
+      return Utf16ToStr(QByteArrayView(bytes).sliced(2), false);
+    case teUtf16BeBom:
+      return Utf16ToStr(QByteArrayView(bytes).sliced(2), true);
+    case teCodePage:
+      return CodePageToStr(bytes);
   }
-  return true;
+  return QString();
 }
 
 // ---- Writing --------------------------------------------------------------------------------
@@ -279,12 +294,31 @@ QString FileLoadStrUtf8Text(const QString& APath, TFileStreamMode AMode) {
 QString FileLoadText(const QString& APath, const TkqFileLoadTextFallback& AFallback,
                      TFileStreamMode AMode) {
   const QByteArray bytes = FileLoadStrARaw(APath, AMode);
-  QString text;
   TkqTextEncoding encoding;
-  if (DecodeDetected(bytes, text, encoding)) return text;
+  if (TextEncodingOfBytes(bytes, encoding)) return DecodeIn(bytes, encoding);
   if (!AFallback) return Utf8OrAnsiToStr(bytes);
+  QString text;
   AFallback(text, APath, AMode);
   return text;
+}
+
+bool TextEncodingOfBytes(QByteArrayView ABytes, TkqTextEncoding& AEncoding) {
+  AEncoding = teUtf8;
+  if (ABytes.isEmpty()) return true;
+  const int bom = BomDetect(ABytes.data(), int(std::min<qsizetype>(ABytes.size(), 4)));
+  if (bom == kBomUtf8)
+    AEncoding = teUtf8Bom;
+  else if (bom == kBomUtf16Le || (bom == kBomUtf32Le && ABytes.size() == 2))
+    AEncoding = teUtf16LeBom;
+  else if (bom == kBomUtf16Be)
+    AEncoding = teUtf16BeBom;
+  else if (LooksLikeUtf16Le(ABytes))
+    AEncoding = teUtf16Le;
+  else if (!BytesAreUtf8(ABytes)) {
+    if (!FitsCodePage(ABytes)) return false;
+    AEncoding = teCodePage;
+  }
+  return true;
 }
 
 QString FileLoadTextAndEncoding(const QString& APath, TkqTextEncoding& AEncoding) {
@@ -292,8 +326,7 @@ QString FileLoadTextAndEncoding(const QString& APath, TkqTextEncoding& AEncoding
 }
 
 QString TextFromBytes(const QByteArray& ABytes, TkqTextEncoding& AEncoding) {
-  QString text;
-  if (DecodeDetected(ABytes, text, AEncoding)) return text;
+  if (TextEncodingOfBytes(ABytes, AEncoding)) return DecodeIn(ABytes, AEncoding);
   AEncoding = teCodePage;
   return Utf8OrAnsiToStr(ABytes);
 }

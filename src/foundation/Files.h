@@ -51,15 +51,30 @@ using TkqFileLoadTextFallback =
 // The text of a file in the encoding its content shows, the first that fits of: a UTF-8 or
 // UTF-16 signature (dropped; big-endian content converted), UTF-16 little-endian without
 // signature, strict UTF-8, strict system code page; otherwise AFallback when given, else
-// FileLoadStrUtf8Text. UTF-16 without signature needs an even length, no 0x0000 unit, paired
-// surrogates, and either half or more of the units with a zero high byte or, for content that
-// is not valid UTF-8, high bytes that vary far less than the low ones.
+// FileLoadStrUtf8Text. Without a signature the bytes are UTF-16 only on evidence that 8-bit text
+// does not give. They hold a NUL or another control that text does not (any byte below 0x20 but
+// tab, line feed, vertical tab, form feed, carriage return, 0x1A and escape); read as UTF-16
+// they are text (an even length, paired surrogates, no such control as a unit); and one of:
+// - a unit lies below U+0100 (a NUL in the high byte) and more than half of the units lie below
+//   U+2000 or none is CJK: Latin and the other alphabets, with symbols or emoji among them;
+// - every unit lies in the same 256 code points of U+0300..U+1BFF: one word of an alphabet
+//   (Greek, Cyrillic, Hebrew, Arabic, ...) without blank or line break;
+// - every unit is CJK (U+2E80..U+9FFF, U+AC00..U+D7AF, U+F900..U+FAFF, U+FE30..U+FE4F,
+//   U+FF00..U+FFEF), a symbol (U+2000..U+2BFF), half of an emoji or below U+0100, and the bytes
+//   are no UTF-8.
+// So ASCII or UTF-8 data with control separators or a stray NUL stays 8-bit, as does UTF-16
+// without any such control byte (CJK text without a blank or line break, say).
 QString FileLoadText(const QString& APath, const TkqFileLoadTextFallback& AFallback = nullptr,
                      TFileStreamMode AMode = fmOpenRead);
 
 // The encodings FileLoadText tells apart, for files that are rewritten in the encoding they
 // were read in.
 enum TkqTextEncoding { teUtf8, teUtf8Bom, teUtf16Le, teUtf16LeBom, teUtf16BeBom, teCodePage };
+// The encoding FileLoadText reads ABytes in: the one rule for every reader of a text file whose
+// encoding its content shows. False when none fits (FileLoadText's fallback case); empty bytes
+// are teUtf8. Behind a UTF-8 signature the bytes may be no UTF-8 (they are then decoded in the
+// code page).
+bool TextEncodingOfBytes(QByteArrayView ABytes, TkqTextEncoding& AEncoding);
 // FileLoadText without fallback that also gives the encoding it chose (an empty or missing
 // file is teUtf8; content that fits nothing is decoded as FileLoadStrUtf8Text, teCodePage).
 QString FileLoadTextAndEncoding(const QString& APath, TkqTextEncoding& AEncoding);

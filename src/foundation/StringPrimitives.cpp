@@ -5,7 +5,9 @@
 
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <QtEndian>
 #include <algorithm>
+#include <bit>
 
 #include "rtl/CodePage.h"
 
@@ -362,6 +364,44 @@ QString AnsiToWideCodePage(const QByteArray& AAnsi, int ACodePage) {
 
 QByteArray AnsiToUtf8Str(const QByteArray& AAnsi) {
   return StrToUtf8(AnsiToWideCodePage(AAnsi, XpalAnsiCodePage));
+}
+
+// ASCII is passed eight bytes at a time, up to the first byte that is not.
+bool BytesAreUtf8(QByteArrayView ABytes) {
+  const auto* at = reinterpret_cast<const uchar*>(ABytes.data());
+  const uchar* const end = at + ABytes.size();
+  while (at < end) {
+    if (end - at >= 8) {
+      const quint64 tops = qFromLittleEndian<quint64>(at) & 0x8080808080808080ull;
+      at += std::countr_zero(tops) / 8;  // eight when all are ASCII
+      if (tops == 0) continue;
+    }
+    const uchar lead = *at;
+    if (lead < 0x80) {
+      ++at;
+      continue;
+    }
+    // The sequence's length and the range of its second byte (Unicode's well-formed table).
+    int length = 3;
+    uchar low = 0x80, high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF)
+      length = 2;
+    else if (lead == 0xE0)
+      low = 0xA0;
+    else if (lead == 0xED)
+      high = 0x9F;
+    else if (lead >= 0xF0 && lead <= 0xF4) {
+      length = 4;
+      if (lead == 0xF0) low = 0x90;
+      if (lead == 0xF4) high = 0x8F;
+    } else if (lead < 0xE1 || lead > 0xEF)
+      return false;
+    if (end - at < length || at[1] < low || at[1] > high) return false;
+    for (int k = 2; k < length; ++k)
+      if ((at[k] & 0xC0) != 0x80) return false;
+    at += length;
+  }
+  return true;
 }
 
 QString Utf8OrAnsiToWideStr(const QByteArray& ABytes) {

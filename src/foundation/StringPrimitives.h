@@ -118,6 +118,9 @@ QString StrToWide(const QString& AStr);
 // Other code pages give an empty string.
 QString AnsiToWideCodePage(const QByteArray& AAnsi, int ACodePage);
 QByteArray AnsiToUtf8Str(const QByteArray& AAnsi);
+// Whether ABytes are UTF-8 as the strict decoder takes them: no overlong form, no surrogate,
+// nothing beyond U+10FFFF, no sequence cut short, no stray continuation byte.
+bool BytesAreUtf8(QByteArrayView ABytes);
 // Strict UTF-8 (a signature stays as U+FEFF), else the system code page.
 QString Utf8OrAnsiToWideStr(const QByteArray& ABytes);
 QString Utf8OrAnsiToStr(const QByteArray& ABytes);

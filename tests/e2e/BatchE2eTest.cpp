@@ -4,8 +4,15 @@
 #include <QRegularExpression>
 
 #include "E2eSupport.h"
+#include "testutil/LiteralBytes.h"
 
 namespace {
+
+QByteArray Utf16(const QString& AText) {
+  QByteArray bytes(AText.size() * 2, Qt::Uninitialized);
+  qToLittleEndian<char16_t>(AText.utf16(), AText.size(), bytes.data());
+  return bytes;
+}
 
 // A small tree with temporary files at two levels.
 const QStringList kInputTree = {"a.txt", "b.tmp", "sub/c.txt", "sub/d.tmp", "sub/deep/e.log"};
@@ -150,6 +157,61 @@ TEST_F(BatchE2eTest, AUsersFileUnderAPropertyFilesNameSurvivesTheBatch) {
   EXPECT_EQ(ReadBytes(Work() + "a.txt"), "a\ttxt");  // the batch's own text was read
   EXPECT_EQ(ReadBytes(Data("temp/prop1.val")), mine);
   EXPECT_FALSE(QFileInfo::exists(Data("temp/prop2.val")));
+}
+
+// ASCII data with separators or a NUL, and UTF-16 text without a signature: each file is read in
+// one encoding whether plain rows alone work on its bytes or a regular-expression row on its text.
+TEST_F(BatchE2eTest, TheTextReplacerReadsAFileInOneEncodingWhicheverRowsAreSet) {
+  const QList<std::pair<QString, QByteArray>> files = {
+      {"separators.txt", Bytes("bob\037alice\036")},
+      {"nul.txt", Bytes("alice\0ok")},
+      {"utf-16.txt", Utf16(QStringLiteral("alice 丁字路口。"))}};
+  const QByteArray simple = GridPersisted({"CASE_SENSITIVE", "MATCH", "REPLACE"},
+                                          {{"True", "alice", "carol"}, {"True", "W", "X"}});
+  const QByteArray regex = GridPersisted({"MODIFIERS", "MATCH", "REPLACE"}, {{"", "(?!)", ""}});
+  for (const auto& [name, bytes] : files) WriteTree(Input(), "text/" + name, bytes);
+  for (const bool withRegex : {false, true}) {
+    QList<QPair<QString, QByteArray>> props = {{"Simple", simple}};
+    if (withRegex) props.append({"Regex", regex});
+    const QString project = WriteFoldersProject(
+        "one-rule.tvx", {Combination("*.txt", "kestrune_TextReplacer", props)}, {}, true);
+    const RunResult result = Run({":" + project, "-hide"});
+    ASSERT_EQ(result.ExitCode, 0) << result.Output.data() << ProgramLog().toStdString();
+    SCOPED_TRACE(withRegex ? "with a regular-expression row" : "plain rows alone");
+    EXPECT_EQ(ReadBytes(Work() + "text/separators.txt"), Bytes("bob\037carol\036"));
+    EXPECT_EQ(ReadBytes(Work() + "text/nul.txt"), Bytes("carol\0ok"));
+    EXPECT_EQ(ReadBytes(Work() + "text/utf-16.txt"), Utf16(QStringLiteral("carol 丁字路口。")));
+  }
+}
+
+// A path lister run with sorting on, twice over a folder holding a file whose name holds the
+// separator nine times: the first run is told by the path, the second by the entry the first one
+// wrote; both leave the list unsorted and end with status 6.
+TEST_F(BatchE2eTest, ThePathListerFindsAnEarlierEntryHoweverOftenItHoldsTheSeparator) {
+  const QString name = "a b c d e f g h i j.txt";
+  WriteTree(Input(), name, "x");
+  const QByteArray options = Int32(2) + S8("WRITE_PATHS_RELATIVE") + S8("WRITE_PATHS_SORTED");
+  const QByteArray edits =
+      Int32(2) + S8("OUTPUT_FILE_PATH") + U8(PathList()) + S8("SEP_STR") + U8(" ");
+  const auto run = [&](const QString& APattern) {
+    const QString project =
+        WriteFoldersProject("sorted.tvx",
+                            {Combination(APattern, "kestrune_ListPaths",
+                                         {{"SelectOptions", options}, {"EditOptions", edits}})},
+                            {}, true);
+    return Run({":" + project, "-hide"});
+  };
+  const QString list = name + " a.txt sub/c.txt";
+  RunResult result = run("*.txt");
+  ASSERT_EQ(result.ExitCode, 6) << result.Output.data() << BatchLog().toStdString();
+  EXPECT_EQ(ReadBytes(PathList()), Utf16(list));
+  result = run("*.log");
+  EXPECT_EQ(result.ExitCode, 6) << result.Output.data() << BatchLog().toStdString();
+  EXPECT_EQ(ReadBytes(PathList()), Utf16(list + " sub/deep/e.log"));
+  EXPECT_TRUE(
+      BatchLog().contains("An entry written before this run contains the separator "
+                          "string: \" \". This means sorting can not be done"))
+      << BatchLog().toStdString();
 }
 
 // A stored pattern holding NUL once crashed the MIME lookup of its description.

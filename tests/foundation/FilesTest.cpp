@@ -12,6 +12,7 @@
 #include "foundation/Errors.h"
 #include "foundation/Files.h"
 #include "testutil/Files.h"
+#include "testutil/LiteralBytes.h"
 #include "testutil/OwnFileEntries.h"
 
 namespace {
@@ -28,6 +29,13 @@ QByteArray Utf16Le(const QString& text) {
   QByteArray bytes;
   for (QChar c : text) bytes.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
   return bytes;
+}
+
+// The text of a literal whose bytes are read the same in Latin-1 and the code page, NULs
+// included.
+template <qsizetype N>
+QString Latin1Text(const char (&text)[N]) {
+  return QString::fromLatin1(Bytes(text));
 }
 
 QByteArray Utf16Be(const QString& text) {
@@ -115,6 +123,43 @@ TEST_F(Files, FileLoadTextDetectsTheEncoding) {
       {"utf-16 japanese", Utf16Le(japanese), japanese, teUtf16Le},
       {"utf-16 surrogates", Utf16Le(QStringLiteral("a\U0001F600b")), QStringLiteral("a\U0001F600b"),
        teUtf16Le},
+      {"utf-16 euro", Utf16Le(QStringLiteral("a€")), QStringLiteral("a€"), teUtf16Le},
+      {"utf-16 symbols and letters", Utf16Le(QStringLiteral("x→Ω≈∞")), QStringLiteral("x→Ω≈∞"),
+       teUtf16Le},
+      {"utf-16 emoji alone", Utf16Le(QStringLiteral("\U0001F600")), QStringLiteral("\U0001F600"),
+       teUtf16Le},
+      {"utf-16 emoji line", Utf16Le(QStringLiteral("\U0001F44D\U0001F3FD\r\n")),
+       QStringLiteral("\U0001F44D\U0001F3FD\r\n"), teUtf16Le},
+      {"utf-16 latin and cjk", Utf16Le(QStringLiteral("Tokyo 東京")), QStringLiteral("Tokyo 東京"),
+       teUtf16Le},
+      {"utf-16 cyrillic and cjk", Utf16Le(QStringLiteral("привет — 你好\r\n")),
+       QStringLiteral("привет — 你好\r\n"), teUtf16Le},
+      {"utf-16 kana", Utf16Le(QStringLiteral("ひらがな※\n")), QStringLiteral("ひらがな※\n"),
+       teUtf16Le},
+      {"utf-16 cjk, a control far in",
+       Utf16Le(QStringLiteral("路口路口路口路口丁字路口路口路口路口")),
+       QStringLiteral("路口路口路口路口丁字路口路口路口路口"), teUtf16Le},
+      // Not UTF-16: what is no well-formed UTF-16 text, and 8-bit data with control separators or
+      // a stray NUL, however its bytes pair up (0x1F and 0x1E are the unit and record separators).
+      {"unpaired high surrogate", Bytes("a\0=\330"), Latin1Text("a\0=\330"), teCodePage},
+      {"unpaired high surrogate inside", Bytes("a\0=\330b\0"), Latin1Text("a\0=\330b\0"),
+       teCodePage},
+      {"unpaired low surrogate", Bytes("\0\336a\0"), Latin1Text("\0\336a\0"), teCodePage},
+      {"ascii with separators", Bytes("bob\037alice\036"), Latin1Text("bob\037alice\036"), teUtf8},
+      {"ascii with separators shifted", Bytes("xbob\037alice\036x"),
+       Latin1Text("xbob\037alice\036x"), teUtf8},
+      {"ascii fields of one letter", Bytes("a\037b\036"), Latin1Text("a\037b\036"), teUtf8},
+      {"ascii fields of one digit", Bytes("1\0372\0373\037"), Latin1Text("1\0372\0373\037"),
+       teUtf8},
+      {"ascii with start of heading", Bytes("\001NW["), Latin1Text("\001NW["), teUtf8},
+      {"ascii with a nul in a low byte", Bytes("ab\0c"), Latin1Text("ab\0c"), teUtf8},
+      {"ascii with a nul in a high byte", Bytes("a\0bc"), Latin1Text("a\0bc"), teUtf8},
+      {"ascii text with a nul", Bytes("hello\0world!"), Latin1Text("hello\0world!"), teUtf8},
+      {"utf-8 with separators", QStringLiteral("café\037thé\036").toUtf8(),
+       QStringLiteral("café\037thé\036"), teUtf8},
+      // Units whose bytes are text controls (tab, line feeds, carriage return, 0x1A, escape).
+      {"cjk units of text controls", Utf16Le(QStringLiteral("三上下不帚丛说三上下")),
+       QStringLiteral("\tN\nN\vN\rN\x1A^\x1BNô‹\tN\nN\vN"), teCodePage},
       {"utf-16le signature", "\xFF\xFE" + Utf16Le(QStringLiteral("Ok ü")), QStringLiteral("Ok ü"),
        teUtf16LeBom},
       {"utf-16le signature only", "\xFF\xFE", QString(), teUtf16LeBom},

@@ -4,9 +4,6 @@
 
 #include "plugins/ListPaths/ListPaths.h"
 
-#include <sys/stat.h>
-
-#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <atomic>
@@ -14,6 +11,7 @@
 #include <mutex>
 
 #include "foundation/StringHelpers.h"
+#include "plugins/ListPaths/ListPathsJoinedEntries.h"
 #include "plugins/ListPaths/ListPathsOutput.h"
 #include "plugins/common/BuiltinPluginFrame.h"
 #include "rtl/CodePage.h"
@@ -55,9 +53,6 @@ std::unique_ptr<TListPathsOutput> Output;
 int EarlierEntryCount = 0;
 std::unique_ptr<std::mutex> OutputLock;
 
-// An entry holding the separator this many times at most is found when the file is sorted.
-constexpr int kMaxSeparatorsInEntry = 7;
-
 QString DefaultOutputFilePath() {
   return QString::fromUtf16(PluginExeInfo.PluginPath) + kDefaultFileName;
 }
@@ -74,27 +69,6 @@ void SaveOutput(const TListPathsOutput& AOutput, const QString& AText) {
     ReportOutputError(
         AOutput,
         QStringLiteral("Could not write \"%1\".").arg(StrEscapeControlChars(AOutput.Path())));
-}
-
-// Whether AText names an entry on disk: a relative entry below the batch root.
-bool NamesAnEntry(const QString& AText) {
-  const QString path = AText.startsWith(u'/') ? AText : RootBatchPath + AText;
-  struct stat info {};
-  return !AText.isEmpty() && ::lstat(QFile::encodeName(path).constData(), &info) == 0;
-}
-
-// Whether some neighbouring entries of AEntries, joined again by the separator, name a file or
-// folder: then an entry that held the separator was cut apart when the file was split.
-bool EntriesJoinIntoAPath(const QStringList& AEntries) {
-  for (qsizetype first = 0; first + 1 < AEntries.size(); ++first) {
-    QString joined = AEntries[first];
-    const qsizetype end = std::min(AEntries.size(), first + 1 + kMaxSeparatorsInEntry);
-    for (qsizetype next = first + 1; next < end; ++next) {
-      joined += SepStr + AEntries[next];
-      if (NamesAnEntry(joined)) return true;
-    }
-  }
-  return false;
 }
 
 }  // namespace
@@ -174,7 +148,8 @@ void TPluginInternal_ListPaths::PluginSetupWorkStart() {
 }
 
 // A folder that cannot be made is not reported here: each path reports its failed append. A
-// file that cannot be emptied or ended with a separator is reported.
+// file that cannot be emptied or ended with a separator is reported. From here on the file holds
+// UTF-16 without a mark: the earlier text is written back so.
 void TPluginInternal_ListPaths::PluginSetupWorkStartDone() {
   Output = std::make_unique<TListPathsOutput>(OutputFilePath);
   EarlierEntryCount = 0;
@@ -182,8 +157,13 @@ void TPluginInternal_ListPaths::PluginSetupWorkStartDone() {
     if (Output->MakeFolder()) SaveOutput(*Output, QString());
     return;
   }
-  const QString text = Output->LoadText();
-  if (text.isEmpty()) return;
+  bool heldBytes = false;
+  const QString text = Output->LoadText(&heldBytes);
+  if (text.isEmpty()) {
+    // A byte-order mark alone: the file is to hold what this run writes, as the end reads it.
+    if (heldBytes) SaveOutput(*Output, QString());
+    return;
+  }
   EarlierEntryCount = int(StrSplitToArr(text, SepStr, true).size());
   SaveOutput(*Output, text + SepStr);
 }
@@ -217,7 +197,9 @@ void TPluginInternal_ListPaths::PluginSetupWorkEnd() {
   text.chop(SepStr.size());
   if (WritePathsSorted) {
     const QStringList entries = StrSplitToArr(text, SepStr, true);
-    if (EntriesJoinIntoAPath(entries.first(std::min<qsizetype>(EarlierEntryCount, entries.size()))))
+    const QStringList earlier =
+        entries.first(std::min<qsizetype>(EarlierEntryCount, entries.size()));
+    if (EntriesJoinIntoAPath(earlier, SepStr, RootBatchPath))
       ReportOutputError(*output, QStringLiteral("An entry written before this run contains the "
                                                 "separator string: \"%1\". This means sorting "
                                                 "can not be done")

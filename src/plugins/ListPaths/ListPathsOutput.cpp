@@ -36,9 +36,11 @@ TListPathsOutput::TListPathsOutput(const QString& AFile) : FPath(AFile) {
   FRoot = std::move(root);
 }
 
-QString TListPathsOutput::LoadText() const {
+QString TListPathsOutput::LoadText(bool* AHeldBytes) const {
+  const QByteArray bytes = LoadBytes();
+  if (AHeldBytes) *AHeldBytes = !bytes.isEmpty();
   TkqTextEncoding encoding;
-  return TextFromBytes(LoadBytes(), encoding);
+  return TextFromBytes(bytes, encoding);
 }
 
 QString TListPathsOutput::LoadUtf16() const {

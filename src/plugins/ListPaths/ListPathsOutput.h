@@ -17,7 +17,9 @@ class TListPathsOutput {
 
   const QString& Path() const { return FPath; }
   // The file's text, its encoding detected; "" when it is missing or cannot be read.
-  QString LoadText() const;
+  // AHeldBytes, when given, tells whether the file held any byte (a byte-order mark alone holds
+  // no text).
+  QString LoadText(bool* AHeldBytes = nullptr) const;
   // The file's UTF-16 little-endian units; "" when it is missing or cannot be read.
   QString LoadUtf16() const;
   // The file's folder exists, or was made (one level). False otherwise.

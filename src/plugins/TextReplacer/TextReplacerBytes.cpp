@@ -5,7 +5,6 @@
 
 #include <string.h>
 
-#include <QtEndian>
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
@@ -13,6 +12,8 @@
 #include <algorithm>
 #include <bit>
 
+#include "foundation/Files.h"
+#include "foundation/StringPrimitives.h"
 #include "rtl/SysUtils.h"
 
 namespace {
@@ -46,46 +47,6 @@ const std::vector<QByteArray>& AsciiLowerCaseOutsiders() {
     return found;
   }();
   return outsiders;
-}
-
-// Whether ABytes are UTF-8 as Qt's strict decoder takes them: no overlong form, no surrogate,
-// nothing beyond U+10FFFF, no sequence cut short or stray continuation byte. ASCII is passed
-// eight bytes at a time, up to the first byte that is not.
-bool IsUtf8(QByteArrayView ABytes) {
-  const auto* at = reinterpret_cast<const uchar*>(ABytes.data());
-  const uchar* const end = at + ABytes.size();
-  while (at < end) {
-    if (end - at >= 8) {
-      const quint64 tops = qFromLittleEndian<quint64>(at) & 0x8080808080808080ull;
-      at += std::countr_zero(tops) / 8;  // eight when all are ASCII
-      if (tops == 0) continue;
-    }
-    const uchar lead = *at;
-    if (lead < 0x80) {
-      ++at;
-      continue;
-    }
-    // The sequence's length and the range of its second byte (Unicode's well-formed table).
-    int length = 3;
-    uchar low = 0x80, high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF)
-      length = 2;
-    else if (lead == 0xE0)
-      low = 0xA0;
-    else if (lead == 0xED)
-      high = 0x9F;
-    else if (lead >= 0xF0 && lead <= 0xF4) {
-      length = 4;
-      if (lead == 0xF0) low = 0x90;
-      if (lead == 0xF4) high = 0x8F;
-    } else if (lead < 0xE1 || lead > 0xEF)
-      return false;
-    if (end - at < length || at[1] < low || at[1] > high) return false;
-    for (int k = 2; k < length; ++k)
-      if ((at[k] & 0xC0) != 0x80) return false;
-    at += length;
-  }
-  return true;
 }
 
 // The first ANeedle at or after AFrom in AHaystack; -1 when none. Sixteen places are tested at a
@@ -143,10 +104,13 @@ TTextReplacerBytes::TTextReplacerBytes(const QList<bool>& ACaseSensitive, const 
 
 TTextReplacerBytes::TResult TTextReplacerBytes::Apply(TTextReplacerBuffers& ABuffers) const {
   const QByteArrayView file(ABuffers.File);
-  const bool signature = file.startsWith("\xEF\xBB\xBF");
-  const QByteArrayView body = signature ? file.sliced(3) : file;
-  // Without a signature, a NUL byte may make the file UTF-16 to the text path.
-  if ((!signature && body.contains('\0')) || !IsUtf8(body)) return NotUtf8;
+  // The text path's own rule decides the encoding. Behind a signature the bytes may still be no
+  // UTF-8: the text path reads them in the code page.
+  TkqTextEncoding encoding = teUtf8;
+  if (!TextEncodingOfBytes(file, encoding) || (encoding != teUtf8 && encoding != teUtf8Bom))
+    return NotUtf8;
+  const QByteArrayView body = encoding == teUtf8Bom ? file.sliced(3) : file;
+  if (encoding == teUtf8Bom && !BytesAreUtf8(body)) return NotUtf8;
   if (FIgnoresCase)
     for (const QByteArray& outsider : AsciiLowerCaseOutsiders())
       if (FindBytes(body, 0, outsider) >= 0) return NotUtf8;

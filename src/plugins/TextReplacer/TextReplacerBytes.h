@@ -21,11 +21,12 @@ struct TTextReplacerBuffers {
 };
 
 // In UTF-8 an ASCII text matches exactly where it matches in the decoded text: no other
-// character holds an ASCII byte. So, where every row's texts are ASCII, a UTF-8 file (with or
-// without signature) needs no decoding and no encoding, and the rows give the bytes the text
-// path would write. A row that ignores case compares as the text path does (each character in
-// lower case): ASCII letters alike, and no other character but those whose lower case is an
-// ASCII letter (the Kelvin sign, the dotted capital I), which send the file to the text path.
+// character holds an ASCII byte. So, where every row's texts are ASCII, a file that the text
+// path reads as UTF-8 (with or without signature, by the same rule: TextEncodingOfBytes) needs
+// no decoding and no encoding, and the rows give the bytes the text path would write. A row that
+// ignores case compares as the text path does (each character in lower case): ASCII letters alike,
+// and no other character but those whose lower case is an ASCII letter (the Kelvin sign, the dotted
+// capital I), which send the file to the text path.
 class TTextReplacerBytes {
  public:
   // The first ACount rows of the three lists; Usable only when all their texts are ASCII.
@@ -35,7 +36,7 @@ class TTextReplacerBytes {
   bool Usable() const { return FUsable; }
 
   enum TResult {
-    NotUtf8,    // not UTF-8, or a character the bytes cannot compare: the text path decides
+    NotUtf8,    // not read as UTF-8, or a character the bytes cannot compare: the text path decides
     Unchanged,  // the rows leave the bytes as they are
     Changed,    // ABuffers.Out holds the new bytes
   };

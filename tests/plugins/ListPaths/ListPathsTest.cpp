@@ -1,6 +1,7 @@
 // Tests of the ListPaths built-in in real batches: separators, appending, sorting, write
 // failures, defaults and checks of its settings. Fixture: BuiltinTest with the lister set up.
 
+#include <QDir>
 #include <QtEndian>
 #include <memory>
 
@@ -67,6 +68,22 @@ TEST_F(ListPathsTest, AppendsToOldContentUnlessToldToClearIt) {
   EXPECT_EQ(ReadBytes(Output), Utf16(run));
 }
 
+// A file that holds a byte-order mark alone holds no text: the list is the run's entries alone,
+// in UTF-16 without a mark, and reads back as such.
+TEST_F(ListPathsTest, AnOutputFileOfAByteOrderMarkAloneHoldsTheNewListAlone) {
+  Make({"a.txt", "b.txt"});
+  for (const QByteArray& mark :
+       {QByteArray("\xEF\xBB\xBF"), QByteArray("\xFF\xFE"), QByteArray("\xFE\xFF")}) {
+    SCOPED_TRACE(mark.toHex().toStdString());
+    WriteBytes(Output, mark);
+    RunLister({"*.txt"}, {"WRITE_PATHS_RELATIVE"});
+    EXPECT_EQ(ReadBytes(Output), Utf16("a.txt,b.txt"));
+    RunLister({"*.txt"}, {"WRITE_PATHS_RELATIVE"});
+    EXPECT_EQ(ReadBytes(Output), Utf16("a.txt,b.txt,a.txt,b.txt"));
+  }
+  EXPECT_TRUE(Log().isEmpty());
+}
+
 TEST_F(ListPathsTest, SortsRelativePathsFoldersFirstAndKeepsNamesThatDifferInCase) {
   Make({"a.txt", "B.txt", "b.txt", "sub/x.txt"});
   const QByteArray sorted = Utf16("sub/,sub/x.txt,a.txt,B.txt,b.txt");
@@ -118,6 +135,35 @@ TEST_F(ListPathsTest, AnEarlierEntryHoldingTheSeparatorLeavesTheListUnsorted) {
   EXPECT_EQ(ReadBytes(Output), listed + Utf16(",sub/"));
   EXPECT_EQ(Log(), QStringList(2, ReportedError(Lister, Output, error)));
   EXPECT_EQ(engine->PathsFailed(), 1u);
+}
+
+// However often an earlier entry holds the separator, in a file's name or a folder's, it is found
+// and the list stays as it is; a list whose earlier entries hold none is sorted.
+TEST_F(ListPathsTest, AnEarlierEntryIsFoundHoweverOftenItHoldsTheSeparator) {
+  const QStringList listTexts = {"CLEAR_OUTPUT_FILE_CONTENT", "WRITE_PATHS_RELATIVE"};
+  const QStringList sortLogs = {"WRITE_PATHS_RELATIVE", "WRITE_PATHS_SORTED"};
+  const QString error =
+      "An entry written before this run contains the separator string: \" \". "
+      "This means sorting can not be done";
+  for (const QString& name :
+       QStringList{"a b.txt", "a b c d e f g h.txt", "a b c d e f g h i.txt",
+                   "1 2 3 4 5 6 7 8 9 10 11 12.txt", "x y/p q r s t u v w.txt", "plain.txt"}) {
+    SCOPED_TRACE(name.toStdString());
+    ASSERT_TRUE(QDir(Root).removeRecursively());
+    Make({"b.txt", name, "k.log"});
+    RunLister({"*.txt"}, listTexts, " ");
+    const QByteArray listed = ReadBytes(Output);
+    const qsizetype logged = Log().size();
+    const std::unique_ptr<TTestEngine> engine = RunLister({"*.log"}, sortLogs, " ");
+    if (name == "plain.txt") {
+      EXPECT_EQ(ReadBytes(Output), Utf16("b.txt k.log plain.txt"));
+      EXPECT_EQ(Log().size(), logged);
+    } else {
+      EXPECT_EQ(ReadBytes(Output), listed + Utf16(" k.log"));
+      EXPECT_EQ(Log().sliced(logged), QStringList{ReportedError(Lister, Output, error)});
+      EXPECT_EQ(engine->PathsFailed(), 1u);
+    }
+  }
 }
 
 // The path lister on a disk that is full during one phase of its run.

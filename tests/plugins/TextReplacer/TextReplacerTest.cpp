@@ -11,6 +11,7 @@
 #include "plugins/common/FakeHost.h"
 #include "testutil/CaseName.h"
 #include "testutil/FileSizeLimit.h"
+#include "testutil/LiteralBytes.h"
 
 namespace {
 
@@ -227,6 +228,70 @@ INSTANTIATE_TEST_SUITE_P(
                     {},
                     "\xFF\xFE\x61",
                     "\xFF\xFE\x61"}),
+    TCaseName());
+
+// One rule decides the encoding a file is read in, whichever rows are set: plain rows alone take
+// the bytes of what is read as UTF-8, a regular-expression row (here one that matches nothing)
+// sends every file through its text. Both write the same bytes.
+struct OneEncodingCase {
+  const char* Name;
+  TRows Simple;
+  QByteArray Before;
+  QByteArray After;
+};
+
+class TextReplacerOneEncodingTest : public TextReplacerTest,
+                                    public testing::WithParamInterface<OneEncodingCase> {};
+
+TEST_P(TextReplacerOneEncodingTest, PlainRowsWriteTheSameBytesWithARegularExpressionRowOrWithout) {
+  const OneEncodingCase& c = GetParam();
+  EXPECT_EQ(Replace(c.Simple, {}, {}, c.Before), c.After) << "plain rows alone";
+  EXPECT_EQ(Replace(c.Simple, {{"", "(?!)", ""}}, {}, c.Before), c.After)
+      << "with a regular-expression row";
+  EXPECT_EQ(Errors(), QStringList());
+}
+
+const TRows kAliceToCarol = {{"True", "alice", "carol"}};
+const TRows kWToX = {{"True", "W", "X"}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, TextReplacerOneEncodingTest,
+    testing::Values(
+        OneEncodingCase{"Ascii", kAliceToCarol, "alice, Alice\n", "carol, Alice\n"},
+        // 8-bit data with separators or a NUL, whose bytes would pair up as CJK units.
+        OneEncodingCase{"AsciiWithSeparators", kAliceToCarol, Bytes("bob\037alice\036"),
+                        Bytes("bob\037carol\036")},
+        OneEncodingCase{"AsciiWithSeparatorsShifted", kAliceToCarol, Bytes("xbob\037alice\036x"),
+                        Bytes("xbob\037carol\036x")},
+        OneEncodingCase{"AsciiWithANul", kAliceToCarol, Bytes("alice\0ok"), Bytes("carol\0ok")},
+        // CJK units of ASCII bytes: no text tells them from ASCII with a separator.
+        OneEncodingCase{"CjkUnitsOfAsciiBytes", kWToX, Bytes("\001NW["), Bytes("\001NX[")},
+        OneEncodingCase{"Utf8", kAliceToCarol, Utf8("Zoë alice"), Utf8("Zoë carol")},
+        OneEncodingCase{"Utf8Signature", kAliceToCarol, Utf8("\xEF\xBB\xBFZoë alice"),
+                        Utf8("\xEF\xBB\xBFZoë carol")},
+        OneEncodingCase{"Utf16LeSignature", kWToX, "\xFF\xFE" + Utf16(QStringLiteral("W字")),
+                        "\xFF\xFE" + Utf16(QStringLiteral("X字"))},
+        OneEncodingCase{"Utf16BeSignature", kWToX, "\xFE\xFF" + Utf16(QStringLiteral("W字"), true),
+                        "\xFE\xFF" + Utf16(QStringLiteral("X字"), true)},
+        OneEncodingCase{"Utf16LeLatin", kWToX, Utf16(QStringLiteral("Wien\r\n")),
+                        Utf16(QStringLiteral("Xien\r\n"))},
+        // "字" is 57 5B: its W byte stays.
+        OneEncodingCase{"Utf16LeCjk", kWToX, Utf16(QStringLiteral("丁字路口。")),
+                        Utf16(QStringLiteral("丁字路口。"))},
+        OneEncodingCase{"Utf16LeEuro",
+                        {{"True", "a", "b"}},
+                        Utf16(QStringLiteral("a€")),
+                        Utf16(QStringLiteral("b€"))},
+        // "😀" is 3D D8 00 DE: its "=" byte stays.
+        OneEncodingCase{"Utf16LeEmoji",
+                        {{"True", "=", "-"}},
+                        Utf16(QStringLiteral("\U0001F600")),
+                        Utf16(QStringLiteral("\U0001F600"))},
+        OneEncodingCase{
+            "UnpairedSurrogate", {{"True", "=", "-"}}, Bytes("a\0=\330"), Bytes("a\0-\330")},
+        OneEncodingCase{
+            "OddLengthWithNuls", {{"True", "b", "c"}}, Bytes("a\0b\0c"), Bytes("a\0c\0c")},
+        OneEncodingCase{"OddLengthCodePage", kWToX, Bytes("W\351"), Bytes("X\351")}),
     TCaseName());
 
 TEST_F(TextReplacerTest, AFileWithoutRowsIsNotTouched) {
