@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <cerrno>
 #include <vector>
 
@@ -26,15 +25,27 @@ QByteArray Reloaded(const QByteArray& AEntry) {
   return lines.Text().toUtf8();
 }
 
-// Whether AName has the form of BatchLogName's names: a start date and time that are ones, "_",
-// the project's name (which may be empty) and ".log".
-bool IsBatchLogName(const QString& AName) {
-  static const QRegularExpression form(QStringLiteral("^([0-9]{8})_([0-9]{9})_.*\\.log$"),
-                                       QRegularExpression::DotMatchesEverythingOption);
-  const QRegularExpressionMatch match = form.match(AName);
-  return match.hasMatch() &&
-         QDate::fromString(match.captured(1), QStringLiteral("yyyyMMdd")).isValid() &&
-         QTime::fromString(match.captured(2), QStringLiteral("hhmmsszzz")).isValid();
+// The number that the decimal digits of AText spell; -1 when one is not a digit.
+int DigitsValue(QStringView AText) {
+  int value = 0;
+  for (const QChar c : AText) {
+    if (c < u'0' || c > u'9') return -1;
+    value = value * 10 + (c.unicode() - u'0');
+  }
+  return value;
+}
+
+// Whether AName has the form of BatchLogName's names: a start date and time that are ones
+// ("yyyyMMdd_hhmmsszzz"), "_", the project's name (which may be empty) and ".log".
+bool IsBatchLogName(QStringView AName) {
+  constexpr qsizetype kStampLength = 19;  // the date, the time and the "_" after each
+  if (AName.size() < kStampLength + 4 || AName[8] != u'_' || AName[18] != u'_' ||
+      !AName.endsWith(u".log"))
+    return false;
+  const int date = DigitsValue(AName.first(8));
+  const int time = DigitsValue(AName.sliced(9, 9));
+  return date >= 0 && time >= 0 && QDate(date / 10000, date / 100 % 100, date % 100).isValid() &&
+         QTime(time / 10000000, time / 100000 % 100, time / 1000 % 100, time % 1000).isValid();
 }
 
 // The batch logs in the folder AFolder, oldest first: regular files named as batch logs.
