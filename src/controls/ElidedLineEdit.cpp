@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <algorithm>
 
 namespace {
 
@@ -25,6 +26,16 @@ QRect TkqElidedLineEdit::TextRect() const {
 QString TkqElidedLineEdit::ShownText() const {
   if (hasFocus() || echoMode() != QLineEdit::Normal) return text();
   return fontMetrics().elidedText(text(), Qt::ElideMiddle, TextRect().width());
+}
+
+QVariant TkqElidedLineEdit::inputMethodQuery(Qt::InputMethodQuery AQuery) const {
+  const QVariant value = QLineEdit::inputMethodQuery(AQuery);
+  if (AQuery != Qt::ImCursorRectangle && AQuery != Qt::ImAnchorRectangle) return value;
+  QRect caret = value.toRect();
+  const QRect room = TextRect();
+  const int last = std::max(room.left(), room.left() + room.width() - caret.width());
+  caret.moveLeft(std::clamp(caret.left(), room.left(), last));
+  return caret;
 }
 
 void TkqElidedLineEdit::paintEvent(QPaintEvent* AEvent) {

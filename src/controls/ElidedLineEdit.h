@@ -13,6 +13,11 @@ class TkqElidedLineEdit : public QLineEdit {
   // The text as the edit shows it now.
   QString ShownText() const;
 
+  // The caret's place kept within the edit: QLineEdit places it by the scroll its own painting
+  // sets, which is stale while the text shows elided (a scroll box that follows the focus would
+  // otherwise scroll to a caret past the edit's end).
+  QVariant inputMethodQuery(Qt::InputMethodQuery AQuery) const override;
+
  protected:
   void paintEvent(QPaintEvent* AEvent) override;
 
