@@ -408,18 +408,16 @@ QWidget* TFormFront::BuildBatchButtons() {
   return panel;
 }
 
-QScrollArea* TFormFront::AddPageTab(const QString& AName, const QString& ACaption, bool AFill) {
+QScrollArea* TFormFront::AddPageTab(const QString& AName, const QString& ACaption) {
   auto* scroll = new QScrollArea(FpgMain);
   scroll->setObjectName(AName);
   scroll->setFrameShape(QFrame::NoFrame);
+  // The page fills the box; in a window smaller than the page the box's scroll bars reach the
+  // rest (the box follows the focus, so the way back must be in sight).
   scroll->setWidgetResizable(true);
   // The page's controls take the focus, never the box around them (a click on a control that
   // takes none would leave it there, out of every page's reach).
   scroll->setFocusPolicy(Qt::NoFocus);
-  if (AFill) {
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  }
   FpgMain->addTab(scroll, ACaption);
   return scroll;
 }
@@ -430,9 +428,9 @@ void TFormFront::BuildPages() {
   FtsMainProjetSettings =
       AddPageTab(QStringLiteral("tsMainProjetSettings"), QStringLiteral("Project settings"));
   FtsMainProjectModules =
-      AddPageTab(QStringLiteral("tsMainProjectModules"), QStringLiteral("Project modules"), true);
+      AddPageTab(QStringLiteral("tsMainProjectModules"), QStringLiteral("Project modules"));
   FtsMainProgress = AddPageTab(QStringLiteral("tsMainProgress"), QStringLiteral("Batch progress"));
-  FtsMainLogs = AddPageTab(QStringLiteral("tsMainLogs"), QStringLiteral("Batch logs"), true);
+  FtsMainLogs = AddPageTab(QStringLiteral("tsMainLogs"), QStringLiteral("Batch logs"));
   FFrameBatchSetupRoot = new TFrameBatchSetupRoot(Module());
   HostPage(FtsMainProgress, TFrontPage::Progress, FFrameBatchSetupRoot);
   FFrameLogsRoot = new TFrameLogsRoot(kqAppDirLogs);

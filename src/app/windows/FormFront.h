@@ -111,8 +111,8 @@ class TFormFront : public TkqFormFrontBase, public TFrontProjectCommands {
   // The page control and the tool bars: the window's own controls whose texts are translated
   // (the pages translate theirs, the batch buttons show their actions').
   QList<QWidget*> TranslatedControls() const;
-  // A tab whose scroll box hosts a page; a page that fills it (AFill) never scrolls.
-  QScrollArea* AddPageTab(const QString& AName, const QString& ACaption, bool AFill = false);
+  // A tab whose scroll box hosts a page.
+  QScrollArea* AddPageTab(const QString& AName, const QString& ACaption);
   // Hosts APage in the tab's scroll box and starts it up.
   void HostPage(QScrollArea* ATab, TFrontPage AKind, TFrameCommon* APage);
   // A tab, the kind of its page and the page.
