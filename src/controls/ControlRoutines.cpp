@@ -1,10 +1,12 @@
-// Layout, focus, caption painting, caret and tool tip routines.
+// Layout, focus, caption painting, caret, tool tip and scrolling routines.
 
 #include "controls/ControlRoutines.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QScrollArea>
 #include <QStyleOptionHeader>
 #include <QTextBlock>
 
@@ -91,4 +93,20 @@ QString PlainToolTip(const QString& AText) {
   if (AText.isEmpty()) return AText;  // no tip at all
   return QStringLiteral("<span style=\"white-space: pre-wrap\">") + AText.toHtmlEscaped() +
          QStringLiteral("</span>");
+}
+
+void ShowCellInScrollAreas(const QAbstractItemView& AView, const QModelIndex& AIndex) {
+  const QRect cell = AView.visualRect(AIndex);
+  if (cell.isEmpty()) return;
+  // The cell with the view's frame beside it.
+  const int frame = AView.frameWidth();
+  const QRect wanted = cell.adjusted(-frame, -frame, frame, frame);
+  for (QWidget* parent = AView.parentWidget(); parent; parent = parent->parentWidget()) {
+    auto* area = qobject_cast<QScrollArea*>(parent);
+    if (!area || !area->widget()) continue;
+    // Its middle, with margins that reach its far edges.
+    const QPoint at = AView.viewport()->mapTo(area->widget(), wanted.topLeft());
+    const int w = wanted.width(), h = wanted.height();
+    area->ensureVisible(at.x() + w / 2, at.y() + h / 2, w - w / 2, h - h / 2);
+  }
 }

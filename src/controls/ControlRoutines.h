@@ -2,13 +2,15 @@
 
 // Routines the windows call on their controls: equal columns across a panel, the focused one
 // of several controls, a panel painted like a window caption, a link's text, the caret of a
-// text edit, and tool tips of plain text.
+// text edit, tool tips of plain text, and an item view's cell brought into sight.
 // Main thread only; nothing here owns a control.
 
 #include <QList>
 #include <QPoint>
 #include <QString>
 
+class QAbstractItemView;
+class QModelIndex;
 class QPainter;
 class QPlainTextEdit;
 class QWidget;
@@ -43,3 +45,6 @@ void InsertTextAtCaret(QPlainTextEdit& AEdit, const QString& AText);
 // AText as a tool tip that shows it as it is: Qt takes a tip that looks like markup for rich
 // text, so the text goes escaped into markup of its own.
 QString PlainToolTip(const QString& AText);
+// Scrolls each scroll area around AView, the nearest first, so that the cell at AIndex is in
+// sight as far as the area's room allows: a view scrolls only its own contents.
+void ShowCellInScrollAreas(const QAbstractItemView& AView, const QModelIndex& AIndex);

@@ -13,6 +13,7 @@
 #include "app/PropGrid.h"
 #include "batch/PluginProperties.h"
 #include "batch/PluginStoredLibInfo.h"
+#include "controls/ControlRoutines.h"
 #include "controls/Printing.h"
 #include "controls/StringGridView.h"
 #include "framework/windows/FilePickers.h"
@@ -210,7 +211,7 @@ void TFramePluginsSetupOptionGrid::AddRow() {
   const int row = std::max(grid.Row() + 1, grid.FixedRows());
   grid.InsertRow(row, false);
   grid.SetCurrent(std::max(grid.Col(), 0), row);
-  emit Changed();
+  RowsEdited();
 }
 
 void TFramePluginsSetupOptionGrid::InsertRow() {
@@ -218,7 +219,7 @@ void TFramePluginsSetupOptionGrid::InsertRow() {
   TkqStringGrid& grid = Grid();
   if (!grid.CanInsertRow(grid.Row(), true)) return;
   grid.InsertRow(grid.Row(), false);
-  emit Changed();
+  RowsEdited();
 }
 
 void TFramePluginsSetupOptionGrid::DeleteRow() {
@@ -226,7 +227,7 @@ void TFramePluginsSetupOptionGrid::DeleteRow() {
   TkqStringGrid& grid = Grid();
   if (!grid.CanDeleteRow(grid.Row(), true, true)) return;
   grid.DeleteRow(grid.Row());
-  emit Changed();
+  RowsEdited();
 }
 
 void TFramePluginsSetupOptionGrid::MoveRow(int ADelta) {
@@ -236,6 +237,11 @@ void TFramePluginsSetupOptionGrid::MoveRow(int ADelta) {
   if (!grid.CanMoveRow(row, row + ADelta, true)) return;
   grid.MoveRow(row, row + ADelta);
   grid.SetCurrent(grid.Col(), row + ADelta);
+  RowsEdited();
+}
+
+void TFramePluginsSetupOptionGrid::RowsEdited() {
+  ShowCellInScrollAreas(*FsgValues, FsgValues->currentIndex());
   emit Changed();
 }
 

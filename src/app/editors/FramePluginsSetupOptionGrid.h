@@ -70,6 +70,8 @@ class TFramePluginsSetupOptionGrid : public TFrameCommonPlugin {
   void OwnButtonGridSelectDirFileClick();
 
  private:
+  // After a row command: the current cell in sight in the page around the grid, and Changed.
+  void RowsEdited();
   // The grid's current cell is a data cell.
   bool HasCurrentDataCell() const;
   // The plug-in's report about the row being verified.

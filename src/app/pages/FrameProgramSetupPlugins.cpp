@@ -101,6 +101,13 @@ QWidget* CaptionHeader(const QString& AName, const QString& ACaption, QWidget* A
   return header;
 }
 
+// The height of AList's header and two rows with their images.
+int ListMinimumHeight(const QTreeWidget& AList) {
+  const int image = AList.style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, &AList);
+  const int row = std::max(AList.fontMetrics().height(), image) + 4;
+  return AList.header()->sizeHint().height() + 2 * row + 2 * AList.frameWidth();
+}
+
 }  // namespace
 
 // The help box asks for the height CalcHelpHeight gives it and takes less when the side has
@@ -231,8 +238,10 @@ void TFrameProgramSetupPlugins::BuildLeft(QWidget* APanel) {
   FlvRunOrderPatternInstances->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
   connect(FlvRunOrderPatternInstances, &QTreeWidget::itemSelectionChanged, this,
           [this] { OnSelectionChanged(); });
-  // The list takes what the boxes and the help box leave.
+  // The list takes what the boxes and the help box leave, and keeps room for its header and two
+  // rows, so that a row just added is seen however small the window (the page then scrolls).
   FlvRunOrderPatternInstances->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+  FlvRunOrderPatternInstances->setMinimumHeight(ListMinimumHeight(*FlvRunOrderPatternInstances));
   layout->addWidget(FlvRunOrderPatternInstances, 1);
 
   FpnlHelpBox = new THelpBox(APanel);
@@ -406,6 +415,7 @@ void TFrameProgramSetupPlugins::SelectIndex(int AIndex) {
   if (!item) return FlvRunOrderPatternInstances->clearSelection();
   FlvRunOrderPatternInstances->setCurrentItem(item);
   item->setSelected(true);
+  ShowCellInScrollAreas(*FlvRunOrderPatternInstances, FlvRunOrderPatternInstances->currentIndex());
 }
 
 void TFrameProgramSetupPlugins::AddCombinationFromInput(bool AInsert) {

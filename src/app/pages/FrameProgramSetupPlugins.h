@@ -76,6 +76,7 @@ class TFrameProgramSetupPlugins : public TFrameCommon {
 
   // The combination of the selected row; -1 when none.
   int SelectedIndex() const;
+  // Selects the row of combination AIndex and brings it into sight.
   void SelectIndex(int AIndex);
   // Sizes the help box: as high as its text needs, at most half the left side's height (from
   // 300 pixels on; below, that height less 150).
