@@ -14,10 +14,13 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QWindow>
 
@@ -216,22 +219,30 @@ int HighlightedSides(QWidget& AWindow, QWidget& AControl) {
          side(control.topRight(), {0, 1}, {-1, 0}, height);
 }
 
-using GalleryFrontTest = FormFrontTest;
+class GalleryFrontTest : public FormFrontTest {
+ protected:
+  // The FTP uploader's server grid, reached with Tab from its editor's tab bar (past the bar's
+  // scroll buttons where the window is narrow); nullptr when Tab does not reach it.
+  TkqStringGridView* TabIntoTheFtpServerGrid() {
+    AddCombination("*.*", "Internal/FtpUploader/");
+    OpenEditor(0, "FTP Servers Upload");
+    ProcessMessages();  // the editor laid out, as a user sees it
+    auto* view = Front().findChild<TkqStringGridView*>("sgValues");
+    if (!view) return nullptr;
+    Front().findChild<QTabBar*>("tbPluginProps")->setFocus(Qt::TabFocusReason);
+    for (int stop = 0; stop < 3 && !view->hasFocus(); ++stop)
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    return view->hasFocus() ? view : nullptr;
+  }
+};
 
 // Tab from the editor's tab bar into the FTP uploader's server grid marks the grid with the focus
 // frame on all four sides, also while a cell is edited; Ctrl+Tab out of the grid takes the frame
 // with it.
 TEST_F(GalleryFrontTest, TheFocusInAPropertyGrid) {
   ShowActive();
-  AddCombination("*.*", "Internal/FtpUploader/");
-  OpenEditor(0, "FTP Servers Upload");
-  auto* view = Front().findChild<TkqStringGridView*>("sgValues");
+  TkqStringGridView* view = TabIntoTheFtpServerGrid();
   ASSERT_TRUE(view);
-  // On from the tab bar, past its scroll buttons where the window is narrow.
-  Front().findChild<QTabBar*>("tbPluginProps")->setFocus(Qt::TabFocusReason);
-  for (int stop = 0; stop < 3 && !view->hasFocus(); ++stop)
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-  ASSERT_TRUE(view->hasFocus());
   EXPECT_EQ(HighlightedSides(Front(), *view), 4);
   EXPECT_TRUE(SaveScreenshot(Front(), "FormFront-PropertyGridFocused"));
   QTest::keyClick(view, Qt::Key_F2);
@@ -240,6 +251,89 @@ TEST_F(GalleryFrontTest, TheFocusInAPropertyGrid) {
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
   ASSERT_FALSE(view->HasFocusWithin());
   EXPECT_EQ(HighlightedSides(Front(), *view), 0);
+}
+
+// Whether AView shows the whole of ARect, given in AWidget's coordinates.
+bool ShowsWhole(const QWidget& AView, const QWidget& AWidget, const QRect& ARect) {
+  return AView.rect().contains(QRect(AWidget.mapTo(&AView, ARect.topLeft()), ARect.size()));
+}
+
+// In the window at its smallest the modules page is larger than its tab. A filter typed, Tab on
+// to the plug-in box (a path too long for it) and the combination added by its shortcut: the
+// filter box, the plug-in box and the new row's filter are in sight, and the tab's scroll bars
+// reach the rest of the page. At the size a 1280 x 800 screen gives at scale 2 the page needs no
+// scroll bar.
+TEST_F(GalleryFrontTest, TheModulesPageAfterAnAddInTheSmallestWindow) {
+  ShowActive();
+  Front().resize(Front().minimumSize());
+  Pages().setCurrentWidget(Front().findChild<QWidget*>("tsMainProjectModules"));
+  ProcessMessages();
+  auto* tab = qobject_cast<QScrollArea*>(Pages().currentWidget());
+  auto* filter = Front().findChild<QComboBox*>("cbAddPredefinedPattern");
+  auto* plugin = Front().findChild<QComboBox*>("cbAddPlugin");
+  ASSERT_TRUE(tab && filter && plugin);
+  const QWidget& shown = *tab->viewport();
+  ASSERT_GT(tab->widget()->width(), shown.width());
+  ASSERT_GT(plugin->fontMetrics().horizontalAdvance(plugin->currentText()),
+            plugin->lineEdit()->width());
+
+  QTest::mouseClick(filter->lineEdit(), Qt::LeftButton);
+  filter->lineEdit()->selectAll();
+  QTest::keyClicks(filter->lineEdit(), "*.txt");
+  QTest::keyClick(filter->lineEdit(), Qt::Key_Tab);
+  ASSERT_TRUE(plugin->hasFocus());
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_R, Qt::ControlModifier | Qt::AltModifier);
+  ASSERT_EQ(List().topLevelItemCount(), 1);
+  ProcessMessages();
+  EXPECT_TRUE(ShowsWhole(shown, *filter, filter->rect()));
+  EXPECT_TRUE(ShowsWhole(shown, *plugin, plugin->rect()));
+  const QModelIndex added = List().model()->index(0, 0);
+  EXPECT_TRUE(ShowsWhole(shown, *List().viewport(), List().visualRect(added)));
+  EXPECT_TRUE(tab->horizontalScrollBar()->isVisible());
+  EXPECT_EQ(tab->verticalScrollBar()->isVisible(), tab->widget()->height() > shown.height());
+  EXPECT_TRUE(SaveScreenshot(Front(), "FormFront-tsMainProjectModules-SmallestWindow"));
+
+  // Tab on into the plug-in's pane takes the page with it; a click on what is in sight of the
+  // Add button brings the new row's filter back into sight.
+  auto* properties = Front().findChild<QTabBar*>("tbPluginProps");
+  for (int stop = 0; stop < 6 && !properties->hasFocus(); ++stop)
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  ASSERT_TRUE(properties->hasFocus());
+  ASSERT_FALSE(ShowsWhole(shown, *filter, filter->rect()));
+  auto* add = Front().findChild<QToolButton*>("btnAddPredefinedPattern");
+  const QRect addInSight =
+      QRect(add->mapTo(&shown, QPoint(0, 0)), add->size()).intersected(shown.rect());
+  ASSERT_FALSE(addInSight.isEmpty());
+  QTest::mouseClick(add, Qt::LeftButton, {},
+                    add->mapFrom(&shown, addInSight.topLeft()) + QPoint(3, 3));
+  ASSERT_EQ(List().topLevelItemCount(), 2);
+  EXPECT_TRUE(
+      ShowsWhole(shown, *List().viewport(), List().visualRect(List().model()->index(1, 0))));
+  EXPECT_TRUE(ShowsWhole(shown, *filter, filter->rect()));
+
+  Front().resize(640, 400);
+  ProcessMessages();
+  EXPECT_FALSE(tab->horizontalScrollBar()->isVisible());
+  EXPECT_FALSE(tab->verticalScrollBar()->isVisible());
+}
+
+// In the window at its smallest, rows added by keys to a property grid (the FTP uploader's
+// servers) below the part of the page in sight: the page scrolls to the current row.
+TEST_F(GalleryFrontTest, APropertyGridsNewRowInTheSmallestWindow) {
+  ShowActive();
+  Front().resize(Front().minimumSize());
+  TkqStringGridView* view = TabIntoTheFtpServerGrid();
+  ASSERT_TRUE(view);
+  const int rows = view->model()->rowCount();
+  for (int i = 0; i < 3; ++i) {
+    QTest::keyClick(view, Qt::Key_R, Qt::ControlModifier | Qt::AltModifier);
+    ProcessMessages();
+  }
+  ASSERT_EQ(view->model()->rowCount(), rows + 3);
+  ASSERT_EQ(view->currentIndex().row(), rows + 2);
+  const QWidget& shown = *qobject_cast<QScrollArea*>(Pages().currentWidget())->viewport();
+  EXPECT_TRUE(ShowsWhole(shown, *view->viewport(), view->visualRect(view->currentIndex())));
+  EXPECT_TRUE(SaveScreenshot(Front(), "FormFront-PropertyGridSmallestWindow"));
 }
 
 TEST_F(GalleryTest, TipOfTheDay) {
