@@ -29,7 +29,7 @@ QString TkqElidedLineEdit::ShownText() const {
 }
 
 QVariant TkqElidedLineEdit::inputMethodQuery(Qt::InputMethodQuery AQuery) const {
-  const QVariant value = QLineEdit::inputMethodQuery(AQuery);
+  QVariant value = QLineEdit::inputMethodQuery(AQuery);
   if (AQuery != Qt::ImCursorRectangle && AQuery != Qt::ImAnchorRectangle) return value;
   QRect caret = value.toRect();
   const QRect room = TextRect();
