@@ -108,6 +108,15 @@ TEST_F(GalleryTest, MainWindowOnEachPage) {
   EXPECT_GT(popup->width(), filter->width());
   EXPECT_TRUE(SaveScreenshot(*popup, "FormFront-FilterBox"));
   filter->hidePopup();
+
+  // The plug-in box dropped down: each plug-in's path whole, however narrow the box.
+  auto* plugin = front->findChild<QComboBox*>("cbAddPlugin");
+  ASSERT_TRUE(plugin);
+  plugin->showPopup();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(plugin->view()->window()));
+  EXPECT_GE(plugin->view()->viewport()->width(), plugin->view()->sizeHintForColumn(0));
+  EXPECT_TRUE(SaveScreenshot(*plugin->view()->window(), "FormFront-PluginBox"));
+  plugin->hidePopup();
 }
 
 TEST_F(GalleryTest, OptionsWindowOnEachTab) {

@@ -3,6 +3,7 @@
 
 #include "app/pages/FrameProgramSetupPlugins.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -15,6 +16,7 @@
 #include <QPointer>
 #include <QResizeEvent>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStyle>
 #include <QTabBar>
@@ -372,6 +374,10 @@ void TFrameProgramSetupPlugins::FillPluginChoices() {
   FPluginChoices = TModulesSetup::PluginChoices();
   for (const TPluginChoice& choice : FPluginChoices) FcbAddPlugin->addItem(choice.Caption);
   FcbAddPlugin->setCurrentIndex(FPluginChoices.isEmpty() ? -1 : 0);
+  // The drop-down list shows each plug-in's path whole, however narrow the box.
+  QAbstractItemView& list = *FcbAddPlugin->view();
+  list.setMinimumWidth(list.sizeHintForColumn(0) + list.verticalScrollBar()->sizeHint().width() +
+                       2 * list.frameWidth());
 }
 
 void TFrameProgramSetupPlugins::ReleasePlugins() {
