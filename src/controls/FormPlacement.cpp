@@ -32,8 +32,8 @@ QRect StoredFrame(const TkqFormPlacement& APlacement, const QMargins& AMargins) 
 // That frame brought onto the screen that holds the most of it.
 QRect FrameOnScreen(const TkqFormPlacement& APlacement, const QMargins& AMargins,
                     const QWidget& AForm) {
-  const QRect frame = StoredFrame(APlacement, AMargins);
-  return FrameFittedInto(frame, AvailableAreaHolding(frame, AForm));
+  return PlacedFrame(APlacement, AMargins,
+                     AvailableAreaHolding(StoredFrame(APlacement, AMargins), AForm));
 }
 
 }  // namespace
