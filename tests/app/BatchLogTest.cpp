@@ -200,8 +200,9 @@ class BatchLogPruneTest : public BatchLogTest, public testing::WithParamInterfac
     for (const char* name :
          {"notes.txt", "notes01.log", "20000101_important.log", "2000-01-01_000000000_dash.log",
           "20001301_000000000_month13.log", "20000101_006000000_minute60.log",
-          "20000101_00000000_short.log", "20000101_000000000_upper.LOG",
-          "20000101_000000000_x.log.bak", "x20000101_000000000_x.log"})
+          "20000101_00000000_short.log", "20000101_0000000001x.log", "20000101x000000000_x.log",
+          "20000101_000000000_upper.LOG", "20000101_000000000_x.log.bak",
+          "x20000101_000000000_x.log"})
       WriteBytes(Folder + name, "not a log");
     const QString inside = Folder + "20000101_000000000_folder.log/";
     ASSERT_TRUE(QDir().mkpath(inside) && QDir().mkpath(Outside()));
