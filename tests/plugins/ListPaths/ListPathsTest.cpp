@@ -138,30 +138,53 @@ TEST_F(ListPathsTest, AnEarlierEntryHoldingTheSeparatorLeavesTheListUnsorted) {
 }
 
 // However often an earlier entry holds the separator, in a file's name or a folder's, it is found
-// and the list stays as it is; a list whose earlier entries hold none is sorted.
+// and the list stays as it is, whether it holds full or relative paths; a list whose earlier
+// entries hold none is sorted, also where their text joined again only begins a name.
 TEST_F(ListPathsTest, AnEarlierEntryIsFoundHoweverOftenItHoldsTheSeparator) {
-  const QStringList listTexts = {"CLEAR_OUTPUT_FILE_CONTENT", "WRITE_PATHS_RELATIVE"};
-  const QStringList sortLogs = {"WRITE_PATHS_RELATIVE", "WRITE_PATHS_SORTED"};
+  struct Case {
+    QStringList Names;   // beside b.txt and k.log
+    QStringList Sorted;  // the list left sorted; empty: an earlier entry holds the separator
+  };
+  const Case cases[] = {
+      {{"a b.txt"}, {}},
+      {{"a b c d e f g h.txt"}, {}},
+      {{"a b c d e f g h i.txt"}, {}},
+      {{"1 2 3 4 5 6 7 8 9 10 11 12.txt"}, {}},
+      {{"x y/p q r s t u v w.txt"}, {}},
+      {{"a.txt", "B x.txt"}, {}},  // "B x.txt" comes after "a.txt" only when case is ignored
+      {{"plain.txt"}, {"b.txt", "k.log", "plain.txt"}},
+      {{"a.txt", "a.txt b.txt.bak"}, {"a.txt", "b.txt", "k.log"}},
+  };
   const QString error =
       "An entry written before this run contains the separator string: \" \". "
       "This means sorting can not be done";
-  for (const QString& name :
-       QStringList{"a b.txt", "a b c d e f g h.txt", "a b c d e f g h i.txt",
-                   "1 2 3 4 5 6 7 8 9 10 11 12.txt", "x y/p q r s t u v w.txt", "plain.txt"}) {
-    SCOPED_TRACE(name.toStdString());
-    ASSERT_TRUE(QDir(Root).removeRecursively());
-    Make({"b.txt", name, "k.log"});
-    RunLister({"*.txt"}, listTexts, " ");
-    const QByteArray listed = ReadBytes(Output);
-    const qsizetype logged = Log().size();
-    const std::unique_ptr<TTestEngine> engine = RunLister({"*.log"}, sortLogs, " ");
-    if (name == "plain.txt") {
-      EXPECT_EQ(ReadBytes(Output), Utf16("b.txt k.log plain.txt"));
-      EXPECT_EQ(Log().size(), logged);
-    } else {
-      EXPECT_EQ(ReadBytes(Output), listed + Utf16(" k.log"));
-      EXPECT_EQ(Log().sliced(logged), QStringList{ReportedError(Lister, Output, error)});
-      EXPECT_EQ(engine->PathsFailed(), 1u);
+  for (const bool relative : {true, false}) {
+    QStringList listTexts = {"CLEAR_OUTPUT_FILE_CONTENT"};
+    QStringList sortLogs = {"WRITE_PATHS_SORTED"};
+    if (relative) {
+      listTexts << "WRITE_PATHS_RELATIVE";
+      sortLogs << "WRITE_PATHS_RELATIVE";
+    }
+    const QString prefix = relative ? QString() : Root;
+    for (const Case& c : cases) {
+      SCOPED_TRACE((c.Names.join(" | ") + (relative ? " (relative)" : " (full)")).toStdString());
+      ASSERT_TRUE(QDir(Root).removeRecursively());
+      Make(QStringList{"b.txt", "k.log"} + c.Names);
+      RunLister({"*.txt"}, listTexts, " ");
+      const QByteArray listed = ReadBytes(Output);
+      const qsizetype logged = Log().size();
+      const std::unique_ptr<TTestEngine> engine = RunLister({"*.log"}, sortLogs, " ");
+      if (c.Sorted.isEmpty()) {
+        EXPECT_EQ(ReadBytes(Output), listed + Utf16(" " + prefix + "k.log"));
+        EXPECT_EQ(Log().sliced(logged), QStringList{ReportedError(Lister, Output, error)});
+        EXPECT_EQ(engine->PathsFailed(), 1u);
+      } else {
+        QStringList sorted;
+        for (const QString& name : c.Sorted) sorted << prefix + name;
+        EXPECT_EQ(ReadBytes(Output), Utf16(sorted.join(u' ')));
+        EXPECT_EQ(Log().size(), logged);
+        EXPECT_EQ(engine->PathsFailed(), 0u);
+      }
     }
   }
 }
