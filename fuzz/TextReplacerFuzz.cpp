@@ -2,7 +2,9 @@
 // text replacer's row replaces in the text or raises its error, and the facade steps through the
 // matches with positions inside the text's UTF-8 bytes and replaces the first. The whole input,
 // taken as a file, gets the same bytes from plain rows on its bytes as from the same rows on its
-// text, wherever the bytes are taken.
+// text, wherever the bytes are taken; and when its bytes are the UTF-16 little-endian units of a
+// text with a NUL byte among them, as the program writes its own files, that text is read.
+#include <QtEndian>
 #include <cstdlib>
 
 #include "FuzzSupport.h"
@@ -34,10 +36,39 @@ void PlainRowsOnBytesAndText(const QByteArray& AFile) {
   if ((result == TTextReplacerBytes::Changed ? buffers.Out : AFile) != expected) std::abort();
 }
 
+// Whether AText is text as the program's files hold it: no control below U+0020 but tab to
+// carriage return, 0x1A and escape; surrogates in pairs; not led by a character that stands for
+// a signature (U+FEFF, U+FFFE).
+bool IsText(const QString& AText) {
+  if (AText.startsWith(QChar(0xFEFF)) || AText.startsWith(QChar(0xFFFE))) return false;
+  for (qsizetype i = 0; i < AText.size(); ++i) {
+    const char16_t unit = AText[i].unicode();
+    if (unit < 0x20 && (unit < 0x09 || unit > 0x0D) && unit != 0x1A && unit != 0x1B) return false;
+    if (QChar::isLowSurrogate(unit)) return false;
+    if (QChar::isHighSurrogate(unit)) {
+      if (i + 1 == AText.size() || !AText[i + 1].isLowSurrogate()) return false;
+      ++i;
+    }
+  }
+  return true;
+}
+
+// AFile, when it is a text's UTF-16 little-endian units with a NUL byte among them, reads as
+// that text.
+void OwnUtf16TextReadsBack(const QByteArray& AFile) {
+  if (AFile.size() % 2 != 0 || !AFile.contains('\0')) return;
+  QString text(AFile.size() / 2, Qt::Uninitialized);
+  qFromLittleEndian<char16_t>(AFile.constData(), text.size(), text.data());
+  if (!IsText(text)) return;
+  TkqTextEncoding encoding = teUtf8;
+  if (TextFromBytes(AFile, encoding) != text || encoding != teUtf16Le) std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AData, size_t ASize) {
   PlainRowsOnBytesAndText(FuzzBytes(AData, ASize));
+  OwnUtf16TextReadsBack(FuzzBytes(AData, ASize));
   const QList<QByteArray> parts = FuzzBytes(AData, ASize).split('\0');
   if (parts.size() != 4) return 0;
   const auto text = [&](int AIndex) {

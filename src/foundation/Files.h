@@ -48,22 +48,25 @@ QString FileLoadStrUtf8Text(const QString& APath, TFileStreamMode AMode = fmOpen
 using TkqFileLoadTextFallback =
     std::function<void(QString& AResult, const QString& APath, TFileStreamMode AMode)>;
 
-// The text of a file in the encoding its content shows, the first that fits of: a UTF-8 or
-// UTF-16 signature (dropped; big-endian content converted), UTF-16 little-endian without
-// signature, strict UTF-8, strict system code page; otherwise AFallback when given, else
-// FileLoadStrUtf8Text. Without a signature the bytes are UTF-16 only on evidence that 8-bit text
-// does not give. They hold a NUL or another control that text does not (any byte below 0x20 but
-// tab, line feed, vertical tab, form feed, carriage return, 0x1A and escape); read as UTF-16
-// they are text (an even length, paired surrogates, no such control as a unit); and one of:
-// - a unit lies below U+0100 (a NUL in the high byte) and more than half of the units lie below
-//   U+2000 or none is CJK: Latin and the other alphabets, with symbols or emoji among them;
-// - every unit lies in the same 256 code points of U+0300..U+1BFF: one word of an alphabet
-//   (Greek, Cyrillic, Hebrew, Arabic, ...) without blank or line break;
-// - every unit is CJK (U+2E80..U+9FFF, U+AC00..U+D7AF, U+F900..U+FAFF, U+FE30..U+FE4F,
-//   U+FF00..U+FFEF), a symbol (U+2000..U+2BFF), half of an emoji or below U+0100, and the bytes
-//   are no UTF-8.
-// So ASCII or UTF-8 data with control separators or a stray NUL stays 8-bit, as does UTF-16
-// without any such control byte (CJK text without a blank or line break, say).
+// The text of a file in the encoding its content shows, the first that fits of: a UTF-16
+// signature, UTF-16 little-endian without signature, a UTF-8 signature (signatures dropped,
+// big-endian content converted), strict UTF-8, strict system code page; otherwise AFallback when
+// given, else FileLoadStrUtf8Text. Without a UTF-16 signature the bytes are UTF-16 only when,
+// read so, they are text (an even length, paired surrogates, no unit below U+0020 but tab, line
+// feed, vertical tab, form feed, carriage return, 0x1A and escape) and they show it by
+// - a NUL byte, which no 8-bit or UTF-8 text holds (so it outweighs a UTF-8 signature) and every
+//   UTF-16 text with a blank, a line break or a Latin-1 character does; or
+// - another byte below 0x20 that text does not hold, with every unit in the same 256 code points
+//   of U+0300..U+1BFF (one word of an alphabet: Greek, Cyrillic, Hebrew, ...), or with every
+//   unit CJK (U+2E80..U+9FFF, U+AC00..U+D7AF, U+F900..U+FAFF, U+FE30..U+FE4F, U+FF00..U+FFEF),
+//   a symbol (U+2000..U+2BFF) or half of an emoji and bytes that are no UTF-8.
+// So every such text with a NUL byte that FileSaveStrW writes reads back as written, but for
+// one that begins with U+FEFF (taken for the signature) or U+FFFE (no character). Ambiguous
+// bytes stay: UTF-16 text without a NUL byte reads as 8-bit when it has no other such control
+// byte (CJK without a blank or line break, "日本語") or its bytes are UTF-8 as well ("丁字",
+// 01 4E 57 5B, a control and "NW["); 8-bit data that holds a NUL reads as UTF-16 when it is
+// text so ("ab\0c" as two ideographs). ASCII or UTF-8 with control separators and no NUL stays
+// 8-bit.
 QString FileLoadText(const QString& APath, const TkqFileLoadTextFallback& AFallback = nullptr,
                      TFileStreamMode AMode = fmOpenRead);
 

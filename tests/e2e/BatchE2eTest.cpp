@@ -159,8 +159,9 @@ TEST_F(BatchE2eTest, AUsersFileUnderAPropertyFilesNameSurvivesTheBatch) {
   EXPECT_FALSE(QFileInfo::exists(Data("temp/prop2.val")));
 }
 
-// ASCII data with separators or a NUL, and UTF-16 text without a signature: each file is read in
-// one encoding whether plain rows alone work on its bytes or a regular-expression row on its text.
+// ASCII data with separators and no NUL, ASCII whose NUL makes its units text, and UTF-16 text
+// without a signature: each file is read in one encoding whether plain rows alone work on its
+// bytes or a regular-expression row on its text.
 TEST_F(BatchE2eTest, TheTextReplacerReadsAFileInOneEncodingWhicheverRowsAreSet) {
   const QList<std::pair<QString, QByteArray>> files = {
       {"separators.txt", Bytes("bob\037alice\036")},
@@ -179,8 +180,42 @@ TEST_F(BatchE2eTest, TheTextReplacerReadsAFileInOneEncodingWhicheverRowsAreSet) 
     ASSERT_EQ(result.ExitCode, 0) << result.Output.data() << ProgramLog().toStdString();
     SCOPED_TRACE(withRegex ? "with a regular-expression row" : "plain rows alone");
     EXPECT_EQ(ReadBytes(Work() + "text/separators.txt"), Bytes("bob\037carol\036"));
-    EXPECT_EQ(ReadBytes(Work() + "text/nul.txt"), Bytes("carol\0ok"));
+    EXPECT_EQ(ReadBytes(Work() + "text/nul.txt"), Bytes("alice\0ok"));  // "污捩e歯"
     EXPECT_EQ(ReadBytes(Work() + "text/utf-16.txt"), Utf16(QStringLiteral("carol 丁字路口。")));
+  }
+}
+
+// Short UTF-16 lines without a signature whose bytes but the line break's NULs are ASCII.
+TEST_F(BatchE2eTest, TheTextReplacerReplacesInShortUtf16LinesWithoutAMark) {
+  WriteTree(Input(), "text/cjk.txt", Utf16(QStringLiteral("你好\r\n")));
+  WriteTree(Input(), "text/kana.txt", Utf16(QStringLiteral("すし\n")));
+  const QByteArray simple = GridPersisted({"CASE_SENSITIVE", "MATCH", "REPLACE"},
+                                          {{"True", "你好", "再见"}, {"True", "すし", "ねこ"}});
+  const QString project = WriteFoldersProject(
+      "short.tvx", {Combination("*.txt", "kestrune_TextReplacer", {{"Simple", simple}})}, {}, true);
+  const RunResult result = Run({":" + project, "-hide"});
+  ASSERT_EQ(result.ExitCode, 0) << result.Output.data() << ProgramLog().toStdString();
+  EXPECT_EQ(ReadBytes(Work() + "text/cjk.txt"), Utf16(QStringLiteral("再见\r\n")));
+  EXPECT_EQ(ReadBytes(Work() + "text/kana.txt"), Utf16(QStringLiteral("ねこ\n")));
+}
+
+// The path lister's list of kana names, read back at its next run to be added to, stays the
+// list it wrote.
+TEST_F(BatchE2eTest, ThePathListerReadsItsOwnListOfKanaNamesBack) {
+  for (const QString& name : QStringList{"すし", "いぬ", "ねこ"}) WriteTree(Input(), name, "x");
+  const QByteArray options = Int32(2) + S8("WRITE_PATHS_RELATIVE") + S8("WRITE_PATHS_SORTED");
+  const QByteArray edits =
+      Int32(2) + S8("OUTPUT_FILE_PATH") + U8(PathList()) + S8("SEP_STR") + U8("\n");
+  const QString project =
+      WriteFoldersProject("kana.tvx",
+                          {Combination("*.", "kestrune_ListPaths",
+                                       {{"SelectOptions", options}, {"EditOptions", edits}})},
+                          {}, true);
+  for (const int run : {1, 2}) {
+    SCOPED_TRACE(run);
+    const RunResult result = Run({":" + project, "-hide"});
+    ASSERT_EQ(result.ExitCode, 0) << result.Output.data() << BatchLog().toStdString();
+    EXPECT_EQ(ReadBytes(PathList()), Utf16(QStringLiteral("いぬ\nすし\nねこ")));
   }
 }
 

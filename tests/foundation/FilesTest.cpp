@@ -8,6 +8,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <iostream>
+#include <iterator>
+#include <random>
 
 #include "foundation/Errors.h"
 #include "foundation/Files.h"
@@ -139,12 +142,25 @@ TEST_F(Files, FileLoadTextDetectsTheEncoding) {
       {"utf-16 cjk, a control far in",
        Utf16Le(QStringLiteral("路口路口路口路口丁字路口路口路口路口")),
        QStringLiteral("路口路口路口路口丁字路口路口路口路口"), teUtf16Le},
-      // Not UTF-16: what is no well-formed UTF-16 text, and 8-bit data with control separators or
-      // a stray NUL, however its bytes pair up (0x1F and 0x1E are the unit and record separators).
+      // A line break's NUL is enough, though every other byte is ASCII.
+      {"utf-16 cjk line", Utf16Le(QStringLiteral("你好\r\n")), QStringLiteral("你好\r\n"),
+       teUtf16Le},
+      {"utf-16 kana line", Utf16Le(QStringLiteral("すし\n")), QStringLiteral("すし\n"), teUtf16Le},
+      // EF BB BF 4E 0A 00: no UTF-8 text holds that NUL.
+      {"utf-16 beginning as a utf-8 signature", Utf16Le(QStringLiteral("믯亿\n")),
+       QStringLiteral("믯亿\n"), teUtf16Le},
+      // One word in the last page the alphabets take: 13 1B 2E 1B 36 1B.
+      {"utf-16 balinese word", Utf16Le(QStringLiteral("ᬓᬮᬶ")), QStringLiteral("ᬓᬮᬶ"), teUtf16Le},
+      // Not UTF-16: what is no well-formed UTF-16 text, NUL or not, and 8-bit data with control
+      // separators and no NUL, however its bytes pair up (0x1F and 0x1E are the unit and record
+      // separators).
       {"unpaired high surrogate", Bytes("a\0=\330"), Latin1Text("a\0=\330"), teCodePage},
       {"unpaired high surrogate inside", Bytes("a\0=\330b\0"), Latin1Text("a\0=\330b\0"),
        teCodePage},
       {"unpaired low surrogate", Bytes("\0\336a\0"), Latin1Text("\0\336a\0"), teCodePage},
+      {"a nul unit", Bytes("ab\0\0"), Latin1Text("ab\0\0"), teUtf8},
+      {"a control unit", Bytes("a\0\001\0"), Latin1Text("a\0\001\0"), teUtf8},
+      {"utf-8 signature, a nul unit", Bytes("\357\273\277x\0\0"), Latin1Text("x\0\0"), teUtf8Bom},
       {"ascii with separators", Bytes("bob\037alice\036"), Latin1Text("bob\037alice\036"), teUtf8},
       {"ascii with separators shifted", Bytes("xbob\037alice\036x"),
        Latin1Text("xbob\037alice\036x"), teUtf8},
@@ -152,11 +168,13 @@ TEST_F(Files, FileLoadTextDetectsTheEncoding) {
       {"ascii fields of one digit", Bytes("1\0372\0373\037"), Latin1Text("1\0372\0373\037"),
        teUtf8},
       {"ascii with start of heading", Bytes("\001NW["), Latin1Text("\001NW["), teUtf8},
-      {"ascii with a nul in a low byte", Bytes("ab\0c"), Latin1Text("ab\0c"), teUtf8},
-      {"ascii with a nul in a high byte", Bytes("a\0bc"), Latin1Text("a\0bc"), teUtf8},
-      {"ascii text with a nul", Bytes("hello\0world!"), Latin1Text("hello\0world!"), teUtf8},
       {"utf-8 with separators", QStringLiteral("café\037thé\036").toUtf8(),
        QStringLiteral("café\037thé\036"), teUtf8},
+      // 8-bit data with a NUL whose units are text: UTF-16 wins, as it holds for the program's own
+      // files.
+      {"ascii with a nul in a low byte", Bytes("ab\0c"), QStringLiteral("扡挀"), teUtf16Le},
+      {"ascii with a nul in a high byte", Bytes("a\0bc"), QStringLiteral("a换"), teUtf16Le},
+      {"ascii text with a nul", Bytes("hello\0world!"), QStringLiteral("敨汬o潷汲Ⅴ"), teUtf16Le},
       // Units whose bytes are text controls (tab, line feeds, carriage return, 0x1A, escape).
       {"cjk units of text controls", Utf16Le(QStringLiteral("三上下不帚丛说三上下")),
        QStringLiteral("\tN\nN\vN\rN\x1A^\x1BNô‹\tN\nN\vN"), teCodePage},
@@ -188,6 +206,56 @@ TEST_F(Files, OwnUtf16OutputReadsBack) {
     EXPECT_EQ(ReadBytes(path), Utf16Le(text));
     EXPECT_EQ(FileLoadText(path), text);
   }
+}
+
+// Random texts of 1 to 12 units of one script or of several and a line break somewhere, as
+// FileSaveStrW writes them: each reads back as UTF-16, as written. Seeded, so a failure repeats.
+TEST_F(Files, ShortUtf16TextsWithALineBreakReadBack) {
+  struct Script {
+    char32_t First, Last;
+  };
+  const Script scripts[] = {
+      {0x3041, 0x3096},    // hiragana
+      {0x30A1, 0x30FA},    // katakana
+      {0x4E00, 0x9FFF},    // CJK ideographs
+      {0xAC00, 0xD7A3},    // Hangul syllables
+      {0x0400, 0x04FF},    // Cyrillic
+      {0x0384, 0x03CE},    // Greek
+      {0x0020, 0x00FF},    // Latin-1 (its C1 controls too)
+      {0x2000, 0x2BFF},    // punctuation and symbols
+      {0x1F300, 0x1FAFF},  // emoji, two units each
+  };
+  constexpr int kScripts = std::size(scripts), kEmoji = kScripts - 1;
+  constexpr int kTexts = 10000;
+  std::mt19937 random(1113);
+  const auto below = [&random](int ACount) { return int(random() % unsigned(ACount)); };
+  const QString path = Path(QStringLiteral("own.txt"));
+  QStringList failed;
+  for (int n = 0; n < kTexts; ++n) {
+    const int units = 1 + below(12);
+    const int only = below(kScripts + 1);  // kScripts: a script for each character
+    QString text;
+    while (text.size() < units) {
+      int pick = only < kScripts ? only : below(kScripts);
+      if (pick == kEmoji && text.size() + 1 == units) pick = below(kEmoji);  // one unit left
+      const Script& script = scripts[pick];
+      const char32_t c = script.First + char32_t(below(int(script.Last - script.First) + 1));
+      text += QString::fromUcs4(&c, 1);
+    }
+    qsizetype at = below(int(text.size()) + 1);
+    if (at < text.size() && text[at].isLowSurrogate()) --at;  // not inside a pair
+    text.insert(at, below(2) ? QStringLiteral("\n") : QStringLiteral("\r\n"));
+    TkqTextEncoding encoding = teUtf8;
+    QFile::remove(path);  // a new file, not one cut short: that may wait for the disk
+    ASSERT_TRUE(FileSaveStrW(path, text));
+    if (FileLoadTextAndEncoding(path, encoding) != text || encoding != teUtf16Le ||
+        FileLoadText(path) != text)
+      failed << QString::fromLatin1(ReadBytes(path).toHex(' '));
+  }
+  std::cout << kTexts << " random texts written and read\n";
+  EXPECT_TRUE(failed.isEmpty())
+      << failed.size() << " of " << kTexts << " read otherwise, as\n"
+      << failed.first(std::min<qsizetype>(failed.size(), 10)).join('\n').toStdString();
 }
 
 TEST_F(Files, FileLoadTextFallsBackOnlyWhenNothingFits) {

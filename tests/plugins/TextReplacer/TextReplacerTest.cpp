@@ -253,17 +253,19 @@ TEST_P(TextReplacerOneEncodingTest, PlainRowsWriteTheSameBytesWithARegularExpres
 
 const TRows kAliceToCarol = {{"True", "alice", "carol"}};
 const TRows kWToX = {{"True", "W", "X"}};
+const TRows kCjkRows = {{"True", "你好", "再见"}, {"True", "すし", "ねこ"}};
 
 INSTANTIATE_TEST_SUITE_P(
     Files, TextReplacerOneEncodingTest,
     testing::Values(
         OneEncodingCase{"Ascii", kAliceToCarol, "alice, Alice\n", "carol, Alice\n"},
-        // 8-bit data with separators or a NUL, whose bytes would pair up as CJK units.
+        // 8-bit data with separators and no NUL, whose bytes would pair up as CJK units.
         OneEncodingCase{"AsciiWithSeparators", kAliceToCarol, Bytes("bob\037alice\036"),
                         Bytes("bob\037carol\036")},
         OneEncodingCase{"AsciiWithSeparatorsShifted", kAliceToCarol, Bytes("xbob\037alice\036x"),
                         Bytes("xbob\037carol\036x")},
-        OneEncodingCase{"AsciiWithANul", kAliceToCarol, Bytes("alice\0ok"), Bytes("carol\0ok")},
+        // With a NUL its units are text, as the program's own UTF-16 files are: "污捩e歯".
+        OneEncodingCase{"AsciiWithANul", kAliceToCarol, Bytes("alice\0ok"), Bytes("alice\0ok")},
         // CJK units of ASCII bytes: no text tells them from ASCII with a separator.
         OneEncodingCase{"CjkUnitsOfAsciiBytes", kWToX, Bytes("\001NW["), Bytes("\001NX[")},
         OneEncodingCase{"Utf8", kAliceToCarol, Utf8("Zoë alice"), Utf8("Zoë carol")},
@@ -275,6 +277,13 @@ INSTANTIATE_TEST_SUITE_P(
                         "\xFE\xFF" + Utf16(QStringLiteral("X字"), true)},
         OneEncodingCase{"Utf16LeLatin", kWToX, Utf16(QStringLiteral("Wien\r\n")),
                         Utf16(QStringLiteral("Xien\r\n"))},
+        // A line break's NUL tells UTF-16 text whose other bytes are all ASCII: "し" is 57 30.
+        OneEncodingCase{"Utf16LeCjkLine", kCjkRows, Utf16(QStringLiteral("你好\r\n")),
+                        Utf16(QStringLiteral("再见\r\n"))},
+        OneEncodingCase{"Utf16LeKanaLine", kCjkRows, Utf16(QStringLiteral("すし\n")),
+                        Utf16(QStringLiteral("ねこ\n"))},
+        OneEncodingCase{"Utf16LeKanaLineWithAByteOfW", kWToX, Utf16(QStringLiteral("すし\n")),
+                        Utf16(QStringLiteral("すし\n"))},
         // "字" is 57 5B: its W byte stays.
         OneEncodingCase{"Utf16LeCjk", kWToX, Utf16(QStringLiteral("丁字路口。")),
                         Utf16(QStringLiteral("丁字路口。"))},
