@@ -101,10 +101,17 @@ QRect FrameFittedInto(QRect AFrame, const QRect& AArea) {
   return AFrame;
 }
 
+QRect FrameCentredOn(const QSize& AClient, const QMargins& AMargins, const QRect& AOverClient,
+                     const QMargins& AOverMargins) {
+  QRect frame({}, AClient.grownBy(AMargins));
+  frame.moveCenter(AOverClient.marginsAdded(AOverMargins).center());
+  return frame;
+}
+
 void CentreWindowOn(QWidget& AWindow, const QWidget& AOver) {
   const QMargins margins = ExpectedFrameMargins(AWindow);
-  QRect frame = AWindow.geometry().marginsAdded(margins);
-  frame.moveCenter(FormFrameGeometry(AOver).center());
+  const QRect frame =
+      FrameCentredOn(AWindow.size(), margins, AOver.geometry(), FormFrameMargins(AOver));
   MoveFrameTo(AWindow, FrameFittedInto(frame, AvailableAreaHolding(frame, AOver)).topLeft(),
               margins);
 }

@@ -43,6 +43,10 @@ QRect AvailableAreaHolding(const QRect& AFrame, const QWidget& AForm);
 QRect PlacedFrame(const TkqFormPlacement& APlacement, const QMargins& AFrame, const QRect& AArea);
 // AFrame shrunk to fit AArea, then moved into it.
 QRect FrameFittedInto(QRect AFrame, const QRect& AArea);
+// The frame, AMargins around a client of size AClient, centred on the frame that AOverMargins
+// make around AOverClient.
+QRect FrameCentredOn(const QSize& AClient, const QMargins& AMargins, const QRect& AOverClient,
+                     const QMargins& AOverMargins);
 // Moves the window AWindow, as it is about to show, so that its frame is centred on the frame of
 // the window AOver, whole on the screen that holds the most of it.
 void CentreWindowOn(QWidget& AWindow, const QWidget& AOver);

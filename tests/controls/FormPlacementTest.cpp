@@ -1,6 +1,7 @@
 // Tests of saving and loading window placements: the keys and their order, maximised and
 // minimised windows, the whole frame kept on the available screen both ways, a section without
-// keys, and what waits for the window manager to place a window. Fixture: a temporary INI file.
+// keys, what waits for the window manager to place a window and centring by the frame.
+// Fixture: a temporary INI file.
 
 #include <gtest/gtest.h>
 
@@ -178,6 +179,30 @@ TEST_F(FormPlacementTest, WhatWaitsForAWindowsPlaceRunsOnceItIsExposed) {
 
   WhenPlaced(shown, [&] { ran << QStringLiteral("exposed"); });
   EXPECT_EQ(ran.constLast(), QStringLiteral("exposed"));
+}
+
+// A window is centred by its frame, title bar included, on the other window's frame; a title bar
+// taller than the bottom edge puts a frame's centre above its client's.
+TEST_F(FormPlacementTest, AWindowsFrameIsCentredOnTheOtherWindowsFrame) {
+  const QMargins titled(1, 20, 1, 5);
+  const QSize client(400, 300);
+  const struct {
+    const char* Name;
+    QMargins Margins;
+    QRect Over;
+    QMargins OverMargins;
+    QRect Frame;
+  } cases[] = {
+      {"both with a title bar", titled, {100, 144, 800, 500}, titled, {299, 224, 402, 325}},
+      {"over a window without a frame", titled, {0, 24, 1280, 776}, {}, {439, 249, 402, 325}},
+      {"without a frame over a window with one",
+       {},
+       {100, 144, 800, 500},
+       titled,
+       {300, 237, 400, 300}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(FrameCentredOn(client, c.Margins, c.Over, c.OverMargins), c.Frame) << c.Name;
 }
 
 TEST_F(FormPlacementTest, ASectionWithoutKeysLeavesTheWindowToTheWindowManager) {
