@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
+#include <chrono>
 #include <memory>
 
 #include "controls/FormPlacement.h"
@@ -157,28 +158,46 @@ TEST_F(FormPlacementTest, SavingBringsTheWindowOntoTheAvailableScreen) {
 }
 
 // The window manager places a shown window before it is exposed: what waits for that place runs
-// after the exposure; at once for a window not on show; never for a window gone before.
+// after the exposure, in the order asked for; at once for a window not on show; never for a
+// window gone before.
 TEST_F(FormPlacementTest, WhatWaitsForAWindowsPlaceRunsOnceItIsExposed) {
+  const std::chrono::hours longWait(1);
   QStringList ran;
   QWidget hidden;
-  WhenPlaced(hidden, [&] { ran << QStringLiteral("hidden"); });
+  WhenPlaced(hidden, longWait, [&] { ran << QStringLiteral("hidden"); });
   EXPECT_EQ(ran, QStringList(QStringLiteral("hidden")));
 
   QWidget shown;
   shown.show();
   ASSERT_FALSE(shown.windowHandle()->isExposed());
-  WhenPlaced(shown, [&] { ran << QStringLiteral("shown"); });
+  WhenPlaced(shown, longWait, [&] { ran << QStringLiteral("shown"); });
+  WhenPlaced(shown, longWait, [&] { ran << QStringLiteral("shown, asked next"); });
   auto gone = std::make_unique<QWidget>();
   gone->show();
-  WhenPlaced(*gone, [&] { ran << QStringLiteral("gone"); });
+  WhenPlaced(*gone, longWait, [&] { ran << QStringLiteral("gone"); });
   gone.reset();
   EXPECT_EQ(ran.size(), 1);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown));
   QCoreApplication::processEvents();
-  EXPECT_EQ(ran, QStringList({QStringLiteral("hidden"), QStringLiteral("shown")}));
+  EXPECT_EQ(ran, QStringList({"hidden", "shown", "shown, asked next"}));
 
-  WhenPlaced(shown, [&] { ran << QStringLiteral("exposed"); });
+  WhenPlaced(shown, longWait, [&] { ran << QStringLiteral("exposed"); });
   EXPECT_EQ(ran.constLast(), QStringLiteral("exposed"));
+}
+
+// A window manager may keep a window out of sight for good (on another desktop, say): what waits
+// for its place runs once the first bound has passed, all of it, in the order asked for.
+TEST_F(FormPlacementTest, WhatWaitsForAWindowKeptOutOfSightRunsOnceTheBoundHasPassed) {
+  QWidget unseen;
+  unseen.setAttribute(Qt::WA_DontShowOnScreen);  // on show, never exposed
+  unseen.show();
+  QStringList ran;
+  WhenPlaced(unseen, std::chrono::hours(1), [&] { ran << QStringLiteral("first"); });
+  WhenPlaced(unseen, std::chrono::milliseconds(100), [&] { ran << QStringLiteral("second"); });
+  EXPECT_TRUE(ran.isEmpty());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return ran.size() == 2; }, 10000));
+  EXPECT_EQ(ran, QStringList({"first", "second"}));
+  EXPECT_FALSE(unseen.windowHandle()->isExposed());
 }
 
 // A window is centred by its frame, title bar included, on the other window's frame; a title bar
