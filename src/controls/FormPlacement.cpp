@@ -6,9 +6,11 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
+#include <vector>
 
 #include "rtl/IniFile.h"
 
@@ -101,48 +103,81 @@ QRect FrameFittedInto(QRect AFrame, const QRect& AArea) {
   return AFrame;
 }
 
+QRect FrameCentredOn(const QSize& AClient, const QMargins& AMargins, const QRect& AOverClient,
+                     const QMargins& AOverMargins) {
+  QRect frame({}, AClient.grownBy(AMargins));
+  frame.moveCenter(AOverClient.marginsAdded(AOverMargins).center());
+  return frame;
+}
+
 void CentreWindowOn(QWidget& AWindow, const QWidget& AOver) {
   const QMargins margins = ExpectedFrameMargins(AWindow);
-  QRect frame = AWindow.geometry().marginsAdded(margins);
-  frame.moveCenter(FormFrameGeometry(AOver).center());
+  const QRect frame =
+      FrameCentredOn(AWindow.size(), margins, AOver.geometry(), FormFrameMargins(AOver));
   MoveFrameTo(AWindow, FrameFittedInto(frame, AvailableAreaHolding(frame, AOver)).topLeft(),
               margins);
 }
 
 namespace {
 
-// Runs its action, queued, once its window is exposed, and goes; goes with the window.
-class TWhenExposed : public QObject {
+// Waits for its window's first exposure, or for the earliest bound of its actions to pass, then
+// queues its actions in the order given and goes; goes with the window.
+class TWhenPlaced : public QObject {
  public:
-  TWhenExposed(QWidget& AWindow, std::function<void()> ADo)
-      : QObject(&AWindow), FWindow(AWindow), FDo(std::move(ADo)) {
+  explicit TWhenPlaced(QWidget& AWindow) : QObject(&AWindow), FWindow(AWindow) {
     AWindow.windowHandle()->installEventFilter(this);
+    FBound.setSingleShot(true);
+    connect(&FBound, &QTimer::timeout, this, &TWhenPlaced::Run);
+  }
+
+  // The one that waits for AWindow; nullptr when none does.
+  static TWhenPlaced* Of(const QWidget& AWindow) {
+    for (QObject* child : AWindow.children())
+      if (auto* waiting = dynamic_cast<TWhenPlaced*>(child)) return waiting;
+    return nullptr;
+  }
+
+  void Add(std::chrono::milliseconds AWaitAtMost, std::function<void()> ADo) {
+    FDo.push_back(std::move(ADo));
+    if (!FBound.isActive() || AWaitAtMost < FBound.remainingTimeAsDuration())
+      FBound.start(AWaitAtMost);
   }
 
  protected:
   bool eventFilter(QObject* AWatched, QEvent* AEvent) override {
-    auto* window = static_cast<QWindow*>(AWatched);
-    if (AEvent->type() == QEvent::Expose && window->isExposed()) {
-      window->removeEventFilter(this);
-      QMetaObject::invokeMethod(&FWindow, std::move(FDo), Qt::QueuedConnection);
-      deleteLater();
-    }
+    if (AEvent->type() == QEvent::Expose && static_cast<QWindow*>(AWatched)->isExposed()) Run();
     return false;
   }
 
  private:
+  void Run() {
+    FWindow.windowHandle()->removeEventFilter(this);
+    FBound.stop();
+    setParent(nullptr);  // no longer found by Of
+    for (std::function<void()>& action : FDo)
+      QMetaObject::invokeMethod(&FWindow, std::move(action), Qt::QueuedConnection);
+    FDo.clear();
+    deleteLater();
+  }
+
   QWidget& FWindow;
-  std::function<void()> FDo;
+  QTimer FBound;
+  std::vector<std::function<void()>> FDo;
 };
 
 }  // namespace
 
-void WhenPlaced(QWidget& AWindow, std::function<void()> ADo) {
+void WhenPlaced(QWidget& AWindow, std::chrono::milliseconds AWaitAtMost,
+                std::function<void()> ADo) {
+  TWhenPlaced* waiting = TWhenPlaced::Of(AWindow);
   const QWindow* window = AWindow.windowHandle();
-  if (!window || window->isExposed() || !AWindow.isVisible() || AWindow.isMinimized())
+  if (!waiting &&
+      (!window || window->isExposed() || !AWindow.isVisible() || AWindow.isMinimized())) {
     ADo();
-  else
-    new TWhenExposed(AWindow, std::move(ADo));
+    return;
+  }
+  if (!waiting) waiting = new TWhenPlaced(AWindow);
+  waiting->Add(AWaitAtMost, std::move(ADo));
 }
 
 namespace {

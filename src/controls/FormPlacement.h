@@ -7,6 +7,7 @@
 #include <QMargins>
 #include <QRect>
 #include <QString>
+#include <chrono>
 #include <functional>
 
 class QWidget;
@@ -43,13 +44,19 @@ QRect AvailableAreaHolding(const QRect& AFrame, const QWidget& AForm);
 QRect PlacedFrame(const TkqFormPlacement& APlacement, const QMargins& AFrame, const QRect& AArea);
 // AFrame shrunk to fit AArea, then moved into it.
 QRect FrameFittedInto(QRect AFrame, const QRect& AArea);
+// The frame, AMargins around a client of size AClient, centred on the frame that AOverMargins
+// make around AOverClient.
+QRect FrameCentredOn(const QSize& AClient, const QMargins& AMargins, const QRect& AOverClient,
+                     const QMargins& AOverMargins);
 // Moves the window AWindow, as it is about to show, so that its frame is centred on the frame of
 // the window AOver, whole on the screen that holds the most of it.
 void CentreWindowOn(QWidget& AWindow, const QWidget& AOver);
 // Runs ADo once the window manager has placed AWindow: at once when the window is exposed, not
 // on show or minimised; else, queued, on its first exposure (a window manager maps a window
-// where it placed it). Dropped when AWindow goes first.
-void WhenPlaced(QWidget& AWindow, std::function<void()> ADo);
+// where it placed it), or once AWaitAtMost has passed without one (a window manager may keep a
+// window out of sight for good). What waits for one window runs in the order given; it is
+// dropped when AWindow goes first.
+void WhenPlaced(QWidget& AWindow, std::chrono::milliseconds AWaitAtMost, std::function<void()> ADo);
 // Keeps the dialog ADialog centred on its parent at the size it shows with: it may take that
 // size only as it shows, after the toolkit placed it.
 void KeepCentredOnParent(QWidget& ADialog);

@@ -137,10 +137,8 @@ void TkqDataModuleGenericStruct::ModuleCreate_Done() {
   QMetaObject::invokeMethod(
       FModuleWindow.get(),
       [this] {
-        WhenFrontFormPlaced([this] {
-          AfterAppRun_FrontForm();
-          AfterAppRun_Sequence();
-        });
+        AfterAppRun_FrontForm();
+        AfterAppRun_Sequence();
       },
       Qt::QueuedConnection);
 }
@@ -229,13 +227,6 @@ void TkqDataModuleGenericStruct::LanguageCulture_LoadCurrent_GUI() {
 
 void TkqDataModuleGenericStruct::CreateFormFront_BeforeAppRun() {
   if (FWindowLayer) FWindowLayer->CreateFormFront_BeforeAppRun();
-}
-
-void TkqDataModuleGenericStruct::WhenFrontFormPlaced(std::function<void()> ADo) {
-  if (FWindowLayer)
-    FWindowLayer->WhenFrontFormPlaced(std::move(ADo));
-  else
-    ADo();
 }
 
 bool TkqDataModuleGenericStruct::FormFrontIsFrontBase() const {

@@ -57,7 +57,7 @@ class TkqDataModuleGenericStruct : public QObject {
   // the front window.
   virtual void ModuleCreate_Language();
   // Unless the program is to end: the application's name, and the after-run sequence queued
-  // for the event loop, to run once the front window is placed.
+  // for the event loop.
   virtual void ModuleCreate_Done();
   // Releases the module window (a queued after-run sequence is then dropped).
   virtual void ModuleDestroy_Fini();
@@ -100,6 +100,8 @@ class TkqDataModuleGenericStruct : public QObject {
   virtual void AfterAppRun_FrontForm();
   // Each step while the program is not asked to end, events processed after each: the update
   // history when due, the options' RefreshDependent, the tip of the day, AppParams_Execute.
+  // None waits for the window manager: the two windows open once the front window is placed
+  // (the window layer bounds that wait), the command line's work starts at once.
   virtual void AfterAppRun_Sequence();
 
   // --- Program options ---
@@ -160,8 +162,6 @@ class TkqDataModuleGenericStruct : public QObject {
   // --- Window hooks: nothing without windows ---
   // Creates (and unless hidden shows) the front window.
   virtual void CreateFormFront_BeforeAppRun();
-  // Runs ADo once the front window is placed; at once without windows.
-  virtual void WhenFrontFormPlaced(std::function<void()> ADo);
   // Whether a front window exists that offers the update history and the tip of the day.
   virtual bool FormFrontIsFrontBase() const;
   virtual void CreateFormCheckUpdates_BeforeAppRun();

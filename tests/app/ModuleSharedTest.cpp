@@ -75,7 +75,6 @@ class TRecordingWindows : public TkqWindowLayer {
   void LanguageCulture_SetNativeOnce_GUI() override {}
   void LanguageCulture_LoadCurrent_GUI() override {}
   void CreateFormFront_BeforeAppRun() override { Calls << QStringLiteral("Front"); }
-  void WhenFrontFormPlaced(std::function<void()> ADo) override { ADo(); }
   void AfterAppRun_FrontForm() override {}
   bool FormFrontIsFrontBase() const override { return true; }
   void CreateFormCheckUpdates_BeforeAppRun() override { Calls << QStringLiteral("CheckUpdates"); }

@@ -1,6 +1,7 @@
 // Tests of saving and loading window placements: the keys and their order, maximised and
 // minimised windows, the whole frame kept on the available screen both ways, a section without
-// keys, and what waits for the window manager to place a window. Fixture: a temporary INI file.
+// keys, what waits for the window manager to place a window and centring by the frame.
+// Fixture: a temporary INI file.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
+#include <chrono>
 #include <memory>
 
 #include "controls/FormPlacement.h"
@@ -156,28 +158,70 @@ TEST_F(FormPlacementTest, SavingBringsTheWindowOntoTheAvailableScreen) {
 }
 
 // The window manager places a shown window before it is exposed: what waits for that place runs
-// after the exposure; at once for a window not on show; never for a window gone before.
+// after the exposure, in the order asked for; at once for a window not on show; never for a
+// window gone before.
 TEST_F(FormPlacementTest, WhatWaitsForAWindowsPlaceRunsOnceItIsExposed) {
+  const std::chrono::hours longWait(1);
   QStringList ran;
   QWidget hidden;
-  WhenPlaced(hidden, [&] { ran << QStringLiteral("hidden"); });
+  WhenPlaced(hidden, longWait, [&] { ran << QStringLiteral("hidden"); });
   EXPECT_EQ(ran, QStringList(QStringLiteral("hidden")));
 
   QWidget shown;
   shown.show();
   ASSERT_FALSE(shown.windowHandle()->isExposed());
-  WhenPlaced(shown, [&] { ran << QStringLiteral("shown"); });
+  WhenPlaced(shown, longWait, [&] { ran << QStringLiteral("shown"); });
+  WhenPlaced(shown, longWait, [&] { ran << QStringLiteral("shown, asked next"); });
   auto gone = std::make_unique<QWidget>();
   gone->show();
-  WhenPlaced(*gone, [&] { ran << QStringLiteral("gone"); });
+  WhenPlaced(*gone, longWait, [&] { ran << QStringLiteral("gone"); });
   gone.reset();
   EXPECT_EQ(ran.size(), 1);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown));
   QCoreApplication::processEvents();
-  EXPECT_EQ(ran, QStringList({QStringLiteral("hidden"), QStringLiteral("shown")}));
+  EXPECT_EQ(ran, QStringList({"hidden", "shown", "shown, asked next"}));
 
-  WhenPlaced(shown, [&] { ran << QStringLiteral("exposed"); });
+  WhenPlaced(shown, longWait, [&] { ran << QStringLiteral("exposed"); });
   EXPECT_EQ(ran.constLast(), QStringLiteral("exposed"));
+}
+
+// A window manager may keep a window out of sight for good (on another desktop, say): what waits
+// for its place runs once the first bound has passed, all of it, in the order asked for.
+TEST_F(FormPlacementTest, WhatWaitsForAWindowKeptOutOfSightRunsOnceTheBoundHasPassed) {
+  QWidget unseen;
+  unseen.setAttribute(Qt::WA_DontShowOnScreen);  // on show, never exposed
+  unseen.show();
+  QStringList ran;
+  WhenPlaced(unseen, std::chrono::hours(1), [&] { ran << QStringLiteral("first"); });
+  WhenPlaced(unseen, std::chrono::milliseconds(100), [&] { ran << QStringLiteral("second"); });
+  EXPECT_TRUE(ran.isEmpty());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return ran.size() == 2; }, 10000));
+  EXPECT_EQ(ran, QStringList({"first", "second"}));
+  EXPECT_FALSE(unseen.windowHandle()->isExposed());
+}
+
+// A window is centred by its frame, title bar included, on the other window's frame; a title bar
+// taller than the bottom edge puts a frame's centre above its client's.
+TEST_F(FormPlacementTest, AWindowsFrameIsCentredOnTheOtherWindowsFrame) {
+  const QMargins titled(1, 20, 1, 5);
+  const QSize client(400, 300);
+  const struct {
+    const char* Name;
+    QMargins Margins;
+    QRect Over;
+    QMargins OverMargins;
+    QRect Frame;
+  } cases[] = {
+      {"both with a title bar", titled, {100, 144, 800, 500}, titled, {299, 224, 402, 325}},
+      {"over a window without a frame", titled, {0, 24, 1280, 776}, {}, {439, 249, 402, 325}},
+      {"without a frame over a window with one",
+       {},
+       {100, 144, 800, 500},
+       titled,
+       {300, 237, 400, 300}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(FrameCentredOn(client, c.Margins, c.Over, c.OverMargins), c.Frame) << c.Name;
 }
 
 TEST_F(FormPlacementTest, ASectionWithoutKeysLeavesTheWindowToTheWindowManager) {

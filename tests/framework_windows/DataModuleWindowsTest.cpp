@@ -1,6 +1,7 @@
 // Tests of the managed windows: opening once, placement applied and saved, references cleared
-// when windows go, the main window closing the others and ending the program, hide mode, the
-// language switch and the restore request. Fixture: WindowsTest.
+// when windows go, the main window closing the others and ending the program, the windows that
+// open at start waiting for the main window's place while the command line's work does not, hide
+// mode, the language switch and the restore request. Fixture: WindowsTest.
 
 #include <QLabel>
 #include <QPointer>
@@ -116,6 +117,77 @@ TEST_F(ManagedWindowsTest, WithoutStoredPlacesSubWindowsOpenOverTheMainWindow) {
     }
   }
   EXPECT_EQ(windows_.FormTipOfDay()->geometry().center(), front->geometry().center());
+}
+
+// A main window that the window manager keeps out of sight (on another desktop, say) until the
+// test places it.
+class UnplacedFrontForm : public TestFrontForm {
+ protected:
+  void BuildForm() override {
+    TestFrontForm::BuildForm();
+    setAttribute(Qt::WA_DontShowOnScreen);
+  }
+};
+
+// The program's start-up with the update history due and the tip of the day wanted, its main
+// window kept out of sight, "-exit" given when AExit. Records the windows made.
+class StartUpWindowsTest : public ManagedWindowsTest {
+ protected:
+  void StartUnplaced(bool AExit) {
+    windows_.SetFormFrontClass(FormClass<UnplacedFrontForm>());
+    const auto recording = [this](const QString& AName) -> TkqFormGenericStructClass {
+      return [this, AName] {
+        made_ << AName;
+        return FormClass<TestForm>()();
+      };
+    };
+    windows_.SetFormCheckUpdatesClass(recording(QStringLiteral("updates")));
+    windows_.SetFormTipOfDayClass(recording(QStringLiteral("tip")));
+    options_.SetCheckUpdatesInterval(0);
+    module_.SetExit(AExit);
+    windows_.CreateFormFront_BeforeAppRun();
+    ASSERT_TRUE(windows_.FormFront());
+    module_.ModuleCreate_Done();
+    ProcessMessages();
+  }
+  // What the window manager does late: places the main window at APlace and shows it.
+  void Place(const QPoint& APlace) const {
+    TkqFormGenericStruct& front = *windows_.FormFront();
+    front.hide();
+    front.setAttribute(Qt::WA_DontShowOnScreen, false);
+    front.move(APlace);
+    front.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&front));
+    ProcessMessages();
+  }
+
+  QStringList made_;
+};
+
+// The command line's work waits for no window manager: "-exit" ends the program while the main
+// window is out of sight, and the windows that waited for its place then never open.
+TEST_F(StartUpWindowsTest, TheCommandLinesWorkRunsWhileTheMainWindowIsOutOfSight) {
+  StartUnplaced(true);
+  EXPECT_TRUE(module_.AppTerminated());
+  EXPECT_TRUE(made_.isEmpty());
+  Place({200, 150});
+  EXPECT_TRUE(made_.isEmpty());
+}
+
+// Placed late, the main window gets the update history and then the tip of the day over it, each
+// centred on it.
+TEST_F(StartUpWindowsTest, TheStartUpWindowsOpenCentredOnTheMainWindowOnceItIsPlaced) {
+  StartUnplaced(false);
+  EXPECT_FALSE(module_.AppTerminated());
+  EXPECT_TRUE(made_.isEmpty());
+  Place({200, 150});
+  EXPECT_EQ(made_, QStringList({"updates", "tip"}));
+  const QPoint centre = windows_.FormFront()->geometry().center();
+  for (const TkqFormGenericStruct* form : {windows_.FormCheckUpdates(), windows_.FormTipOfDay()}) {
+    ASSERT_TRUE(form);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->geometry().center(), centre);
+  }
 }
 
 TEST_F(ManagedWindowsTest, EscClosesASubWindowButNeverTheMainWindow) {

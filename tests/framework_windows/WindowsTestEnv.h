@@ -39,6 +39,7 @@ class WindowsTestModule : public TkqDataModuleGenericStruct {
   void SetOptions(TkqSharedProgramOptions* AOptions) { FProgramOptionsRef = AOptions; }
   void SetLanguage(TkqlgLanguageComposite* AComposite) { FLanguageCompositeRef = AComposite; }
   void SetHide(bool AHide) { FAppParam_HideAppGUI = AHide; }
+  void SetExit(bool AExit) { FAppParam_ExitAppWhenDone = AExit; }
 };
 
 // A window with a label and a button whose texts go through the controls assistant, section

@@ -2,9 +2,10 @@
 // main window, which is saved as a picture and closed through its menu; the Help menu opens the
 // about box and the help window; the demo project's batch runs from its shortcut; under a window
 // manager (openbox) a first start's windows are placed whole on the screen and Esc closes them,
-// the windows that open at start wait for the main window's place (openbox held meanwhile) and
-// open centred on it, and a project is built with keys alone and saved; a second copy brings the
-// first to the front.
+// the windows that open at start wait for the main window's place (an openbox rule keeps it on
+// another desktop meanwhile) and open centred on it, a command-line run with "-exit" ends with
+// its batch while the main window is kept out of sight, and a project is built with keys alone
+// and saved; a second copy brings the first to the front.
 // Fixture: a temporary home folder; xdotool finds windows and types keys, xwininfo tells their
 // stacking order, and the test's own X connection asks windows to close.
 
@@ -23,7 +24,6 @@
 #include <QTest>
 #include <QWidget>
 #include <algorithm>
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
 
@@ -164,15 +164,27 @@ class SmokeTest : public testing::Test {
   // stay unmanaged and unseen): it names itself on the root window, where the name a manager
   // that ran before left behind is removed first, and then frames a window of the test. That
   // window is mapped again at each look: openbox may leave a request it has read unanswered
-  // until the next one comes.
-  void StartWindowManager(QProcess& AWindowManager) const {
+  // until the next one comes. With AElsewhere, a rule of openbox puts every new window on its
+  // second desktop, out of sight until ShowSecondDesktop: placed and framed, but not exposed.
+  void StartWindowManager(QProcess& AWindowManager, bool AElsewhere = false) const {
     xcb_connection_t* connection = Connection();
     ASSERT_TRUE(connection);
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
     xcb_delete_property(connection, screen->root, Atom(connection, "_NET_SUPPORTING_WM_CHECK"));
     xcb_flush(connection);
+    QStringList params;
+    if (AElsewhere) {
+      QByteArray config = ReadBytes(QStringLiteral("/etc/xdg/openbox/rc.xml"));
+      ASSERT_TRUE(config.contains("</applications>"));
+      config.replace("</applications>",
+                     "<application class=\"*\"><desktop>2</desktop></application>\n"
+                     "</applications>");
+      const QString file = home_.path() + "/openbox-elsewhere.xml";
+      WriteBytes(file, config);
+      params << "--config-file" << file;
+    }
     AWindowManager.setProcessEnvironment(env_);
-    AWindowManager.start(QStringLiteral("openbox"), {});
+    AWindowManager.start(QStringLiteral("openbox"), params);
     ASSERT_TRUE(AWindowManager.waitForStarted());
     ASSERT_TRUE(QTest::qWaitFor([] { return WindowManagerCheck() != 0; }, 20000));
     const xcb_window_t probe = xcb_generate_id(connection);
@@ -313,26 +325,34 @@ class SmokeTest : public testing::Test {
             value("Height") + AMargins.height()};
   }
 
-  // Starts the program under openbox, which is held meanwhile as a busy window manager is: the
-  // program's windows are made before the main window is placed. Openbox goes on once the
-  // program has made the window whose title matches ASubWindow, or has had the time to. Returns
-  // the main window, once visible.
-  QString StartWhileTheWindowManagerIsBusy(QProcess& AWindowManager, QProcess& AProgram,
+  // Shows openbox's second desktop, where its rule put the windows.
+  static void ShowSecondDesktop() { XDoTool({"set_desktop", "1"}); }
+
+  // Starts the program under openbox, whose rule puts the program's windows out of sight on its
+  // second desktop; the main window, once openbox has placed it there, waits unexposed for as
+  // long as the test takes to see that nothing waiting for its place opened (ASubWindow's title
+  // matches such a window); then that desktop shows. Returns the main window, once visible.
+  QString StartWithTheMainWindowOutOfSight(QProcess& AWindowManager, QProcess& AProgram,
                                            const QString& ASubWindow) const {
-    StartWindowManager(AWindowManager);
+    StartWindowManager(AWindowManager, true);
     if (HasFatalFailure()) return {};
-    const auto pid = pid_t(AWindowManager.processId());
-    ::kill(pid, SIGSTOP);
     Start(AProgram);
     const QString program = QString::number(AProgram.processId());
     const auto made = [&](const QString& ATitle) {
-      return !XDoTool({"search", "--all", "--pid", program, "--name", ATitle}).isEmpty();
+      return XDoTool({"search", "--all", "--pid", program, "--name", ATitle});
     };
-    EXPECT_TRUE(QTest::qWaitFor([&] { return made("^Tarvex 3.2.3 - "); }, 20000))
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+          const QString front = made("^Tarvex 3.2.3 - ").section('\n', 0, 0);
+          return !front.isEmpty() && Property(front, "_NET_WM_DESKTOP", 1) == QList<quint32>{1};
+        },
+        20000))
+        << "the main window was not placed on the second desktop "
         << AProgram.readAll().toStdString();
-    // A program that waits for its main window to be placed makes no other window meanwhile.
-    static_cast<void>(QTest::qWaitFor([&] { return made(ASubWindow); }, 2000));
-    ::kill(pid, SIGCONT);
+    // Far less than the bound of that wait.
+    EXPECT_FALSE(QTest::qWaitFor([&] { return !made(ASubWindow).isEmpty(); }, 1000))
+        << ASubWindow.toStdString() << " opened before the main window was placed in sight";
+    ShowSecondDesktop();
     return WaitForWindowNamed(AProgram.processId(), "Tarvex 3.2.3 - new project");
   }
 
@@ -380,7 +400,7 @@ class SmokeTest : public testing::Test {
   void ExpectOpensCentredAndIsStoredOnScreen(QProcess& AWindowManager, const QString& ATitle,
                                              const QString& ASection) {
     QProcess brindle;
-    const QString front = StartWhileTheWindowManagerIsBusy(AWindowManager, brindle, "^" + ATitle);
+    const QString front = StartWithTheMainWindowOutOfSight(AWindowManager, brindle, "^" + ATitle);
     ASSERT_FALSE(front.isEmpty());
     const qint64 pid = brindle.processId();
     const QString opened = WaitForWindowNamed(pid, ATitle);
@@ -631,15 +651,16 @@ TEST_F(SmokeTest, AtAFirstStartEveryWindowIsWhollyOnScreenAndEscClosesTheSubWind
   StopWindowManager(windowManager);
 }
 
-// A first start under a busy window manager: the tip of the day waits for the main window to be
-// placed, opens centred on it, and is stored where it was.
+// A first start, the main window placed late: the tip of the day waits for it to be placed, opens
+// centred on it, and is stored where it was.
 TEST_F(SmokeTest, AtAFirstStartTheTipOpensCentredOnThePlacedMainWindow) {
   QProcess windowManager;
   ExpectOpensCentredAndIsStoredOnScreen(windowManager, "Tip of the day", "kqFormTipOfDay");
 }
 
-// The update check due, with the main window stored at the screen's top edge: the update window
-// opens over the placed main window with its title bar on the screen, and is stored so.
+// The update check due, with the main window stored at the screen's top edge and placed late:
+// the update window opens over the placed main window with its title bar on the screen, and is
+// stored so.
 TEST_F(SmokeTest, ADueUpdateCheckOpensOnScreenOverAMainWindowAtTheTopEdge) {
   WriteOptions(
       "[ProgramOptions.Miscellaneous]\nStartupShowTips=0\nCheckUpdatesLast=long ago\n"
@@ -647,6 +668,27 @@ TEST_F(SmokeTest, ADueUpdateCheckOpensOnScreenOverAMainWindowAtTheTopEdge) {
   QProcess windowManager;
   ExpectOpensCentredAndIsStoredOnScreen(windowManager, "Checking for updates...",
                                         "kqFormCheckUpdates");
+}
+
+// A project run from the command line with "-exit" and its windows shown: its batch runs and the
+// program ends, also while the window manager keeps the main window out of sight for good (with
+// the tip of the day and the update window waiting for its place).
+TEST_F(SmokeTest, AVisibleRunWithExitRunsItsBatchWhileTheMainWindowIsOutOfSight) {
+  WriteOptions("[ProgramOptions.Miscellaneous]\nCheckUpdatesLast=long ago\n");
+  const QString project = home_.path() + "/Demo.tvx";
+  WriteBytes(project, ReadBytes(QFileInfo(QStringLiteral(BRINDLE_EXE)).path() + "/demos/Demo.tvx"));
+  QProcess windowManager;
+  StartWindowManager(windowManager, true);
+  QProcess brindle;
+  Start(brindle, {":" + project, "-exit"});
+  EXPECT_TRUE(brindle.waitForFinished(40000)) << "the program did not end";
+  EXPECT_EQ(brindle.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(brindle.exitCode(), 0) << brindle.readAll().toStdString();
+  const QString batches = home_.path() + "/Documents/Kestrune/Tarvex 3/logs/batches/";
+  const QStringList logs = QDir(batches).entryList({"*_Demo.log"}, QDir::Files);
+  ASSERT_EQ(logs.size(), 1);
+  EXPECT_TRUE(ReadBytes(batches + logs.first()).contains("  Batch items done: "));
+  StopWindowManager(windowManager);
 }
 
 // Under a window manager, with the main window away from the screen's corner: the about box and

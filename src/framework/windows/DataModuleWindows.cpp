@@ -5,6 +5,7 @@
 
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <chrono>
 #include <memory>
 
 #include "controls/FormPlacement.h"
@@ -25,6 +26,9 @@
 namespace {
 
 const QString kSectionModule = QStringLiteral("__Module");
+// How long the windows that open at start wait for the window manager to place the front window:
+// one that keeps it out of sight (on another desktop, say) may never do so.
+constexpr std::chrono::seconds kFrontFormPlacedWaitAtMost{10};
 
 // Closes the window a reference holds, if any, and lets it go.
 void CloseReferenced(PkqFormGenericStruct ARef) {
@@ -271,13 +275,6 @@ void TkqDataModuleWindows::CreateFormFront_BeforeAppRun() {
     CreateFormAsMain(&FFormFront, FFormFrontClass, nullptr);
 }
 
-void TkqDataModuleWindows::WhenFrontFormPlaced(std::function<void()> ADo) {
-  if (FFormFront)
-    WhenPlaced(*FFormFront, std::move(ADo));
-  else
-    ADo();
-}
-
 void TkqDataModuleWindows::AfterAppRun_FrontForm() {
   if (FFormFront) FFormFront->OwnCreatePostDelayed();
 }
@@ -287,11 +284,22 @@ bool TkqDataModuleWindows::FormFrontIsFrontBase() const {
 }
 
 void TkqDataModuleWindows::CreateFormCheckUpdates_BeforeAppRun() {
-  CreateFormNormal(&FFormCheckUpdates, FFormCheckUpdatesClass, nullptr, true, false);
+  OpenOnceFrontFormPlaced(&FFormCheckUpdates, FFormCheckUpdatesClass);
 }
 
 void TkqDataModuleWindows::CreateFormTipOfDay_BeforeAppRun() {
-  CreateFormNormal(&FFormTipOfDay, FFormTipOfDayClass, nullptr, true, false);
+  OpenOnceFrontFormPlaced(&FFormTipOfDay, FFormTipOfDayClass);
+}
+
+void TkqDataModuleWindows::OpenOnceFrontFormPlaced(PkqFormGenericStruct AForm,
+                                                   const TkqFormGenericStructClass& AClass) {
+  auto open = [this, AForm, AClass] {
+    if (!FModule.AppTerminated()) CreateFormNormal(AForm, AClass, nullptr, true, false);
+  };
+  if (FFormFront)
+    WhenPlaced(*FFormFront, kFrontFormPlacedWaitAtMost, std::move(open));
+  else
+    open();
 }
 
 void TkqDataModuleWindows::RestoreInstance() {

@@ -135,7 +135,6 @@ class TkqDataModuleWindows : public QObject, public TkqWindowLayer {
   void LanguageCulture_SetNativeOnce_GUI() override;
   void LanguageCulture_LoadCurrent_GUI() override;
   void CreateFormFront_BeforeAppRun() override;
-  void WhenFrontFormPlaced(std::function<void()> ADo) override;
   void AfterAppRun_FrontForm() override;
   bool FormFrontIsFrontBase() const override;
   void CreateFormCheckUpdates_BeforeAppRun() override;
@@ -151,6 +150,9 @@ class TkqDataModuleWindows : public QObject, public TkqWindowLayer {
   // The framework's own references in the order windows are forgotten and closed: front, tip
   // of the day, update history, help, about.
   TkqDynFormRefs FrameworkRefs();
+  // Opens a window of AClass into *AForm (CreateFormNormal) over the front window once the window
+  // manager has placed that, or has had a while to; not once the program is to end.
+  void OpenOnceFrontFormPlaced(PkqFormGenericStruct AForm, const TkqFormGenericStructClass& AClass);
   // A window of AClass made with AInitData as creation data (as the main window when AAsMain).
   TkqFormGenericStruct* MakeForm(const TkqFormGenericStructClass& AClass, void* AInitData,
                                  bool AAsMain);
