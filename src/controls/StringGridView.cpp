@@ -8,6 +8,8 @@
 #include <QKeyEvent>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QScopeGuard>
+#include <utility>
 
 #include "controls/Printing.h"
 #include "controls/StringGridDelegate.h"
@@ -120,12 +122,19 @@ bool TkqStringGridView::HasFocusWithin() const {
 }
 
 void TkqStringGridView::ResizeCols() {
-  ApplyColumnWidths(FGrid, viewport()->width(), TFontMeasurer(font()));
-  ShowGeometry();
+  ApplySizes([this] { ApplyColumnWidths(FGrid, viewport()->width(), TFontMeasurer(font())); });
 }
 
 void TkqStringGridView::ResizeRows(int ARowIdx) {
-  ApplyRowHeights(FGrid, ARowIdx, FontPixels(font()), TFontMeasurer(font()));
+  ApplySizes([this, ARowIdx] {
+    ApplyRowHeights(FGrid, ARowIdx, FontPixels(font()), TFontMeasurer(font()));
+  });
+}
+
+void TkqStringGridView::ApplySizes(const std::function<void()>& AApply) {
+  const std::function<void()> layout = std::exchange(FGrid.OnLayoutChanged, nullptr);
+  const auto restore = qScopeGuard([this, &layout] { FGrid.OnLayoutChanged = layout; });
+  AApply();
   ShowGeometry();
 }
 

@@ -9,6 +9,7 @@
 
 #include <QPointer>
 #include <QTableView>
+#include <functional>
 #include <memory>
 
 #include "controls/model/StringGrid.h"
@@ -61,6 +62,9 @@ class TkqStringGridView : public QTableView {
   bool TabLeavesGrid(const QKeyEvent& AKey, bool& AForward) const;
   // The focus on to the control after (AForward) or before the grid.
   void LeaveGrid(bool AForward);
+  // Sizes are the view's alone: AApply sets them without the model's reset, which would drop an
+  // open cell edit and the focus in it; the view then shows them.
+  void ApplySizes(const std::function<void()>& AApply);
   // The grid's sizes and current cell onto the view.
   void ShowGeometry();
   void ShowCurrent();
