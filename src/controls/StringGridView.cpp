@@ -117,8 +117,11 @@ void TkqStringGridView::EndEdit() {
 }
 
 bool TkqStringGridView::HasFocusWithin() const {
-  const QWidget* focus = QApplication::focusWidget();
-  return focus && (focus == this || isAncestorOf(focus));
+  return Holds(QApplication::focusWidget());
+}
+
+bool TkqStringGridView::Holds(const QWidget* AControl) const {
+  return AControl && (AControl == this || isAncestorOf(AControl));
 }
 
 void TkqStringGridView::ResizeCols() {

@@ -37,8 +37,9 @@ class TkqStringGridView : public QTableView {
   using QTableView::edit;
   // Ends an open cell edit, keeping what was typed; the grid keeps the focus.
   void EndEdit();
-  // The grid or its cell editor has the focus.
+  // The grid or its cell editor has the focus / is AControl.
   bool HasFocusWithin() const;
+  bool Holds(const QWidget* AControl) const;
 
   // When set, the grid hands the focus to this control as it gets it.
   void SetAlwaysPassFocusTo(QWidget* AControl) { FAlwaysPassFocusTo = AControl; }

@@ -577,26 +577,28 @@ void TFrameProgramSetupPlugins::ReleaseEditedPlugin() {
 
 // ---- Actions and help -----------------------------------------------------------------------
 
-bool TFrameProgramSetupPlugins::ListSideHasFocus() const {
-  const QWidget* focus = QApplication::focusWidget();
+TFrontFocus TFrameProgramSetupPlugins::FocusOf(const QWidget* AControl) const {
+  if (!AControl) return TFrontFocus::Elsewhere;
   for (const QWidget* control :
        {static_cast<QWidget*>(FcbAddPredefinedPattern), static_cast<QWidget*>(FcbAddPlugin),
         static_cast<QWidget*>(FlvRunOrderPatternInstances), static_cast<QWidget*>(FbtnAdd)})
-    if (focus && (focus == control || control->isAncestorOf(focus))) return true;
-  return false;
+    if (AControl == control || control->isAncestorOf(AControl)) return TFrontFocus::ListSide;
+  const TFramePluginsSetupOptionGrid* grid = GridEditor();
+  return grid && grid->GridHolds(AControl) ? TFrontFocus::Grid : TFrontFocus::Elsewhere;
+}
+
+bool TFrameProgramSetupPlugins::ListSideHasFocus() const {
+  return FocusOf(QApplication::focusWidget()) == TFrontFocus::ListSide;
 }
 
 TFramePluginsSetupOptionGrid* TFrameProgramSetupPlugins::GridEditor() const {
   return qobject_cast<TFramePluginsSetupOptionGrid*>(FPluginFrame);
 }
 
-TModulesPageInput TFrameProgramSetupPlugins::ActionInput() const {
+TModulesPageInput TFrameProgramSetupPlugins::ActionInput(const QWidget* AFocus) const {
   TModulesPageInput input;
   TFramePluginsSetupOptionGrid* grid = GridEditor();
-  if (ListSideHasFocus())
-    input.Focus = TFrontFocus::ListSide;
-  else if (grid && grid->GridHasFocus())
-    input.Focus = TFrontFocus::Grid;
+  input.Focus = FocusOf(AFocus);
   input.HasFilterText = !FcbAddPredefinedPattern->currentText().isEmpty();
   input.HasPluginText = !FcbAddPlugin->currentText().isEmpty();
   input.CombinationCount = FlvRunOrderPatternInstances->topLevelItemCount();
@@ -613,7 +615,8 @@ TModulesPageInput TFrameProgramSetupPlugins::ActionInput() const {
 }
 
 void TFrameProgramSetupPlugins::ConfigActions() {
-  const TModulesPageStates states = ModulesPageActionStates(ActionInput());
+  const TModulesPageStates states =
+      ModulesPageActionStates(ActionInput(QApplication::focusWidget()));
   ALI_AddItem()->setEnabled(states.Add);
   ALI_InsertItem()->setEnabled(states.Insert);
   ALI_DeleteItem()->setEnabled(states.Delete);
