@@ -25,6 +25,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <utility>
 
 #include "app/CombinationList.h"
 #include "app/ModuleShared.h"
@@ -282,7 +283,7 @@ void TFrameProgramSetupPlugins::BuildRight(QWidget* APanel) {
   FtbPluginProps->setObjectName(QStringLiteral("tbPluginProps"));
   FtbPluginProps->setExpanding(false);
   connect(FtbPluginProps, &QTabBar::currentChanged, this, [this] {
-    CloseEditorFrame();
+    CloseEditorFrame(*FtbPluginProps);
     ShowEditorFrame();
   });
   layout->addWidget(FtbPluginProps);
@@ -540,8 +541,7 @@ void TFrameProgramSetupPlugins::ShowEditorFrame() {
                                          FPropDataPerstCur_Ref, *FpnlPluginContent);
     }
   } catch (const Exception& E) {
-    delete FPluginFrame;
-    FPluginFrame = nullptr;
+    delete std::exchange(FPluginFrame, nullptr);
     FPropDataPerstCur_Ref = nullptr;
     FModule.HandleErrorException(this, E);
     return;
@@ -558,16 +558,19 @@ void TFrameProgramSetupPlugins::StoreEditorData() {
     StorePluginPropFrame(*editor, *FPropDataPerstCur_Ref);
 }
 
-void TFrameProgramSetupPlugins::CloseEditorFrame() {
+void TFrameProgramSetupPlugins::CloseEditorFrame(QWidget& AFocusTo) {
+  if (!FPluginFrame) return;
+  // First, so that the data stored holds a cell's edit.
+  MoveFocusOutOfFrame(*FPluginFrame, AFocusTo);
   StoreEditorData();
-  delete FPluginFrame;
-  FPluginFrame = nullptr;
   FPropDataPerstCur_Ref = nullptr;
+  // The page no longer has the editor as it goes.
+  delete std::exchange(FPluginFrame, nullptr);
 }
 
 void TFrameProgramSetupPlugins::ReleaseEditedPlugin() {
   if (!FPSLI_Ref) return;
-  CloseEditorFrame();
+  CloseEditorFrame(*FlvRunOrderPatternInstances);
   FPSLI_Ref->UnloadPlugin();
   const QSignalBlocker blocker(FtbPluginProps);
   while (FtbPluginProps->count() > 0) FtbPluginProps->removeTab(0);

@@ -108,7 +108,8 @@ class TFrameProgramSetupPlugins : public TFrameCommon {
   void OnSelectionChanged();
   void EditSelectedCombination();
   void ShowEditorFrame();
-  void CloseEditorFrame();
+  // Stores the open editor's data and deletes it; a focus inside it moves to AFocusTo first.
+  void CloseEditorFrame(QWidget& AFocusTo);
   // The stream of the selected property tab in the edited combination; nullptr on the
   // information tab.
   TMemoryStream* PropDataPerstCur() const;
