@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -166,6 +167,11 @@ void TkqStringGridDelegate::setModelData(QWidget* AEditor, QAbstractItemModel* A
 }
 
 bool TkqStringGridDelegate::eventFilter(QObject* AEditor, QEvent* AEvent) {
+  // The menu bar takes the focus while its menus are used from the keyboard and gives it back:
+  // the edit stays open, as it does for a menu opened with the mouse.
+  if (AEvent->type() == QEvent::FocusOut &&
+      static_cast<const QFocusEvent*>(AEvent)->reason() == Qt::MenuBarFocusReason)
+    return false;
   auto* plain = qobject_cast<QPlainTextEdit*>(AEditor);
   if (!plain || AEvent->type() != QEvent::KeyPress)
     return QStyledItemDelegate::eventFilter(AEditor, AEvent);

@@ -6,7 +6,8 @@
 // else a line. Editors of read-only columns show the text without changing it. An editor opens
 // with its whole text selected, so that the key that opened it replaces the value. In a
 // multi-line editor too, Tab moves to the next cell and Enter ends the edit; Shift+Enter breaks
-// the line. Main thread only; the grid is not owned.
+// the line. The edit stays open while the menu bar has the focus. Main thread only; the grid is
+// not owned.
 
 #include <QStyledItemDelegate>
 

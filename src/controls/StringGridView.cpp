@@ -8,6 +8,8 @@
 #include <QKeyEvent>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QScopeGuard>
+#include <utility>
 
 #include "controls/Printing.h"
 #include "controls/StringGridDelegate.h"
@@ -115,17 +117,27 @@ void TkqStringGridView::EndEdit() {
 }
 
 bool TkqStringGridView::HasFocusWithin() const {
-  const QWidget* focus = QApplication::focusWidget();
-  return focus && (focus == this || isAncestorOf(focus));
+  return Holds(QApplication::focusWidget());
+}
+
+bool TkqStringGridView::Holds(const QWidget* AControl) const {
+  return AControl && (AControl == this || isAncestorOf(AControl));
 }
 
 void TkqStringGridView::ResizeCols() {
-  ApplyColumnWidths(FGrid, viewport()->width(), TFontMeasurer(font()));
-  ShowGeometry();
+  ApplySizes([this] { ApplyColumnWidths(FGrid, viewport()->width(), TFontMeasurer(font())); });
 }
 
 void TkqStringGridView::ResizeRows(int ARowIdx) {
-  ApplyRowHeights(FGrid, ARowIdx, FontPixels(font()), TFontMeasurer(font()));
+  ApplySizes([this, ARowIdx] {
+    ApplyRowHeights(FGrid, ARowIdx, FontPixels(font()), TFontMeasurer(font()));
+  });
+}
+
+void TkqStringGridView::ApplySizes(const std::function<void()>& AApply) {
+  const std::function<void()> layout = std::exchange(FGrid.OnLayoutChanged, nullptr);
+  const auto restore = qScopeGuard([this, &layout] { FGrid.OnLayoutChanged = layout; });
+  AApply();
   ShowGeometry();
 }
 

@@ -9,6 +9,7 @@
 
 #include <QPointer>
 #include <QTableView>
+#include <functional>
 #include <memory>
 
 #include "controls/model/StringGrid.h"
@@ -36,8 +37,9 @@ class TkqStringGridView : public QTableView {
   using QTableView::edit;
   // Ends an open cell edit, keeping what was typed; the grid keeps the focus.
   void EndEdit();
-  // The grid or its cell editor has the focus.
+  // The grid or its cell editor has the focus / is AControl.
   bool HasFocusWithin() const;
+  bool Holds(const QWidget* AControl) const;
 
   // When set, the grid hands the focus to this control as it gets it.
   void SetAlwaysPassFocusTo(QWidget* AControl) { FAlwaysPassFocusTo = AControl; }
@@ -61,6 +63,9 @@ class TkqStringGridView : public QTableView {
   bool TabLeavesGrid(const QKeyEvent& AKey, bool& AForward) const;
   // The focus on to the control after (AForward) or before the grid.
   void LeaveGrid(bool AForward);
+  // Sizes are the view's alone: AApply sets them without the model's reset, which would drop an
+  // open cell edit and the focus in it; the view then shows them.
+  void ApplySizes(const std::function<void()>& AApply);
   // The grid's sizes and current cell onto the view.
   void ShowGeometry();
   void ShowCurrent();

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPrinter>
@@ -172,6 +173,74 @@ TEST_F(FormFrontActionsTest, AddNewWithoutACurrentCellAddsTheFirstDataRow) {
   EXPECT_EQ(headerRow(), header);
   EXPECT_EQ(GridRows(), QStringList({">", "one>"}));
   EXPECT_EQ(grid.Row(), grid.FixedRows());
+}
+
+// The Table menu offers what the focused grid allows however it is opened: the menu bar that takes
+// the focus while its menus are used from the keyboard does not count as the focused control.
+TEST_F(FormFrontActionsTest, TheTableMenuFollowsTheFocusedGridHoweverItOpens) {
+  ShowActive();
+  AddByShortcut(".txt", "Internal/TextReplacer/");
+  OpenEditor(0, "Simple");
+  ClickCell(1, 0);
+  QMenuBar& bar = *Front().menuBar();
+  QMenu& table = *Front().findChild<QMenu*>("MI_Table");
+  // The grid's one row can be neither deleted nor moved.
+  const QStringList offered = {"ALI_Table_AddRow", "ALI_Table_InsertRow"};
+  const struct {
+    const char* Way;
+    std::function<void()> Open;
+  } ways[] = {
+      {"click",
+       [&] {
+         QTest::mouseClick(&bar, Qt::LeftButton, {},
+                           bar.actionGeometry(table.menuAction()).center());
+       }},
+      {"Alt+T", [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_T, Qt::AltModifier); }},
+      {"Alt, Right, Right, Down",
+       [] {
+         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Alt);
+         for (Qt::Key key : {Qt::Key_Right, Qt::Key_Right, Qt::Key_Down})
+           QTest::keyClick(QApplication::focusWidget(), key);
+       }},
+  };
+  for (const auto& way : ways) {
+    way.Open();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::activePopupWidget(), &table) << way.Way;
+    QStringList enabled;
+    for (QAction* action : table.actions())
+      if (!action->isSeparator() && action->isEnabled()) enabled << action->objectName();
+    EXPECT_EQ(enabled.join(' '), offered.join(' ')) << way.Way;
+    QTest::keyClick(&table, Qt::Key_Escape);
+    if (QApplication::focusWidget() == &bar) QTest::keyClick(&bar, Qt::Key_Escape);
+    ASSERT_TRUE(GridEditor()->GridHasFocus()) << way.Way;
+  }
+  // Chosen by keys, Add New adds a row to the grid.
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_T, Qt::AltModifier);
+  QCoreApplication::processEvents();
+  QTest::keyClick(&table, Qt::Key_Return);
+  EXPECT_EQ(GridRows(), QStringList({">", ">"}));
+}
+
+// A cell's edit outlives the Edit menu used from the keyboard, and its commands work on it.
+TEST_F(FormFrontActionsTest, TheEditMenuByKeysPastesIntoTheCellInEdit) {
+  ShowActive();
+  AddByShortcut(".txt", "Internal/TextReplacer/");
+  OpenEditor(0, "Simple");
+  ClickCell(1, 0);
+  Type("one ");
+  QApplication::clipboard()->setText("two");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_E, Qt::AltModifier);
+  QCoreApplication::processEvents();
+  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_TRUE(menu);
+  for (int i = 0; i < menu->actions().size() && menu->activeAction() != Action("ALI_Edit_Paste");
+       ++i)
+    QTest::keyClick(menu, Qt::Key_Down);
+  ASSERT_EQ(menu->activeAction(), Action("ALI_Edit_Paste"));
+  QTest::keyClick(menu, Qt::Key_Return);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  EXPECT_EQ(GridRows(), QStringList{"one two>"});
 }
 
 TEST_F(FormFrontActionsTest, SwapsStopAtTheEndsOfTheCombinationList) {

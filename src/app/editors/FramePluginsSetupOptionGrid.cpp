@@ -256,6 +256,10 @@ bool TFramePluginsSetupOptionGrid::GridHasFocus() const {
   return FsgValues->HasFocusWithin();
 }
 
+bool TFramePluginsSetupOptionGrid::GridHolds(const QWidget* AControl) const {
+  return FsgValues->Holds(AControl);
+}
+
 bool TFramePluginsSetupOptionGrid::HasCurrentDataCell() const {
   const TkqStringGrid& grid = Grid();
   return grid.Col() >= 0 && grid.Row() >= grid.FixedRows();

@@ -57,8 +57,9 @@ class TFramePluginsSetupOptionGrid : public TFrameCommonPlugin {
   void MoveRow(int ADelta);
   // What the grid allows at its current row.
   TFrontGridChecks RowChecks() const;
-  // The grid or its cell editor has the focus.
+  // The grid or its cell editor has the focus / is AControl.
   bool GridHasFocus() const;
+  bool GridHolds(const QWidget* AControl) const;
 
   // Some column shows its values as "*".
   bool HasPasswordColumn() const { return FHasPasswordColumn; }

@@ -1,5 +1,5 @@
-// TFrameCommon: the frame protocol's base answers, the texts of a frame's controls and the
-// start-up sequence.
+// TFrameCommon: the frame protocol's base answers, the texts of a frame's controls, the
+// start-up sequence and the focus leaving a frame that goes.
 
 #include "app/frames/FrameCommon.h"
 
@@ -55,4 +55,9 @@ void FrameStartUp(TFrameCommon& AFrame, QWidget& AParent) {
   AFrame.LanguageCulture_LoadCurrent_GUI();
   AFrame.show();
   AFrame.JustShownFrame();
+}
+
+void MoveFocusOutOfFrame(const QWidget& AFrame, QWidget& ATo) {
+  const QWidget* focus = AFrame.window()->focusWidget();
+  if (focus && AFrame.isAncestorOf(focus)) ATo.setFocus(Qt::OtherFocusReason);
 }

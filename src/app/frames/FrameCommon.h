@@ -1,8 +1,9 @@
 #pragma once
 
 // TFrameCommon: the base of every page of the main window and of the property editors: the
-// protocol through which their owner drives them without knowing their class, and the start-up
-// sequence. Main thread only; the owner (a parent widget) owns the frame.
+// protocol through which their owner drives them without knowing their class, the start-up
+// sequence and the focus leaving a frame that goes. Main thread only; the owner (a parent widget)
+// owns the frame.
 
 #include <QStringList>
 #include <QWidget>
@@ -69,3 +70,8 @@ class TFrameCommon : public QWidget {
 // DoInitFrame, LanguageCulture_SetNativeOnce_GUI, PrepareFrame, CommonEndLoadFrame,
 // SoonShowFrame, LanguageCulture_LoadCurrent_GUI; then the frame is shown, then JustShownFrame.
 void FrameStartUp(TFrameCommon& AFrame, QWidget& AParent);
+
+// Before AFrame goes: when the focus of its window lies in it, the focus moves to ATo, a live
+// control outside it. An open cell edit ends into its grid, and nothing that follows the focus
+// meets the frame as it goes.
+void MoveFocusOutOfFrame(const QWidget& AFrame, QWidget& ATo);

@@ -25,6 +25,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <utility>
 
 #include "app/CombinationList.h"
 #include "app/ModuleShared.h"
@@ -282,7 +283,7 @@ void TFrameProgramSetupPlugins::BuildRight(QWidget* APanel) {
   FtbPluginProps->setObjectName(QStringLiteral("tbPluginProps"));
   FtbPluginProps->setExpanding(false);
   connect(FtbPluginProps, &QTabBar::currentChanged, this, [this] {
-    CloseEditorFrame();
+    CloseEditorFrame(*FtbPluginProps);
     ShowEditorFrame();
   });
   layout->addWidget(FtbPluginProps);
@@ -540,8 +541,7 @@ void TFrameProgramSetupPlugins::ShowEditorFrame() {
                                          FPropDataPerstCur_Ref, *FpnlPluginContent);
     }
   } catch (const Exception& E) {
-    delete FPluginFrame;
-    FPluginFrame = nullptr;
+    delete std::exchange(FPluginFrame, nullptr);
     FPropDataPerstCur_Ref = nullptr;
     FModule.HandleErrorException(this, E);
     return;
@@ -558,16 +558,19 @@ void TFrameProgramSetupPlugins::StoreEditorData() {
     StorePluginPropFrame(*editor, *FPropDataPerstCur_Ref);
 }
 
-void TFrameProgramSetupPlugins::CloseEditorFrame() {
+void TFrameProgramSetupPlugins::CloseEditorFrame(QWidget& AFocusTo) {
+  if (!FPluginFrame) return;
+  // First, so that the data stored holds a cell's edit.
+  MoveFocusOutOfFrame(*FPluginFrame, AFocusTo);
   StoreEditorData();
-  delete FPluginFrame;
-  FPluginFrame = nullptr;
   FPropDataPerstCur_Ref = nullptr;
+  // The page no longer has the editor as it goes.
+  delete std::exchange(FPluginFrame, nullptr);
 }
 
 void TFrameProgramSetupPlugins::ReleaseEditedPlugin() {
   if (!FPSLI_Ref) return;
-  CloseEditorFrame();
+  CloseEditorFrame(*FlvRunOrderPatternInstances);
   FPSLI_Ref->UnloadPlugin();
   const QSignalBlocker blocker(FtbPluginProps);
   while (FtbPluginProps->count() > 0) FtbPluginProps->removeTab(0);
@@ -577,26 +580,28 @@ void TFrameProgramSetupPlugins::ReleaseEditedPlugin() {
 
 // ---- Actions and help -----------------------------------------------------------------------
 
-bool TFrameProgramSetupPlugins::ListSideHasFocus() const {
-  const QWidget* focus = QApplication::focusWidget();
+TFrontFocus TFrameProgramSetupPlugins::FocusOf(const QWidget* AControl) const {
+  if (!AControl) return TFrontFocus::Elsewhere;
   for (const QWidget* control :
        {static_cast<QWidget*>(FcbAddPredefinedPattern), static_cast<QWidget*>(FcbAddPlugin),
         static_cast<QWidget*>(FlvRunOrderPatternInstances), static_cast<QWidget*>(FbtnAdd)})
-    if (focus && (focus == control || control->isAncestorOf(focus))) return true;
-  return false;
+    if (AControl == control || control->isAncestorOf(AControl)) return TFrontFocus::ListSide;
+  const TFramePluginsSetupOptionGrid* grid = GridEditor();
+  return grid && grid->GridHolds(AControl) ? TFrontFocus::Grid : TFrontFocus::Elsewhere;
+}
+
+bool TFrameProgramSetupPlugins::ListSideHasFocus() const {
+  return FocusOf(QApplication::focusWidget()) == TFrontFocus::ListSide;
 }
 
 TFramePluginsSetupOptionGrid* TFrameProgramSetupPlugins::GridEditor() const {
   return qobject_cast<TFramePluginsSetupOptionGrid*>(FPluginFrame);
 }
 
-TModulesPageInput TFrameProgramSetupPlugins::ActionInput() const {
+TModulesPageInput TFrameProgramSetupPlugins::ActionInput(const QWidget* AFocus) const {
   TModulesPageInput input;
   TFramePluginsSetupOptionGrid* grid = GridEditor();
-  if (ListSideHasFocus())
-    input.Focus = TFrontFocus::ListSide;
-  else if (grid && grid->GridHasFocus())
-    input.Focus = TFrontFocus::Grid;
+  input.Focus = FocusOf(AFocus);
   input.HasFilterText = !FcbAddPredefinedPattern->currentText().isEmpty();
   input.HasPluginText = !FcbAddPlugin->currentText().isEmpty();
   input.CombinationCount = FlvRunOrderPatternInstances->topLevelItemCount();
@@ -613,7 +618,8 @@ TModulesPageInput TFrameProgramSetupPlugins::ActionInput() const {
 }
 
 void TFrameProgramSetupPlugins::ConfigActions() {
-  const TModulesPageStates states = ModulesPageActionStates(ActionInput());
+  const TModulesPageStates states =
+      ModulesPageActionStates(ActionInput(QApplication::focusWidget()));
   ALI_AddItem()->setEnabled(states.Add);
   ALI_InsertItem()->setEnabled(states.Insert);
   ALI_DeleteItem()->setEnabled(states.Delete);

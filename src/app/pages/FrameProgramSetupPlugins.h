@@ -26,7 +26,7 @@ class TPluginStoredLibInfo;
 struct TPatternInstanceData;
 class TFrameCommonPlugin;
 class TFramePluginsSetupOptionGrid;
-class TPatternMeta;
+struct TPatternMeta;
 class TkqRichEdit;
 
 class TFrameProgramSetupPlugins : public TFrameCommon {
@@ -42,8 +42,9 @@ class TFrameProgramSetupPlugins : public TFrameCommon {
   QAction* ALI_DeleteItem() const { return FActions[2]; }
   QAction* ALI_SwapItemUp() const { return FActions[3]; }
   QAction* ALI_SwapItemDown() const { return FActions[4]; }
-  // What the action-state table needs to know of the page.
-  TModulesPageInput ActionInput() const;
+  // What the action-state table needs to know of the page, AFocus standing for the focused
+  // control.
+  TModulesPageInput ActionInput(const QWidget* AFocus) const;
   // Shows the menu of the main window's table actions from the drop-down button.
   void SetPopupAddActions(const QList<QAction*>& AActions);
 
@@ -57,7 +58,7 @@ class TFrameProgramSetupPlugins : public TFrameCommon {
   // Forgets the edited plug-in and the plug-in choices (before the plug-ins are reloaded).
   void ReleasePlugins();
   void FillPluginChoices();
-  // The actions' states and the help text, from the focus and the boxes.
+  // The actions' states and the help text, from the focused control and the boxes.
   void ConfigActions() override;
   void LanguageCulture_SetNativeOnce_GUI() override;
   // The page's texts, then the open editor's.
@@ -107,10 +108,13 @@ class TFrameProgramSetupPlugins : public TFrameCommon {
   void OnSelectionChanged();
   void EditSelectedCombination();
   void ShowEditorFrame();
-  void CloseEditorFrame();
+  // Stores the open editor's data and deletes it; a focus inside it moves to AFocusTo first.
+  void CloseEditorFrame(QWidget& AFocusTo);
   // The stream of the selected property tab in the edited combination; nullptr on the
   // information tab.
   TMemoryStream* PropDataPerstCur() const;
+  // Which side of the page AControl lies in, as the actions see it.
+  TFrontFocus FocusOf(const QWidget* AControl) const;
   bool ListSideHasFocus() const;
   QString HelpText() const;
   bool eventFilter(QObject* AWatched, QEvent* AEvent) override;

@@ -758,7 +758,10 @@ std::unique_ptr<TkqTextPort> TFormFront::SearchTarget() const {
 QWidget* TFormFront::ActiveEditControl() const {
   if (!isActiveWindow()) return nullptr;
   QWidget* focus = QApplication::focusWidget();
-  return focus && isAncestorOf(focus) ? focus : nullptr;
+  if (!focus || !isAncestorOf(focus)) return nullptr;
+  // The menu bar holds the focus while its menus are used from the keyboard; they act on the
+  // control that had it before, as when they are opened with the mouse.
+  return qobject_cast<QMenuBar*>(focus) ? FLogicActiveControlRef.data() : focus;
 }
 
 void TFormFront::UpdateCaretPanel(QWidget* AControl) {
@@ -780,7 +783,7 @@ TFrontInput TFormFront::ActionInput(QWidget* AControl) const {
     input.Offers = {page->Can_Frame_Print(), page->CanImport(), page->CanExport(),
                     page->Can_ServiceRequest_InsertFilePath(),
                     page->Can_ServiceRequest_OpenTextEditor()};
-  input.Modules = FFrameProgramSetupPlugins->ActionInput();
+  input.Modules = FFrameProgramSetupPlugins->ActionInput(AControl);
   input.Edit = {EditStateOf(AControl), IsGridCellEditor(AControl),
                 FFrameLogsRoot->IsViewer(AControl)};
   input.ClipboardHasText = !QApplication::clipboard()->text().isEmpty();

@@ -160,6 +160,7 @@ class TFormFront : public TkqFormFrontBase, public TFrontProjectCommands {
   QString PickProjectFile(bool ASave);
   TModuleShared& Module() const;
   // The focused control when it is inside this window and the window is active; else nullptr.
+  // While the menu bar has the focus, the control that had it before.
   QWidget* ActiveEditControl() const;
   void UpdateCaretPanel(QWidget* AControl);
   // The title's mark of unsaved changes follows the project.
