@@ -383,7 +383,8 @@ typedef void TProcExeSetPropDefaultFileValue(const char* PropName, const char16_
 // PluginWorkPath call writes at most 100 reports (paths refused by ExeRequestAddPathToBatch
 // count too); the others are counted, and one line says how many were left out.
 // [worker-thread] Only from inside PluginWorkPath, on the thread of that call: the host finds the
-// path through the calling thread.
+// path through the calling thread. Called from another entry point (PluginSetupWorkStart, say),
+// it fails that one as a closed callback does, and the batch log names both.
 typedef void TProcExeHandleWorkPathErrorMsg(const char* ErrorMsg, const char* AdviceMsg);
 
 // Entry 12. The same with wide texts, which keep every character (within the bounds above).

@@ -48,6 +48,7 @@
 #include "batch/BatchWorkerPool.h"
 #include "batch/HandOutOrder.h"
 #include "batch/PluginBatchDataConversion.h"
+#include "batch/PluginBoundary.h"
 #include "batch/PluginHostCallbacks.h"
 #include "batch/PluginProperties.h"
 #include "batch/PluginStoredLibInfo.h"
@@ -105,7 +106,7 @@ void CallWorkPhase(const TPluginStoredLibInfo& ALib, const QString& AEntryPoint,
   } catch (const Exception& E) {
     throw Exception(
         QStringLiteral("The plugin \"%1\" failed in its call %2: %3")
-            .arg(StrEscapeControlChars(ALib.PluginPathName()), AEntryPoint, E.Message()));
+            .arg(StrEscapeControlChars(ALib.PluginPathName()), AEntryPoint, ExceptionText(E)));
   }
 }
 

@@ -125,14 +125,13 @@ std::optional<TWorkPathOrigin> WorkerRegistration() {
 }
 
 // Whether the calling thread is one the host calls plug-ins in while AHandler is open: the set-up
-// thread for the declarations and defaults; the engine's thread in its combination loop or a
-// registered worker for a request. A report finds its worker by itself.
+// thread for the declarations and defaults; a registered worker for a report, and for a request
+// also the engine's thread in its combination loop.
 bool OnItsPhasesThread(TPluginExeHandler AHandler) {
   const std::thread::id self = std::this_thread::get_id();
   if (AHandler < pehHandleWorkPathErrorMsg) return SetupThread.load() == self;
-  if (AHandler == pehRequestAddPathToBatch)
-    return BatchThread.load() == self || WorkerRegistration().has_value();
-  return true;
+  if (AHandler == pehRequestAddPathToBatch && BatchThread.load() == self) return true;
+  return WorkerRegistration().has_value();
 }
 
 void RequireAssigned(TPluginExeHandler AHandler) {
@@ -338,7 +337,10 @@ void LogWorkPathError(const QString& AErrorMsg, const QString& AAdviceMsg) {
 
 TWorkPathOrigin CurrentWorkPathOrigin() {
   std::optional<TWorkPathOrigin> origin = WorkerRegistration();
-  if (!origin) throw EkqValueOutOfValidRangeError();
+  if (!origin)
+    throw EkqValueOutOfValidRangeError(
+        QStringLiteral("No path is worked on in this thread: a path's plugin and input path are "
+                       "known only in the thread of its PluginWorkPath call"));
   return *origin;
 }
 

@@ -124,7 +124,7 @@ void ExeAddPropDefaultGridValue(const QString& PropName, int ColIdx, int RowIdx,
 void ExeSetPropDefaultFileValue(const QString& PropName, const QString& FileName, int Flags);
 
 // Reports a problem of the calling worker's path to the batch log, both texts as
-// WorkPathReportText gives them. Outside a batch worker it raises EkqValueOutOfValidRangeError.
+// WorkPathReportText gives them. Outside a batch worker's call it is refused as closed.
 void ExeHandleWorkPathErrorMsg(const QString& ErrorMsg, const QString& AdviceMsg);
 void ExeHandleWorkPathErrorMsgW(const QString& ErrorMsg, const QString& AdviceMsg);
 // Queues APath for the later combinations of the batch.
@@ -194,7 +194,7 @@ class TPluginReportScope {
 void LogWorkPathError(const QString& AErrorMsg, const QString& AAdviceMsg);
 // The calling worker's plug-in (its path name) and input path, kept for an error found after the
 // plug-in's call has returned (a save finished in the background). Raises
-// EkqValueOutOfValidRangeError outside a batch worker.
+// EkqValueOutOfValidRangeError, saying so, outside a batch worker's call.
 TWorkPathOrigin CurrentWorkPathOrigin();
 // The entry LogWorkPathError writes, for AOrigin's path, from any thread while the batch runs;
 // the path counts as failed.

@@ -402,7 +402,9 @@ TEST_F(BatchCallbackTest, AReportForAPathCanComeAfterItsCallFromAnotherThread) {
   ASSERT_EQ(BatchLog.size(), 2);
   EXPECT_EQ(BatchLog[1], BatchLog[0]);
   EXPECT_EQ(MessageOf([] { CurrentWorkPathOrigin(); }),
-            QStringLiteral("EkqValueOutOfValidRangeError:"));
+            QStringLiteral("EkqValueOutOfValidRangeError:No path is worked on in this thread: a "
+                           "path's plugin and input path are known only in the thread of its "
+                           "PluginWorkPath call"));
 }
 
 TEST(WorkPathReportTextTest, WritesControlCharactersOutAndCutsLongTexts) {
@@ -476,13 +478,15 @@ TEST_F(BatchCallbackTest, ACallsReportsAreBoundedInNumber) {
                                             "at most 100.\r\n"));
 }
 
-TEST_F(BatchCallbackTest, AReportOutsideAWorkerOrWhileClosedIsRefused) {
-  EXPECT_EQ(MessageOf([] { ExeHandleWorkPathErrorMsg("unregistered", ""); }),
-            QStringLiteral("EkqValueOutOfValidRangeError:"));
+// A report outside a worker's call (from the engine's thread in a work start, say) is refused as
+// a closed callback is, by name, and writes nothing.
+TEST_F(BatchCallbackTest, AReportOutsideAWorkerOrWhileClosedIsRefusedByName) {
+  const QString refused =
+      Unassigned(QStringLiteral("Plugin (external)"), QStringLiteral("ExeHandleWorkPathErrorMsg"));
+  EXPECT_EQ(MessageOf([] { ExeHandleWorkPathErrorMsg("unregistered", ""); }), refused);
   SetExeBatchHandlersAssigned(false);
-  EXPECT_EQ(
-      MessageOf([] { ExeHandleWorkPathErrorMsgW("closed", ""); }),
-      Unassigned(QStringLiteral("Plugin (external)"), QStringLiteral("ExeHandleWorkPathErrorMsg")));
+  EXPECT_EQ(MessageOf([] { ExeHandleWorkPathErrorMsgW("closed", ""); }), refused);
+  EXPECT_TRUE(BatchLog.isEmpty());
 }
 
 TEST_F(BatchCallbackTest, ASharedObjectReportsFromItsWorkerThread) {
@@ -509,8 +513,9 @@ TEST_F(BatchCallbackTest, ASharedObjectReportsFromItsWorkerThread) {
                      "    * Error message: \"The example plug-in reports every error.txt.\".")));
 
   // Unregistered, the report fails the entry point once it has returned.
-  EXPECT_EQ(MessageOf([&] { work(QStringLiteral("/batch/error.txt")); }),
-            QStringLiteral("EkqValueOutOfValidRangeError:"));
+  EXPECT_EQ(
+      MessageOf([&] { work(QStringLiteral("/batch/error.txt")); }),
+      Unassigned(QStringLiteral("Plugin (external)"), QStringLiteral("ExeHandleWorkPathErrorMsg")));
   EXPECT_EQ(BatchLog.size(), 1);
   noop->SP_SetupWorkEnd();
   noop->UnloadPlugin();

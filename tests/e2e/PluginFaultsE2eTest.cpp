@@ -1,8 +1,8 @@
 // End-to-end tests of a batch whose plug-ins are missing or misbehave: a combination without its
-// plug-in, a plug-in that fails its defaults, damaged stored property data, set-up callbacks
-// called in a batch, callbacks from a plug-in's own threads, reports that would forge batch-log
-// lines or flood it. The real program runs in a temporary home, with the hostile test plug-in
-// where one is needed. Fixture: PluginFaultsE2eTest, default input and work folders.
+// plug-in, a plug-in that fails its defaults, damaged stored property data, callbacks called in a
+// batch where they are not open, callbacks from a plug-in's own threads, reports that would forge
+// batch-log lines or flood it. The real program runs in a temporary home, with the hostile test
+// plug-in where one is needed. Fixture: PluginFaultsE2eTest, default input and work folders.
 
 #include "E2eSupport.h"
 
@@ -122,20 +122,34 @@ TEST_F(PluginFaultsE2eTest, DamagedPropertyDataHaltsTheBatchNamingItsCombination
   EXPECT_FALSE(QFileInfo::exists(Work() + "a.txt"));
 }
 
-// Set-up callbacks called in a batch (a property declared and a column count written from
-// PluginSetupWorkStart) have no effect and fail that entry point: the batch log names the
-// plug-in, the entry point and the callback, and the batch is halted.
-TEST_F(PluginFaultsE2eTest, ASetUpCallbackInABatchFailsItsEntryPointByName) {
+// A callback called in a batch where it is not open fails that entry point: set-up callbacks
+// (a property declared and a column count written from PluginSetupWorkStart), and reports made
+// where no path is worked on (from PluginSetupWorkStart, or in wide text from
+// PluginSetupWorkEnd). The batch log names the plug-in, the entry point and the callback, and
+// the batch is halted.
+TEST_F(PluginFaultsE2eTest, ACallbackWhereItIsNotOpenFailsItsEntryPointByName) {
   WriteTree(Input(), "a.txt", "a");
-  const RunResult result =
-      RunHostile(Project({Combination("*.txt", "brindle_test_hostile")}), "setup-in-batch");
-  EXPECT_EQ(result.ExitCode, 5) << result.Output.data();
-  EXPECT_TRUE(BatchLog().contains(
-      "  Error occurred. The batch has been halted.\r\n  Error message: \"The plugin \"" +
-      HostilePlugin() +
-      "\" failed in its call PluginSetupWorkStart: Plugin (external) tryed to call function "
-      "\"ExeMakePropName\" on application which handler is unassigned\".\r\n"))
-      << BatchLog().toStdString();
+  const struct {
+    const char* Mode;
+    const char* EntryPoint;
+    const char* Callback;
+  } cases[] = {
+      {"setup-in-batch", "PluginSetupWorkStart", "ExeMakePropName"},
+      {"report-in-work-start", "PluginSetupWorkStart", "ExeHandleWorkPathErrorMsg"},
+      {"report-in-work-end", "PluginSetupWorkEnd", "ExeHandleWorkPathErrorMsg"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Mode);
+    const RunResult result =
+        RunHostile(Project({Combination("*.txt", "brindle_test_hostile")}), c.Mode);
+    EXPECT_EQ(result.ExitCode, 5) << result.Output.data();
+    EXPECT_TRUE(BatchLog().contains(
+        QString("  Error occurred. The batch has been halted.\r\n  Error message: \"The plugin "
+                "\"%1\" failed in its call %2: Plugin (external) tryed to call function \"%3\" "
+                "on application which handler is unassigned\".\r\n")
+            .arg(HostilePlugin(), c.EntryPoint, c.Callback)))
+        << BatchLog().toStdString();
+  }
 }
 
 // Callbacks from a thread the plug-in made itself have no effect, and no call is left to fail:

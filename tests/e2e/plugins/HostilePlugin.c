@@ -14,6 +14,9 @@
 //   bad-defaults      declares a grid property and writes its defaults with a null property
 //                     name and negative counts
 //   setup-in-batch    declares a property and a column count again when its work phase starts
+//   report-in-work-start, report-in-work-end
+//                     reports an error from PluginSetupWorkStart (8-bit) or PluginSetupWorkEnd
+//                     (wide), where no path is worked on
 //   stray-thread      when its work phase starts, declares a property and reports from a thread
 //                     of its own
 //   stray-declare     declares a grid property from a thread of its own while it declares its
@@ -145,12 +148,14 @@ void PluginSetupWorkStart(const TPluginExeInfo* ExeInfo, const char16_t* const* 
   if (InMode("stray-thread") &&
       pthread_create(&stray, NULL, StrayCalls, (void*)WholeTable(CallBacks)) == 0)
     pthread_join(stray, NULL);
+  if (InMode("report-in-work-start")) CallBacks->ExeHandleWorkPathErrorMsg("no path", "");
 }
 
 void PluginSetupWorkStartDone(void) {}
 
 void PluginSetupWorkEnd(const TPluginExeInfo* ExeInfo) {
   (void)ExeInfo;
+  if (InMode("report-in-work-end")) Batch->ExeHandleWorkPathErrorMsgW(u"no path", u"");
 }
 
 // The path of the first PluginWorkPath, which the stray flood asks for again and again.
