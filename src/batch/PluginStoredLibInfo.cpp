@@ -175,6 +175,10 @@ void TPluginStoredLibInfo::SP_SetupWorkEnd() {
   DoPluginSetupWorkEnd();
 }
 
+bool TPluginStoredLibInfo::HoldsCode(const void*) const {
+  return false;
+}
+
 void TPluginStoredLibInfo::SetExeHandlersAssigned(bool AAssigned) {
   for (int handler = pehSetPropChoiceValueCount; handler <= pehSetPropDefaultFileValue; ++handler)
     SetExeHandlerAssigned(TPluginExeHandler(handler), false);
