@@ -68,14 +68,18 @@
 //
 // Callbacks and threads: each callback, and each verify callback, is served only on the thread
 // that the host called the plug-in in for the callback's phase, as it says; the host compares
-// the calling thread with that one. A callback called from any other thread, such as one the
-// plug-in started itself, has no effect and nothing fails: the host writes a line naming the
-// plug-in's file and the callback to the program log and, while a batch runs, to the batch log.
-// It writes at most 10 such lines per plug-in and batch (and per discovery), then, at the end of
-// the batch's combinations, one line with the number of calls it left out. Once a thread of a
-// plug-in's own has called the host, the host never unloads that plug-in again, whatever its
-// loading scheme, so that thread's code stays in place; a thread that has not called yet has no
-// such guarantee. End every thread you start before the entry point that started it returns.
+// the calling thread with that one. One exception: while one of the plug-in's batch entry points
+// runs (PluginSetupWorkStart to PluginSetupWorkEnd, PluginWorkPath on any worker), the host
+// serves ExeRequestAddPathToBatch from any thread whose calling code is the plug-in's own, as it
+// serves that entry point's own requests (see entry 13). A callback called from any other thread,
+// such as one the plug-in started itself, has no effect and nothing fails: the host writes a line
+// naming the plug-in's file and the callback to the program log and, while a batch runs, to the
+// batch log. It writes at most 10 such lines per plug-in and batch (and per discovery), then, at
+// the end of the batch's combinations, one line with the number of calls it left out. Once a
+// thread of a plug-in's own has called the host, the host never unloads that plug-in again,
+// whatever its loading scheme, so that thread's code stays in place; a thread that has not called
+// yet has no such guarantee. End every thread you start before the entry point that started it
+// returns.
 //
 // The work folder: what the host guarantees and what a plug-in must do itself.
 //   The host's copy of the input makes only folders and regular files in the work folder and
@@ -383,7 +387,8 @@ typedef void TProcExeSetPropDefaultFileValue(const char* PropName, const char16_
 // PluginWorkPath call writes at most 100 reports (paths refused by ExeRequestAddPathToBatch
 // count too); the others are counted, and one line says how many were left out.
 // [worker-thread] Only from inside PluginWorkPath, on the thread of that call: the host finds the
-// path through the calling thread.
+// path through the calling thread. Called from another entry point (PluginSetupWorkStart, say),
+// it fails that one as a closed callback does, and the batch log names both.
 typedef void TProcExeHandleWorkPathErrorMsg(const char* ErrorMsg, const char* AdviceMsg);
 
 // Entry 12. The same with wide texts, which keep every character (within the bounds above).
@@ -393,7 +398,14 @@ typedef void TProcExeHandleWorkPathErrorMsgW(const char16_t* ErrorMsg, const cha
 // to the batch. It is queued and handed to the later combinations only, once the current one
 // has ended; a path requested twice is queued twice. [engine-thread, worker-thread] On the
 // thread of a PluginWorkPath call, or on the engine thread in PluginSetupWorkStart, the
-// property entry points, PluginSetupWorkStartDone and PluginSetupWorkEnd.
+// property entry points, PluginSetupWorkStartDone and PluginSetupWorkEnd. Also from a thread of
+// the plug-in's own, while one of those entry points of the plug-in runs on any thread: the
+// request is served as that entry point's own are, and the last of them running returns only
+// once the request is queued. A path outside the batch root is then refused with a report, as
+// from a worker; such reports count against 100 per plug-in and batch, then one line says how
+// many were left out. Made while none of those entry points runs, such a request has no effect,
+// as under "Callbacks and threads". Reports (entries 11 and 12) have no such exception: they are
+// served on the thread of the PluginWorkPath call only.
 typedef void TProcExeRequestAddPathToBatch(const char16_t* Path);
 
 // The callback table: 14 function pointers in entry order, one constant of the host that lives

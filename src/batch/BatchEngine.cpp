@@ -13,7 +13,9 @@
 //      condition variable FSlotChanged. Taken inside 1 only by Terminate (TerminatedSet).
 //   3. The batch log's writer lock: always the last one taken (inside 1 for a stop advice).
 // The run's own locks (BatchRun.h) are taken alone, as are the worker pool's queue lock and a
-// plug-in record's load lock.
+// plug-in record's load lock. No lock is held across a call into a plug-in: the end of the
+// combination's last call running waits for the requests of the plug-in's own threads that are
+// being served (PluginBatchCalls.h), which take the run's locks and the batch log's.
 //
 // Waits; each wakes at once on what it waits for, and every wait that ends on termination
 // looks at the flag at least every kStopFlagPoll:
@@ -47,7 +49,9 @@
 #include "batch/BatchWorkPath.h"
 #include "batch/BatchWorkerPool.h"
 #include "batch/HandOutOrder.h"
+#include "batch/PluginBatchCalls.h"
 #include "batch/PluginBatchDataConversion.h"
+#include "batch/PluginBoundary.h"
 #include "batch/PluginHostCallbacks.h"
 #include "batch/PluginProperties.h"
 #include "batch/PluginStoredLibInfo.h"
@@ -96,16 +100,17 @@ std::shared_ptr<const TkqSealedFolder> HeldFolder(
   return AHeld ? AHeld : TkqSealedFolder::Hold(AFolder, TkqFolderIdentity());
 }
 
-// Runs ACall, a call of ALib's work phase named by AEntryPoint; an Exception it raises goes on
-// naming both.
+// Runs ACall, a call of ALib's work phase named by AEntryPoint, as a batch call of ALib; an
+// Exception it raises goes on naming both.
 void CallWorkPhase(const TPluginStoredLibInfo& ALib, const QString& AEntryPoint,
                    const std::function<void()>& ACall) {
   try {
+    const TPluginBatchCall call(ALib);
     ACall();
   } catch (const Exception& E) {
     throw Exception(
         QStringLiteral("The plugin \"%1\" failed in its call %2: %3")
-            .arg(StrEscapeControlChars(ALib.PluginPathName()), AEntryPoint, E.Message()));
+            .arg(StrEscapeControlChars(ALib.PluginPathName()), AEntryPoint, ExceptionText(E)));
   }
 }
 

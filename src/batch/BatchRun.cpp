@@ -74,7 +74,7 @@ void NoteBatchPathFailed(const QString& APath) {
 TBatchWorkerRegistration::TBatchWorkerRegistration(const TBatchRun& ARun,
                                                    const TPluginStoredLibInfo& ALib,
                                                    const QString& APath)
-    : FRun(ARun), FLib(ALib), FPath(APath), FOuter(CurrentRegistration) {
+    : FRun(ARun), FLib(ALib), FPath(APath), FOuter(CurrentRegistration), FCall(ALib) {
   CurrentRegistration = this;
 }
 

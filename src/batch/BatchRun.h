@@ -20,6 +20,7 @@
 #include <mutex>
 #include <optional>
 
+#include "batch/PluginBatchCalls.h"
 #include "rtl/RegularFiles.h"
 
 class TPluginStoredLibInfo;
@@ -91,7 +92,9 @@ void NoteBatchPathFailed(const QString& APath);
 
 // Registers the calling thread in ARun as a worker of ALib on APath for the life of the object,
 // which lives on that thread's stack: the thread's own slot points to it, so registering takes no
-// lock and allocates nothing. Registrations nest, the innermost counts. ALib outlives the object.
+// lock and allocates nothing. Registrations nest, the innermost counts. It is a batch call of ALib
+// meanwhile (PluginBatchCalls.h), so its end may wait for a request of ALib's own threads. ALib
+// outlives the object.
 class TBatchWorkerRegistration {
  public:
   TBatchWorkerRegistration(const TBatchRun& ARun, const TPluginStoredLibInfo& ALib,
@@ -107,4 +110,5 @@ class TBatchWorkerRegistration {
   const TPluginStoredLibInfo& FLib;
   const QString FPath;
   const TBatchWorkerRegistration* const FOuter;
+  const TPluginBatchCall FCall;
 };

@@ -26,7 +26,7 @@ QString ExceptionMessage(const std::exception_ptr& AError) {
   try {
     std::rethrow_exception(AError);
   } catch (const Exception& E) {
-    return E.Message();
+    return ExceptionText(E);
   } catch (const std::exception& E) {
     return QString::fromUtf8(E.what());
   } catch (...) {

@@ -26,7 +26,7 @@ void LogUnkeptCallbackError(const std::exception_ptr& AError) {
   try {
     std::rethrow_exception(AError);
   } catch (const Exception& E) {
-    message = E.Message().isEmpty() ? E.ClassName() : E.Message();
+    message = ExceptionText(E);
   } catch (const std::exception& E) {
     message = QString::fromUtf8(E.what());
   }
@@ -36,6 +36,12 @@ void LogUnkeptCallbackError(const std::exception_ptr& AError) {
 }
 
 }  // namespace
+
+QString ExceptionText(const Exception& AError) {
+  return AError.Message().isEmpty()
+             ? AError.ClassName() + QStringLiteral(" (raised without a message)")
+             : AError.Message();
+}
 
 bool PluginExportCallRuns() {
   return ExportCalls > 0;
@@ -75,6 +81,8 @@ void RunPluginExport(const std::function<void()>& ACall) {
   try {
     std::rethrow_exception(escaped);
   } catch (const std::exception& E) {
+    if (*E.what() == 0)
+      throw Exception(QStringLiteral("The plug-in raised an error without a message"));
     throw Exception(QString::fromUtf8(E.what()));
   } catch (...) {
     throw Exception(QStringLiteral("The plug-in raised an unknown error"));

@@ -13,6 +13,7 @@
 
 #include "batch/BatchEngine.h"
 #include "batch/BatchLogSink.h"
+#include "batch/PluginBatchCalls.h"
 #include "batch/PluginBoundary.h"
 #include "batch/PluginProperties.h"
 #include "batch/PluginStoredLibInfo.h"
@@ -125,14 +126,13 @@ std::optional<TWorkPathOrigin> WorkerRegistration() {
 }
 
 // Whether the calling thread is one the host calls plug-ins in while AHandler is open: the set-up
-// thread for the declarations and defaults; the engine's thread in its combination loop or a
-// registered worker for a request. A report finds its worker by itself.
+// thread for the declarations and defaults; a registered worker for a report, and for a request
+// also the engine's thread in its combination loop.
 bool OnItsPhasesThread(TPluginExeHandler AHandler) {
   const std::thread::id self = std::this_thread::get_id();
   if (AHandler < pehHandleWorkPathErrorMsg) return SetupThread.load() == self;
-  if (AHandler == pehRequestAddPathToBatch)
-    return BatchThread.load() == self || WorkerRegistration().has_value();
-  return true;
+  if (AHandler == pehRequestAddPathToBatch && BatchThread.load() == self) return true;
+  return WorkerRegistration().has_value();
 }
 
 void RequireAssigned(TPluginExeHandler AHandler) {
@@ -338,7 +338,10 @@ void LogWorkPathError(const QString& AErrorMsg, const QString& AAdviceMsg) {
 
 TWorkPathOrigin CurrentWorkPathOrigin() {
   std::optional<TWorkPathOrigin> origin = WorkerRegistration();
-  if (!origin) throw EkqValueOutOfValidRangeError();
+  if (!origin)
+    throw EkqValueOutOfValidRangeError(
+        QStringLiteral("No path is worked on in this thread: a path's plugin and input path are "
+                       "known only in the thread of its PluginWorkPath call"));
   return *origin;
 }
 
@@ -374,6 +377,22 @@ bool FindRequestedPath(const TkqSealedFolder& ARoot, const QString& APath, bool&
   }
 }
 
+// The plug-in and the path a request is made for: the calling worker's, else the plug-in whose
+// batch call runs (the engine's call, or the one a thread of the plug-in's own is served in),
+// without a path.
+TWorkPathOrigin RequestOrigin() {
+  if (std::optional<TWorkPathOrigin> origin = WorkerRegistration()) return *origin;
+  const TPluginStoredLibInfo* lib = PluginOfBatchCall();
+  return {lib ? lib->PluginPathName() : QString(), QString()};
+}
+
+// The line that names AWorkPath in an entry; none without a path.
+QString WorkPathLine(const QString& AWorkPath) {
+  return AWorkPath.isEmpty()
+             ? QString()
+             : QStringLiteral("  Work path: \"%1\".\r\n").arg(StrEscapeControlChars(AWorkPath));
+}
+
 }  // namespace
 
 void AddRequestedPath(const QString& APath) {
@@ -383,16 +402,16 @@ void AddRequestedPath(const QString& APath) {
   const std::shared_ptr<const TkqSealedFolder> root = PluginExeRootBatchFolder();
   bool folder = false;
   if (!FindRequestedPath(*root, path, folder)) {
-    const TWorkPathOrigin origin = WorkerRegistration().value_or(TWorkPathOrigin());
+    const TWorkPathOrigin origin = RequestOrigin();
     run->NotePathFailed(path);
     if (!TPluginReportScope::TakeReport()) return;
     TryWriteBatchLog(QStringLiteral("  Requested path was not added to the batch.\r\n"
                                     "  Plugin path: \"%1\".\r\n"
-                                    "  Work path: \"%2\".\r\n"
+                                    "%2"
                                     "    * Error message: \"The requested path \"%3\" does not "
                                     "lie inside the batch root \"%4\".\".\r\n")
                          .arg(StrEscapeControlChars(origin.PluginPathName),
-                              StrEscapeControlChars(origin.WorkPath), WorkPathReportText(APath),
+                              WorkPathLine(origin.WorkPath), WorkPathReportText(APath),
                               StrEscapeControlChars(root->Path())));
     return;
   }
@@ -418,13 +437,19 @@ thread_local TPluginReportScope* CurrentReportScope = nullptr;
 TPluginReportScope::TPluginReportScope(QString APluginPathName, QString AWorkPath)
     : FPluginPathName(std::move(APluginPathName)),
       FWorkPath(std::move(AWorkPath)),
-      FOuter(CurrentReportScope) {
+      FOuter(CurrentReportScope),
+      FReports(FOwnReports) {
+  CurrentReportScope = this;
+}
+
+TPluginReportScope::TPluginReportScope(TReportBound& ABound)
+    : FOuter(CurrentReportScope), FReports(ABound) {
   CurrentReportScope = this;
 }
 
 TPluginReportScope::~TPluginReportScope() {
   CurrentReportScope = FOuter;
-  if (FReports.LeftOut() == 0) return;
+  if (&FReports != &FOwnReports || FReports.LeftOut() == 0) return;
   try {
     TryWriteBatchLog(ReportsLeftOutText(
         FPluginPathName, FWorkPath, FReports.LeftOut(), QStringLiteral("report(s)"),
@@ -441,12 +466,8 @@ bool TPluginReportScope::TakeReport() {
 
 QString ReportsLeftOutText(const QString& APluginPathName, const QString& AWorkPath, int ALeftOut,
                            const QString& AWhat, const QString& ABound) {
-  const QString workPath =
-      AWorkPath.isEmpty()
-          ? QString()
-          : QStringLiteral("  Work path: \"%1\".\r\n").arg(StrEscapeControlChars(AWorkPath));
   return QStringLiteral("  Plugin path: \"%1\".\r\n%2  %3 more %4 were left out: %5.\r\n")
-      .arg(StrEscapeControlChars(APluginPathName), workPath)
+      .arg(StrEscapeControlChars(APluginPathName), WorkPathLine(AWorkPath))
       .arg(ALeftOut)
       .arg(AWhat, ABound);
 }
@@ -491,6 +512,19 @@ QString WideReportArg(const char16_t* AText) {
   return QString::fromUtf16(AText, length);
 }
 
+// Runs ABody; what it raises is kept for the host (or, on a thread that runs no entry point,
+// logged), never unwound into the plug-in.
+template <typename Body>
+void KeepingErrors(Body&& ABody) {
+  try {
+    ABody();
+  } catch (abi::__forced_unwind&) {
+    throw;
+  } catch (...) {
+    KeepPluginCallbackError(std::current_exception());
+  }
+}
+
 // Runs ABody, the callback ACallbackName, for a shared object: what it raises is kept for the
 // host, never unwound into the plug-in. On a thread that runs no call into a shared object the
 // call is a stray one (ACaller, the callback's return address, names the plug-in) and ABody does
@@ -502,13 +536,25 @@ void Guarded(const char* ACallbackName, Body&& ABody,
     NotePluginStrayCall(ACallbackName, ACaller);
     return;
   }
-  try {
-    ABody();
-  } catch (abi::__forced_unwind&) {
-    throw;
-  } catch (...) {
-    KeepPluginCallbackError(std::current_exception());
-  }
+  KeepingErrors(ABody);
+}
+
+// A request for APath from a thread of the plug-in's own (ACaller is its code): while one of the
+// plug-in's batch calls runs, served as that call's own request is, but on the open flag alone
+// and with its refusals bounded per plug-in and batch; else a stray call. No entry point is left
+// to fail, so what it raises goes to the program log.
+void RequestFromOwnThread(const QString& APath, const void* ACaller) {
+  const bool served = ServePluginOwnThreadCall(ACaller, [&](const TPluginStoredLibInfo& ALib) {
+    KeepingErrors([&] {
+      const std::shared_ptr<TReportBound> bound =
+          NotePluginOwnThreadRequest(ALib.PluginPathName(), ACaller);
+      const TPluginReportScope reports(*bound);
+      if (!IsExeHandlerAssigned(pehRequestAddPathToBatch))
+        RaiseExeHandlerUnassigned(HandlerName(pehRequestAddPathToBatch));
+      AddRequestedPath(APath);
+    });
+  });
+  if (!served) NotePluginStrayCall(HandlerNames[pehRequestAddPathToBatch], ACaller);
 }
 
 }  // namespace
@@ -594,7 +640,13 @@ static void CallExeHandleWorkPathErrorMsgW(const char16_t* ErrorMsg, const char1
 }
 
 static void CallExeRequestAddPathToBatch(const char16_t* Path) {
-  Guarded("ExeRequestAddPathToBatch", [&] { ExeRequestAddPathToBatch(WideArg(Path)); });
+  const void* caller = __builtin_return_address(0);
+  if (!PluginExportCallRuns()) {
+    RequestFromOwnThread(WideArg(Path), caller);
+    return;
+  }
+  Guarded(
+      "ExeRequestAddPathToBatch", [&] { ExeRequestAddPathToBatch(WideArg(Path)); }, caller);
 }
 
 }  // extern "C"

@@ -4,11 +4,13 @@
 // it, the callbacks and their open flags. The set-up callbacks run in the thread that sets a
 // plug-in up, one plug-in at a time; the batch callbacks may run in every worker at once and reach
 // the run's shared state through CurrentBatchRun (BatchRun.h), which locks it. Each callback is
-// open only on the thread the host calls the plug-in in for its phase.
+// open only on the thread the host calls the plug-in in for its phase; a request of a plug-in's
+// own thread is served while one of its batch calls runs (PluginBatchCalls.h).
 
 #include <brindle/plugin.h>
 
 #include <QString>
+#include <atomic>
 #include <memory>
 
 #include "batch/BatchRun.h"
@@ -91,11 +93,12 @@ void SetPluginExeCurLib(TPluginStoredLibInfo* ALib);
 // Plug-in objects call these directly and get their errors as exceptions. Each first raises
 // RaiseExeHandlerUnassigned when its flag is closed, or when the calling thread is not the one the
 // host calls the plug-in in for its phase: the set-up thread (SetPluginExeCurLib) for the
-// declarations and defaults, a worker of the run or the engine's thread for a request. The C
-// entry points of the table first make sure that the calling thread runs a call into a shared
-// object; on any other thread a call has no effect and leaves a bounded line
-// (PluginStrayCalls.h). Identifiers and widths travel as 8-bit text, so they keep only what the
-// code page holds; reports keep every character.
+// declarations and defaults, a worker of the run for a report, a worker or the engine's thread
+// for a request. The C entry points of the table first make sure that the calling thread runs a
+// call into a shared object; on any other thread a call has no effect and leaves a bounded line
+// (PluginStrayCalls.h), but for a request made while one of the plug-in's batch calls runs, which
+// is served (PluginBatchCalls.h). Identifiers and widths travel as 8-bit text, so they keep only
+// what the code page holds; reports keep every character.
 
 // Declares a property of PluginExeCurLib; a name declared before is ignored. An empty name and a
 // kind outside vtpChoiceSingle..vptCustom raise EkqParamOutOfValidRangeError.
@@ -124,10 +127,12 @@ void ExeAddPropDefaultGridValue(const QString& PropName, int ColIdx, int RowIdx,
 void ExeSetPropDefaultFileValue(const QString& PropName, const QString& FileName, int Flags);
 
 // Reports a problem of the calling worker's path to the batch log, both texts as
-// WorkPathReportText gives them. Outside a batch worker it raises EkqValueOutOfValidRangeError.
+// WorkPathReportText gives them. Outside a batch worker's call it is refused as closed.
 void ExeHandleWorkPathErrorMsg(const QString& ErrorMsg, const QString& AdviceMsg);
 void ExeHandleWorkPathErrorMsgW(const QString& ErrorMsg, const QString& AdviceMsg);
-// Queues APath for the later combinations of the batch.
+// Queues APath for the later combinations of the batch. A shared object's thread of its own may
+// ask too, while one of the plug-in's batch calls runs (PluginBatchCalls.h); its refused paths
+// count against a bound per plug-in and batch (PluginStrayCalls.h).
 void ExeRequestAddPathToBatch(const QString& Path);
 
 // ---- Bounds of the reports -----------------------------------------------------------------
@@ -146,19 +151,22 @@ inline constexpr int kqWorkPathReportsMax = 100;
 QString WorkPathReportText(const QString& AText);
 
 // A count of a plug-in's lines against a bound: the first AMax are written, the others only
-// counted. Not locked.
+// counted. Any thread.
 class TReportBound {
  public:
   explicit TReportBound(int AMax) : FMax(AMax) {}
   // Counts one more line; whether it may be written.
-  bool Take() { return ++FCount <= FMax; }
+  bool Take() { return FCount.fetch_add(1, std::memory_order_relaxed) < FMax; }
   int Max() const { return FMax; }
   // How many were only counted.
-  int LeftOut() const { return FCount > FMax ? FCount - FMax : 0; }
+  int LeftOut() const {
+    const int count = FCount.load(std::memory_order_relaxed);
+    return count > FMax ? count - FMax : 0;
+  }
 
  private:
-  int FMax;
-  int FCount = 0;
+  const int FMax;
+  std::atomic<int> FCount{0};
 };
 
 // The batch-log entry that says how many of a plug-in's lines a bound left out: the plug-in's
@@ -174,6 +182,9 @@ QString ReportsLeftOutText(const QString& APluginPathName, const QString& AWorkP
 class TPluginReportScope {
  public:
   TPluginReportScope(QString APluginPathName, QString AWorkPath);
+  // Counts the calling thread's reports in ABound, which threads may share and which outlives
+  // the scope; its owner says how many it left out.
+  explicit TPluginReportScope(TReportBound& ABound);
   ~TPluginReportScope();
   TPluginReportScope(const TPluginReportScope&) = delete;
   TPluginReportScope& operator=(const TPluginReportScope&) = delete;
@@ -185,7 +196,8 @@ class TPluginReportScope {
   const QString FPluginPathName;
   const QString FWorkPath;
   TPluginReportScope* const FOuter;
-  TReportBound FReports{kqWorkPathReportsMax};
+  TReportBound FOwnReports{kqWorkPathReportsMax};
+  TReportBound& FReports;  // FOwnReports, or a bound shared with other threads
 };
 
 // Raises the "tryed to call function" error for a closed callback, naming PluginExeCurLib().
@@ -194,13 +206,14 @@ class TPluginReportScope {
 void LogWorkPathError(const QString& AErrorMsg, const QString& AAdviceMsg);
 // The calling worker's plug-in (its path name) and input path, kept for an error found after the
 // plug-in's call has returned (a save finished in the background). Raises
-// EkqValueOutOfValidRangeError outside a batch worker.
+// EkqValueOutOfValidRangeError, saying so, outside a batch worker's call.
 TWorkPathOrigin CurrentWorkPathOrigin();
 // The entry LogWorkPathError writes, for AOrigin's path, from any thread while the batch runs;
 // the path counts as failed.
 void LogWorkPathErrorOf(const TWorkPathOrigin& AOrigin, const QString& AErrorMsg,
                         const QString& AAdviceMsg);
 // Appends APath, normalised (a folder with its trailing "/"), to the requested paths of
-// CurrentBatchRun; a path outside the batch root is not added: an error entry goes to the batch log
-// and the path counts as failed.
+// CurrentBatchRun; a path outside the batch root is not added: an error entry naming the plug-in
+// (the calling worker's, else the one whose batch call runs) goes to the batch log and the path
+// counts as failed.
 void AddRequestedPath(const QString& APath);

@@ -128,7 +128,7 @@ void LogPluginLeftOut(const TPluginStoredLibInfo& ALib, const Exception& AError,
       QStringLiteral("\"%1\" failed under %2.").arg(ALib.PluginPathName(), APhase);
   if (kqLoggingProgram) kqLoggingProgram->Log(&ALib, &AError, QString(), failed);
   WriteStandardErrorLine(
-      QStringLiteral("the plugin %1 It was left out: %2").arg(failed, AError.Message()));
+      QStringLiteral("the plugin %1 It was left out: %2").arg(failed, ExceptionText(AError)));
 }
 
 bool TPluginStoredLibInfo::SP_SetupInit() {
@@ -173,6 +173,10 @@ void TPluginStoredLibInfo::SP_SetupWorkStartDone() {
 void TPluginStoredLibInfo::SP_SetupWorkEnd() {
   SetExeInfoPaths();
   DoPluginSetupWorkEnd();
+}
+
+bool TPluginStoredLibInfo::HoldsCode(const void*) const {
+  return false;
 }
 
 void TPluginStoredLibInfo::SetExeHandlersAssigned(bool AAssigned) {

@@ -142,6 +142,10 @@ class TPluginStoredLibInfo : public TObject {
                                         int ARowIdx, const QString& AValue) = 0;
   virtual void DoPluginSetPropFileValue(const QString& APropName, const QString& APath) = 0;
 
+  // Whether the code at AAddress belongs to the loaded plug-in: a shared object's own code; never
+  // for a built-in. Any thread, while the plug-in stays loaded.
+  virtual bool HoldsCode(const void* AAddress) const;
+
   // ---- Entry points used outside the phases ----
   virtual void NP_WorkPath(const TPluginPassedReadInProps* APluginPassedReadInProps,
                            TPluginPassedWriteOutProps* APluginPassedWriteOutProps) = 0;

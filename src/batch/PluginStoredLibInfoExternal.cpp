@@ -127,6 +127,10 @@ void TPluginStoredLibInfoExternal::DoPluginSetupWorkEnd() {
   CallExport<TProcPluginSetupWorkEnd>("PluginSetupWorkEnd", &PluginExeInfo);
 }
 
+bool TPluginStoredLibInfoExternal::HoldsCode(const void* AAddress) const {
+  return LibHoldsAddress(ActiveLoadedPluginHandle(), AAddress);
+}
+
 void TPluginStoredLibInfoExternal::NP_WorkPath(
     const TPluginPassedReadInProps* APluginPassedReadInProps,
     TPluginPassedWriteOutProps* APluginPassedWriteOutProps) {

@@ -20,6 +20,7 @@ class TPluginStoredLibInfoExternal : public TPluginStoredLibInfo {
   void DoPluginSetPropGridValue(const QString& APropName, const QString& AColID, int ARowIdx,
                                 const QString& AValue) override;
   void DoPluginSetPropFileValue(const QString& APropName, const QString& APath) override;
+  bool HoldsCode(const void* AAddress) const override;
   void NP_WorkPath(const TPluginPassedReadInProps* APluginPassedReadInProps,
                    TPluginPassedWriteOutProps* APluginPassedWriteOutProps) override;
   void NP_VerifyPropTextBoxValue(const QString& APropName, const QString& ATextBoxID,

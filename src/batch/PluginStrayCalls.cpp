@@ -5,8 +5,9 @@
 
 #include <dlfcn.h>
 
-#include <QHash>
 #include <QStringList>
+#include <map>
+#include <memory>
 #include <mutex>
 
 #include "batch/BatchLogSink.h"
@@ -17,14 +18,20 @@
 
 namespace {
 
-struct TStrayCount {
-  TReportBound Lines{kqStrayCallLinesMax};
-  int LeftOutSaid = 0;  // of Lines.LeftOut()
+// A bound, shared with the threads that count in it, and how much of what it left out has been
+// said.
+struct TLeftOutCount {
+  explicit TLeftOutCount(int AMax) : Lines(std::make_shared<TReportBound>(AMax)) {}
+  std::shared_ptr<TReportBound> Lines;
+  int LeftOutSaid = 0;  // of Lines->LeftOut()
 };
 
 struct TStrayCounts {
   std::mutex Lock;
-  QHash<QString, TStrayCount> ByPlugin;  // by the path of the plug-in's shared object
+  // The stray calls, by the path of the plug-in's shared object.
+  std::map<QString, TLeftOutCount> ByPlugin;
+  // The reports of served requests, by the plug-in's path name; counted without the lock.
+  std::map<QString, TLeftOutCount> ReportsByPlugin;
 };
 
 // Never freed: a plug-in's thread may call while the program ends.
@@ -54,24 +61,39 @@ void WriteStrayEntry(const QString& AEntry) {
   TryWriteBatchLog(AEntry);
 }
 
-// Says, one entry per plug-in, the calls left out since they were last said; with AStartAnew
-// every plug-in may write its lines again.
+// Appends to AEntries, one per plug-in of ACounts, the lines left out since they were last said.
+void TakeLeftOut(std::map<QString, TLeftOutCount>& ACounts, const QString& AWhat,
+                 const QString& ABound, QStringList& AEntries) {
+  for (auto& [plugin, count] : ACounts) {
+    const int leftOut = count.Lines->LeftOut();
+    if (leftOut > count.LeftOutSaid)
+      AEntries.append(
+          ReportsLeftOutText(plugin, QString(), leftOut - count.LeftOutSaid, AWhat, ABound));
+    count.LeftOutSaid = leftOut;
+  }
+}
+
+// Says, one entry per plug-in and bound, the lines left out since they were last said; with
+// AStartAnew every plug-in may write its lines again.
 void SayLeftOut(bool AStartAnew) {
   QStringList entries;
   {
     TStrayCounts& counts = Counts();
     std::lock_guard guard(counts.Lock);
-    for (auto it = counts.ByPlugin.begin(); it != counts.ByPlugin.end(); ++it) {
-      const int leftOut = it->Lines.LeftOut() - it->LeftOutSaid;
-      it->LeftOutSaid = it->Lines.LeftOut();
-      if (leftOut > 0)
-        entries.append(ReportsLeftOutText(
-            it.key(), QString(), leftOut,
-            QStringLiteral("call(s) from a thread that the program did not call the plugin in"),
-            QStringLiteral("at most %1 are written per plugin and batch")
-                .arg(kqStrayCallLinesMax)));
+    TakeLeftOut(
+        counts.ByPlugin,
+        QStringLiteral("call(s) from a thread that the program did not call the plugin in"),
+        QStringLiteral("at most %1 are written per plugin and batch").arg(kqStrayCallLinesMax),
+        entries);
+    TakeLeftOut(
+        counts.ReportsByPlugin,
+        QStringLiteral("report(s) for requests from threads of the plugin's own"),
+        QStringLiteral("at most %1 are written per plugin and batch").arg(kqWorkPathReportsMax),
+        entries);
+    if (AStartAnew) {
+      counts.ByPlugin.clear();
+      counts.ReportsByPlugin.clear();
     }
-    if (AStartAnew) counts.ByPlugin.clear();
   }
   for (const QString& entry : entries) WriteStrayEntry(entry);
 }
@@ -86,10 +108,9 @@ void NotePluginStrayCall(const char* ACallbackName, const void* ACaller) {
   {
     TStrayCounts& counts = Counts();
     std::lock_guard guard(counts.Lock);
-    auto it = counts.ByPlugin.find(plugin);
-    seen = it != counts.ByPlugin.end();
-    if (!seen) it = counts.ByPlugin.insert(plugin, TStrayCount());
-    write = it->Lines.Take();
+    const auto [it, added] = counts.ByPlugin.try_emplace(plugin, kqStrayCallLinesMax);
+    seen = !added;
+    write = it->second.Lines->Take();
   }
   if (!seen) KeepInMemory(info);
   if (!write) return;
@@ -97,6 +118,23 @@ void NotePluginStrayCall(const char* ACallbackName, const void* ACaller) {
                                  "  Called \"%2\" from a thread that the program did not call "
                                  "the plugin in; the call had no effect.\r\n")
                       .arg(StrEscapeControlChars(plugin), QLatin1String(ACallbackName)));
+}
+
+std::shared_ptr<TReportBound> NotePluginOwnThreadRequest(const QString& APluginPathName,
+                                                         const void* ACaller) {
+  std::shared_ptr<TReportBound> bound;
+  bool seen = false;
+  {
+    TStrayCounts& counts = Counts();
+    std::lock_guard guard(counts.Lock);
+    const auto [it, added] =
+        counts.ReportsByPlugin.try_emplace(APluginPathName, kqWorkPathReportsMax);
+    seen = !added;
+    bound = it->second.Lines;
+  }
+  Dl_info info{};
+  if (!seen && ACaller && dladdr(ACaller, &info) != 0) KeepInMemory(info);
+  return bound;
 }
 
 void StartPluginStrayCallCount() {

@@ -2,8 +2,15 @@
 
 // Callbacks that a plug-in makes from a thread the host did not call it in: they have no effect,
 // and each leaves a line in the program log and the batch log, at most kqStrayCallLinesMax per
-// plug-in and batch, then one line with the number left out. Any thread; the counts live as long
-// as the process, as such a thread may call while the program ends.
+// plug-in and batch, then one line with the number left out. The requests of such a thread that
+// are served (PluginBatchCalls.h) have a bound of their own for the reports they write. Any
+// thread; the counts live as long as the process, as such a thread may call while the program
+// ends.
+
+#include <QString>
+#include <memory>
+
+class TReportBound;
 
 // The most lines of stray calls a plug-in writes in one batch (or one discovery).
 inline constexpr int kqStrayCallLinesMax = 10;
@@ -12,6 +19,13 @@ inline constexpr int kqStrayCallLinesMax = 10;
 // did not call the plug-in in. The plug-in is the shared object that holds ACaller; it stays in
 // memory from then on, as that thread may go on running its code.
 void NotePluginStrayCall(const char* ACallbackName, const void* ACaller);
+
+// Notes a request that the code at ACaller made on a thread of the plug-in APluginPathName's own
+// and that is served: the plug-in stays in memory from then on, as for a stray call. Returns the
+// bound of the reports written for such requests: kqWorkPathReportsMax per plug-in and batch,
+// then one line with the number left out when the count ends.
+std::shared_ptr<TReportBound> NotePluginOwnThreadRequest(const QString& APluginPathName,
+                                                         const void* ACaller);
 
 // Starts the count of a batch (or of a discovery): the calls left out since the last start are
 // said, one line per plug-in, and each plug-in may write kqStrayCallLinesMax lines again.

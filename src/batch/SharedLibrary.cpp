@@ -34,6 +34,15 @@ void* LibGetProc(TkqLibHandle AModule, const QString& AName) {
   return dlsym(ModuleOf(AModule), StrToCodePage(AName).constData());
 }
 
+bool LibHoldsAddress(TkqLibHandle AModule, const void* AAddress) {
+  Dl_info info{};
+  void* addressMap = nullptr;
+  void* moduleMap = nullptr;
+  return AModule != 0 && dladdr1(AAddress, &info, &addressMap, RTLD_DL_LINKMAP) != 0 &&
+         dlinfo(ModuleOf(AModule), RTLD_DI_LINKMAP, &moduleMap) == 0 && addressMap != nullptr &&
+         addressMap == moduleMap;
+}
+
 void LibFree(TkqLibHandle AModule) {
   if (AModule != 0) dlclose(ModuleOf(AModule));
 }

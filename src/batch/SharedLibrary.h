@@ -16,6 +16,9 @@ TkqLibHandle LibLoad(const QString& APath);
 // The address of the exported symbol AName (converted to the system code page); nullptr when the
 // object has no such export or AModule is 0.
 void* LibGetProc(TkqLibHandle AModule, const QString& AName);
+// Whether the code or data at AAddress lies in the object AModule opened (its link map is the
+// one the address belongs to); False for 0.
+bool LibHoldsAddress(TkqLibHandle AModule, const void* AAddress);
 // Closes what LibLoad opened; 0 is ignored.
 void LibFree(TkqLibHandle AModule);
 // Why the calling thread's last LibLoad failed; empty after one that succeeded.

@@ -565,6 +565,19 @@ TEST_F(EngineScenarioTest, AnErrorInTheEngineFailsTheRunLogsItAndStillEndsTheWor
   EXPECT_TRUE(engine->TakeProgress().Done);
 }
 
+// An error raised without a message (here in the work end) is named by its class.
+TEST_F(EngineScenarioTest, TheHaltingLineNamesAnErrorWithoutAMessage) {
+  Make({"a.txt"});
+  TScript::Get().FailAt = QStringLiteral("WorkEnd");
+  TScript::Get().FailWithoutMessage = true;
+  Run(Settings({"*.txt"}));
+  EXPECT_EQ(Log(), QStringList{"  Error occurred. The batch has been halted.\r\n"
+                               "  Error message: \"The plugin \"" +
+                               Script->PluginPathName() +
+                               "\" failed in its call PluginSetupWorkEnd: "
+                               "EkqValueOutOfValidRangeError (raised without a message)\".\r\n"});
+}
+
 TEST_F(EngineScenarioTest, AFailedSettingsPushStillEndsTheWorkPhase) {
   Make({"a.txt"});
   TScript::Get().FailAt = QStringLiteral("Boxes");

@@ -16,6 +16,7 @@
 #include "BatchTestSupport.h"
 #include "batch/BatchEngine.h"
 #include "batch/PluginStoredLibInfoInternal.h"
+#include "foundation/Errors.h"
 #include "testutil/Env.h"
 #include "testutil/TestPlugin.h"
 
@@ -104,6 +105,7 @@ class TScript {
     FMaxInFlight = 0;
     FEntries.clear();
     FailAt.clear();
+    FailWithoutMessage = false;
   }
 
   // The action for the path ARelPath (relative to the batch root; the root itself is "").
@@ -173,8 +175,10 @@ class TScript {
     if (action) action(APath, AOut);
   }
 
-  // A phase that raises: "WorkStart", "WorkStartDone", "WorkEnd" or a property name.
+  // A phase that raises: "WorkStart", "WorkStartDone", "WorkEnd" or a property name; with
+  // FailWithoutMessage set, an error that has no message.
   QString FailAt;
+  bool FailWithoutMessage = false;
 
  private:
   std::mutex FLock;
@@ -232,8 +236,9 @@ class TPluginInternal_Script : public TPluginInternal {
  private:
   static void Phase(const QString& ACall, const QString& AName = QString()) {
     TScript::Get().Record(ACall);
-    if (TScript::Get().FailAt == (AName.isEmpty() ? ACall : AName))
-      throw Exception(QStringLiteral("%1 failed").arg(ACall));
+    if (TScript::Get().FailAt != (AName.isEmpty() ? ACall : AName)) return;
+    if (TScript::Get().FailWithoutMessage) throw EkqValueOutOfValidRangeError();
+    throw Exception(QStringLiteral("%1 failed").arg(ACall));
   }
 };
 

@@ -49,6 +49,8 @@ TEST(PluginBoundaryTest, RaisesTheFirstCallbackErrorAfterTheEntryPointReturns) {
 TEST(PluginBoundaryTest, WhatEscapesAnEntryPointBecomesAnException) {
   EXPECT_EQ(Raised([] { throw std::runtime_error("C++ plug-in"); }),
             QStringLiteral("Exception:C++ plug-in"));
+  EXPECT_EQ(Raised([] { throw std::runtime_error(""); }),
+            QStringLiteral("Exception:The plug-in raised an error without a message"));
   EXPECT_EQ(Raised([] { throw 42; }),
             QStringLiteral("Exception:The plug-in raised an unknown error"));
   EXPECT_EQ(Raised([] {

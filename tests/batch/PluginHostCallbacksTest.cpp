@@ -1,16 +1,20 @@
 // Tests of the host callbacks: when each is open, declarations, defaults streams and reports to
 // the batch log, also from a worker thread. Fixture: HostTest with built-ins that call them.
 
+#include <dlfcn.h>
+
 #include <functional>
 #include <optional>
 #include <thread>
 
 #include "BatchTestSupport.h"
 #include "batch/BatchRun.h"
+#include "batch/PluginBatchCalls.h"
 #include "batch/PluginBoundary.h"
 #include "batch/PluginHostCallbacks.h"
 #include "batch/PluginStoredLibInfoExternal.h"
 #include "batch/PluginStoredLibInfoInternal.h"
+#include "batch/SharedLibrary.h"
 #include "batch/TestPluginPaths.h"
 #include "foundation/Errors.h"
 #include "foundation/SealedFolder.h"
@@ -402,7 +406,9 @@ TEST_F(BatchCallbackTest, AReportForAPathCanComeAfterItsCallFromAnotherThread) {
   ASSERT_EQ(BatchLog.size(), 2);
   EXPECT_EQ(BatchLog[1], BatchLog[0]);
   EXPECT_EQ(MessageOf([] { CurrentWorkPathOrigin(); }),
-            QStringLiteral("EkqValueOutOfValidRangeError:"));
+            QStringLiteral("EkqValueOutOfValidRangeError:No path is worked on in this thread: a "
+                           "path's plugin and input path are known only in the thread of its "
+                           "PluginWorkPath call"));
 }
 
 TEST(WorkPathReportTextTest, WritesControlCharactersOutAndCutsLongTexts) {
@@ -476,13 +482,95 @@ TEST_F(BatchCallbackTest, ACallsReportsAreBoundedInNumber) {
                                             "at most 100.\r\n"));
 }
 
-TEST_F(BatchCallbackTest, AReportOutsideAWorkerOrWhileClosedIsRefused) {
-  EXPECT_EQ(MessageOf([] { ExeHandleWorkPathErrorMsg("unregistered", ""); }),
-            QStringLiteral("EkqValueOutOfValidRangeError:"));
+// A report outside a worker's call (from the engine's thread in a work start, say) is refused as
+// a closed callback is, by name, and writes nothing.
+TEST_F(BatchCallbackTest, AReportOutsideAWorkerOrWhileClosedIsRefusedByName) {
+  const QString refused =
+      Unassigned(QStringLiteral("Plugin (external)"), QStringLiteral("ExeHandleWorkPathErrorMsg"));
+  EXPECT_EQ(MessageOf([] { ExeHandleWorkPathErrorMsg("unregistered", ""); }), refused);
   SetExeBatchHandlersAssigned(false);
-  EXPECT_EQ(
-      MessageOf([] { ExeHandleWorkPathErrorMsgW("closed", ""); }),
-      Unassigned(QStringLiteral("Plugin (external)"), QStringLiteral("ExeHandleWorkPathErrorMsg")));
+  EXPECT_EQ(MessageOf([] { ExeHandleWorkPathErrorMsgW("closed", ""); }), refused);
+  EXPECT_TRUE(BatchLog.isEmpty());
+}
+
+// ---- Requests from a plug-in's own threads ----
+
+// The probe's export that asks for a path from its own code on the calling thread.
+using TProbeAskForPath = void(const TPluginExeCallBacksBatch*, const char16_t*);
+
+TProbeAskForPath* ProbeAskForPath(const TPluginStoredLibInfo& AProbe) {
+  return reinterpret_cast<TProbeAskForPath*>(
+      LibGetProc(AProbe.ActiveLoadedPluginHandle(), QStringLiteral("ProbeAskForPath")));
+}
+
+const char16_t* Wide(const QString& AText) {
+  return reinterpret_cast<const char16_t*>(AText.utf16());
+}
+
+// A thread the plug-in starts in its work on a path, and waits for, asks for that path: the
+// request is queued as the work's own would be. From then on the plug-in stays in memory, as
+// that thread might still run.
+TEST_F(BatchCallbackTest, ASharedObjectsOwnThreadAsksForPathsWhileItsWorkRuns) {
+  ScopedEnv mode("BRINDLE_PROBE_MODE", "thread-request");
+  auto probe = External(ProbeThreadsPath);
+  probe->LoadPlugin();
+  probe->SP_SetupWorkStart();
+  const QString path = Root + "a.txt";
+  std::thread([&] {
+    Register(*probe, path);
+    TSafePathLengthArr buffer = {};
+    const TPluginPassedReadInProps readIn = {Wide(path)};
+    TPluginPassedWriteOutProps writeOut = {&buffer, 0, 0, 0};
+    probe->NP_WorkPath(&readIn, &writeOut);
+    Unregister();
+  }).join();
+  EXPECT_EQ(Run->TakeRequestedPaths(), QStringList{path});
+  EXPECT_TRUE(BatchLog.isEmpty()) << BatchLog.join(u'\n').toStdString();
+  probe->SP_SetupWorkEnd();
+  probe->UnloadPlugin();
+  ASSERT_FALSE(probe->IsPluginLoaded());
+  void* kept = dlopen(QFile::encodeName(ProbeThreadsPath).constData(), RTLD_NOW | RTLD_NOLOAD);
+  EXPECT_NE(kept, nullptr);
+  if (kept) dlclose(kept);
+}
+
+// While the probe's batch call runs, a request from its own code on another thread that falls
+// outside the batch root is refused naming the probe, as the engine's own request in that call
+// is; the refusals of its threads count against a bound per plug-in and batch, whose rest the
+// batch's end says.
+TEST_F(BatchCallbackTest, AnOwnThreadsRefusedRequestsNameThePluginAndAreBoundedPerBatch) {
+  auto probe = External(ProbeThreadsPath);
+  probe->LoadPlugin();
+  TProbeAskForPath* ask = ProbeAskForPath(*probe);
+  ASSERT_NE(ask, nullptr);
+  const auto refused = [&](const QString& APath) {
+    return QStringLiteral(
+               "  Requested path was not added to the batch.\r\n"
+               "  Plugin path: \"%1\".\r\n"
+               "    * Error message: \"The requested path \"%2\" does not lie inside "
+               "the batch root \"%3\".\".\r\n")
+        .arg(ProbeThreadsPath, APath, Root);
+  };
+  BatchLog.clear();
+  {
+    const TPluginBatchCall call(*probe);
+    RunPluginExport(
+        [] { PluginExeCallBacks.Defaults.Batch.ExeRequestAddPathToBatch(u"/outside/engine.txt"); });
+    for (int i = 0; i < kqWorkPathReportsMax + 3; ++i)
+      ask(&PluginExeCallBacks.Defaults.Batch, u"/outside/x.txt");
+  }
+  SetExeBatchHandlersAssigned(false);  // the batch's end
+  ASSERT_EQ(BatchLog.size(), kqWorkPathReportsMax + 2);
+  EXPECT_EQ(BatchLog.first(), refused("/outside/engine.txt"));
+  EXPECT_EQ(BatchLog.count(refused("/outside/x.txt")), kqWorkPathReportsMax);
+  EXPECT_EQ(BatchLog.last(),
+            QStringLiteral("  Plugin path: \"%1\".\r\n  3 more report(s) for requests from threads "
+                           "of the plugin's own were left out: at most 100 are written per plugin "
+                           "and batch.\r\n")
+                .arg(ProbeThreadsPath));
+  EXPECT_EQ(Run->PathsFailed(), 2u);
+  EXPECT_TRUE(Run->TakeRequestedPaths().isEmpty());
+  probe->UnloadPlugin();
 }
 
 TEST_F(BatchCallbackTest, ASharedObjectReportsFromItsWorkerThread) {
@@ -509,8 +597,9 @@ TEST_F(BatchCallbackTest, ASharedObjectReportsFromItsWorkerThread) {
                      "    * Error message: \"The example plug-in reports every error.txt.\".")));
 
   // Unregistered, the report fails the entry point once it has returned.
-  EXPECT_EQ(MessageOf([&] { work(QStringLiteral("/batch/error.txt")); }),
-            QStringLiteral("EkqValueOutOfValidRangeError:"));
+  EXPECT_EQ(
+      MessageOf([&] { work(QStringLiteral("/batch/error.txt")); }),
+      Unassigned(QStringLiteral("Plugin (external)"), QStringLiteral("ExeHandleWorkPathErrorMsg")));
   EXPECT_EQ(BatchLog.size(), 1);
   noop->SP_SetupWorkEnd();
   noop->UnloadPlugin();

@@ -1,8 +1,8 @@
 // End-to-end tests of a batch whose plug-ins are missing or misbehave: a combination without its
-// plug-in, a plug-in that fails its defaults, damaged stored property data, set-up callbacks
-// called in a batch, callbacks from a plug-in's own threads, reports that would forge batch-log
-// lines or flood it. The real program runs in a temporary home, with the hostile test plug-in
-// where one is needed. Fixture: PluginFaultsE2eTest, default input and work folders.
+// plug-in, a plug-in that fails its defaults, damaged stored property data, callbacks called in a
+// batch where they are not open, callbacks from a plug-in's own threads, reports that would forge
+// batch-log lines or flood it. The real program runs in a temporary home, with the hostile test
+// plug-in where one is needed. Fixture: PluginFaultsE2eTest, default input and work folders.
 
 #include "E2eSupport.h"
 
@@ -122,20 +122,34 @@ TEST_F(PluginFaultsE2eTest, DamagedPropertyDataHaltsTheBatchNamingItsCombination
   EXPECT_FALSE(QFileInfo::exists(Work() + "a.txt"));
 }
 
-// Set-up callbacks called in a batch (a property declared and a column count written from
-// PluginSetupWorkStart) have no effect and fail that entry point: the batch log names the
-// plug-in, the entry point and the callback, and the batch is halted.
-TEST_F(PluginFaultsE2eTest, ASetUpCallbackInABatchFailsItsEntryPointByName) {
+// A callback called in a batch where it is not open fails that entry point: set-up callbacks
+// (a property declared and a column count written from PluginSetupWorkStart), and reports made
+// where no path is worked on (from PluginSetupWorkStart, or in wide text from
+// PluginSetupWorkEnd). The batch log names the plug-in, the entry point and the callback, and
+// the batch is halted.
+TEST_F(PluginFaultsE2eTest, ACallbackWhereItIsNotOpenFailsItsEntryPointByName) {
   WriteTree(Input(), "a.txt", "a");
-  const RunResult result =
-      RunHostile(Project({Combination("*.txt", "brindle_test_hostile")}), "setup-in-batch");
-  EXPECT_EQ(result.ExitCode, 5) << result.Output.data();
-  EXPECT_TRUE(BatchLog().contains(
-      "  Error occurred. The batch has been halted.\r\n  Error message: \"The plugin \"" +
-      HostilePlugin() +
-      "\" failed in its call PluginSetupWorkStart: Plugin (external) tryed to call function "
-      "\"ExeMakePropName\" on application which handler is unassigned\".\r\n"))
-      << BatchLog().toStdString();
+  const struct {
+    const char* Mode;
+    const char* EntryPoint;
+    const char* Callback;
+  } cases[] = {
+      {"setup-in-batch", "PluginSetupWorkStart", "ExeMakePropName"},
+      {"report-in-work-start", "PluginSetupWorkStart", "ExeHandleWorkPathErrorMsg"},
+      {"report-in-work-end", "PluginSetupWorkEnd", "ExeHandleWorkPathErrorMsg"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Mode);
+    const RunResult result =
+        RunHostile(Project({Combination("*.txt", "brindle_test_hostile")}), c.Mode);
+    EXPECT_EQ(result.ExitCode, 5) << result.Output.data();
+    EXPECT_TRUE(BatchLog().contains(
+        QString("  Error occurred. The batch has been halted.\r\n  Error message: \"The plugin "
+                "\"%1\" failed in its call %2: Plugin (external) tryed to call function \"%3\" "
+                "on application which handler is unassigned\".\r\n")
+            .arg(HostilePlugin(), c.EntryPoint, c.Callback)))
+        << BatchLog().toStdString();
+  }
 }
 
 // Callbacks from a thread the plug-in made itself have no effect, and no call is left to fail:
@@ -165,42 +179,52 @@ TEST_F(PluginFaultsE2eTest, ACallbackFromAPluginsOwnThreadIsLogged) {
   EXPECT_TRUE(BatchLog().contains("  Batch items done: 1.")) << BatchLog().toStdString();
 }
 
-// A thread of the plug-in's own, started in its first work call, floods the host with requests
-// for that path and with reports, while the call waits for it or after the call (and the batch)
-// has ended. No request reaches the next combination: the batch's counts are the files'. Each
-// plug-in writes at most kStrayLines such lines per batch, then one line with the number left
-// out; the program log holds no more.
-TEST_F(PluginFaultsE2eTest, AFloodOfCallsFromAPluginsOwnThreadIsBoundedAndHasNoEffect) {
+// A thread of the plug-in's own, started in its first work call, asks the host for that path and
+// reports it, again and again. A request made while one of the plug-in's calls runs is served:
+// the path is handed to the last combination once more. Its reports, and its requests once the
+// plug-in's work phase has ended (the second combination deletes a mark the thread waits for),
+// have no effect: each plug-in writes at most kStrayLines lines of them per batch, then one line
+// with the number left out; the program log holds no more. Left running, the thread outlives the
+// batch.
+TEST_F(PluginFaultsE2eTest, APluginsOwnThreadIsServedOnlyWhileTheCallsOfThePluginRun) {
   constexpr int kStrayLines = 10;
   constexpr int kFiles = 200;
+  constexpr int kCalls = 300;
   for (int i = 0; i < kFiles; ++i) WriteTree(Input(), QString("f%1.txt").arg(i), "x");
-  const QString project = Project(
-      {Combination("*.txt", "brindle_test_hostile"), Combination("*.txt", "kestrune_NoOp")});
+  WriteTree(Input(), "mark.tmp", "");
+  const QString project = Project({Combination("*.txt", "brindle_test_hostile"),
+                                   Combination("*.tmp", "kestrune_DeleteFiles"),
+                                   Combination("*.txt", "kestrune_NoOp")});
   const QString said = "from a thread that the program did not call the plugin in";
+  const QString line = said + "; the call had no effect.";
   for (const bool join : {true, false}) {
     SCOPED_TRACE(join ? "joined" : "left running");
-    QList<QPair<QString, QString>> env = {{"BRINDLE_HOSTILE_REPORTS", "300"}};
+    QList<QPair<QString, QString>> env = {{"BRINDLE_HOSTILE_REPORTS", QString::number(kCalls)},
+                                          {"BRINDLE_HOSTILE_PATH", Work() + "mark.tmp"}};
     if (join) env.append(qMakePair(QStringLiteral("BRINDLE_HOSTILE_JOIN"), QStringLiteral("1")));
-    const QString line = said + "; the call had no effect.";
     const qsizetype loggedBefore = ProgramLog().count(line);
     const RunResult result = RunHostile(project, "stray-flood", env);
     EXPECT_EQ(result.ExitCode, 0) << result.Output.data();
     const QString log = BatchLog();
+    // Joined, every request came while the call ran; left running, only the first.
+    const int served = join ? kCalls : 1;
     EXPECT_TRUE(log.contains(QString("  Batch Paths to do (estimated): %1.\r\n  Batch items "
-                                     "done: %1.\r\n")
-                                 .arg(2 * kFiles)))
+                                     "done: %2.\r\n")
+                                 .arg(2 * kFiles + 1)
+                                 .arg(2 * kFiles + 1 + served)))
         << log.right(3000).toStdString();
     const qsizetype lines = log.count(line);
     const qsizetype logged = ProgramLog().count(line) - loggedBefore;
     EXPECT_LE(logged, kStrayLines);
     if (join) {
+      EXPECT_FALSE(log.contains("ExeRequestAddPathToBatch\" " + said)) << log.toStdString();
       EXPECT_EQ(lines, kStrayLines);
       EXPECT_EQ(logged, kStrayLines);
       const QString leftOut = QString(
                                   "  Plugin path: \"%1\".\r\n  %2 more call(s) %3 were left "
                                   "out: at most %4 are written per plugin and batch.\r\n")
                                   .arg(HostilePlugin())
-                                  .arg(2 * 300 - kStrayLines)
+                                  .arg(kCalls - kStrayLines)
                                   .arg(said)
                                   .arg(kStrayLines);
       EXPECT_TRUE(log.contains(leftOut)) << log.right(3000).toStdString();

@@ -8,8 +8,14 @@
 //                         bad-defaults    writes a negative count as its defaults
 //                         short-defaults  writes a count of 2 choices and one choice
 //                         closed-callback PluginSetupWorkStart calls ExeRequestAddPathToBatch
+//                         thread-request  PluginWorkPath asks for its path from a thread of its
+//                                         own, which it waits for
 //                         (default: declares one single-choice property "Choice")
+// It also exports ProbeAskForPath, which asks for a path from the probe's code on the calling
+// thread, as a thread the probe started would.
 
+#include <pthread.h>
+#include <stdatomic.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -73,10 +79,27 @@ void PluginSetupPreEdit(const TPluginExeInfo* ExeInfo,
   CallBacks->ExeAddPropChoiceValue("Choice", "ONLY", u"Only", 1);
 }
 
+static const TPluginExeCallBacksBatch* Batch;
+
 void PluginSetupWorkStart(const TPluginExeInfo* ExeInfo, const char16_t* const* RootBatchPath,
                           const TPluginExeCallBacksBatch* CallBacks) {
   (void)ExeInfo;
+  Batch = CallBacks;
   if (InMode("closed-callback")) CallBacks->ExeRequestAddPathToBatch(*RootBatchPath);
+}
+
+__attribute__((visibility("default"))) void ProbeAskForPath(
+    const TPluginExeCallBacksBatch* CallBacks, const char16_t* Path);
+static atomic_int Asked;
+
+void ProbeAskForPath(const TPluginExeCallBacksBatch* CallBacks, const char16_t* Path) {
+  CallBacks->ExeRequestAddPathToBatch(Path);
+  atomic_fetch_add(&Asked, 1);  // no tail call: the host's callback returns into the probe
+}
+
+static void* AskForPath(void* APath) {
+  ProbeAskForPath(Batch, APath);
+  return NULL;
 }
 
 void PluginSetupWorkStartDone(void) {}
@@ -86,6 +109,9 @@ void PluginSetupWorkEnd(const TPluginExeInfo* ExeInfo) {
 }
 
 void PluginWorkPath(const TPluginPassedReadInProps* ReadIn, TPluginPassedWriteOutProps* WriteOut) {
-  (void)ReadIn;
   (void)WriteOut;
+  pthread_t helper;
+  if (InMode("thread-request") &&
+      pthread_create(&helper, NULL, AskForPath, (void*)ReadIn->WorkPathNameIn) == 0)
+    pthread_join(helper, NULL);
 }

@@ -14,6 +14,9 @@
 //   bad-defaults      declares a grid property and writes its defaults with a null property
 //                     name and negative counts
 //   setup-in-batch    declares a property and a column count again when its work phase starts
+//   report-in-work-start, report-in-work-end
+//                     reports an error from PluginSetupWorkStart (8-bit) or PluginSetupWorkEnd
+//                     (wide), where no path is worked on
 //   stray-thread      when its work phase starts, declares a property and reports from a thread
 //                     of its own
 //   stray-declare     declares a grid property from a thread of its own while it declares its
@@ -22,8 +25,9 @@
 //                     times (default 300) to add that path to the batch and reports it as many
 //                     times; with BRINDLE_HOSTILE_JOIN set it waits for that thread before it
 //                     returns, else it waits for the thread's first calls only (from then on
-//                     the host keeps it in memory), and the thread makes a call each
-//                     millisecond and outlives the batch
+//                     the host keeps it in memory), and the thread makes its next calls, one
+//                     each millisecond and outliving the batch, once the file
+//                     BRINDLE_HOSTILE_PATH is gone (a later combination deletes it)
 //   bad-grid-count    declares a grid property whose defaults promise 2147483647 cells and
 //                     give none
 //   text-boxes        declares a text-box property "Boxes" with two boxes
@@ -145,12 +149,14 @@ void PluginSetupWorkStart(const TPluginExeInfo* ExeInfo, const char16_t* const* 
   if (InMode("stray-thread") &&
       pthread_create(&stray, NULL, StrayCalls, (void*)WholeTable(CallBacks)) == 0)
     pthread_join(stray, NULL);
+  if (InMode("report-in-work-start")) CallBacks->ExeHandleWorkPathErrorMsg("no path", "");
 }
 
 void PluginSetupWorkStartDone(void) {}
 
 void PluginSetupWorkEnd(const TPluginExeInfo* ExeInfo) {
   (void)ExeInfo;
+  if (InMode("report-in-work-end")) Batch->ExeHandleWorkPathErrorMsgW(u"no path", u"");
 }
 
 // The path of the first PluginWorkPath, which the stray flood asks for again and again.
@@ -164,18 +170,20 @@ static long EnvCount(const char* AName, long ADefault) {
 }
 
 // Asks for FloodPath and reports, BRINDLE_HOSTILE_REPORTS times each, as a thread the host never
-// called into; AInterval nanoseconds apart.
+// called into; AInterval nanoseconds apart, and when they are apart, the calls after the first
+// once the file BRINDLE_HOSTILE_PATH is gone.
 static void* StrayFlood(void* AInterval) {
   const long interval = *(const long*)AInterval;
   const long calls = EnvCount("BRINDLE_HOSTILE_REPORTS", 300);
+  const char* mark = getenv("BRINDLE_HOSTILE_PATH");
+  const struct timespec pause = {0, interval};
   for (long i = 0; i < calls; ++i) {
     Batch->ExeRequestAddPathToBatch(FloodPath);
     Batch->ExeHandleWorkPathErrorMsgW(u"stray", u"");
     atomic_store(&FloodCalled, 1);
-    if (interval > 0) {
-      const struct timespec pause = {0, interval};
-      nanosleep(&pause, NULL);
-    }
+    if (interval == 0) continue;
+    nanosleep(&pause, NULL);
+    while (mark != NULL && access(mark, F_OK) == 0) nanosleep(&pause, NULL);
   }
   return NULL;
 }
