@@ -215,7 +215,7 @@ void TBatchControl::RunLockedBatch(std::shared_ptr<const TkqSealedFolder> AInput
 // What a run that raised leaves behind is undone in the order of a run's end, without writing
 // to the batch log; then the error is said.
 void TBatchControl::AbandonRun(const Exception& AError) {
-  FRunFailure = AError.Message();
+  FRunFailure = ExceptionText(AError);
   FWaitLoop = nullptr;
   FClock->stop();
   if (TBatchEngine* engine = FModule.BatchEngine()) engine->Terminate();

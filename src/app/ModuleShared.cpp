@@ -261,7 +261,7 @@ void TModuleShared::RunCommandLineBatch() {
 
 void TModuleShared::ReportFailure(const Exception& E, int AExitCode, const QString& AWhat) {
   HandleErrorException(this, E);
-  SetExitFailure(AExitCode, AWhat + QStringLiteral(": ") + OneLine(E.Message()));
+  SetExitFailure(AExitCode, AWhat + QStringLiteral(": ") + OneLine(ExceptionText(E)));
 }
 
 void TModuleShared::SetExitFailure(int AExitCode, const QString& AReason) {

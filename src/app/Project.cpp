@@ -21,6 +21,7 @@
 #include "foundation/StringHelpers.h"
 #include "framework/GenericShared.h"
 #include "localization/MessageDialogs.h"
+#include "rtl/Exception.h"
 #include "rtl/IniFile.h"
 #include "rtl/RegularFiles.h"
 #include "rtl/StringList.h"
@@ -234,7 +235,7 @@ void TProject::LoadProject(const QString& AFilePathName, bool AMakeNewProject) {
   } catch (const Exception& E) {
     ResetToNewProject();
     throw EkqProjectLoadError(QStringLiteral("The project \"%1\" could not be loaded: %2")
-                                  .arg(StrEscapeControlChars(source), E.Message()));
+                                  .arg(StrEscapeControlChars(source), ExceptionText(E)));
   }
   FHasProjectChanged = false;
   FHasActiveDiscProject = templatePath.isEmpty();

@@ -24,6 +24,7 @@
 #include "localization/MessageDialogs.h"
 #include "plugins/common/InternalPlugins.h"
 #include "plugins/common/PictureWork.h"
+#include "rtl/Exception.h"
 
 namespace {
 
@@ -80,7 +81,7 @@ int RunModule(const TWindowsModule* AWindows, const QString& AExe) {
   } catch (const Exception& E) {
     module.HandleErrorException(&module, E);
     status = 1;
-    reason = QStringLiteral("the program failed to start: ") + E.Message();
+    reason = QStringLiteral("the program failed to start: ") + ExceptionText(E);
   }
   if (windows) windows->CloseAllForms();
   module.ModuleDestroy();
@@ -102,7 +103,7 @@ int main(int argc, char* argv[]) {
   try {
     windows = WindowsOfRun(params, exe);
   } catch (const Exception& E) {
-    WriteStandardErrorLine(QStringLiteral("the program failed to start: ") + E.Message());
+    WriteStandardErrorLine(QStringLiteral("the program failed to start: ") + ExceptionText(E));
     return 1;
   }
   AppPlatformPrepareForHide(params);

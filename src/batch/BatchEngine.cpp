@@ -63,6 +63,7 @@
 #include "foundation/SealedFolder.h"
 #include "foundation/StringHelpers.h"
 #include "foundation/TemporaryFiles.h"
+#include "rtl/Exception.h"
 
 std::atomic<TBatchEngine*> ActiveBatchEngine{nullptr};
 

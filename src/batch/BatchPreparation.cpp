@@ -28,6 +28,7 @@
 #include "foundation/SealedWalk.h"
 #include "foundation/StringHelpers.h"
 #include "foundation/TemporaryFiles.h"
+#include "rtl/Exception.h"
 #include "rtl/SysUtils.h"
 
 namespace {
@@ -387,7 +388,7 @@ void TBatchEngine::SkipEntry(const QString& APath, TkqWalkEntry AKind) {
 }
 
 void TBatchEngine::LogCopyError(const Exception& AError) {
-  WriteBatchLog(QStringLiteral("  ") + AError.Message() + QStringLiteral("\r\n"));
+  WriteBatchLog(QStringLiteral("  ") + ExceptionText(AError) + QStringLiteral("\r\n"));
   if (kqLoggingProgram) kqLoggingProgram->Log(this, &AError, QString(), QString());
 }
 

@@ -21,6 +21,7 @@
 #include "foundation/StringBuilder.h"
 #include "foundation/StringHelpers.h"
 #include "foundation/Thread.h"
+#include "rtl/Exception.h"
 
 QString ExceptionMessage(const std::exception_ptr& AError) {
   try {

@@ -10,6 +10,7 @@
 #include "foundation/Errors.h"
 #include "foundation/StreamValues.h"
 #include "foundation/StringHelpers.h"
+#include "rtl/Exception.h"
 #include "rtl/StringList.h"
 
 namespace {
@@ -241,7 +242,7 @@ std::unique_ptr<TMemoryStream> CreateCombinationBatchDataStream(TPluginStoredLib
                                    "combination with the filter \"%3\" cannot be read: %4")
                         .arg(StrEscapeControlChars(APropName),
                              StrEscapeControlChars(ALib.PluginPathName()),
-                             StrEscapeControlChars(AFilter), E.Message()));
+                             StrEscapeControlChars(AFilter), ExceptionText(E)));
   }
 }
 
@@ -254,7 +255,7 @@ void CheckPluginDefaults(TPluginStoredLibInfo& ALib) {
                                   name, nullptr);
     } catch (const Exception& E) {
       throw Exception(QStringLiteral("The defaults of the property \"%1\" cannot be read back: %2")
-                          .arg(StrEscapeControlChars(name), E.Message()));
+                          .arg(StrEscapeControlChars(name), ExceptionText(E)));
     }
   }
 }

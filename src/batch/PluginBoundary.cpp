@@ -37,12 +37,6 @@ void LogUnkeptCallbackError(const std::exception_ptr& AError) {
 
 }  // namespace
 
-QString ExceptionText(const Exception& AError) {
-  return AError.Message().isEmpty()
-             ? AError.ClassName() + QStringLiteral(" (raised without a message)")
-             : AError.Message();
-}
-
 bool PluginExportCallRuns() {
   return ExportCalls > 0;
 }

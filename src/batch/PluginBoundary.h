@@ -13,10 +13,6 @@
 
 class Exception;
 
-// The text of AError for a line that says what failed: its message, or, for an error raised
-// without one, its class name and that it had none.
-QString ExceptionText(const Exception& AError);
-
 // Whether the calling thread runs a call of the host into a shared object's entry point (the
 // thread's own count: no lock, no system call). A shared object's callback on any other thread
 // comes from a thread the plug-in made.

@@ -12,6 +12,7 @@
 #include "foundation/Logging.h"
 #include "foundation/StandardError.h"
 #include "foundation/StringHelpers.h"
+#include "rtl/Exception.h"
 #include "rtl/SysUtils.h"
 
 // ---- TPluginStoredLibInfo ------------------------------------------------------------------

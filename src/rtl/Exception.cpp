@@ -10,3 +10,9 @@ void Exception::SetMessage(const QString& message) {
   message_ = message;
   utf8_ = message.toUtf8();
 }
+
+QString ExceptionText(const Exception& AError) {
+  return AError.Message().isEmpty()
+             ? AError.ClassName() + QStringLiteral(" (raised without a message)")
+             : AError.Message();
+}

@@ -25,6 +25,10 @@ class Exception : public std::exception {
   QByteArray utf8_;
 };
 
+// The text of AError for a line that says what failed: its message, or, for an error raised
+// without one, its class name and that it had none.
+QString ExceptionText(const Exception& AError);
+
 // Declares an error class that adds nothing but its name.
 // NOLINTBEGIN(bugprone-macro-parentheses): Base names a class, which takes no parentheses
 #define BRINDLE_EXCEPTION(Name, Base)                                    \
