@@ -23,6 +23,7 @@
 #include "foundation/ResolvedPaths.h"
 #include "foundation/StringHelpers.h"
 #include "foundation/TemporaryFiles.h"
+#include "rtl/RegularFiles.h"
 
 namespace {
 
@@ -453,22 +454,6 @@ void TkqSealedFolder::RemoveFile(const QString& APath) const {
         QStringLiteral("Cannot delete \"%1\". %2").arg(Shown(APath), qt_error_string(errno)));
 }
 
-namespace {
-
-// Gives the new file AFile the owner and mode of the file it replaces (AOld). Most new files have
-// them already: then the two changes, each written to the journal, are left out.
-void KeepOwnerAndMode(const TkqFileHandle& AFile, const struct stat& AOld) {
-  struct stat made {};
-  if (::fstat(AFile.Handle(), &made) == 0 && made.st_uid == AOld.st_uid &&
-      made.st_gid == AOld.st_gid && (made.st_mode & 07777) == (AOld.st_mode & 07777))
-    return;
-  // The set-id bits only go with the old owner; a file that cannot be given away loses them.
-  const bool owned = ::fchown(AFile.Handle(), AOld.st_uid, AOld.st_gid) == 0;
-  ::fchmod(AFile.Handle(), AOld.st_mode & (owned ? 07777 : 01777));
-}
-
-}  // namespace
-
 TkqSealedFolder::TReplacement TkqSealedFolder::CreateReplacement(const QString& APath) const {
   auto [folder, name] = OpenParent(FFolder.Handle(), FPath, APath);
   // The entry that will be replaced, held until the rename is done (see Commit).
@@ -485,7 +470,8 @@ TkqSealedFolder::TReplacement TkqSealedFolder::CreateReplacement(const QString& 
     throw EFCreateError(
         QStringLiteral("Cannot create file \"%1\". %2").arg(Shown(APath), qt_error_string(errno)));
   }
-  if (existed && S_ISREG(old.st_mode)) KeepOwnerAndMode(file, old);
+  // Never more open than the old file while it is written; Rename gives the set-id bits back.
+  if (existed && S_ISREG(old.st_mode)) TakeOverOwnerAndMode(file.Handle(), old);
   return TReplacement(std::move(folder), std::move(file), std::move(replaced), temporary, name,
                       APath);
 }
@@ -532,12 +518,21 @@ void TkqSealedFolder::TReplacement::CommitAfterFlush(int AFlushError, TkqDeferre
   Rename(ACloses);
 }
 
+// A write by a user clears the set-id bits of the file written: they are given again once the
+// last byte is in.
+void TkqSealedFolder::TReplacement::TakeOverFromReplaced() const {
+  struct stat old {};
+  if (FReplaced.Valid() && ::fstat(FReplaced.Handle(), &old) == 0 && S_ISREG(old.st_mode))
+    TakeOverOwnerAndMode(FFile.Handle(), old);
+}
+
 void TkqSealedFolder::TReplacement::FailWrite(int AError) const {
   throw EWriteError(
       QStringLiteral("Cannot write file \"%1\". %2").arg(Shown(FShown), qt_error_string(AError)));
 }
 
 void TkqSealedFolder::TReplacement::Rename(TkqDeferredCloses* ACloses) {
+  TakeOverFromReplaced();
   if (::renameat(FFolder.Handle(), FTemporary.constData(), FFolder.Handle(), FName.constData()) !=
       0)
     throw EFCreateError(

@@ -176,6 +176,8 @@ class TkqSealedFolder {
     friend class TkqSealedFolder;
     [[noreturn]] void FailWrite(int AError) const;
     void Rename(TkqDeferredCloses* ACloses);
+    // Gives the new file the owner and mode of the regular file it replaces.
+    void TakeOverFromReplaced() const;
     TReplacement(TkqFileHandle AFolder, TkqFileHandle AFile, TkqFileHandle AReplaced,
                  QByteArray ATemporary, QByteArray AName, QString AShown);
     TkqFileHandle FFolder;
