@@ -470,10 +470,14 @@ TkqSealedFolder::TReplacement TkqSealedFolder::CreateReplacement(const QString& 
     throw EFCreateError(
         QStringLiteral("Cannot create file \"%1\". %2").arg(Shown(APath), qt_error_string(errno)));
   }
-  // Never more open than the old file while it is written; Rename gives the set-id bits back.
-  if (existed && S_ISREG(old.st_mode)) TakeOverOwnerAndMode(file.Handle(), old);
-  return TReplacement(std::move(folder), std::move(file), std::move(replaced), temporary, name,
-                      APath);
+  // Never more open than the old file while it is written; a write takes the set-id bits off,
+  // and Rename gives them again.
+  const bool regular = existed && S_ISREG(old.st_mode);
+  if (regular) TakeOverOwnerAndMode(file.Handle(), old);
+  TReplacement replacement(std::move(folder), std::move(file), std::move(replaced), temporary, name,
+                           APath);
+  replacement.FSetIds = regular && (old.st_mode & (S_ISUID | S_ISGID)) != 0;
+  return replacement;
 }
 
 void TkqSealedFolder::UseKernelResolution(bool AUse) {
@@ -498,7 +502,8 @@ TkqSealedFolder::TReplacement::TReplacement(TReplacement&& AOther) noexcept
       FReplaced(std::move(AOther.FReplaced)),
       FTemporary(std::exchange(AOther.FTemporary, QByteArray())),
       FName(std::move(AOther.FName)),
-      FShown(std::move(AOther.FShown)) {}
+      FShown(std::move(AOther.FShown)),
+      FSetIds(AOther.FSetIds) {}
 
 TkqSealedFolder::TReplacement::~TReplacement() {
   if (!FTemporary.isEmpty() && ::unlinkat(FFolder.Handle(), FTemporary.constData(), 0) == 0)
@@ -518,8 +523,6 @@ void TkqSealedFolder::TReplacement::CommitAfterFlush(int AFlushError, TkqDeferre
   Rename(ACloses);
 }
 
-// A write by a user clears the set-id bits of the file written: they are given again once the
-// last byte is in.
 void TkqSealedFolder::TReplacement::TakeOverFromReplaced() const {
   struct stat old {};
   if (FReplaced.Valid() && ::fstat(FReplaced.Handle(), &old) == 0 && S_ISREG(old.st_mode))
@@ -532,7 +535,7 @@ void TkqSealedFolder::TReplacement::FailWrite(int AError) const {
 }
 
 void TkqSealedFolder::TReplacement::Rename(TkqDeferredCloses* ACloses) {
-  TakeOverFromReplaced();
+  if (FSetIds) TakeOverFromReplaced();
   if (::renameat(FFolder.Handle(), FTemporary.constData(), FFolder.Handle(), FName.constData()) !=
       0)
     throw EFCreateError(
