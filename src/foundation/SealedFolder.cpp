@@ -462,7 +462,7 @@ TkqSealedFolder::TReplacement TkqSealedFolder::CreateReplacement(const QString& 
   struct stat old {};
   const bool existed = replaced.Valid() && ::fstat(replaced.Handle(), &old) == 0;
   if (existed && S_ISDIR(old.st_mode)) Refuse(APath, TkqSealedRefusal::NotRegular);
-  const QByteArray temporary = TkqTemporaryFiles::Name("save");
+  const QByteArray temporary = TkqTemporaryFiles::Name("save", folder.Handle());
   TkqFileHandle file(::openat(folder.Handle(), temporary.constData(),
                               O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
   if (!file.Valid()) {
