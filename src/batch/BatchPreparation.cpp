@@ -183,7 +183,7 @@ class TWorkFolderWriter {
       return;
     }
     if (errno != EEXIST) RaiseCreateError(ARelPath);
-    const QByteArray temporary = TkqTemporaryFiles::Name("copy");
+    const QByteArray temporary = TkqTemporaryFiles::Name("copy", folder);
     TkqFileHandle output(::openat(folder, temporary.constData(),
                                   O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
     if (output.Handle() < 0) {
@@ -430,7 +430,7 @@ bool TBatchEngine::ListRootEntry(const TkqSealedWalkEntry& AEntry) {
     SkipEntry(path, *AEntry.LeftOut);
     return false;
   }
-  if (!AEntry.IsFolder && FTemporaryFiles->IsLeftBehind(AEntry.Native)) {
+  if (!AEntry.IsFolder && FTemporaryFiles->IsLeftBehind(AEntry.Folder, AEntry.Native)) {
     RemoveLeftover(AEntry);
     return false;
   }
@@ -446,8 +446,7 @@ bool TBatchEngine::ListRootEntry(const TkqSealedWalkEntry& AEntry) {
 
 void TBatchEngine::RemoveLeftover(const TkqSealedWalkEntry& AEntry) {
   const QString shown = Shown(AEntry.Path);
-  if (::unlinkat(AEntry.Folder, AEntry.Native.constData(), 0) == 0) {
-    TkqTemporaryFiles::Gone(AEntry.Native);
+  if (FTemporaryFiles->RemoveLeftBehind(AEntry.Folder, AEntry.Native)) {
     TryWriteBatchLog(QStringLiteral("  Removed \"%1\": a temporary file that the program left "
                                     "behind.\r\n")
                          .arg(shown));

@@ -23,6 +23,7 @@
 #include "foundation/ResolvedPaths.h"
 #include "foundation/StringHelpers.h"
 #include "foundation/TemporaryFiles.h"
+#include "rtl/RegularFiles.h"
 
 namespace {
 
@@ -453,22 +454,6 @@ void TkqSealedFolder::RemoveFile(const QString& APath) const {
         QStringLiteral("Cannot delete \"%1\". %2").arg(Shown(APath), qt_error_string(errno)));
 }
 
-namespace {
-
-// Gives the new file AFile the owner and mode of the file it replaces (AOld). Most new files have
-// them already: then the two changes, each written to the journal, are left out.
-void KeepOwnerAndMode(const TkqFileHandle& AFile, const struct stat& AOld) {
-  struct stat made {};
-  if (::fstat(AFile.Handle(), &made) == 0 && made.st_uid == AOld.st_uid &&
-      made.st_gid == AOld.st_gid && (made.st_mode & 07777) == (AOld.st_mode & 07777))
-    return;
-  // The set-id bits only go with the old owner; a file that cannot be given away loses them.
-  const bool owned = ::fchown(AFile.Handle(), AOld.st_uid, AOld.st_gid) == 0;
-  ::fchmod(AFile.Handle(), AOld.st_mode & (owned ? 07777 : 01777));
-}
-
-}  // namespace
-
 TkqSealedFolder::TReplacement TkqSealedFolder::CreateReplacement(const QString& APath) const {
   auto [folder, name] = OpenParent(FFolder.Handle(), FPath, APath);
   // The entry that will be replaced, held until the rename is done (see Commit).
@@ -477,7 +462,7 @@ TkqSealedFolder::TReplacement TkqSealedFolder::CreateReplacement(const QString& 
   struct stat old {};
   const bool existed = replaced.Valid() && ::fstat(replaced.Handle(), &old) == 0;
   if (existed && S_ISDIR(old.st_mode)) Refuse(APath, TkqSealedRefusal::NotRegular);
-  const QByteArray temporary = TkqTemporaryFiles::Name("save");
+  const QByteArray temporary = TkqTemporaryFiles::Name("save", folder.Handle());
   TkqFileHandle file(::openat(folder.Handle(), temporary.constData(),
                               O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
   if (!file.Valid()) {
@@ -485,9 +470,14 @@ TkqSealedFolder::TReplacement TkqSealedFolder::CreateReplacement(const QString& 
     throw EFCreateError(
         QStringLiteral("Cannot create file \"%1\". %2").arg(Shown(APath), qt_error_string(errno)));
   }
-  if (existed && S_ISREG(old.st_mode)) KeepOwnerAndMode(file, old);
-  return TReplacement(std::move(folder), std::move(file), std::move(replaced), temporary, name,
-                      APath);
+  // Never more open than the old file while it is written; a write takes the set-id bits off,
+  // and Rename gives them again.
+  const bool regular = existed && S_ISREG(old.st_mode);
+  if (regular) TakeOverOwnerAndMode(file.Handle(), old);
+  TReplacement replacement(std::move(folder), std::move(file), std::move(replaced), temporary, name,
+                           APath);
+  replacement.FSetIds = regular && (old.st_mode & (S_ISUID | S_ISGID)) != 0;
+  return replacement;
 }
 
 void TkqSealedFolder::UseKernelResolution(bool AUse) {
@@ -512,7 +502,8 @@ TkqSealedFolder::TReplacement::TReplacement(TReplacement&& AOther) noexcept
       FReplaced(std::move(AOther.FReplaced)),
       FTemporary(std::exchange(AOther.FTemporary, QByteArray())),
       FName(std::move(AOther.FName)),
-      FShown(std::move(AOther.FShown)) {}
+      FShown(std::move(AOther.FShown)),
+      FSetIds(AOther.FSetIds) {}
 
 TkqSealedFolder::TReplacement::~TReplacement() {
   if (!FTemporary.isEmpty() && ::unlinkat(FFolder.Handle(), FTemporary.constData(), 0) == 0)
@@ -532,12 +523,19 @@ void TkqSealedFolder::TReplacement::CommitAfterFlush(int AFlushError, TkqDeferre
   Rename(ACloses);
 }
 
+void TkqSealedFolder::TReplacement::TakeOverFromReplaced() const {
+  struct stat old {};
+  if (FReplaced.Valid() && ::fstat(FReplaced.Handle(), &old) == 0 && S_ISREG(old.st_mode))
+    TakeOverOwnerAndMode(FFile.Handle(), old);
+}
+
 void TkqSealedFolder::TReplacement::FailWrite(int AError) const {
   throw EWriteError(
       QStringLiteral("Cannot write file \"%1\". %2").arg(Shown(FShown), qt_error_string(AError)));
 }
 
 void TkqSealedFolder::TReplacement::Rename(TkqDeferredCloses* ACloses) {
+  if (FSetIds) TakeOverFromReplaced();
   if (::renameat(FFolder.Handle(), FTemporary.constData(), FFolder.Handle(), FName.constData()) !=
       0)
     throw EFCreateError(

@@ -176,6 +176,8 @@ class TkqSealedFolder {
     friend class TkqSealedFolder;
     [[noreturn]] void FailWrite(int AError) const;
     void Rename(TkqDeferredCloses* ACloses);
+    // Gives the new file the owner and mode of the regular file it replaces, once written.
+    void TakeOverFromReplaced() const;
     TReplacement(TkqFileHandle AFolder, TkqFileHandle AFile, TkqFileHandle AReplaced,
                  QByteArray ATemporary, QByteArray AName, QString AShown);
     TkqFileHandle FFolder;
@@ -184,6 +186,7 @@ class TkqSealedFolder {
     QByteArray FTemporary;
     QByteArray FName;
     QString FShown;
+    bool FSetIds = false;  // the replaced file has set-id bits, which writes take off
   };
   // Starts a replacement of APath. Raises EkqSealedPathError or EFCreateError.
   TReplacement CreateReplacement(const QString& APath) const;

@@ -1,11 +1,11 @@
 // The program's temporary file names and the records of the runs that made them: a record is
 // locked with flock for as long as its run lives, so a record whose lock can be taken belongs to a
-// run that has ended.
+// run that has ended. The records' folder is scanned one record at a time, newest first.
 
 #include "foundation/TemporaryFiles.h"
 
+#include <dirent.h>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,9 +13,9 @@
 #include <QRandomGenerator>
 #include <algorithm>
 #include <array>
+#include <ctime>
+#include <memory>
 #include <mutex>
-
-#include "foundation/FolderEntries.h"
 
 namespace {
 
@@ -23,16 +23,23 @@ constexpr qsizetype kTokenLength = 32;  // hex digits
 constexpr QByteArrayView kNamePrefix = ".tvx-";
 constexpr QByteArrayView kRecordSuffix = ".run";
 
+constexpr qsizetype kTimeLength = 16;  // hex digits
+
+// The name of a record, "<time>-<token>.run": the time the run began, in nanoseconds, so that the
+// names sort as the runs began.
 QByteArray RecordName(const QByteArray& AToken) {
-  return AToken + kRecordSuffix.data();
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  const quint64 time = quint64(now.tv_sec) * 1000000000U + quint64(now.tv_nsec);
+  return QByteArray::number(time, 16).rightJustified(kTimeLength, '0') + '-' + AToken +
+         kRecordSuffix.data();
 }
 
 // The run in progress, for Name and Gone.
 struct TCurrentRun {
   std::mutex Lock;
-  QByteArray Token;  // the run's, or outside a run one that no record holds (made on first use)
-  bool Recorded = false;
-  int Outstanding = 0;  // files named for a recorded run and not yet gone
+  QByteArray Token;                // the run's, or outside a run one that no record holds
+  TkqRunRecord* Record = nullptr;  // the run's list; none outside a run
   quint64 Count = 0;
 };
 
@@ -47,12 +54,18 @@ QByteArray RandomToken() {
   return QByteArray(reinterpret_cast<const char*>(words.data()), qsizetype(sizeof words)).toHex();
 }
 
-bool IsLowerHex(char AChar) {
-  return (AChar >= '0' && AChar <= '9') || (AChar >= 'a' && AChar <= 'f');
+bool IsLowerHex(QByteArrayView AText) {
+  return std::all_of(AText.begin(), AText.end(),
+                     [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
-// The token of ANative when it has the form Name makes; empty otherwise.
-QByteArrayView TokenOf(QByteArrayView ANative) {
+// A name of the form Name makes: its token and count.
+struct TNameParts {
+  QByteArrayView Token;  // empty for any other name
+  quint64 Count = 0;
+};
+
+TNameParts PartsOf(QByteArrayView ANative) {
   if (!ANative.startsWith(kNamePrefix)) return {};
   const qsizetype kindEnd = ANative.indexOf('-', kNamePrefix.size());
   if (kindEnd <= kNamePrefix.size()) return {};
@@ -60,17 +73,31 @@ QByteArrayView TokenOf(QByteArrayView ANative) {
     if (c < 'a' || c > 'z') return {};
   const qsizetype countStart = kindEnd + 1 + kTokenLength + 1;
   if (ANative.size() <= countStart || ANative[countStart - 1] != '-') return {};
-  for (char c : ANative.sliced(countStart))
-    if (c < '0' || c > '9') return {};
-  return ANative.sliced(kindEnd + 1, kTokenLength);
+  const QByteArrayView count = ANative.sliced(countStart);
+  if (!std::all_of(count.begin(), count.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return {};
+  bool ok = false;
+  TNameParts parts{ANative.sliced(kindEnd + 1, kTokenLength), count.toULongLong(&ok)};
+  return ok ? parts : TNameParts();
 }
 
-// The token of a record's name "<token>.run"; empty for any other name.
-QByteArrayView RecordToken(QByteArrayView ANative) {
-  if (ANative.size() != kTokenLength + kRecordSuffix.size() || !ANative.endsWith(kRecordSuffix))
+// A record's name: the time its run began and its token.
+struct TRecordName {
+  quint64 Time = 0;
+  QByteArrayView Token;  // empty for any other name
+};
+
+// What a record's name tells; "<token>.run", the name records had before they told the time,
+// counts as the oldest.
+TRecordName RecordNameOf(QByteArrayView ANative) {
+  if (!ANative.endsWith(kRecordSuffix)) return {};
+  const QByteArrayView stem = ANative.chopped(kRecordSuffix.size());
+  if (stem.size() < kTokenLength || !IsLowerHex(stem.last(kTokenLength))) return {};
+  const QByteArrayView time = stem.chopped(kTokenLength);
+  if (time.isEmpty()) return {0, stem};
+  if (time.size() != kTimeLength + 1 || !time.endsWith('-') || !IsLowerHex(time.chopped(1)))
     return {};
-  const QByteArrayView token = ANative.first(kTokenLength);
-  return std::all_of(token.begin(), token.end(), IsLowerHex) ? token : QByteArrayView();
+  return {time.chopped(1).toULongLong(nullptr, 16), stem.last(kTokenLength)};
 }
 
 // "runs/" of the temp folder ATempFolder, made when missing; neither it nor the temp folder is
@@ -92,109 +119,143 @@ TkqFileHandle OpenRecordsFolder(const QString& ATempFolder) {
       ::openat(folder.Handle(), "runs", O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
 }
 
-// A record of AFolder whose run has ended: the record open and locked; invalid otherwise.
-TkqFileHandle LockEndedRecord(int AFolder, const QByteArray& ANative) {
-  TkqFileHandle record(
-      ::openat(AFolder, ANative.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-  struct stat info {};
-  if (!record.Valid() || ::fstat(record.Handle(), &info) != 0 || !S_ISREG(info.st_mode) ||
-      ::flock(record.Handle(), LOCK_EX | LOCK_NB) != 0)
-    return TkqFileHandle();
-  return record;
-}
+// A record found in the records' folder.
+struct TFoundRecord {
+  quint64 Time;
+  QByteArray Native;
+};
 
-// Makes the record ANative in AFolder and locks it. Invalid when it could not be had.
-TkqFileHandle MakeRecord(int AFolder, const QByteArray& ANative) {
-  TkqFileHandle record(::openat(AFolder, ANative.constData(),
-                                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-  if (!record.Valid()) return record;
-  const QByteArray text = "process " + QByteArray::number(::getpid()) + '\n';
-  if (::flock(record.Handle(), LOCK_EX | LOCK_NB) != 0 ||
-      ::write(record.Handle(), text.constData(), size_t(text.size())) != text.size()) {
-    ::unlinkat(AFolder, ANative.constData(), 0);
-    return TkqFileHandle();
+// The records in AFolder that may be regular files, newest first (by their names). Only the
+// names are read: nothing is opened or looked at.
+std::vector<TFoundRecord> FindRecords(int AFolder) {
+  std::vector<TFoundRecord> found;
+  const int listed = ::openat(AFolder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const std::unique_ptr<DIR, int (*)(DIR*)> dir(listed >= 0 ? ::fdopendir(listed) : nullptr,
+                                                ::closedir);
+  if (!dir) {
+    if (listed >= 0) ::close(listed);
+    return found;
   }
-  return record;
+  while (const dirent* entry = ::readdir(dir.get())) {
+    if (entry->d_type != DT_REG && entry->d_type != DT_UNKNOWN) continue;
+    const TRecordName name = RecordNameOf(entry->d_name);
+    if (!name.Token.isEmpty()) found.push_back({name.Time, QByteArray(entry->d_name)});
+  }
+  std::sort(found.begin(), found.end(), [](const TFoundRecord& A, const TFoundRecord& B) {
+    return A.Time != B.Time ? A.Time > B.Time : A.Native > B.Native;
+  });
+  return found;
 }
 
 }  // namespace
 
 TkqTemporaryFiles::TkqTemporaryFiles(const QString& ATempFolder)
-    : FToken(RandomToken()), FRecords(OpenRecordsFolder(ATempFolder)) {
+    : FToken(RandomToken()),
+      FRecordName(RecordName(FToken)),
+      FRecords(OpenRecordsFolder(ATempFolder)) {
   if (FRecords.Valid()) {
     ReadEndedRuns();
-    FRecord = MakeRecord(FRecords.Handle(), RecordName(FToken));
-    if (!FRecord.Valid()) FRecords = TkqFileHandle();
+    FRecord = TkqRunRecord::Make(FRecords.Handle(), FRecordName);
   }
   TCurrentRun& run = CurrentRun();
   std::lock_guard guard(run.Lock);
   run.Token = FToken;
-  run.Recorded = Recorded();
-  run.Outstanding = 0;
+  run.Record = &FRecord;
 }
 
 TkqTemporaryFiles::~TkqTemporaryFiles() {
   TCurrentRun& run = CurrentRun();
-  int outstanding = 0;
+  bool listsNone = false;
   {
     std::lock_guard guard(run.Lock);
-    outstanding = run.Outstanding;
+    listsNone = FRecord.ListsNone();
     run.Token.clear();
-    run.Recorded = false;
+    run.Record = nullptr;
   }
-  if (Recorded() && outstanding == 0)
-    ::unlinkat(FRecords.Handle(), RecordName(FToken).constData(), 0);
+  if (Recorded() && listsNone) ::unlinkat(FRecords.Handle(), FRecordName.constData(), 0);
 }
 
-// The newest kqEndedRunRecordsKept records of ended runs are kept (by their time, then name);
-// each older one is removed while its lock is held.
+// Each record is opened, looked at and closed before the next, but for the kept ones; a record is
+// removed while its lock is held. What a start spends is bounded: past the records it may remove
+// or pass over, the older ones wait for a later start.
 void TkqTemporaryFiles::ReadEndedRuns() {
-  struct TEnded {
-    TkqFileHandle Record;
-    QByteArray Native;
-    timespec Time;
-  };
-  std::vector<TkqFolderEntry> entries;
-  if (!ReadFolderEntries(FRecords.Handle(), entries)) return;
-  std::vector<TEnded> ended;
-  for (const TkqFolderEntry& entry : entries) {
-    if (RecordToken(entry.Native).isEmpty()) continue;
-    TkqFileHandle record = LockEndedRecord(FRecords.Handle(), entry.Native);
-    struct stat info {};
-    if (record.Valid() && ::fstat(record.Handle(), &info) == 0)
-      ended.push_back({std::move(record), entry.Native, info.st_mtim});
-  }
-  std::sort(ended.begin(), ended.end(), [](const TEnded& A, const TEnded& B) {
-    if (A.Time.tv_sec != B.Time.tv_sec) return A.Time.tv_sec > B.Time.tv_sec;
-    if (A.Time.tv_nsec != B.Time.tv_nsec) return A.Time.tv_nsec > B.Time.tv_nsec;
-    return A.Native > B.Native;
-  });
-  for (size_t i = 0; i < ended.size(); ++i) {
-    if (i < size_t(kqEndedRunRecordsKept))
-      FEndedTokens.push_back(RecordToken(ended[i].Native).toByteArray());
-    else
-      ::unlinkat(FRecords.Handle(), ended[i].Native.constData(), 0);
+  int removed = 0, passedOver = 0;
+  for (const TFoundRecord& found : FindRecords(FRecords.Handle())) {
+    if (removed == kqRecordsRemovedPerStart || passedOver == kqRecordsPassedOverPerStart) break;
+    TkqRunRecord record = TkqRunRecord::LockEnded(FRecords.Handle(), found.Native);
+    if (!record.Valid()) {
+      ++passedOver;
+      continue;
+    }
+    if (FEnded.size() < size_t(kqEndedRunRecordsKept) && record.Read() && !record.ListsNone()) {
+      FEnded.push_back(
+          {RecordNameOf(found.Native).Token.toByteArray(), found.Native, std::move(record)});
+      continue;
+    }
+    ::unlinkat(FRecords.Handle(), found.Native.constData(), 0);
+    ++removed;
   }
 }
 
-bool TkqTemporaryFiles::IsLeftBehind(QByteArrayView ANative) const {
-  const QByteArrayView token = TokenOf(ANative);
-  if (token.isEmpty()) return false;
-  return token == FToken ||
-         std::find(FEndedTokens.begin(), FEndedTokens.end(), token) != FEndedTokens.end();
+std::vector<TkqTemporaryFiles::TEndedRun>::const_iterator TkqTemporaryFiles::EndedRunOf(
+    QByteArrayView AToken) const {
+  if (AToken.isEmpty()) return FEnded.end();
+  return std::find_if(FEnded.begin(), FEnded.end(),
+                      [&](const TEndedRun& ARun) { return ARun.Token == AToken; });
 }
 
-QByteArray TkqTemporaryFiles::Name(const char* AKind) {
+bool TkqTemporaryFiles::IsLeftBehind(int AFolder, QByteArrayView ANative) const {
+  const TNameParts parts = PartsOf(ANative);
+  if (parts.Token.isEmpty()) return false;
+  const bool own = parts.Token == FToken;
+  const auto ended = EndedRunOf(parts.Token);
+  if (!own && ended == FEnded.end()) return false;
+  const TkqRunSlot slot = RunSlotOf(AFolder, parts.Count);
+  if (!own) return ended->Record.Lists(slot);
+  std::lock_guard guard(CurrentRun().Lock);
+  return FRecord.Lists(slot);
+}
+
+bool TkqTemporaryFiles::RemoveLeftBehind(int AFolder, const QByteArray& ANative) {
+  const bool removed = ::unlinkat(AFolder, ANative.constData(), 0) == 0;
+  const int error = errno;
+  if (removed || error == ENOENT) {
+    const TNameParts parts = PartsOf(ANative);
+    const auto ended = EndedRunOf(parts.Token);
+    if (parts.Token == FToken) {
+      Gone(ANative);
+    } else if (ended != FEnded.end()) {
+      auto& run = FEnded[size_t(ended - FEnded.begin())];
+      run.Record.Remove(parts.Count);
+      if (run.Record.ListsNone()) {
+        ::unlinkat(FRecords.Handle(), run.Native.constData(), 0);
+        FEnded.erase(ended);
+      }
+    }
+  }
+  errno = error;
+  return removed;
+}
+
+QByteArray TkqTemporaryFiles::Name(const char* AKind, int AFolder) {
+  TkqRunSlot slot = RunSlotOf(AFolder, 0);
   TCurrentRun& run = CurrentRun();
   std::lock_guard guard(run.Lock);
   if (run.Token.isEmpty()) run.Token = RandomToken();
-  if (run.Recorded) ++run.Outstanding;
-  return kNamePrefix.toByteArray() + AKind + '-' + run.Token + '-' +
-         QByteArray::number(++run.Count);
+  slot.Count = ++run.Count;
+  if (run.Record) run.Record->Add(slot);
+  return kNamePrefix.toByteArray() + AKind + '-' + run.Token + '-' + QByteArray::number(slot.Count);
 }
 
+// Callers report the failure that made the file go: errno stays as it was.
 void TkqTemporaryFiles::Gone(QByteArrayView ANative) {
-  TCurrentRun& run = CurrentRun();
-  std::lock_guard guard(run.Lock);
-  if (run.Recorded && ANative.contains(run.Token)) --run.Outstanding;
+  const TNameParts parts = PartsOf(ANative);
+  const int error = errno;
+  {
+    TCurrentRun& run = CurrentRun();
+    std::lock_guard guard(run.Lock);
+    if (run.Record && !parts.Token.isEmpty() && parts.Token == run.Token)
+      run.Record->Remove(parts.Count);
+  }
+  errno = error;
 }

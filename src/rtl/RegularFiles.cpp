@@ -54,17 +54,6 @@ int CreateFileBeside(const QByteArray& ATarget, QByteArray& ATemp) {
   return -1;
 }
 
-// Gives the new file AFd the permissions of the regular file AOld it replaces, and its owner and
-// group where the new file has others and that is allowed. The set-id bits go along only with the
-// old owner and group: a new file that cannot be given them loses those bits.
-bool TakeOverPermissions(int AFd, const struct stat& AOld) {
-  struct stat made {};
-  if (::fstat(AFd, &made) != 0) return false;
-  const bool owned = (made.st_uid == AOld.st_uid && made.st_gid == AOld.st_gid) ||
-                     ::fchown(AFd, AOld.st_uid, AOld.st_gid) == 0;
-  return ::fchmod(AFd, AOld.st_mode & (owned ? 07777 : 0777)) == 0;
-}
-
 }  // namespace
 
 int OpenRegularFileForReading(const QString& APath) {
@@ -111,7 +100,7 @@ bool ReplaceRegularFile(const QString& APath, const QByteArray& ABytes, bool ADu
   QByteArray temp;
   const int fd = CreateFileBeside(target, temp);
   if (fd < 0) return false;
-  bool ok = WriteAllBytes(fd, ABytes) && (!regular || TakeOverPermissions(fd, old)) &&
+  bool ok = WriteAllBytes(fd, ABytes) && (!regular || TakeOverOwnerAndMode(fd, old)) &&
             (!ADurable || ::fdatasync(fd) == 0);
   int error = errno;
   if (::close(fd) != 0 && ok) {
@@ -147,6 +136,19 @@ int OpenRegularFileForWritingAt(int AFolder, const QByteArray& AName, bool AAppe
     return -1;
   }
   return fd;
+}
+
+// A new file made by another user, or in a folder that hands on its group, has other ids: they
+// are given back where the user may. Changing the owner clears the set-id bits, so the mode is
+// set after it.
+bool TakeOverOwnerAndMode(int AFd, const struct stat& AOld) {
+  struct stat made {};
+  if (::fstat(AFd, &made) != 0) return false;
+  const bool sameIds = made.st_uid == AOld.st_uid && made.st_gid == AOld.st_gid;
+  const bool given = !sameIds && ::fchown(AFd, AOld.st_uid, AOld.st_gid) == 0;
+  const mode_t goesAlong = sameIds || given ? 07777 : 07777 & ~mode_t(S_ISUID | S_ISGID);
+  const mode_t mode = AOld.st_mode & goesAlong;
+  return (!given && (made.st_mode & 07777) == mode) || ::fchmod(AFd, mode) == 0;
 }
 
 bool WriteAllBytes(int AFd, QByteArrayView ABytes) {

@@ -11,6 +11,8 @@
 #include <QByteArrayView>
 #include <QString>
 
+struct stat;
+
 // The most bytes a text or settings file may have when it is read whole.
 inline constexpr qint64 kqTextFileMaxBytes = qint64(64) << 20;
 // No bound on what ReadRegularFile reads.
@@ -42,6 +44,13 @@ bool ReplaceRegularFile(const QString& APath, const QByteArray& ABytes, bool ADu
 int OpenRegularFileForWriting(const QString& APath, bool AAppend);
 // The same for the entry AName of the folder open as AFolder (AT_FDCWD: AName as a path).
 int OpenRegularFileForWritingAt(int AFolder, const QByteArray& AName, bool AAppend);
+
+// Gives the new file AFd, made to stand in for the regular file AOld, AOld's owner and group
+// where it has others and that is allowed, and AOld's mode: its permission and sticky bits
+// always, its set-user-id and set-group-id bits only when the new file has both the old owner
+// and the old group. A file that has them already is left as it is. False, with errno set, when
+// the mode could not be set.
+bool TakeOverOwnerAndMode(int AFd, const struct stat& AOld);
 
 // Writes all of ABytes to the descriptor AFd; False, with errno set, when that failed.
 bool WriteAllBytes(int AFd, QByteArrayView ABytes);

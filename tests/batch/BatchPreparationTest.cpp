@@ -1,6 +1,9 @@
 // Tests of the batch preparation: copying the input tree into the work folder and trashing old
 // work files. Fixture: EngineTest with "in/" and "work/" folders.
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QDirIterator>
 #include <QRegularExpression>
 
@@ -261,40 +264,52 @@ TEST_F(PreparationTest, WhereTheTrashWouldLieInsideTheWorkFolderItIsEmptiedForGo
 // Temporary files that a killed run left in the batch root (its record kept) are removed with a
 // line and never handed on, in the root and below it. Files and folders that only have the form
 // of their names are the user's: copied, handed on, never removed; and so is a folder named like
-// a left-behind file. Whether the input is copied or is the work folder.
+// a left-behind file, and a copy of one in another folder. Once its files are removed the run's
+// record goes: a copy put back under a removed file's name is the user's from then on. Whether
+// the input is copied or is the work folder.
 TEST_F(PreparationTest, OnlyTemporaryFilesThatAnEndedRunRecordedAreRemoved) {
-  QByteArray left, leftBelow, leftFolder;
-  {
-    const TkqTemporaryFiles killed(kqAppDirTemp);  // ends with its files still there
-    left = TkqTemporaryFiles::Name("copy");
-    leftBelow = TkqTemporaryFiles::Name("save");
-    leftFolder = TkqTemporaryFiles::Name("save");
-  }
-  const QStringList users = {".tvx-copy-2024-12", ".tvx-notes", "sub/.tvx-copy-1-2",
-                             ".tvx-save-5-6/", ".tvx-save-5-6/x.txt"};
   for (const bool inputIsWork : {false, true}) {
     SCOPED_TRACE(inputIsWork ? "input is the work folder" : "copied");
     TScript::Get().Reset();
     const QString root = inputIsWork ? Input : Work;
     ASSERT_TRUE(QDir(Input).removeRecursively() && QDir(Work).removeRecursively());
+    ASSERT_TRUE(QDir().mkpath(Work) && QDir().mkpath(root + "sub"));
+    QByteArray left, leftBelow, leftFolder;
+    {
+      const TkqFileHandle top(::open(QFile::encodeName(root).constData(), O_PATH | O_CLOEXEC));
+      const TkqFileHandle sub(
+          ::open(QFile::encodeName(root + "sub").constData(), O_PATH | O_CLOEXEC));
+      const TkqTemporaryFiles killed(kqAppDirTemp);  // ends with its files still there
+      left = TkqTemporaryFiles::Name("copy", top.Handle());
+      leftBelow = TkqTemporaryFiles::Name("save", sub.Handle());
+      leftFolder = TkqTemporaryFiles::Name("save", top.Handle());
+      TkqTemporaryFiles::Gone(leftFolder);  // renamed; a folder took the name later
+    }
+    const QStringList users = {".tvx-copy-2024-12", ".tvx-notes",          "sub/.tvx-copy-1-2",
+                               ".tvx-save-5-6/",    ".tvx-save-5-6/x.txt", "keep/",
+                               "keep/" + left,      leftFolder + "/",      leftFolder + "/y.txt"};
     MakeIn(Input, QStringList{"a.txt"} + users);
-    MakeIn(root, {left, "sub/" + leftBelow, leftFolder + "/y.txt"});
-    ASSERT_TRUE(QDir().mkpath(Work));
+    MakeIn(root, {left, "sub/" + leftBelow});
     TBatchSettings settings = CopySettings({"*.*", "/"});
     settings.InputDirIsWorkDir = inputIsWork;
-    const size_t before = Log().size();
+    qsizetype before = Log().size();
     Run(settings);
-    const QStringList kept =
-        QStringList{"a.txt", "sub/"} + users + QStringList{leftFolder + "/", leftFolder + "/y.txt"};
+    const QStringList kept = QStringList{"a.txt", "sub/"} + users;
     QStringList worked = TScript::Get().Worked();
     worked.removeDuplicates();  // "*.*" takes folders whose names hold a "." as well
     EXPECT_EQ(Sorted(worked), Sorted(kept));
     EXPECT_EQ(Tree(root), Sorted(kept));
-    EXPECT_EQ(Log().mid(qsizetype(before)),
+    EXPECT_EQ(Log().mid(before),
               (QStringList{"  Removed \"" + root + left +
                                "\": a temporary file that the program left behind.\r\n",
                            "  Removed \"" + root + "sub/" + leftBelow +
                                "\": a temporary file that the program left behind.\r\n"}));
+
+    WriteBytes(root + left, "the user's copy");
+    before = Log().size();
+    Run(settings);
+    EXPECT_EQ(ReadBytes(root + left), "the user's copy");
+    EXPECT_TRUE(Log().mid(before).isEmpty()) << Log().mid(before).join("").toStdString();
   }
 }
 

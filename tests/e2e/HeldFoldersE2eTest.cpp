@@ -242,9 +242,10 @@ TEST_F(HeldFoldersE2eTest, AUsersFilesNamedLikeTemporaryOnesAreKeptAndHandedOn) 
 }
 
 // A run killed while a temporary file of it exists leaves that file behind; the next batch over
-// the same folder removes it with a line and hands it to no plug-in. The two ways a batch walks
-// such a file: a copy over an older file in a work folder that is not emptied, and a text
-// replacer's rewrite in place.
+// the same folder removes it with a line and hands it to no plug-in, and the run's record goes
+// with it: a copy of the file that the user puts back under its name later is the user's. The two
+// ways a batch walks such a file: a copy over an older file in a work folder that is not emptied,
+// and a text replacer's rewrite in place.
 TEST_F(HeldFoldersE2eTest, WhatAKilledRunLeftBehindIsRemovedByTheNextBatch) {
   const QByteArray replace =
       GridPersisted({"CASE_SENSITIVE", "MATCH", "REPLACE"}, {{"True", "plain", "CHANGED"}});
@@ -278,6 +279,12 @@ TEST_F(HeldFoldersE2eTest, WhatAKilledRunLeftBehindIsRemovedByTheNextBatch) {
     EXPECT_EQ(Listed(), QStringList{c.File});
     EXPECT_EQ(Tree(root), QStringList{c.File});
     EXPECT_EQ(ReadBytes(root + c.File), original);
+
+    WriteTree(root, left, "the user's copy");
+    const RunResult again = Run({":" + ListingProject(c.InPlace), "-hide"});
+    ASSERT_EQ(again.ExitCode, 0) << again.Output.data() << BatchLog().toStdString();
+    EXPECT_FALSE(BatchLog().contains("Removed")) << BatchLog().toStdString();
+    EXPECT_EQ(ReadBytes(root + left), "the user's copy");
     ASSERT_TRUE(QDir(Input()).removeRecursively() && QDir(Work()).removeRecursively());
     ASSERT_TRUE(QDir().mkpath(Input()) && QDir().mkpath(Work()));
   }

@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "foundation/SealedFolder.h"
+#include "testutil/ChildProcess.h"
 #include "testutil/SpecialFiles.h"
 
 namespace {
@@ -142,6 +143,18 @@ TEST_P(SealedFolderTest, ReplacingSaveKeepsPermissionsAndDropsAnUncommittedFile)
 
 // The new file takes the name; the old one stays whole for its other names and open readers,
 // whatever is done to free it, and it is freed once they are gone.
+TEST_P(SealedFolderTest, ReplacingSaveGivesSetIdBitsOnlyWithTheOwnerAndGroup) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to give a file to another user";
+  ExpectSetIdBitsGoAlongOnlyWithTheOwnerAndGroup(root_, [this](const QString& APath) {
+    try {
+      folder_->WriteReplacing(APath, "new", false);
+      return true;
+    } catch (const Exception&) {
+      return false;
+    }
+  });
+}
+
 TEST_P(SealedFolderTest, ReplacingSaveLeavesTheOldFileToItsOtherNamesAndReaders) {
   const QString path = root_ + "sub/file.txt";
   ASSERT_EQ(::link(QFile::encodeName(path).constData(),

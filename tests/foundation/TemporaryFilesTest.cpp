@@ -1,10 +1,12 @@
 // Tests of the program's temporary file names and the records of the runs that made them: which
-// names a later run takes for left behind, when a record goes, how many are kept, and a records
-// folder that is a link. Fixture: a data folder with its "temp/" and a folder outside.
+// names a later run takes for left behind, when a record goes, how many are kept, how the records'
+// folder is scanned, and a records folder that is a link. Fixture: a data folder with its
+// "temp/", a work folder with a subfolder, and a folder outside.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,62 +14,136 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <memory>
 
 #include "foundation/TemporaryFiles.h"
+#include "testutil/ChildProcess.h"
+#include "testutil/Env.h"
+#include "testutil/Files.h"
 
 namespace {
+
+TkqFileHandle OpenFolder(const QString& APath) {
+  return TkqFileHandle(
+      ::open(QFile::encodeName(APath).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+}
 
 class TemporaryFilesTest : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(Dir.isValid());
     Temp = Dir.filePath("data/temp") + u'/';
-    ASSERT_TRUE(QDir().mkpath(Temp));
+    Work = Dir.filePath("work") + u'/';
+    ASSERT_TRUE(QDir().mkpath(Temp) && QDir().mkpath(Work + "sub"));
+    WorkFolder = OpenFolder(Work);
+    SubFolder = OpenFolder(Work + "sub");
   }
 
   QString Runs() const { return Temp + "runs/"; }
-  QStringList Records() const { return QDir(Runs()).entryList(QDir::Files, QDir::Name); }
+  // The entries of the records' folder, sorted.
+  QStringList Records() const {
+    QStringList names =
+        QDir(Runs()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+    names.sort();
+    return names;
+  }
 
-  // A run that ends with the file it named for AKind still there, as a killed run does; that
-  // name.
-  QByteArray RunLeavingAFile(const char* AKind = "copy") const {
-    const TkqTemporaryFiles run(Temp);
+  // A run that ends with the file it named for AKind in the work folder still there, as a killed
+  // run does; that name. ATemp: the temp folder it records in.
+  QByteArray RunLeavingAFile(const char* AKind = "copy", const QString& ATemp = {}) const {
+    const TkqTemporaryFiles run(ATemp.isEmpty() ? Temp : ATemp);
     EXPECT_TRUE(run.Recorded());
-    return TkqTemporaryFiles::Name(AKind);
+    return TkqTemporaryFiles::Name(AKind, WorkFolder.Handle());
+  }
+
+  // The record of an ended run that lists a file of the work folder, made apart and moved into
+  // the records' folder, so that no start meets it before; its name. ALeft: the file's name.
+  QString EndedRecord(QByteArray& ALeft) const {
+    const QString scratch = Dir.filePath("scratch/temp") + u'/';
+    EXPECT_TRUE(QDir().mkpath(scratch) && QDir().mkpath(Runs()));
+    ALeft = RunLeavingAFile("copy", scratch);
+    const QString name = QDir(scratch + "runs").entryList(QDir::Files).value(0);
+    EXPECT_TRUE(QDir().rename(scratch + "runs/" + name, Runs() + name));
+    return name;
   }
 
   QTemporaryDir Dir;
-  QString Temp;
+  QString Temp, Work;
+  TkqFileHandle WorkFolder, SubFolder;
 };
 
-// Only a name made for a recorded run is the program's: the run's own, or an ended run's. The
-// same form with another token, a user's look-alike, a name made outside a run, and a name made
-// for a run that ended with its files gone are not.
+// Only a name made for a recorded run, in the folder it was named for and not gone, is the
+// program's: the run's own, or an ended run's. The same form with another token, a user's
+// look-alike, the same name in another folder, a name made outside a run, a name gone before its
+// run ended, and a name made for a run that ended with its files gone are not.
 TEST_F(TemporaryFilesTest, OnlyNamesMadeForARecordedRunAreLeftBehind) {
-  const QByteArray outsideARun = TkqTemporaryFiles::Name("save");
-  const QByteArray killed = RunLeavingAFile();
-  QByteArray tidy;
+  const QByteArray outsideARun = TkqTemporaryFiles::Name("save", WorkFolder.Handle());
+  QByteArray killed, goneBeforeTheEnd, tidy;
   {
     const TkqTemporaryFiles run(Temp);
-    tidy = TkqTemporaryFiles::Name("save");
+    killed = TkqTemporaryFiles::Name("copy", WorkFolder.Handle());
+    goneBeforeTheEnd = TkqTemporaryFiles::Name("copy", WorkFolder.Handle());
+    TkqTemporaryFiles::Gone(goneBeforeTheEnd);
+  }
+  {
+    const TkqTemporaryFiles run(Temp);
+    tidy = TkqTemporaryFiles::Name("save", WorkFolder.Handle());
     TkqTemporaryFiles::Gone(tidy);
   }
   EXPECT_EQ(Records().size(), 1);  // the tidy run's record went
 
   const TkqTemporaryFiles run(Temp);
-  const QByteArray own = TkqTemporaryFiles::Name("save");
+  const QByteArray own = TkqTemporaryFiles::Name("save", SubFolder.Handle());
   QByteArray otherToken = killed;
   otherToken[12] = otherToken[12] == 'a' ? 'b' : 'a';
   const QByteArray kind = killed.sliced(killed.indexOf('-', 5));  // "-<token>-<count>"
-  for (const QByteArray& name : {killed, own, ".tvx-save" + kind, ".tvx-x" + kind})
-    EXPECT_TRUE(run.IsLeftBehind(name)) << name.constData();
+  const int work = WorkFolder.Handle(), sub = SubFolder.Handle();
+  for (const QByteArray& name : {killed, ".tvx-save" + kind, ".tvx-x" + kind})
+    EXPECT_TRUE(run.IsLeftBehind(work, name)) << name.constData();
+  EXPECT_TRUE(run.IsLeftBehind(sub, own));
   for (const QByteArray& name :
-       {outsideARun, tidy, otherToken, killed + ".txt", killed + "-2", "x" + killed,
-        ".tvx-Copy" + kind, ".tvx-" + kind, killed.chopped(killed.size() - killed.lastIndexOf('-')),
-        QByteArray(".tvx-copy-2024-12"), QByteArray(".tvx-save-5-6"), QByteArray(".tvx-notes"),
-        QByteArray("a.txt")})
-    EXPECT_FALSE(run.IsLeftBehind(name)) << name.constData();
+       {outsideARun, goneBeforeTheEnd, tidy, own, otherToken, killed + ".txt", killed + "-2",
+        "x" + killed, ".tvx-Copy" + kind, ".tvx-" + kind,
+        killed.chopped(killed.size() - killed.lastIndexOf('-')), QByteArray(".tvx-copy-2024-12"),
+        QByteArray(".tvx-save-5-6"), QByteArray(".tvx-notes"), QByteArray("a.txt")})
+    EXPECT_FALSE(run.IsLeftBehind(work, name)) << name.constData();
+  EXPECT_FALSE(run.IsLeftBehind(sub, killed));
+}
+
+// A killed run's record lists its files where it named them: it is kept while any of them is
+// left and goes with the last one removed, also where later runs remove them one by one; after
+// that, the user's files under those names are the user's.
+TEST_F(TemporaryFilesTest, AnEndedRunsRecordGoesWithTheLastFileItLeft) {
+  QByteArray inWork, inSub;
+  {
+    const TkqTemporaryFiles killed(Temp);
+    inWork = TkqTemporaryFiles::Name("copy", WorkFolder.Handle());
+    inSub = TkqTemporaryFiles::Name("save", SubFolder.Handle());
+  }
+  WriteBytes(Work + inWork, "partial");
+  WriteBytes(Work + "sub/" + inSub, "partial");
+  const QStringList killedRecord = Records();
+  ASSERT_EQ(killedRecord.size(), 1);
+  {
+    TkqTemporaryFiles run(Temp);
+    ASSERT_TRUE(run.IsLeftBehind(WorkFolder.Handle(), inWork));
+    EXPECT_TRUE(run.RemoveLeftBehind(WorkFolder.Handle(), inWork));
+    EXPECT_FALSE(QFile::exists(Work + inWork));
+    EXPECT_FALSE(run.IsLeftBehind(WorkFolder.Handle(), inWork));
+  }
+  EXPECT_EQ(Records(), killedRecord);  // the file in "sub/" is still left
+  {
+    TkqTemporaryFiles run(Temp);
+    EXPECT_FALSE(run.IsLeftBehind(WorkFolder.Handle(), inWork));
+    ASSERT_TRUE(run.IsLeftBehind(SubFolder.Handle(), inSub));
+    EXPECT_TRUE(run.RemoveLeftBehind(SubFolder.Handle(), inSub));
+    EXPECT_EQ(Records().size(), 1);  // this run's own
+    EXPECT_FALSE(Records().contains(killedRecord[0]));
+  }
+  WriteBytes(Work + inWork, "the user's copy");
+  WriteBytes(Work + "sub/" + inSub, "the user's copy");
+  const TkqTemporaryFiles run(Temp);
+  EXPECT_FALSE(run.IsLeftBehind(WorkFolder.Handle(), inWork));
+  EXPECT_FALSE(run.IsLeftBehind(SubFolder.Handle(), inSub));
 }
 
 // A record whose lock another holder keeps belongs to a run that is alive: its names are not
@@ -80,36 +156,110 @@ TEST_F(TemporaryFilesTest, ALiveRunsFilesAreNotLeftBehind) {
   ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
   {
     const TkqTemporaryFiles run(Temp);
-    EXPECT_FALSE(run.IsLeftBehind(killed));
+    EXPECT_FALSE(run.IsLeftBehind(WorkFolder.Handle(), killed));
   }
   ::close(held);
   const TkqTemporaryFiles run(Temp);
-  EXPECT_TRUE(run.IsLeftBehind(killed));
+  EXPECT_TRUE(run.IsLeftBehind(WorkFolder.Handle(), killed));
   EXPECT_TRUE(QFile::exists(record));
 }
 
-// The records of ended runs are bounded: the newest are kept, the oldest removed first, and only
-// records, never another file of the folder.
+// The records of ended runs that list files are bounded: the newest are kept, the oldest removed
+// first, and only records, never another file of the folder. A record that lists no file (a run
+// killed between its files) goes at once and keeps no other out.
 TEST_F(TemporaryFilesTest, TheOldestRecordsOfEndedRunsAreRemoved) {
   const int runs = kqEndedRunRecordsKept + 3;
   QList<QByteArray> left;
   for (int i = 0; i < runs; ++i) {
     left << RunLeavingAFile();
-    // Each record a minute older than the next, whatever the clock's steps.
-    for (const QString& name : Records()) {
-      const QByteArray path = QFile::encodeName(Runs() + name);
-      struct stat info {};
-      ASSERT_EQ(::stat(path.constData(), &info), 0);
-      const timespec times[2] = {info.st_atim, {info.st_mtim.tv_sec - 60, info.st_mtim.tv_nsec}};
-      ASSERT_EQ(::utimensat(AT_FDCWD, path.constData(), times, 0), 0);
+    if (i == runs / 2) {
+      ASSERT_TRUE(RunsInChild([&] {
+        new TkqTemporaryFiles(Temp);  // killed: neither its destructor nor any file
+        return true;
+      }));
     }
   }
   QFile::copy(Runs() + Records().value(0), Runs() + "notes.txt");
   const TkqTemporaryFiles run(Temp);
   for (int i = 0; i < runs; ++i)
-    EXPECT_EQ(run.IsLeftBehind(left[i]), i >= runs - kqEndedRunRecordsKept) << i;
+    EXPECT_EQ(run.IsLeftBehind(WorkFolder.Handle(), left[i]), i >= runs - kqEndedRunRecordsKept)
+        << i;
   EXPECT_EQ(Records().size(), kqEndedRunRecordsKept + 2);  // with this run's and the notes
   EXPECT_TRUE(Records().contains("notes.txt"));
+}
+
+// The records' folder is read one record at a time, newest first: under a limit of open files far
+// below the number of records, a start keeps the newest and removes the next ones, as many as a
+// start may; the next start removes the rest, also records that are damaged or list nothing.
+// Records that cannot be read, another user's, a live run's and entries that are no record's file
+// are passed over and stay.
+TEST_F(TemporaryFilesTest, TheRecordsAreReadOneAtATime) {
+  constexpr int kOlder = kqRecordsRemovedPerStart + 20;
+  QList<QByteArray> left(kqEndedRunRecordsKept + kOlder);
+  QStringList records;  // oldest first
+  for (QByteArray& name : left) records << EndedRecord(name);
+  // Named as records were before they told the time: older than all.
+  const auto unnamed = [](char ADigit) { return QString(32, QChar(ADigit)) + ".run"; };
+  WriteBytes(Runs() + unnamed('1'), "process 1\n");
+  WriteBytes(Runs() + unnamed('2'), "");
+  ASSERT_TRUE(QDir().mkpath(Runs() + unnamed('3')));
+  ASSERT_TRUE(QFile::link(Runs() + unnamed('1'), Runs() + unnamed('4')));
+  QStringList stay = {unnamed('3'), unnamed('4'), records.first()};
+  if (::geteuid() == 0) {
+    ASSERT_TRUE(QFile::copy(Runs() + records.last(), Runs() + unnamed('5')));
+    ASSERT_EQ(::chown(QFile::encodeName(Runs() + unnamed('5')).constData(), 4242, 4242), 0);
+    stay << unnamed('5');
+  }
+  if (FilePermissionsHold()) {
+    ASSERT_TRUE(QFile::copy(Runs() + records.last(), Runs() + unnamed('6')));
+    ASSERT_TRUE(QFile::setPermissions(Runs() + unnamed('6'), {}));
+    stay << unnamed('6');
+  }
+  const int live =
+      ::open(QFile::encodeName(Runs() + records.first()).constData(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(live, 0);
+  ASSERT_EQ(::flock(live, LOCK_EX | LOCK_NB), 0);
+
+  EXPECT_TRUE(RunsInChild([&] {
+    // Room for the run's own files and the records it keeps, and a few more.
+    const rlim_t open = rlim_t(QDir("/proc/self/fd").count());
+    const rlimit limit{open + kqEndedRunRecordsKept + 8, open + kqEndedRunRecordsKept + 8};
+    if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) return false;
+    const TkqTemporaryFiles run(Temp);
+    for (qsizetype i = 0; i < left.size(); ++i)
+      if (run.IsLeftBehind(WorkFolder.Handle(), left[i]) != (i >= kOlder)) return false;
+    return run.Recorded();
+  }));
+  for (qsizetype i = 0; i < records.size(); ++i)
+    EXPECT_EQ(Records().contains(records[i]), i < kOlder - kqRecordsRemovedPerStart || i >= kOlder)
+        << i;
+  EXPECT_TRUE(Records().contains(unnamed('1')));
+
+  { const TkqTemporaryFiles run(Temp); }
+  ::close(live);
+  QStringList expected = records.mid(kOlder) + stay;
+  expected.sort();
+  EXPECT_EQ(Records(), expected);
+}
+
+// A start passes over only so many records that it cannot use (here another user's, or ones it
+// may not read); the older ones wait for a later start.
+TEST_F(TemporaryFilesTest, AStartPassesOverBoundedlyManyRecords) {
+  for (const int passedOver : {kqRecordsPassedOverPerStart - 1, kqRecordsPassedOverPerStart}) {
+    SCOPED_TRACE(passedOver);
+    ASSERT_TRUE(QDir(Runs()).removeRecursively());
+    QByteArray older, name;
+    EndedRecord(older);
+    for (int i = 0; i < passedOver; ++i) {
+      const QByteArray record = QFile::encodeName(Runs() + EndedRecord(name));
+      ASSERT_EQ(::geteuid() == 0 ? ::chown(record.constData(), 4242, 4242)
+                                 : ::chmod(record.constData(), 0),
+                0);
+    }
+    const TkqTemporaryFiles run(Temp);
+    EXPECT_EQ(run.IsLeftBehind(WorkFolder.Handle(), older),
+              passedOver < kqRecordsPassedOverPerStart);
+  }
 }
 
 // Neither the temp folder nor its records folder is entered through a link: such a run records
@@ -125,7 +275,8 @@ TEST_F(TemporaryFilesTest, ALinkInPlaceOfTheRecordsFolderIsNeverFollowed) {
     ASSERT_TRUE(QFile::link(target, link));
     const TkqTemporaryFiles run(Temp);
     EXPECT_FALSE(run.Recorded());
-    EXPECT_TRUE(run.IsLeftBehind(TkqTemporaryFiles::Name("copy")));
+    EXPECT_TRUE(run.IsLeftBehind(WorkFolder.Handle(),
+                                 TkqTemporaryFiles::Name("copy", WorkFolder.Handle())));
     EXPECT_TRUE(QDir(outside + "runs").isEmpty());
   }
 }

@@ -3,10 +3,8 @@
 // the name without writing through what stood there, and a file of the program's own is made only
 // where nothing stands and removed only while it is still there. Fixture: a temporary folder.
 
-#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QTemporaryDir>
@@ -15,6 +13,7 @@
 #include <functional>
 
 #include "rtl/RegularFiles.h"
+#include "testutil/ChildProcess.h"
 #include "testutil/OwnFileEntries.h"
 
 namespace {
@@ -94,64 +93,11 @@ TEST_F(RegularFilesWriteTest, AReplacedFileKeepsItsPermissionsAndAFolderIsNotRep
   EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files), QStringList{"kept.ini"});
 }
 
-// Runs ARun in a child process; whether it returned true there.
-bool RunsInChild(const std::function<bool()>& ARun) {
-  const pid_t child = ::fork();
-  if (child == 0) ::_exit(ARun() ? 0 : 1);
-  int status = 0;
-  return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) &&
-         WEXITSTATUS(status) == 0;
-}
-
-// Runs ARun in a child process as the user and group AId, in no other group; whether it returned
-// true there.
-bool RunsAs(uid_t AId, const std::function<bool()>& ARun) {
-  return RunsInChild([&] {
-    return ::setgroups(0, nullptr) == 0 && ::setresgid(AId, AId, AId) == 0 &&
-           ::setresuid(AId, AId, AId) == 0 && ARun();
-  });
-}
-
-// A replaced file keeps its set-user-id and set-group-id bits only with its owner and group: a
-// user who cannot give the new file the old one's owner (another user's file in a folder anyone
-// may write) or group (one the user is not in) gets a file without them. A new file made with
-// another group (its folder's) is given the old one's where it may be.
 TEST_F(RegularFilesWriteTest, SetIdBitsGoAlongOnlyWithTheOwnerAndGroup) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to give a file to another user";
-  constexpr uid_t kOwner = 4242, kUser = 4343;
-  const struct {
-    const char* Name;
-    uid_t ReplacedBy;  // 0: root, who may give the new file any owner
-    uid_t OldOwner, OldGroup;
-    bool FolderGroup;  // new files in the folder take its group, kOwner
-    uid_t NewOwner, NewGroup;
-    mode_t NewMode;
-  } cases[] = {
-      {"the owner given back", 0, kOwner, kOwner, false, kOwner, kOwner, 06755},
-      {"another user's file", kUser, kOwner, kOwner, false, kUser, kUser, 0755},
-      {"a group the user is not in", kUser, kUser, kOwner, false, kUser, kUser, 0755},
-      {"a folder that gives its group", kUser, kUser, kUser, true, kUser, kUser, 06755},
-  };
-  ASSERT_EQ(::chmod(QFile::encodeName(Dir.path()).constData(), 0755), 0);
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.Name);
-    const QString folder = Path(c.Name) + u'/', path = folder + "setid.ini";
-    const QByteArray name = QFile::encodeName(path);
-    ASSERT_TRUE(QDir().mkpath(folder));
-    ASSERT_EQ(::chown(QFile::encodeName(folder).constData(), 0, kOwner), 0);
-    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), c.FolderGroup ? 02777 : 0777), 0);
-    WriteBytes(path, "old");
-    ASSERT_EQ(::chown(name.constData(), c.OldOwner, c.OldGroup), 0);
-    ASSERT_EQ(::chmod(name.constData(), 06755), 0);
-    const auto replace = [&path] { return ReplaceRegularFile(path, "new", false); };
-    EXPECT_TRUE(c.ReplacedBy == 0 ? replace() : RunsAs(c.ReplacedBy, replace));
-    struct stat info {};
-    ASSERT_EQ(::stat(name.constData(), &info), 0);
-    EXPECT_EQ(info.st_uid, c.NewOwner);
-    EXPECT_EQ(info.st_gid, c.NewGroup);
-    EXPECT_EQ(info.st_mode & 07777, c.NewMode);
-    EXPECT_EQ(ReadBytes(path), "new");
-  }
+  ExpectSetIdBitsGoAlongOnlyWithTheOwnerAndGroup(Dir.path() + u'/', [](const QString& APath) {
+    return ReplaceRegularFile(APath, "new", false);
+  });
 }
 
 // ---- Files of the program's own, made where nothing stands -----------------------------------
