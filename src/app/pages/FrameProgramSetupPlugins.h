@@ -26,7 +26,7 @@ class TPluginStoredLibInfo;
 struct TPatternInstanceData;
 class TFrameCommonPlugin;
 class TFramePluginsSetupOptionGrid;
-class TPatternMeta;
+struct TPatternMeta;
 class TkqRichEdit;
 
 class TFrameProgramSetupPlugins : public TFrameCommon {
