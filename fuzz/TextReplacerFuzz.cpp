@@ -3,8 +3,9 @@
 // matches with positions inside the text's UTF-8 bytes and replaces the first. The whole input,
 // taken as a file, gets the same bytes from plain rows on its bytes as from the same rows on its
 // text, wherever the bytes are taken; and when its bytes are the UTF-16 little-endian units of a
-// text with a NUL byte among them, as the program writes its own files, that text is read.
+// text with a line break or blank, as the program writes its own files, that text is read.
 #include <QtEndian>
+#include <algorithm>
 #include <cstdlib>
 
 #include "FuzzSupport.h"
@@ -37,10 +38,8 @@ void PlainRowsOnBytesAndText(const QByteArray& AFile) {
 }
 
 // Whether AText is text as the program's files hold it: no control below U+0020 but tab to
-// carriage return, 0x1A and escape; surrogates in pairs; not led by a character that stands for
-// a signature (U+FEFF, U+FFFE).
+// carriage return, 0x1A and escape; surrogates in pairs.
 bool IsText(const QString& AText) {
-  if (AText.startsWith(QChar(0xFEFF)) || AText.startsWith(QChar(0xFFFE))) return false;
   for (qsizetype i = 0; i < AText.size(); ++i) {
     const char16_t unit = AText[i].unicode();
     if (unit < 0x20 && (unit < 0x09 || unit > 0x0D) && unit != 0x1A && unit != 0x1B) return false;
@@ -53,13 +52,21 @@ bool IsText(const QString& AText) {
   return true;
 }
 
-// AFile, when it is a text's UTF-16 little-endian units with a NUL byte among them, reads as
-// that text.
+// Whether AText holds a tab, line feed, carriage return, space or ideographic space.
+bool HoldsABreakOrBlank(const QString& AText) {
+  return std::any_of(AText.begin(), AText.end(),
+                     [](QChar AUnit) { return QStringView(u"\t\n\r \u3000").contains(AUnit); });
+}
+
+// AFile, when it is a text's UTF-16 little-endian units with a line break or blank among them,
+// reads as that text, unless its bytes begin as a signature does.
 void OwnUtf16TextReadsBack(const QByteArray& AFile) {
-  if (AFile.size() % 2 != 0 || !AFile.contains('\0')) return;
+  if (AFile.size() % 2 != 0) return;
+  for (const char* signature : {"\xEF\xBB\xBF", "\xFF\xFE", "\xFE\xFF"})
+    if (AFile.startsWith(signature)) return;
   QString text(AFile.size() / 2, Qt::Uninitialized);
   qFromLittleEndian<char16_t>(AFile.constData(), text.size(), text.data());
-  if (!IsText(text)) return;
+  if (!IsText(text) || !HoldsABreakOrBlank(text)) return;
   TkqTextEncoding encoding = teUtf8;
   if (TextFromBytes(AFile, encoding) != text || encoding != teUtf16Le) std::abort();
 }

@@ -161,30 +161,38 @@ bool IsSymbolUnit(char16_t AUnit) {
   return AUnit >= 0x2000 && AUnit <= 0x2BFF;
 }
 
-// UTF-16 little-endian without signature, the rule FileLoadText states. A NUL byte is no 8-bit
-// text's, and every line break and blank of UTF-16 text holds one: with it, text when read as
-// UTF-16 is enough. Without it, a text in an alphabet puts its alphabet's own control byte in
-// every high byte; CJK text does not, but its units are ideographs and its bytes no UTF-8. ASCII
-// data read as units, on the other hand, gives CJK ideographs beside alphabet letters where a
-// separator stands in a high byte, and its bytes are UTF-8. With ANulOnly only a NUL counts.
-bool LooksLikeUtf16Le(QByteArrayView bytes, bool ANulOnly) {
+// Blanks and line breaks as whole UTF-16 units: tab, line feed, carriage return, space and the
+// ideographic space.
+bool IsBlankOrBreakUnit(char16_t AUnit) {
+  return AUnit == 0x09 || AUnit == 0x0A || AUnit == 0x0D || AUnit == 0x20 || AUnit == 0x3000;
+}
+
+// UTF-16 little-endian without signature, the rule FileLoadText states. The bytes must read as
+// UTF-16 text, and a NUL alone shows nothing: 8-bit text may hold a stray one. What shows it is a
+// blank or line-break unit, Latin or alphabet units (one below U+0100, and most below U+2000 or
+// no CJK beside them), one word of one alphabet (its control byte in every high byte), or CJK
+// and symbol units alone whose bytes are no UTF-8. Each of these needs a NUL or another control
+// byte that 8-bit text does not hold, so one is looked for first.
+bool LooksLikeUtf16Le(QByteArrayView bytes) {
   if (bytes.isEmpty() || bytes.size() % 2 != 0 || !HoldsNonTextControl(bytes)) return false;
   const auto* data = reinterpret_cast<const uchar*>(bytes.data());
   const qsizetype count = bytes.size() / 2;
   const uchar firstPage = data[1];
-  qsizetype wide = 0;
-  bool nul = false, onePage = true, expectLow = false;
+  qsizetype latin = 0, alphabetic = 0, cjk = 0, wide = 0;
+  bool blank = false, onePage = true, expectLow = false;
   for (qsizetype i = 0; i < count; ++i) {
     const char16_t unit = char16_t(data[2 * i] | data[2 * i + 1] << 8);
     if (IsNonTextControl(unit) || expectLow != QChar::isLowSurrogate(unit)) return false;
     expectLow = QChar::isHighSurrogate(unit);
-    nul = nul || data[2 * i] == 0 || data[2 * i + 1] == 0;
+    blank = blank || IsBlankOrBreakUnit(unit);
+    latin += unit < 0x100;
+    alphabetic += unit < 0x2000;
+    cjk += IsCjkUnit(unit);
     wide += IsCjkUnit(unit) || IsSymbolUnit(unit) || QChar::isSurrogate(unit);
     onePage = onePage && data[2 * i + 1] == firstPage;
   }
   if (expectLow) return false;
-  if (nul) return true;
-  if (ANulOnly) return false;
+  if (blank || (latin > 0 && (2 * alphabetic > count || cjk == 0))) return true;
   if (onePage && firstPage >= 0x03 && firstPage <= 0x1B) return true;
   return wide == count && !BytesAreUtf8(bytes);
 }
@@ -306,14 +314,14 @@ bool TextEncodingOfBytes(QByteArrayView ABytes, TkqTextEncoding& AEncoding) {
   AEncoding = teUtf8;
   if (ABytes.isEmpty()) return true;
   const int bom = BomDetect(ABytes.data(), int(std::min<qsizetype>(ABytes.size(), 4)));
-  if (bom == kBomUtf16Le || (bom == kBomUtf32Le && ABytes.size() == 2))
+  if (bom == kBomUtf8)
+    AEncoding = teUtf8Bom;
+  else if (bom == kBomUtf16Le || (bom == kBomUtf32Le && ABytes.size() == 2))
     AEncoding = teUtf16LeBom;
   else if (bom == kBomUtf16Be)
     AEncoding = teUtf16BeBom;
-  else if (LooksLikeUtf16Le(ABytes, bom == kBomUtf8))  // EF BB BF may begin UTF-16 text
+  else if (LooksLikeUtf16Le(ABytes))
     AEncoding = teUtf16Le;
-  else if (bom == kBomUtf8)
-    AEncoding = teUtf8Bom;
   else if (!BytesAreUtf8(ABytes)) {
     if (!FitsCodePage(ABytes)) return false;
     AEncoding = teCodePage;

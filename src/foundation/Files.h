@@ -48,25 +48,35 @@ QString FileLoadStrUtf8Text(const QString& APath, TFileStreamMode AMode = fmOpen
 using TkqFileLoadTextFallback =
     std::function<void(QString& AResult, const QString& APath, TFileStreamMode AMode)>;
 
-// The text of a file in the encoding its content shows, the first that fits of: a UTF-16
-// signature, UTF-16 little-endian without signature, a UTF-8 signature (signatures dropped,
-// big-endian content converted), strict UTF-8, strict system code page; otherwise AFallback when
-// given, else FileLoadStrUtf8Text. Without a UTF-16 signature the bytes are UTF-16 only when,
-// read so, they are text (an even length, paired surrogates, no unit below U+0020 but tab, line
-// feed, vertical tab, form feed, carriage return, 0x1A and escape) and they show it by
-// - a NUL byte, which no 8-bit or UTF-8 text holds (so it outweighs a UTF-8 signature) and every
-//   UTF-16 text with a blank, a line break or a Latin-1 character does; or
-// - another byte below 0x20 that text does not hold, with every unit in the same 256 code points
-//   of U+0300..U+1BFF (one word of an alphabet: Greek, Cyrillic, Hebrew, ...), or with every
-//   unit CJK (U+2E80..U+9FFF, U+AC00..U+D7AF, U+F900..U+FAFF, U+FE30..U+FE4F, U+FF00..U+FFEF),
-//   a symbol (U+2000..U+2BFF) or half of an emoji and bytes that are no UTF-8.
-// So every such text with a NUL byte that FileSaveStrW writes reads back as written, but for
-// one that begins with U+FEFF (taken for the signature) or U+FFFE (no character). Ambiguous
-// bytes stay: UTF-16 text without a NUL byte reads as 8-bit when it has no other such control
-// byte (CJK without a blank or line break, "日本語") or its bytes are UTF-8 as well ("丁字",
-// 01 4E 57 5B, a control and "NW["); 8-bit data that holds a NUL reads as UTF-16 when it is
-// text so ("ab\0c" as two ideographs). ASCII or UTF-8 with control separators and no NUL stays
-// 8-bit.
+// The text of a file in the encoding its content shows, the first that fits of: a UTF-8
+// signature, a UTF-16 signature (signatures dropped, big-endian content converted), UTF-16
+// little-endian without signature, strict UTF-8, strict system code page; otherwise AFallback
+// when given, else FileLoadStrUtf8Text. Without a signature the bytes are UTF-16 only when, read
+// so, they are text (an even length, paired surrogates, no unit below U+0020 but tab, line feed,
+// vertical tab, form feed, carriage return, 0x1A and escape) and they show it by
+// - a tab, line feed, carriage return, space or ideographic space unit; or
+// - a unit below U+0100 (Latin), with more than half of the units below U+2000 (alphabets) or
+//   none CJK: Latin text, other alphabets with Latin punctuation, Latin with symbols or emoji; or
+// - a NUL or another byte below 0x20 that text does not hold, with every unit in the same 256
+//   code points of U+0300..U+1BFF (one word of an alphabet: Greek, Cyrillic, Hebrew, ...), or
+//   with every unit CJK (U+2E80..U+9FFF, U+AC00..U+D7AF, U+F900..U+FAFF, U+FE30..U+FE4F,
+//   U+FF00..U+FFEF), a symbol (U+2000..U+2BFF) or half of an emoji and bytes that are no UTF-8.
+// A NUL byte alone decides nothing. So every text with a blank or line break that FileSaveStrW
+// writes reads back as written, but for one whose bytes begin as a signature does (U+FEFF,
+// U+FFFE, or U+BBEF before a unit ending in BF: EF BB BF); and 8-bit text with a stray NUL or
+// padded with NULs stays 8-bit ("alice\0ok"; a NUL unit is no text, so UTF-16 text padded with
+// NULs reads as 8-bit too) but for the cases below. Ambiguous bytes stay:
+// - UTF-16 text without a blank or line break reads as 8-bit when it is CJK, kana or symbols
+//   whose bytes hold no control byte ("日本語") or are UTF-8 as well ("丁字" is 01 4E 57 5B, a
+//   control and "NW["); when CJK stands beside Latin characters that are not the most of it
+//   ("第1章"; kana names with a comma, "すし,ねこ"); or when it mixes an alphabet with symbols
+//   and no Latin ("Ω≈∞").
+// - 8-bit text reads as UTF-16 when, read so, it is text and it holds a NUL right after a tab,
+//   line feed, carriage return or space, or right before a "0", at an even offset ("ab\n\0" as
+//   "扡\n"); a NUL at an odd offset, with control bytes at more than half of the odd offsets or
+//   no byte pair that is CJK (short data: "a\0"); or a NUL or another such control byte, no UTF-8
+//   bytes and every pair CJK or a symbol (code-page text: "ni\xF1o\0x" as "楮濱砀").
+// ASCII or UTF-8 with control separators and no NUL stays 8-bit.
 QString FileLoadText(const QString& APath, const TkqFileLoadTextFallback& AFallback = nullptr,
                      TFileStreamMode AMode = fmOpenRead);
 

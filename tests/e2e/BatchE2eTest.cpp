@@ -159,29 +159,50 @@ TEST_F(BatchE2eTest, AUsersFileUnderAPropertyFilesNameSurvivesTheBatch) {
   EXPECT_FALSE(QFileInfo::exists(Data("temp/prop2.val")));
 }
 
-// ASCII data with separators and no NUL, ASCII whose NUL makes its units text, and UTF-16 text
-// without a signature: each file is read in one encoding whether plain rows alone work on its
-// bytes or a regular-expression row on its text.
+// ASCII data with separators and no NUL, 8-bit text with a stray NUL or NUL padding, a UTF-8
+// signature before a NUL, and UTF-16 text without a signature: each file is read in one encoding
+// whether plain rows alone work on its bytes or a regular-expression row on its text. The ".txt"
+// files get alice -> carol and W -> X, the ".dat" files a -> bb.
 TEST_F(BatchE2eTest, TheTextReplacerReadsAFileInOneEncodingWhicheverRowsAreSet) {
-  const QList<std::pair<QString, QByteArray>> files = {
-      {"separators.txt", Bytes("bob\037alice\036")},
-      {"nul.txt", Bytes("alice\0ok")},
-      {"utf-16.txt", Utf16(QStringLiteral("alice 丁字路口。"))}};
-  const QByteArray simple = GridPersisted({"CASE_SENSITIVE", "MATCH", "REPLACE"},
-                                          {{"True", "alice", "carol"}, {"True", "W", "X"}});
+  struct File {
+    QString Name;
+    QByteArray Before, After;
+  };
+  const QList<File> files = {
+      {"separators.txt", Bytes("bob\037alice\036"), Bytes("bob\037carol\036")},
+      {"nul.txt", Bytes("alice\0ok"), Bytes("carol\0ok")},
+      {"padded.txt", Bytes("alice\0\0\0\0\0"), Bytes("carol\0\0\0\0\0")},
+      {"utf-8-nul.txt", QStringLiteral("Grüße alice").toUtf8() + '\0',
+       QStringLiteral("Grüße carol").toUtf8() + '\0'},
+      // EF BB BF ... 0A 00 reads as UTF-16 text too.
+      {"signature-nul.txt",
+       Bytes("\xEF\xBB\xBF"
+             "alice\n\0"),
+       Bytes("\xEF\xBB\xBF"
+             "carol\n\0")},
+      {"utf-16.txt", Utf16(QStringLiteral("alice 丁字路口。")),
+       Utf16(QStringLiteral("carol 丁字路口。"))},
+      {"nul.dat", Bytes("xya\0bc"), Bytes("xybb\0bc")},
+      {"utf-16.dat", Utf16(QStringLiteral("ab cd")), Utf16(QStringLiteral("bbb cd"))}};
+  const QStringList simpleColumns = {"CASE_SENSITIVE", "MATCH", "REPLACE"};
+  const QByteArray names =
+      GridPersisted(simpleColumns, {{"True", "alice", "carol"}, {"True", "W", "X"}});
+  const QByteArray letters = GridPersisted(simpleColumns, {{"True", "a", "bb"}});
   const QByteArray regex = GridPersisted({"MODIFIERS", "MATCH", "REPLACE"}, {{"", "(?!)", ""}});
-  for (const auto& [name, bytes] : files) WriteTree(Input(), "text/" + name, bytes);
+  for (const File& file : files) WriteTree(Input(), "text/" + file.Name, file.Before);
   for (const bool withRegex : {false, true}) {
-    QList<QPair<QString, QByteArray>> props = {{"Simple", simple}};
-    if (withRegex) props.append({"Regex", regex});
+    const auto replacer = [&](const char* AFilter, const QByteArray& ASimple) {
+      QList<QPair<QString, QByteArray>> props = {{"Simple", ASimple}};
+      if (withRegex) props.append({"Regex", regex});
+      return Combination(AFilter, "kestrune_TextReplacer", props);
+    };
     const QString project = WriteFoldersProject(
-        "one-rule.tvx", {Combination("*.txt", "kestrune_TextReplacer", props)}, {}, true);
+        "one-rule.tvx", {replacer("*.txt", names), replacer("*.dat", letters)}, {}, true);
     const RunResult result = Run({":" + project, "-hide"});
     ASSERT_EQ(result.ExitCode, 0) << result.Output.data() << ProgramLog().toStdString();
     SCOPED_TRACE(withRegex ? "with a regular-expression row" : "plain rows alone");
-    EXPECT_EQ(ReadBytes(Work() + "text/separators.txt"), Bytes("bob\037carol\036"));
-    EXPECT_EQ(ReadBytes(Work() + "text/nul.txt"), Bytes("alice\0ok"));  // "污捩e歯"
-    EXPECT_EQ(ReadBytes(Work() + "text/utf-16.txt"), Utf16(QStringLiteral("carol 丁字路口。")));
+    for (const File& file : files)
+      EXPECT_EQ(ReadBytes(Work() + "text/" + file.Name), file.After) << file.Name.toStdString();
   }
 }
 

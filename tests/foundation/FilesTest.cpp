@@ -142,13 +142,16 @@ TEST_F(Files, FileLoadTextDetectsTheEncoding) {
       {"utf-16 cjk, a control far in",
        Utf16Le(QStringLiteral("路口路口路口路口丁字路口路口路口路口")),
        QStringLiteral("路口路口路口路口丁字路口路口路口路口"), teUtf16Le},
-      // A line break's NUL is enough, though every other byte is ASCII.
+      // A line break or blank unit is enough, though every other byte is ASCII.
       {"utf-16 cjk line", Utf16Le(QStringLiteral("你好\r\n")), QStringLiteral("你好\r\n"),
        teUtf16Le},
       {"utf-16 kana line", Utf16Le(QStringLiteral("すし\n")), QStringLiteral("すし\n"), teUtf16Le},
-      // EF BB BF 4E 0A 00: no UTF-8 text holds that NUL.
-      {"utf-16 beginning as a utf-8 signature", Utf16Le(QStringLiteral("믯亿\n")),
-       QStringLiteral("믯亿\n"), teUtf16Le},
+      {"utf-16 kana, a tab", Utf16Le(QStringLiteral("すし\tねこ")), QStringLiteral("すし\tねこ"),
+       teUtf16Le},
+      {"utf-16 kana, an ideographic space", Utf16Le(QStringLiteral("すし\u3000ねこ")),
+       QStringLiteral("すし\u3000ねこ"), teUtf16Le},
+      {"utf-16 latin, a space", Utf16Le(QStringLiteral("ab cd")), QStringLiteral("ab cd"),
+       teUtf16Le},
       // One word in the last page the alphabets take: 13 1B 2E 1B 36 1B.
       {"utf-16 balinese word", Utf16Le(QStringLiteral("ᬓᬮᬶ")), QStringLiteral("ᬓᬮᬶ"), teUtf16Le},
       // Not UTF-16: what is no well-formed UTF-16 text, NUL or not, and 8-bit data with control
@@ -160,7 +163,10 @@ TEST_F(Files, FileLoadTextDetectsTheEncoding) {
       {"unpaired low surrogate", Bytes("\0\336a\0"), Latin1Text("\0\336a\0"), teCodePage},
       {"a nul unit", Bytes("ab\0\0"), Latin1Text("ab\0\0"), teUtf8},
       {"a control unit", Bytes("a\0\001\0"), Latin1Text("a\0\001\0"), teUtf8},
+      // A UTF-8 signature decides before any UTF-16 test: EF BB BF 4E 0A 00 is "믯亿\n" too.
       {"utf-8 signature, a nul unit", Bytes("\357\273\277x\0\0"), Latin1Text("x\0\0"), teUtf8Bom},
+      {"utf-8 signature, a line feed unit", Utf16Le(QStringLiteral("믯亿\n")), Latin1Text("N\n\0"),
+       teUtf8Bom},
       {"ascii with separators", Bytes("bob\037alice\036"), Latin1Text("bob\037alice\036"), teUtf8},
       {"ascii with separators shifted", Bytes("xbob\037alice\036x"),
        Latin1Text("xbob\037alice\036x"), teUtf8},
@@ -170,11 +176,32 @@ TEST_F(Files, FileLoadTextDetectsTheEncoding) {
       {"ascii with start of heading", Bytes("\001NW["), Latin1Text("\001NW["), teUtf8},
       {"utf-8 with separators", QStringLiteral("café\037thé\036").toUtf8(),
        QStringLiteral("café\037thé\036"), teUtf8},
-      // 8-bit data with a NUL whose units are text: UTF-16 wins, as it holds for the program's own
-      // files.
-      {"ascii with a nul in a low byte", Bytes("ab\0c"), QStringLiteral("扡挀"), teUtf16Le},
-      {"ascii with a nul in a high byte", Bytes("a\0bc"), QStringLiteral("a换"), teUtf16Le},
-      {"ascii text with a nul", Bytes("hello\0world!"), QStringLiteral("敨汬o潷汲Ⅴ"), teUtf16Le},
+      // A stray NUL leaves 8-bit text 8-bit, though its units are text ("污捩e歯", "祸a换").
+      {"ascii with a nul in a low byte", Bytes("ab\0c"), Latin1Text("ab\0c"), teUtf8},
+      {"ascii with a nul in a high byte", Bytes("a\0bc"), Latin1Text("a\0bc"), teUtf8},
+      {"ascii text with a nul", Bytes("hello\0world!"), Latin1Text("hello\0world!"), teUtf8},
+      {"ascii word with a nul", Bytes("alice\0ok"), Latin1Text("alice\0ok"), teUtf8},
+      {"ascii, a nul after a letter", Bytes("xya\0bc"), Latin1Text("xya\0bc"), teUtf8},
+      {"utf-8 with a trailing nul", QStringLiteral("Grüße alice").toUtf8() + '\0',
+       QStringLiteral("Grüße alice") + QChar(0), teUtf8},
+      {"cp1252 with a trailing nul", Bytes("ni\361o!\0"), Latin1Text("ni\361o!\0"), teCodePage},
+      // Padded with NULs: a NUL unit is no text, UTF-16 text padded so included.
+      {"ascii padded with a nul", Bytes("abc\0"), Latin1Text("abc\0"), teUtf8},
+      {"ascii padded with nuls", Bytes("abcdef\0\0\0\0"), Latin1Text("abcdef\0\0\0\0"), teUtf8},
+      {"utf-16 padded with nuls", Utf16Le(QStringLiteral("ab")) + Bytes("\0\0"),
+       Latin1Text("a\0b\0\0\0"), teUtf8},
+      // What stays ambiguous. 8-bit text with a NUL that makes a line break or blank unit, or code-
+      // page text whose pairs are all CJK, reads as UTF-16; UTF-16 without a blank or line break
+      // reads as 8-bit where CJK stands beside Latin, or symbols beside a letter that is not.
+      {"ascii, a nul after a line feed", Bytes("ab\n\0"), QStringLiteral("扡\n"), teUtf16Le},
+      {"ascii, a nul before a zero", Bytes("ab\0\060"), QStringLiteral("扡\u3000"), teUtf16Le},
+      {"cp1252, a nul in cjk pairs", Bytes("ni\361o\0x"), QStringLiteral("楮濱砀"), teUtf16Le},
+      {"utf-16 kana names, a comma", Utf16Le(QStringLiteral("すし,ねこ")),
+       Latin1Text("Y0W0,\0m0S0"), teUtf8},
+      {"utf-16 cjk and a digit", Utf16Le(QStringLiteral("第1章")), Latin1Text(",{1\0\340z"),
+       teCodePage},
+      {"utf-16 symbols and a greek letter", Utf16Le(QStringLiteral("Ω≈∞")),
+       Latin1Text("\251\003H\"\036\""), teCodePage},
       // Units whose bytes are text controls (tab, line feeds, carriage return, 0x1A, escape).
       {"cjk units of text controls", Utf16Le(QStringLiteral("三上下不帚丛说三上下")),
        QStringLiteral("\tN\nN\vN\rN\x1A^\x1BNô‹\tN\nN\vN"), teCodePage},
@@ -208,9 +235,10 @@ TEST_F(Files, OwnUtf16OutputReadsBack) {
   }
 }
 
-// Random texts of 1 to 12 units of one script or of several and a line break somewhere, as
-// FileSaveStrW writes them: each reads back as UTF-16, as written. Seeded, so a failure repeats.
-TEST_F(Files, ShortUtf16TextsWithALineBreakReadBack) {
+// Random texts of 1 to 12 units of one script or of several and a line break or blank somewhere,
+// as FileSaveStrW writes them: each reads back as UTF-16, as written. Seeded, so a failure
+// repeats.
+TEST_F(Files, ShortUtf16TextsWithALineBreakOrBlankReadBack) {
   struct Script {
     char32_t First, Last;
   };
@@ -225,6 +253,7 @@ TEST_F(Files, ShortUtf16TextsWithALineBreakReadBack) {
       {0x2000, 0x2BFF},    // punctuation and symbols
       {0x1F300, 0x1FAFF},  // emoji, two units each
   };
+  const QString separators[] = {"\n", "\r\n", "\t", " ", "\u3000"};
   constexpr int kScripts = std::size(scripts), kEmoji = kScripts - 1;
   constexpr int kTexts = 10000;
   std::mt19937 random(1113);
@@ -244,7 +273,7 @@ TEST_F(Files, ShortUtf16TextsWithALineBreakReadBack) {
     }
     qsizetype at = below(int(text.size()) + 1);
     if (at < text.size() && text[at].isLowSurrogate()) --at;  // not inside a pair
-    text.insert(at, below(2) ? QStringLiteral("\n") : QStringLiteral("\r\n"));
+    text.insert(at, separators[below(std::size(separators))]);
     TkqTextEncoding encoding = teUtf8;
     QFile::remove(path);  // a new file, not one cut short: that may wait for the disk
     ASSERT_TRUE(FileSaveStrW(path, text));

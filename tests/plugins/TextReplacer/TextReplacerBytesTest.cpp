@@ -84,6 +84,15 @@ INSTANTIATE_TEST_SUITE_P(
                   {{true, "aa", "a"}, {true, "ab", "ba"}, {true, "x", ""}},
                   "aaaab xx aaab",
                   true},
+        // A stray NUL leaves 8-bit text to the bytes.
+        BytesCase{"StrayNul", {{true, "a", "bb"}}, QByteArray("xya\0bc", 6), true},
+        BytesCase{"StrayNulBeyondAscii",
+                  {{true, "alice", "carol"}},
+                  QByteArray("Gr\xC3\xBC\xC3\x9F"
+                             "e alice\0",
+                             14),
+                  true},
+        BytesCase{"SignatureThenNul", {{true, "N", "M"}}, QByteArray("\xEF\xBB\xBFN\n\0", 6), true},
         BytesCase{"ReplacedByItself", {{true, "a", "a"}}, "banana", true},
         BytesCase{"EmptyMatchReplacesNothing", {{true, "", "x"}}, "abc", true},
         BytesCase{"NothingMatches", {{false, "zz", "y"}}, "abc", true},

@@ -254,6 +254,7 @@ TEST_P(TextReplacerOneEncodingTest, PlainRowsWriteTheSameBytesWithARegularExpres
 const TRows kAliceToCarol = {{"True", "alice", "carol"}};
 const TRows kWToX = {{"True", "W", "X"}};
 const TRows kCjkRows = {{"True", "你好", "再见"}, {"True", "すし", "ねこ"}};
+const TRows kAToBb = {{"True", "a", "bb"}};
 
 INSTANTIATE_TEST_SUITE_P(
     Files, TextReplacerOneEncodingTest,
@@ -264,8 +265,19 @@ INSTANTIATE_TEST_SUITE_P(
                         Bytes("bob\037carol\036")},
         OneEncodingCase{"AsciiWithSeparatorsShifted", kAliceToCarol, Bytes("xbob\037alice\036x"),
                         Bytes("xbob\037carol\036x")},
-        // With a NUL its units are text, as the program's own UTF-16 files are: "污捩e歯".
-        OneEncodingCase{"AsciiWithANul", kAliceToCarol, Bytes("alice\0ok"), Bytes("alice\0ok")},
+        // A stray NUL or NUL padding leaves 8-bit text 8-bit, though its units are text: "污捩e歯",
+        // "祸a换".
+        OneEncodingCase{"AsciiWithANul", kAliceToCarol, Bytes("alice\0ok"), Bytes("carol\0ok")},
+        OneEncodingCase{"AsciiWithANulAfterALetter", kAToBb, Bytes("xya\0bc"), Bytes("xybb\0bc")},
+        OneEncodingCase{"AsciiPaddedWithNuls", kAliceToCarol, Bytes("alice\0\0\0\0\0"),
+                        Bytes("carol\0\0\0\0\0")},
+        OneEncodingCase{"Utf8WithANul", kAliceToCarol, Utf8("Grüße alice") + '\0',
+                        Utf8("Grüße carol") + '\0'},
+        // A signature decides before the NUL: EF BB BF 4E 0A 00 is "믯亿\n" in UTF-16 too.
+        OneEncodingCase{"Utf8SignatureBeforeANul",
+                        {{"True", "N", "M"}},
+                        Bytes("\xEF\xBB\xBFN\n\0"),
+                        Bytes("\xEF\xBB\xBFM\n\0")},
         // CJK units of ASCII bytes: no text tells them from ASCII with a separator.
         OneEncodingCase{"CjkUnitsOfAsciiBytes", kWToX, Bytes("\001NW["), Bytes("\001NX[")},
         OneEncodingCase{"Utf8", kAliceToCarol, Utf8("Zoë alice"), Utf8("Zoë carol")},
@@ -284,6 +296,8 @@ INSTANTIATE_TEST_SUITE_P(
                         Utf16(QStringLiteral("ねこ\n"))},
         OneEncodingCase{"Utf16LeKanaLineWithAByteOfW", kWToX, Utf16(QStringLiteral("すし\n")),
                         Utf16(QStringLiteral("すし\n"))},
+        OneEncodingCase{"Utf16LeLatinWithABlank", kAToBb, Utf16(QStringLiteral("ab cd")),
+                        Utf16(QStringLiteral("bbb cd"))},
         // "字" is 57 5B: its W byte stays.
         OneEncodingCase{"Utf16LeCjk", kWToX, Utf16(QStringLiteral("丁字路口。")),
                         Utf16(QStringLiteral("丁字路口。"))},
