@@ -44,6 +44,14 @@ QString Unassigned(const QString& ACaller, const QString& AFunction) {
       .arg(ACaller, AFunction);
 }
 
+// What an open callback raises on a thread that is not its phase's.
+QString NotItsThread(const QString& AReason) {
+  return QStringLiteral("EkqValueOutOfValidRangeError:") + AReason;
+}
+const QString NoWorkPathHere = QStringLiteral(
+    "No path is worked on in this thread: a path's plugin and input path are known only in the "
+    "thread of its PluginWorkPath call");
+
 // Built-ins that call a callback where it is closed.
 class TPluginInternal_DefaultsTooEarly : public TPluginInternal_TestBuiltin {
  public:
@@ -143,27 +151,27 @@ TEST_F(CallbackTest, ASharedObjectsCallOutsideItsPhaseFailsTheEntryPointThatMade
   probe->SP_SetupWorkStart();
   probe->SP_SetupWorkStart();
   // Another thread of the host that calls the plug-in meanwhile (the editing phase's, say) is not
-  // one the batch calls it in: its request is refused the same way and queues nothing.
+  // one the batch calls it in: its request is refused, saying so, and queues nothing.
   std::thread([&] {
     EXPECT_EQ(MessageOf([&] { probe->SP_SetupWorkStart(); }),
-              Unassigned(QStringLiteral("Plugin (external)"),
-                         QStringLiteral("ExeRequestAddPathToBatch")));
+              NotItsThread("No batch call of a plugin runs in this thread: "
+                           "\"ExeRequestAddPathToBatch\" serves only the threads the program "
+                           "calls the plugin in during a batch"));
   }).join();
   EXPECT_EQ(run.TakeRequestedPaths(), QStringList(2, root));
   probe->UnloadPlugin();
 }
 
 // While a plug-in declares its properties, only the thread that set it up may declare: a
-// declaration from another thread is refused and declares nothing.
+// declaration from another thread is refused, saying why, and declares nothing.
 TEST_F(CallbackTest, DeclarationsCountOnlyFromTheSetUpThread) {
   auto record = BuiltIn<TPluginInternal_DeclaresFromAThread>("FromAThread");
   ASSERT_TRUE(record->SP_SetupInit()) << ProgramLogText().toStdString();
   ASSERT_EQ(record->Properties().size(), 1u);
   EXPECT_EQ(record->Properties()[0]->PropName(), QStringLiteral("Own"));
   EXPECT_EQ(TPluginInternal_DeclaresFromAThread::OtherThreadTold(),
-            Unassigned(QStringLiteral("Plugin (internal): \"%1\"").arg(record->PluginPathName()),
-                       QStringLiteral("ExeMakePropName"))
-                .mid(QStringLiteral("Exception:").size()));
+            QStringLiteral("No plugin is set up in this thread: \"ExeMakePropName\" serves only "
+                           "the thread that sets the plugin up"));
 }
 
 TEST_F(CallbackTest, AnUnknownPropertyKindFailsOnlyThatPlugin) {
@@ -405,10 +413,7 @@ TEST_F(BatchCallbackTest, AReportForAPathCanComeAfterItsCallFromAnotherThread) {
   std::thread([&] { LogWorkPathErrorOf(origin, QStringLiteral("disk full"), QString()); }).join();
   ASSERT_EQ(BatchLog.size(), 2);
   EXPECT_EQ(BatchLog[1], BatchLog[0]);
-  EXPECT_EQ(MessageOf([] { CurrentWorkPathOrigin(); }),
-            QStringLiteral("EkqValueOutOfValidRangeError:No path is worked on in this thread: a "
-                           "path's plugin and input path are known only in the thread of its "
-                           "PluginWorkPath call"));
+  EXPECT_EQ(MessageOf([] { CurrentWorkPathOrigin(); }), NotItsThread(NoWorkPathHere));
 }
 
 TEST(WorkPathReportTextTest, WritesControlCharactersOutAndCutsLongTexts) {
@@ -482,14 +487,16 @@ TEST_F(BatchCallbackTest, ACallsReportsAreBoundedInNumber) {
                                             "at most 100.\r\n"));
 }
 
-// A report outside a worker's call (from the engine's thread in a work start, say) is refused as
-// a closed callback is, by name, and writes nothing.
-TEST_F(BatchCallbackTest, AReportOutsideAWorkerOrWhileClosedIsRefusedByName) {
-  const QString refused =
-      Unassigned(QStringLiteral("Plugin (external)"), QStringLiteral("ExeHandleWorkPathErrorMsg"));
-  EXPECT_EQ(MessageOf([] { ExeHandleWorkPathErrorMsg("unregistered", ""); }), refused);
+// A report outside a worker's call (from the engine's thread in a work start, say) is refused:
+// while the batch callbacks are open, because no path is worked on there; once they are closed,
+// as a closed callback is, by name. Either writes nothing.
+TEST_F(BatchCallbackTest, AReportOutsideAWorkerOrWhileClosedIsRefusedWithItsReason) {
+  EXPECT_EQ(MessageOf([] { ExeHandleWorkPathErrorMsg("unregistered", ""); }),
+            NotItsThread(NoWorkPathHere));
   SetExeBatchHandlersAssigned(false);
-  EXPECT_EQ(MessageOf([] { ExeHandleWorkPathErrorMsgW("closed", ""); }), refused);
+  EXPECT_EQ(
+      MessageOf([] { ExeHandleWorkPathErrorMsgW("closed", ""); }),
+      Unassigned(QStringLiteral("Plugin (external)"), QStringLiteral("ExeHandleWorkPathErrorMsg")));
   EXPECT_TRUE(BatchLog.isEmpty());
 }
 
@@ -597,9 +604,8 @@ TEST_F(BatchCallbackTest, ASharedObjectReportsFromItsWorkerThread) {
                      "    * Error message: \"The example plug-in reports every error.txt.\".")));
 
   // Unregistered, the report fails the entry point once it has returned.
-  EXPECT_EQ(
-      MessageOf([&] { work(QStringLiteral("/batch/error.txt")); }),
-      Unassigned(QStringLiteral("Plugin (external)"), QStringLiteral("ExeHandleWorkPathErrorMsg")));
+  EXPECT_EQ(MessageOf([&] { work(QStringLiteral("/batch/error.txt")); }),
+            NotItsThread(NoWorkPathHere));
   EXPECT_EQ(BatchLog.size(), 1);
   noop->SP_SetupWorkEnd();
   noop->UnloadPlugin();
