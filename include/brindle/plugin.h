@@ -75,9 +75,12 @@
 // serves that entry point's own requests (see entry 13). A callback called from any other thread,
 // such as one the plug-in started itself, has no effect and nothing fails: the host writes a line
 // naming the plug-in's file and the callback to the program log and, while a batch runs, to the
-// batch log. It writes at most 10 such lines per plug-in and batch (and per discovery), then, at
-// the end of the batch's combinations, one line with the number of calls it left out. Once a
-// thread of a plug-in's own has called the host, the host never unloads that plug-in again,
+// batch log. The calling code names the plug-in: a call made from code in no loaded plug-in's
+// file, as from a thread started right on a callback (whose caller is the C library), is of a
+// thread of no plug-in, and is never served. The host writes at most 10 such lines per plug-in
+// and batch (and per discovery), and 10 of no plug-in, then, at the end of the batch's
+// combinations, one line with the number of calls it left out. Once a thread of a plug-in's own
+// has called the host from the plug-in's code, the host never unloads that plug-in again,
 // whatever its loading scheme, so that thread's code stays in place; a thread that has not called
 // yet has no such guarantee. End every thread you start before the entry point that started it
 // returns.

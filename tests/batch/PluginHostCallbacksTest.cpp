@@ -14,6 +14,7 @@
 #include "batch/PluginHostCallbacks.h"
 #include "batch/PluginStoredLibInfoExternal.h"
 #include "batch/PluginStoredLibInfoInternal.h"
+#include "batch/PluginStrayCalls.h"
 #include "batch/SharedLibrary.h"
 #include "batch/TestPluginPaths.h"
 #include "foundation/Errors.h"
@@ -514,28 +515,46 @@ const char16_t* Wide(const QString& AText) {
   return reinterpret_cast<const char16_t*>(AText.utf16());
 }
 
-// A thread the plug-in starts in its work on a path, and waits for, asks for that path: the
-// request is queued as the work's own would be. From then on the plug-in stays in memory, as
-// that thread might still run.
+// A thread the plug-in starts in its work on a path, and waits for, asks for that path. Started
+// on the plug-in's own code, it is the plug-in's: the request is queued as the work's own would
+// be, and from then on the plug-in stays in memory, as that thread might still run. Started right
+// on the callback, the code that calls is the C library's: a thread of no plug-in, whose request
+// has no effect and leaves a line naming no library.
 TEST_F(BatchCallbackTest, ASharedObjectsOwnThreadAsksForPathsWhileItsWorkRuns) {
-  ScopedEnv mode("BRINDLE_PROBE_MODE", "thread-request");
-  auto probe = External(ProbeThreadsPath);
-  probe->LoadPlugin();
-  probe->SP_SetupWorkStart();
   const QString path = Root + "a.txt";
-  std::thread([&] {
-    Register(*probe, path);
-    TSafePathLengthArr buffer = {};
-    const TPluginPassedReadInProps readIn = {Wide(path)};
-    TPluginPassedWriteOutProps writeOut = {&buffer, 0, 0, 0};
-    probe->NP_WorkPath(&readIn, &writeOut);
-    Unregister();
-  }).join();
-  EXPECT_EQ(Run->TakeRequestedPaths(), QStringList{path});
-  EXPECT_TRUE(BatchLog.isEmpty()) << BatchLog.join(u'\n').toStdString();
-  probe->SP_SetupWorkEnd();
-  probe->UnloadPlugin();
-  ASSERT_FALSE(probe->IsPluginLoaded());
+  const struct {
+    const char* Mode;
+    QStringList Queued;
+    QStringList Logged;
+  } cases[] = {
+      {"thread-request", {path}, {}},
+      {"callback-thread",
+       {},
+       {"  Called \"ExeRequestAddPathToBatch\" from a thread of no plugin (the calling code lies "
+        "in no plugin's file); the call had no effect.\r\n"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Mode);
+    ScopedEnv mode("BRINDLE_PROBE_MODE", c.Mode);
+    StartPluginStrayCallCount();
+    BatchLog.clear();
+    auto probe = External(ProbeThreadsPath);
+    probe->LoadPlugin();
+    probe->SP_SetupWorkStart();
+    std::thread([&] {
+      Register(*probe, path);
+      TSafePathLengthArr buffer = {};
+      const TPluginPassedReadInProps readIn = {Wide(path)};
+      TPluginPassedWriteOutProps writeOut = {&buffer, 0, 0, 0};
+      probe->NP_WorkPath(&readIn, &writeOut);
+      Unregister();
+    }).join();
+    EXPECT_EQ(Run->TakeRequestedPaths(), c.Queued);
+    EXPECT_EQ(BatchLog, c.Logged);
+    probe->SP_SetupWorkEnd();
+    probe->UnloadPlugin();
+    ASSERT_FALSE(probe->IsPluginLoaded());
+  }
   void* kept = dlopen(QFile::encodeName(ProbeThreadsPath).constData(), RTLD_NOW | RTLD_NOLOAD);
   EXPECT_NE(kept, nullptr);
   if (kept) dlclose(kept);

@@ -183,6 +183,18 @@ TEST_F(PluginFaultsE2eTest, ACallbackFromAPluginsOwnThreadIsLogged) {
   EXPECT_TRUE(ProgramLog().contains(QString(stray("ExeMakePropName")).mid(2)))
       << ProgramLog().toStdString();
   EXPECT_TRUE(BatchLog().contains("  Batch items done: 1.")) << BatchLog().toStdString();
+
+  result = RunHostile(Project({Combination("*.txt", "brindle_test_hostile"),
+                               Combination("*.txt", "kestrune_NoOp")}),
+                      "callback-thread");
+  EXPECT_EQ(result.ExitCode, 0) << result.Output.data();
+  EXPECT_TRUE(
+      BatchLog().contains("  Called \"ExeRequestAddPathToBatch\" from a thread of no "
+                          "plugin (the calling code lies in no plugin's file); the call "
+                          "had no effect.\r\n"))
+      << BatchLog().toStdString();
+  EXPECT_FALSE(BatchLog().contains("libc")) << BatchLog().toStdString();
+  EXPECT_TRUE(BatchLog().contains("  Batch items done: 2.")) << BatchLog().toStdString();
 }
 
 // A thread of the plug-in's own, started in its first work call, asks the host for that path and
