@@ -458,7 +458,8 @@ TEST_F(BatchCallbackTest, ALongReportIsReadOnlyAsFarAsItIsKept) {
 }
 
 // One plug-in call writes at most kqWorkPathReportsMax reports, then one line for the rest;
-// the refused requests count too. A scope inside another counts its own.
+// the refused requests count too. A scope inside another counts its own. A scope whose reports
+// the bound took whole says nothing more.
 TEST_F(BatchCallbackTest, ACallsReportsAreBoundedInNumber) {
   TPluginStoredLibInfo& lib = LoadTestBuiltin();
   Register(lib, Root + "a.txt");
@@ -474,18 +475,23 @@ TEST_F(BatchCallbackTest, ACallsReportsAreBoundedInNumber) {
     ExeHandleWorkPathErrorMsg("e", "");
     ExeRequestAddPathToBatch(QStringLiteral("/outside/y.txt"));
   }
+  {
+    const TPluginReportScope whole(QStringLiteral("/plugins/p.so"), QString());
+    for (int i = 0; i < kqWorkPathReportsMax; ++i) ExeHandleWorkPathErrorMsg("g", "");
+  }
   Unregister();
-  ASSERT_EQ(BatchLog.size(), 2 * kqWorkPathReportsMax + 2);
+  ASSERT_EQ(BatchLog.size(), 3 * kqWorkPathReportsMax + 2);
   EXPECT_EQ(BatchLog.filter("Error message: \"f\"").size(), kqWorkPathReportsMax);
   EXPECT_EQ(BatchLog.filter("Error message: \"e\"").size(), kqWorkPathReportsMax);
+  EXPECT_EQ(BatchLog.filter("Error message: \"g\"").size(), kqWorkPathReportsMax);
   EXPECT_EQ(
       BatchLog[2 * kqWorkPathReportsMax - 1],
       QStringLiteral("  Plugin path: \"/plugins/p.so\".\r\n  Work path: \"/batch/a\\r.txt\".\r\n"
                      "  2 more report(s) were left out: a call of a plugin writes at most "
                      "100.\r\n"));
-  EXPECT_EQ(BatchLog.last(), QStringLiteral("  Plugin path: \"/plugins/p.so\".\r\n  1 more "
-                                            "report(s) were left out: a call of a plugin writes "
-                                            "at most 100.\r\n"));
+  EXPECT_EQ(BatchLog[2 * kqWorkPathReportsMax + 1],
+            QStringLiteral("  Plugin path: \"/plugins/p.so\".\r\n  1 more report(s) were left "
+                           "out: a call of a plugin writes at most 100.\r\n"));
 }
 
 // A report outside a worker's call (from the engine's thread in a work start, say) is refused:
