@@ -56,10 +56,11 @@
 // which it is open (on a thread the host calls the plug-in in for another phase included),
 // naming a property that was not declared (a NULL name included), or given a negative count or
 // index, has no effect; the host keeps the error and fails the entry point that made the call
-// once it returns. A plug-in that fails discovery or the defaults phase is left out, with a line
-// on standard error and in the program log; so is one whose defaults do not read back (a count
-// that promises more items than follow); the other plug-ins and every project that does not use
-// it run as before. A failed entry point of a
+// once it returns. The error says why: the callback is closed, or, open, it does not serve the
+// calling thread (no path is worked on there, say). A plug-in that fails discovery or the
+// defaults phase is left out, with a line on standard error and in the program log; so is one
+// whose defaults do not read back (a count that promises more items than follow); the other
+// plug-ins and every project that does not use it run as before. A failed entry point of a
 // batch is named with its plug-in in the batch log, and stored property values that cannot be
 // read halt the batch with a line that names the plug-in, the combination's filter and the
 // property. A plug-in that crashes the process ends it in any phase: the host names the
@@ -74,9 +75,12 @@
 // serves that entry point's own requests (see entry 13). A callback called from any other thread,
 // such as one the plug-in started itself, has no effect and nothing fails: the host writes a line
 // naming the plug-in's file and the callback to the program log and, while a batch runs, to the
-// batch log. It writes at most 10 such lines per plug-in and batch (and per discovery), then, at
-// the end of the batch's combinations, one line with the number of calls it left out. Once a
-// thread of a plug-in's own has called the host, the host never unloads that plug-in again,
+// batch log. The calling code names the plug-in: a call made from code in no loaded plug-in's
+// file, as from a thread started right on a callback (whose caller is the C library), is of a
+// thread of no plug-in, and is never served. The host writes at most 10 such lines per plug-in
+// and batch (and per discovery), and 10 of no plug-in, then, at the end of the batch's
+// combinations, one line with the number of calls it left out. Once a thread of a plug-in's own
+// has called the host from the plug-in's code, the host never unloads that plug-in again,
 // whatever its loading scheme, so that thread's code stays in place; a thread that has not called
 // yet has no such guarantee. End every thread you start before the entry point that started it
 // returns.
@@ -375,7 +379,8 @@ typedef void TProcExeSetPropDefaultFileValue(const char* PropName, const char16_
 
 // Entries 11 to 13 are the batch callbacks. Open from the first PluginSetupWorkStart of a batch
 // to the return of its last PluginSetupWorkEnd, on the threads each names; closed in every other
-// phase and on every other thread (the editing phase's, which may run meanwhile, included).
+// phase. Meanwhile, a call on any other thread the host calls the plug-in in (the editing
+// phase's, which may run meanwhile, included) is refused with the reason, as under "Errors".
 
 // Entry 11. Reports a problem with the path being worked on: the host writes the plug-in's path,
 // the path, ErrorMsg and AdviceMsg to the batch log. The batch goes on and the path stays in it.
@@ -388,7 +393,8 @@ typedef void TProcExeSetPropDefaultFileValue(const char* PropName, const char16_
 // count too); the others are counted, and one line says how many were left out.
 // [worker-thread] Only from inside PluginWorkPath, on the thread of that call: the host finds the
 // path through the calling thread. Called from another entry point (PluginSetupWorkStart, say),
-// it fails that one as a closed callback does, and the batch log names both.
+// it fails that one, and the batch log names both and says that no path is worked on in that
+// thread; while closed, it fails as a closed callback does.
 typedef void TProcExeHandleWorkPathErrorMsg(const char* ErrorMsg, const char* AdviceMsg);
 
 // Entry 12. The same with wide texts, which keep every character (within the bounds above).

@@ -14,6 +14,9 @@ std::atomic<int> CallsRunning{0};
 std::atomic<int> RequestsServed{0};
 // The plug-in of the calls running; written by each call before it counts itself.
 std::atomic<const TPluginStoredLibInfo*> CallsPlugin{nullptr};
+// The plug-in a request of its own thread is served for, on that thread: it stays sure while the
+// last call ends meanwhile.
+thread_local const TPluginStoredLibInfo* ServedPlugin = nullptr;
 
 }  // namespace
 
@@ -32,6 +35,7 @@ TPluginBatchCall::~TPluginBatchCall() {
 }
 
 const TPluginStoredLibInfo* PluginOfBatchCall() {
+  if (const TPluginStoredLibInfo* served = ServedPlugin) return served;
   return CallsRunning.load() > 0 ? CallsPlugin.load() : nullptr;
 }
 
@@ -39,7 +43,9 @@ bool ServePluginOwnThreadCall(const void* ACaller,
                               const std::function<void(const TPluginStoredLibInfo&)>& AServe) {
   RequestsServed.fetch_add(1);
   struct TServed {
+    const TPluginStoredLibInfo* const Outer = ServedPlugin;
     ~TServed() {
+      ServedPlugin = Outer;
       RequestsServed.fetch_sub(1);
       RequestsServed.notify_all();
     }
@@ -47,6 +53,7 @@ bool ServePluginOwnThreadCall(const void* ACaller,
   if (CallsRunning.load() == 0) return false;
   const TPluginStoredLibInfo* lib = CallsPlugin.load();
   if (!lib || !lib->HoldsCode(ACaller)) return false;
+  ServedPlugin = lib;
   AServe(*lib);
   return true;
 }

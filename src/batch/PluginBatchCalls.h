@@ -23,7 +23,8 @@ class TPluginBatchCall {
 };
 
 // The plug-in whose batch calls run; nullptr when none runs. Sure only on a thread that runs
-// such a call or is served by ServePluginOwnThreadCall.
+// such a call, or that ServePluginOwnThreadCall serves: there it is the plug-in served, also once
+// the last call has begun to end.
 const TPluginStoredLibInfo* PluginOfBatchCall();
 
 // Runs AServe, with the plug-in, for a callback that the code at ACaller made on a thread that

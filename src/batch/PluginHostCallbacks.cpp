@@ -135,9 +135,29 @@ bool OnItsPhasesThread(TPluginExeHandler AHandler) {
   return WorkerRegistration().has_value();
 }
 
+const char kNoWorkPathHere[] =
+    "No path is worked on in this thread: a path's plugin and input path are known only in the "
+    "thread of its PluginWorkPath call";
+
+// Why AHandler, open, refuses the calling thread, which is none of its phase's.
+QString WrongThreadReason(TPluginExeHandler AHandler) {
+  if (AHandler == pehHandleWorkPathErrorMsg) return QLatin1String(kNoWorkPathHere);
+  if (AHandler == pehRequestAddPathToBatch)
+    return QStringLiteral(
+               "No batch call of a plugin runs in this thread: \"%1\" serves only the "
+               "threads the program calls the plugin in during a batch")
+        .arg(HandlerName(AHandler));
+  return QStringLiteral(
+             "No plugin is set up in this thread: \"%1\" serves only the thread that "
+             "sets the plugin up")
+      .arg(HandlerName(AHandler));
+}
+
+// A closed callback raises RaiseExeHandlerUnassigned; an open one called on a thread that is not
+// its phase's, EkqValueOutOfValidRangeError with the reason.
 void RequireAssigned(TPluginExeHandler AHandler) {
-  if (!IsExeHandlerAssigned(AHandler) || !OnItsPhasesThread(AHandler))
-    RaiseExeHandlerUnassigned(HandlerName(AHandler));
+  if (!IsExeHandlerAssigned(AHandler)) RaiseExeHandlerUnassigned(HandlerName(AHandler));
+  if (!OnItsPhasesThread(AHandler)) throw EkqValueOutOfValidRangeError(WrongThreadReason(AHandler));
 }
 
 // The plug-in an open set-up callback works on.
@@ -338,10 +358,7 @@ void LogWorkPathError(const QString& AErrorMsg, const QString& AAdviceMsg) {
 
 TWorkPathOrigin CurrentWorkPathOrigin() {
   std::optional<TWorkPathOrigin> origin = WorkerRegistration();
-  if (!origin)
-    throw EkqValueOutOfValidRangeError(
-        QStringLiteral("No path is worked on in this thread: a path's plugin and input path are "
-                       "known only in the thread of its PluginWorkPath call"));
+  if (!origin) throw EkqValueOutOfValidRangeError(QLatin1String(kNoWorkPathHere));
   return *origin;
 }
 

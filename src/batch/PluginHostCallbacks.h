@@ -91,14 +91,14 @@ void SetPluginExeCurLib(TPluginStoredLibInfo* ALib);
 
 // ---- The callbacks as routines of the program ----------------------------------------------
 // Plug-in objects call these directly and get their errors as exceptions. Each first raises
-// RaiseExeHandlerUnassigned when its flag is closed, or when the calling thread is not the one the
-// host calls the plug-in in for its phase: the set-up thread (SetPluginExeCurLib) for the
-// declarations and defaults, a worker of the run for a report, a worker or the engine's thread
-// for a request. The C entry points of the table first make sure that the calling thread runs a
-// call into a shared object; on any other thread a call has no effect and leaves a bounded line
-// (PluginStrayCalls.h), but for a request made while one of the plug-in's batch calls runs, which
-// is served (PluginBatchCalls.h). Identifiers and widths travel as 8-bit text, so they keep only
-// what the code page holds; reports keep every character.
+// RaiseExeHandlerUnassigned when its flag is closed, then EkqValueOutOfValidRangeError, saying
+// why, when the calling thread is not one the host calls the plug-in in for its phase: the
+// set-up thread (SetPluginExeCurLib) for the declarations and defaults, a worker of the run for a
+// report, a worker or the engine's thread for a request. The C entry points of the table first make
+// sure that the calling thread runs a call into a shared object; on any other thread a call has no
+// effect and leaves a bounded line (PluginStrayCalls.h), but for a request made while one of the
+// plug-in's batch calls runs, which is served (PluginBatchCalls.h). Identifiers and widths travel
+// as 8-bit text, so they keep only what the code page holds; reports keep every character.
 
 // Declares a property of PluginExeCurLib; a name declared before is ignored. An empty name and a
 // kind outside vtpChoiceSingle..vptCustom raise EkqParamOutOfValidRangeError.
@@ -127,7 +127,8 @@ void ExeAddPropDefaultGridValue(const QString& PropName, int ColIdx, int RowIdx,
 void ExeSetPropDefaultFileValue(const QString& PropName, const QString& FileName, int Flags);
 
 // Reports a problem of the calling worker's path to the batch log, both texts as
-// WorkPathReportText gives them. Outside a batch worker's call it is refused as closed.
+// WorkPathReportText gives them. Outside a batch worker's call it raises
+// EkqValueOutOfValidRangeError: no path is worked on there.
 void ExeHandleWorkPathErrorMsg(const QString& ErrorMsg, const QString& AdviceMsg);
 void ExeHandleWorkPathErrorMsgW(const QString& ErrorMsg, const QString& AdviceMsg);
 // Queues APath for the later combinations of the batch. A shared object's thread of its own may

@@ -6,6 +6,7 @@
 
 #include "batch/PluginBoundary.h"
 #include "batch/PluginHostCallbacks.h"
+#include "batch/PluginStrayCalls.h"
 #include "rtl/CodePage.h"
 
 namespace {
@@ -45,11 +46,14 @@ auto TPluginStoredLibInfoExternal::CallExport(const char* AExportName, Args... A
 
 TkqLibHandle TPluginStoredLibInfoExternal::DoPluginLoad() {
   const TkqSignalNote note = CallNote(QStringLiteral("being loaded"));
-  return LibLoad(PluginPathName());
+  const TkqLibHandle module = LibLoad(PluginPathName());
+  NotePluginObjectOpened(module, PluginPathName());
+  return module;
 }
 
 void TPluginStoredLibInfoExternal::DoPluginUnload() {
   const TkqSignalNote note = CallNote(QStringLiteral("being unloaded"));
+  NotePluginObjectClosing(ActiveLoadedPluginHandle());
   LibFree(ActiveLoadedPluginHandle());
 }
 

@@ -1,14 +1,15 @@
-// The calls plug-ins make from threads of their own: counted by plug-in under one lock, their
-// lines written outside it, to the program log and the batch log.
+// The calls plug-ins make from threads of their own: the plug-ins' shared objects that name a
+// caller, and the calls counted by plug-in, each under its own lock; the lines are written outside
+// the locks, to the program log and the batch log.
 
 #include "batch/PluginStrayCalls.h"
 
-#include <dlfcn.h>
-
 #include <QStringList>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <utility>
 
 #include "batch/BatchLogSink.h"
 #include "batch/PluginHostCallbacks.h"
@@ -17,6 +18,47 @@
 #include "foundation/StringHelpers.h"
 
 namespace {
+
+// ---- The plug-ins' shared objects ----
+
+struct TPluginObject {
+  QString PathName;
+  int Opened = 0;
+  bool Kept = false;  // in memory for good: noted as long as the process lives
+};
+
+struct TPluginObjects {
+  std::mutex Lock;
+  std::map<const void*, TPluginObject> ByObject;  // by LibObjectOf
+};
+
+// Never freed: a plug-in's thread may call while the program ends.
+TPluginObjects& Objects() {
+  static TPluginObjects* const objects = new TPluginObjects;
+  return *objects;
+}
+
+// The path name of the plug-in whose shared object holds ACaller, which stays in memory from now
+// on; empty, and nothing kept, when no plug-in's object holds it. The object is kept outside the
+// lock: the loader's own lock, which keeping takes, may be held by a thread that calls back.
+QString KeepPluginOf(const void* ACaller) {
+  const void* object = LibObjectHolding(ACaller);
+  if (!object) return QString();
+  QString pathName;
+  bool keep = false;
+  {
+    TPluginObjects& objects = Objects();
+    std::lock_guard guard(objects.Lock);
+    const auto it = objects.ByObject.find(object);
+    if (it == objects.ByObject.end()) return QString();
+    pathName = it->second.PathName;
+    keep = !std::exchange(it->second.Kept, true);
+  }
+  if (keep) LibKeepForGood(ACaller);
+  return pathName;
+}
+
+// ---- The counts ----
 
 // A bound, shared with the threads that count in it, and how much of what it left out has been
 // said.
@@ -28,30 +70,16 @@ struct TLeftOutCount {
 
 struct TStrayCounts {
   std::mutex Lock;
-  // The stray calls, by the path of the plug-in's shared object.
+  // The stray calls, by the plug-in's path name; empty for calls of no plug-in.
   std::map<QString, TLeftOutCount> ByPlugin;
   // The reports of served requests, by the plug-in's path name; counted without the lock.
   std::map<QString, TLeftOutCount> ReportsByPlugin;
 };
 
-// Never freed: a plug-in's thread may call while the program ends.
+// Never freed, as Objects().
 TStrayCounts& Counts() {
   static TStrayCounts* const counts = new TStrayCounts;
   return *counts;
-}
-
-// The file of the shared object that holds ACaller; "?" when no loaded object holds it.
-QString CallerObject(const void* ACaller, Dl_info& AInfo) {
-  if (!ACaller || dladdr(ACaller, &AInfo) == 0 || !AInfo.dli_fname) return QStringLiteral("?");
-  return QString::fromLocal8Bit(AInfo.dli_fname);
-}
-
-// Keeps the shared object AInfo names in memory for good: unloading it would take the code from
-// under a thread of its own that still runs.
-void KeepInMemory(const Dl_info& AInfo) {
-  if (!AInfo.dli_fname) return;
-  if (void* handle = dlopen(AInfo.dli_fname, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE))
-    dlclose(handle);
 }
 
 // A batch-log entry, and the same text as a program-log message.
@@ -61,16 +89,38 @@ void WriteStrayEntry(const QString& AEntry) {
   TryWriteBatchLog(AEntry);
 }
 
+// The entry that says how many (ALeftOut, never 0) of the lines counted under APlugin were left
+// out.
+using TLeftOutEntry = std::function<QString(const QString& APlugin, int ALeftOut)>;
+
 // Appends to AEntries, one per plug-in of ACounts, the lines left out since they were last said.
-void TakeLeftOut(std::map<QString, TLeftOutCount>& ACounts, const QString& AWhat,
-                 const QString& ABound, QStringList& AEntries) {
+void TakeLeftOut(std::map<QString, TLeftOutCount>& ACounts, const TLeftOutEntry& AEntry,
+                 QStringList& AEntries) {
   for (auto& [plugin, count] : ACounts) {
     const int leftOut = count.Lines->LeftOut();
-    if (leftOut > count.LeftOutSaid)
-      AEntries.append(
-          ReportsLeftOutText(plugin, QString(), leftOut - count.LeftOutSaid, AWhat, ABound));
+    if (leftOut > count.LeftOutSaid) AEntries.append(AEntry(plugin, leftOut - count.LeftOutSaid));
     count.LeftOutSaid = leftOut;
   }
+}
+
+QString StrayCallsLeftOut(const QString& APlugin, int ALeftOut) {
+  if (APlugin.isEmpty())
+    return QStringLiteral(
+               "  %1 more call(s) from a thread of no plugin were left out: at most %2 are "
+               "written per batch.\r\n")
+        .arg(ALeftOut)
+        .arg(kqStrayCallLinesMax);
+  return ReportsLeftOutText(
+      APlugin, QString(), ALeftOut,
+      QStringLiteral("call(s) from a thread that the program did not call the plugin in"),
+      QStringLiteral("at most %1 are written per plugin and batch").arg(kqStrayCallLinesMax));
+}
+
+QString OwnThreadReportsLeftOut(const QString& APlugin, int ALeftOut) {
+  return ReportsLeftOutText(
+      APlugin, QString(), ALeftOut,
+      QStringLiteral("report(s) for requests from threads of the plugin's own"),
+      QStringLiteral("at most %1 are written per plugin and batch").arg(kqWorkPathReportsMax));
 }
 
 // Says, one entry per plug-in and bound, the lines left out since they were last said; with
@@ -80,16 +130,8 @@ void SayLeftOut(bool AStartAnew) {
   {
     TStrayCounts& counts = Counts();
     std::lock_guard guard(counts.Lock);
-    TakeLeftOut(
-        counts.ByPlugin,
-        QStringLiteral("call(s) from a thread that the program did not call the plugin in"),
-        QStringLiteral("at most %1 are written per plugin and batch").arg(kqStrayCallLinesMax),
-        entries);
-    TakeLeftOut(
-        counts.ReportsByPlugin,
-        QStringLiteral("report(s) for requests from threads of the plugin's own"),
-        QStringLiteral("at most %1 are written per plugin and batch").arg(kqWorkPathReportsMax),
-        entries);
+    TakeLeftOut(counts.ByPlugin, StrayCallsLeftOut, entries);
+    TakeLeftOut(counts.ReportsByPlugin, OwnThreadReportsLeftOut, entries);
     if (AStartAnew) {
       counts.ByPlugin.clear();
       counts.ReportsByPlugin.clear();
@@ -98,43 +140,60 @@ void SayLeftOut(bool AStartAnew) {
   for (const QString& entry : entries) WriteStrayEntry(entry);
 }
 
+// The entry of one stray call of ACallbackName by APlugin (empty: by no plug-in).
+QString StrayCallEntry(const QString& APlugin, const char* ACallbackName) {
+  const QString callback = QLatin1String(ACallbackName);
+  if (APlugin.isEmpty())
+    return QStringLiteral(
+               "  Called \"%1\" from a thread of no plugin (the calling code lies in no "
+               "plugin's file); the call had no effect.\r\n")
+        .arg(callback);
+  return QStringLiteral(
+             "  Plugin path: \"%1\".\r\n"
+             "  Called \"%2\" from a thread that the program did not call the plugin "
+             "in; the call had no effect.\r\n")
+      .arg(StrEscapeControlChars(APlugin), callback);
+}
+
 }  // namespace
 
+void NotePluginObjectOpened(TkqLibHandle AModule, const QString& APluginPathName) {
+  const void* object = LibObjectOf(AModule);
+  if (!object) return;
+  TPluginObjects& objects = Objects();
+  std::lock_guard guard(objects.Lock);
+  TPluginObject& noted = objects.ByObject[object];
+  if (noted.PathName.isEmpty()) noted.PathName = APluginPathName;
+  ++noted.Opened;
+}
+
+void NotePluginObjectClosing(TkqLibHandle AModule) {
+  const void* object = LibObjectOf(AModule);
+  TPluginObjects& objects = Objects();
+  std::lock_guard guard(objects.Lock);
+  const auto it = objects.ByObject.find(object);
+  if (it == objects.ByObject.end()) return;
+  if (--it->second.Opened == 0 && !it->second.Kept) objects.ByObject.erase(it);
+}
+
 void NotePluginStrayCall(const char* ACallbackName, const void* ACaller) {
-  Dl_info info{};
-  const QString plugin = CallerObject(ACaller, info);
-  bool seen = false;
+  const QString plugin = KeepPluginOf(ACaller);
   bool write = false;
   {
     TStrayCounts& counts = Counts();
     std::lock_guard guard(counts.Lock);
-    const auto [it, added] = counts.ByPlugin.try_emplace(plugin, kqStrayCallLinesMax);
-    seen = !added;
-    write = it->second.Lines->Take();
+    write = counts.ByPlugin.try_emplace(plugin, kqStrayCallLinesMax).first->second.Lines->Take();
   }
-  if (!seen) KeepInMemory(info);
-  if (!write) return;
-  WriteStrayEntry(QStringLiteral("  Plugin path: \"%1\".\r\n"
-                                 "  Called \"%2\" from a thread that the program did not call "
-                                 "the plugin in; the call had no effect.\r\n")
-                      .arg(StrEscapeControlChars(plugin), QLatin1String(ACallbackName)));
+  if (write) WriteStrayEntry(StrayCallEntry(plugin, ACallbackName));
 }
 
 std::shared_ptr<TReportBound> NotePluginOwnThreadRequest(const QString& APluginPathName,
                                                          const void* ACaller) {
-  std::shared_ptr<TReportBound> bound;
-  bool seen = false;
-  {
-    TStrayCounts& counts = Counts();
-    std::lock_guard guard(counts.Lock);
-    const auto [it, added] =
-        counts.ReportsByPlugin.try_emplace(APluginPathName, kqWorkPathReportsMax);
-    seen = !added;
-    bound = it->second.Lines;
-  }
-  Dl_info info{};
-  if (!seen && ACaller && dladdr(ACaller, &info) != 0) KeepInMemory(info);
-  return bound;
+  KeepPluginOf(ACaller);
+  TStrayCounts& counts = Counts();
+  std::lock_guard guard(counts.Lock);
+  return counts.ReportsByPlugin.try_emplace(APluginPathName, kqWorkPathReportsMax)
+      .first->second.Lines;
 }
 
 void StartPluginStrayCallCount() {

@@ -2,22 +2,32 @@
 
 // Callbacks that a plug-in makes from a thread the host did not call it in: they have no effect,
 // and each leaves a line in the program log and the batch log, at most kqStrayCallLinesMax per
-// plug-in and batch, then one line with the number left out. The requests of such a thread that
-// are served (PluginBatchCalls.h) have a bound of their own for the reports they write. Any
-// thread; the counts live as long as the process, as such a thread may call while the program
-// ends.
+// plug-in and batch, then one line with the number left out. The caller's address names the
+// plug-in, among the shared objects of the plug-ins loaded; code anywhere else is of no plug-in.
+// The requests of such a thread that are served (PluginBatchCalls.h) have a bound of their own
+// for the reports they write. Any thread; the counts live as long as the process, as such a
+// thread may call while the program ends.
 
 #include <QString>
 #include <memory>
+
+#include "batch/SharedLibrary.h"
 
 class TReportBound;
 
 // The most lines of stray calls a plug-in writes in one batch (or one discovery).
 inline constexpr int kqStrayCallLinesMax = 10;
 
+// Notes that AModule, the shared object of the plug-in APluginPathName, has been opened, or is
+// about to be closed. Only the objects so noted (counted, as two records may open one) and those
+// kept in memory for a thread of their own name a plug-in: the C library's code, say, which
+// calls a callback that a plug-in started a thread on, is of none.
+void NotePluginObjectOpened(TkqLibHandle AModule, const QString& APluginPathName);
+void NotePluginObjectClosing(TkqLibHandle AModule);
+
 // Notes a call of the callback ACallbackName, made by the code at ACaller on a thread the host
-// did not call the plug-in in. The plug-in is the shared object that holds ACaller; it stays in
-// memory from then on, as that thread may go on running its code.
+// did not call the plug-in in. When a plug-in's shared object holds ACaller, that object stays in
+// memory from then on, as that thread may go on running its code; any other is left alone.
 void NotePluginStrayCall(const char* ACallbackName, const void* ACaller);
 
 // Notes a request that the code at ACaller made on a thread of the plug-in APluginPathName's own

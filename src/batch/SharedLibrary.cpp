@@ -35,12 +35,26 @@ void* LibGetProc(TkqLibHandle AModule, const QString& AName) {
 }
 
 bool LibHoldsAddress(TkqLibHandle AModule, const void* AAddress) {
+  const void* object = LibObjectOf(AModule);
+  return object != nullptr && object == LibObjectHolding(AAddress);
+}
+
+const void* LibObjectHolding(const void* AAddress) {
   Dl_info info{};
-  void* addressMap = nullptr;
-  void* moduleMap = nullptr;
-  return AModule != 0 && dladdr1(AAddress, &info, &addressMap, RTLD_DL_LINKMAP) != 0 &&
-         dlinfo(ModuleOf(AModule), RTLD_DI_LINKMAP, &moduleMap) == 0 && addressMap != nullptr &&
-         addressMap == moduleMap;
+  void* map = nullptr;
+  return AAddress && dladdr1(AAddress, &info, &map, RTLD_DL_LINKMAP) != 0 ? map : nullptr;
+}
+
+const void* LibObjectOf(TkqLibHandle AModule) {
+  void* map = nullptr;
+  return AModule != 0 && dlinfo(ModuleOf(AModule), RTLD_DI_LINKMAP, &map) == 0 ? map : nullptr;
+}
+
+void LibKeepForGood(const void* AAddress) {
+  Dl_info info{};
+  if (!AAddress || dladdr(AAddress, &info) == 0 || !info.dli_fname) return;
+  if (void* handle = dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE))
+    dlclose(handle);
 }
 
 void LibFree(TkqLibHandle AModule) {

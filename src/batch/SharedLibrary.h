@@ -19,6 +19,13 @@ void* LibGetProc(TkqLibHandle AModule, const QString& AName);
 // Whether the code or data at AAddress lies in the object AModule opened (its link map is the
 // one the address belongs to); False for 0.
 bool LibHoldsAddress(TkqLibHandle AModule, const void* AAddress);
+// The loaded object that holds the code or data at AAddress, as an identity to compare with
+// LibObjectOf's (never read through); nullptr when no loaded object holds it.
+const void* LibObjectHolding(const void* AAddress);
+// The identity of the object AModule opened; nullptr for 0.
+const void* LibObjectOf(TkqLibHandle AModule);
+// Keeps the object that holds AAddress in memory until the process ends, whoever closes it.
+void LibKeepForGood(const void* AAddress);
 // Closes what LibLoad opened; 0 is ignored.
 void LibFree(TkqLibHandle AModule);
 // Why the calling thread's last LibLoad failed; empty after one that succeeded.

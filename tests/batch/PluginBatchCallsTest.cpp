@@ -68,15 +68,18 @@ TEST_F(PluginBatchCallsTest, OnlyThePluginWhoseBatchCallRunsIsServed) {
   EXPECT_EQ(PluginOfBatchCall(), nullptr);
 }
 
-// A request served while the call runs holds the call's end until it has been served.
+// A request served while the call runs holds the call's end until it has been served, and goes
+// on naming its plug-in once that end has begun, when no call runs any more for other threads.
 TEST_F(PluginBatchCallsTest, TheLastCallsEndWaitsForARequestBeingServed) {
   std::optional<TPluginBatchCall> call(std::in_place, Probe);
   TGate inService;
   TGate release;
+  const TPluginStoredLibInfo* named = nullptr;
   std::thread helper([&] {
     ServePluginOwnThreadCall(ProbeCode, [&](const TPluginStoredLibInfo&) {
       inService.Open();
       EXPECT_TRUE(release.Wait());
+      named = PluginOfBatchCall();
     });
   });
   ASSERT_TRUE(inService.Wait());
@@ -85,6 +88,10 @@ TEST_F(PluginBatchCallsTest, TheLastCallsEndWaitsForARequestBeingServed) {
     call.reset();
     ended = true;
   });
+  const auto patience = std::chrono::steady_clock::now() + kTestPatience;
+  while (PluginOfBatchCall() != nullptr && std::chrono::steady_clock::now() < patience)
+    std::this_thread::yield();
+  EXPECT_EQ(PluginOfBatchCall(), nullptr);
   std::this_thread::sleep_for(
       std::chrono::milliseconds(100));  // time for an end that does not wait
   EXPECT_FALSE(ended);
@@ -92,6 +99,7 @@ TEST_F(PluginBatchCallsTest, TheLastCallsEndWaitsForARequestBeingServed) {
   ender.join();
   helper.join();
   EXPECT_TRUE(ended);
+  EXPECT_EQ(named, &Probe);
 }
 
 // A thread asks again and again while calls begin and end: whatever is served has been served

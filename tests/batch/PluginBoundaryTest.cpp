@@ -61,8 +61,9 @@ TEST(PluginBoundaryTest, WhatEscapesAnEntryPointBecomesAnException) {
   EXPECT_EQ(GuardPluginExport([] { return 7; }), 7);
 }
 
-// A verify callback's body runs on the thread of the verify calls (the main thread) only; from a
-// thread of the plug-in's own it does nothing, and the call leaves a line.
+// A verify callback's body runs on the thread of the verify calls (the main thread) only; from
+// another thread it does nothing, and the call leaves a line (here of no plug-in: the caller is
+// the test's code).
 TEST(PluginBoundaryTest, AVerifyCallbackFromAnotherThreadHasNoEffect) {
   TkqLogging log;
   kqLoggingProgram = &log;
@@ -73,8 +74,8 @@ TEST(PluginBoundaryTest, AVerifyCallbackFromAnotherThreadHasNoEffect) {
   GuardedVerifyCallback([&] { ++ran; });
   EXPECT_EQ(ran, 1);
   kqLoggingProgram = nullptr;
-  EXPECT_EQ(log.LogStrings().Text().count("Called \"a verify callback\" from a thread that the "
-                                          "program did not call the plugin in"),
+  EXPECT_EQ(log.LogStrings().Text().count("Called \"a verify callback\" from a thread of no "
+                                          "plugin"),
             1)
       << log.LogStrings().Text().toStdString();
 }

@@ -2,12 +2,16 @@
 // driven to batch data; failing set-ups left out. Fixture: HostTest, copies of the example and
 // probe shared objects.
 
+#include <unistd.h>
+
 #include <QFile>
+#include <cstdio>
 
 #include "BatchTestSupport.h"
 #include "batch/PluginDiscovery.h"
 #include "batch/PluginWorkData.h"
 #include "batch/TestPluginPaths.h"
+#include "foundation/Errors.h"
 #include "rtl/StringList.h"
 #include "testutil/Env.h"
 
@@ -112,15 +116,55 @@ TEST_F(DiscoveryTest, ScansTheExternalTreeByItsRules) {
   EXPECT_EQ(shown, (QStringList{"Nested", "Loose", "LOUD", "a"}));
 }
 
-// A plug-in that fails its set-up or its defaults is left out with a line in the program log;
-// the others stay, with their properties. Defaults fail when a callback refuses them, and when
-// they do not read back (a count of choices that are not all there).
+// A built-in whose defaults raise an error without a message.
+class TPluginInternal_Wordless : public TPluginInternal_TestBuiltin {
+ public:
+  void PluginSetupPreEdit() override { throw EkqValueOutOfValidRangeError(); }
+};
+
+// What the program writes on standard error while the object lives, caught in a file.
+class TCaughtStandardError {
+ public:
+  TCaughtStandardError() : FSaved(::dup(STDERR_FILENO)), FFile(std::tmpfile()) {
+    std::fflush(stderr);
+    if (FFile) ::dup2(::fileno(FFile), STDERR_FILENO);
+  }
+  ~TCaughtStandardError() {
+    std::fflush(stderr);
+    ::dup2(FSaved, STDERR_FILENO);
+    ::close(FSaved);
+    if (FFile) std::fclose(FFile);
+  }
+  TCaughtStandardError(const TCaughtStandardError&) = delete;
+  TCaughtStandardError& operator=(const TCaughtStandardError&) = delete;
+
+  QString Text() const {
+    std::fflush(stderr);
+    QByteArray text;
+    if (!FFile) return QStringLiteral("(standard error not caught)");
+    std::rewind(FFile);
+    char bytes[4096];
+    for (size_t got; (got = std::fread(bytes, 1, sizeof bytes, FFile)) > 0;)
+      text.append(bytes, qsizetype(got));
+    return QString::fromUtf8(text);
+  }
+
+ private:
+  const int FSaved;
+  std::FILE* const FFile;
+};
+
+// A plug-in that fails its set-up or its defaults is left out with a block in the program log
+// and a line on standard error that names the error, by its class when it has no message; the
+// others stay, with their properties. Defaults fail when a callback refuses them, when they do
+// not read back (a count of choices that are not all there), and when a built-in raises.
 TEST_F(DiscoveryTest, APluginThatFailsItsSetUpOrDefaultsIsLeftOutAlone) {
   RegisterTestBuiltin();
   Place(ProbePath, "Broken/Probe.so");
   Place(ExampleNoopPath, "ExampleNoop/ExampleNoop.so");
+  const QStringList others = {"External/ExampleNoop/ExampleNoop.so", "Internal/TestBuiltin/"};
   const struct {
-    const char* Mode;
+    const char* Mode;  // the probe's; "": it passes, and the built-in Wordless, registered, fails
     const char* Phase;
     QString Why;
   } cases[] = {
@@ -128,22 +172,29 @@ TEST_F(DiscoveryTest, APluginThatFailsItsSetUpOrDefaultsIsLeftOutAlone) {
       {"bad-defaults", "writing its defaults", "The count -1 is negative. "},
       {"short-defaults", "writing its defaults",
        "The defaults of the property \"Choice\" cannot be read back: Stream read error"},
+      {"", "writing its defaults", "EkqValueOutOfValidRangeError (raised without a message)"},
   };
   for (const auto& [mode, phase, why] : cases) {
     SCOPED_TRACE(mode);
+    const bool wordless = *mode == 0;
     ScopedEnv env("BRINDLE_PROBE_MODE", mode);
+    if (wordless)
+      InternalPluginTypes->AddOwn(PluginInternalClass<TPluginInternal_Wordless>,
+                                  QStringLiteral("Wordless"));
     FreeAllPlugins();
+    const TCaughtStandardError standardError;
     LoadPluginList();
 
-    EXPECT_EQ(ShownNames(),
-              (QStringList{"External/ExampleNoop/ExampleNoop.so", "Internal/TestBuiltin/"}));
-    EXPECT_EQ(FindPluginByStrID("brindle_test_probe"), nullptr);
-    EXPECT_EQ(AllPluginLibsPropIDs->Count(), 12);
+    const QString failed =
+        kqAppDirModules + (wordless ? "Internal/Wordless/" : "External/Broken/Probe.so");
+    EXPECT_EQ(ShownNames(), wordless ? QStringList{"External/Broken/Probe.so"} + others : others);
+    EXPECT_EQ(AllPluginLibsPropIDs->Count(), wordless ? 13 : 12);
     EXPECT_TRUE(ProgramLogLines().contains(
-        QStringLiteral("Message: \"%1\" failed under %2.")
-            .arg(kqAppDirModules + "External/Broken/Probe.so", QLatin1String(phase))));
-    EXPECT_TRUE(ProgramLogText().contains("Exception Message: " + why))
-        << ProgramLogText().toStdString();
+        QStringLiteral("Message: \"%1\" failed under %2.").arg(failed, QLatin1String(phase))));
+    EXPECT_TRUE(standardError.Text().contains(
+        QStringLiteral("brindle: the plugin \"%1\" failed under %2. It was left out: %3")
+            .arg(failed, QLatin1String(phase), why)))
+        << standardError.Text().toStdString();
   }
 }
 

@@ -14,6 +14,7 @@
 #include "batch/PluginHostCallbacks.h"
 #include "batch/PluginStoredLibInfoExternal.h"
 #include "batch/PluginStoredLibInfoInternal.h"
+#include "batch/PluginStrayCalls.h"
 #include "batch/SharedLibrary.h"
 #include "batch/TestPluginPaths.h"
 #include "foundation/Errors.h"
@@ -43,6 +44,14 @@ QString Unassigned(const QString& ACaller, const QString& AFunction) {
              "is unassigned")
       .arg(ACaller, AFunction);
 }
+
+// What an open callback raises on a thread that is not its phase's.
+QString NotItsThread(const QString& AReason) {
+  return QStringLiteral("EkqValueOutOfValidRangeError:") + AReason;
+}
+const QString NoWorkPathHere = QStringLiteral(
+    "No path is worked on in this thread: a path's plugin and input path are known only in the "
+    "thread of its PluginWorkPath call");
 
 // Built-ins that call a callback where it is closed.
 class TPluginInternal_DefaultsTooEarly : public TPluginInternal_TestBuiltin {
@@ -143,27 +152,27 @@ TEST_F(CallbackTest, ASharedObjectsCallOutsideItsPhaseFailsTheEntryPointThatMade
   probe->SP_SetupWorkStart();
   probe->SP_SetupWorkStart();
   // Another thread of the host that calls the plug-in meanwhile (the editing phase's, say) is not
-  // one the batch calls it in: its request is refused the same way and queues nothing.
+  // one the batch calls it in: its request is refused, saying so, and queues nothing.
   std::thread([&] {
     EXPECT_EQ(MessageOf([&] { probe->SP_SetupWorkStart(); }),
-              Unassigned(QStringLiteral("Plugin (external)"),
-                         QStringLiteral("ExeRequestAddPathToBatch")));
+              NotItsThread("No batch call of a plugin runs in this thread: "
+                           "\"ExeRequestAddPathToBatch\" serves only the threads the program "
+                           "calls the plugin in during a batch"));
   }).join();
   EXPECT_EQ(run.TakeRequestedPaths(), QStringList(2, root));
   probe->UnloadPlugin();
 }
 
 // While a plug-in declares its properties, only the thread that set it up may declare: a
-// declaration from another thread is refused and declares nothing.
+// declaration from another thread is refused, saying why, and declares nothing.
 TEST_F(CallbackTest, DeclarationsCountOnlyFromTheSetUpThread) {
   auto record = BuiltIn<TPluginInternal_DeclaresFromAThread>("FromAThread");
   ASSERT_TRUE(record->SP_SetupInit()) << ProgramLogText().toStdString();
   ASSERT_EQ(record->Properties().size(), 1u);
   EXPECT_EQ(record->Properties()[0]->PropName(), QStringLiteral("Own"));
   EXPECT_EQ(TPluginInternal_DeclaresFromAThread::OtherThreadTold(),
-            Unassigned(QStringLiteral("Plugin (internal): \"%1\"").arg(record->PluginPathName()),
-                       QStringLiteral("ExeMakePropName"))
-                .mid(QStringLiteral("Exception:").size()));
+            QStringLiteral("No plugin is set up in this thread: \"ExeMakePropName\" serves only "
+                           "the thread that sets the plugin up"));
 }
 
 TEST_F(CallbackTest, AnUnknownPropertyKindFailsOnlyThatPlugin) {
@@ -405,10 +414,7 @@ TEST_F(BatchCallbackTest, AReportForAPathCanComeAfterItsCallFromAnotherThread) {
   std::thread([&] { LogWorkPathErrorOf(origin, QStringLiteral("disk full"), QString()); }).join();
   ASSERT_EQ(BatchLog.size(), 2);
   EXPECT_EQ(BatchLog[1], BatchLog[0]);
-  EXPECT_EQ(MessageOf([] { CurrentWorkPathOrigin(); }),
-            QStringLiteral("EkqValueOutOfValidRangeError:No path is worked on in this thread: a "
-                           "path's plugin and input path are known only in the thread of its "
-                           "PluginWorkPath call"));
+  EXPECT_EQ(MessageOf([] { CurrentWorkPathOrigin(); }), NotItsThread(NoWorkPathHere));
 }
 
 TEST(WorkPathReportTextTest, WritesControlCharactersOutAndCutsLongTexts) {
@@ -452,7 +458,8 @@ TEST_F(BatchCallbackTest, ALongReportIsReadOnlyAsFarAsItIsKept) {
 }
 
 // One plug-in call writes at most kqWorkPathReportsMax reports, then one line for the rest;
-// the refused requests count too. A scope inside another counts its own.
+// the refused requests count too. A scope inside another counts its own. A scope whose reports
+// the bound took whole says nothing more.
 TEST_F(BatchCallbackTest, ACallsReportsAreBoundedInNumber) {
   TPluginStoredLibInfo& lib = LoadTestBuiltin();
   Register(lib, Root + "a.txt");
@@ -468,28 +475,35 @@ TEST_F(BatchCallbackTest, ACallsReportsAreBoundedInNumber) {
     ExeHandleWorkPathErrorMsg("e", "");
     ExeRequestAddPathToBatch(QStringLiteral("/outside/y.txt"));
   }
+  {
+    const TPluginReportScope whole(QStringLiteral("/plugins/p.so"), QString());
+    for (int i = 0; i < kqWorkPathReportsMax; ++i) ExeHandleWorkPathErrorMsg("g", "");
+  }
   Unregister();
-  ASSERT_EQ(BatchLog.size(), 2 * kqWorkPathReportsMax + 2);
+  ASSERT_EQ(BatchLog.size(), 3 * kqWorkPathReportsMax + 2);
   EXPECT_EQ(BatchLog.filter("Error message: \"f\"").size(), kqWorkPathReportsMax);
   EXPECT_EQ(BatchLog.filter("Error message: \"e\"").size(), kqWorkPathReportsMax);
+  EXPECT_EQ(BatchLog.filter("Error message: \"g\"").size(), kqWorkPathReportsMax);
   EXPECT_EQ(
       BatchLog[2 * kqWorkPathReportsMax - 1],
       QStringLiteral("  Plugin path: \"/plugins/p.so\".\r\n  Work path: \"/batch/a\\r.txt\".\r\n"
                      "  2 more report(s) were left out: a call of a plugin writes at most "
                      "100.\r\n"));
-  EXPECT_EQ(BatchLog.last(), QStringLiteral("  Plugin path: \"/plugins/p.so\".\r\n  1 more "
-                                            "report(s) were left out: a call of a plugin writes "
-                                            "at most 100.\r\n"));
+  EXPECT_EQ(BatchLog[2 * kqWorkPathReportsMax + 1],
+            QStringLiteral("  Plugin path: \"/plugins/p.so\".\r\n  1 more report(s) were left "
+                           "out: a call of a plugin writes at most 100.\r\n"));
 }
 
-// A report outside a worker's call (from the engine's thread in a work start, say) is refused as
-// a closed callback is, by name, and writes nothing.
-TEST_F(BatchCallbackTest, AReportOutsideAWorkerOrWhileClosedIsRefusedByName) {
-  const QString refused =
-      Unassigned(QStringLiteral("Plugin (external)"), QStringLiteral("ExeHandleWorkPathErrorMsg"));
-  EXPECT_EQ(MessageOf([] { ExeHandleWorkPathErrorMsg("unregistered", ""); }), refused);
+// A report outside a worker's call (from the engine's thread in a work start, say) is refused:
+// while the batch callbacks are open, because no path is worked on there; once they are closed,
+// as a closed callback is, by name. Either writes nothing.
+TEST_F(BatchCallbackTest, AReportOutsideAWorkerOrWhileClosedIsRefusedWithItsReason) {
+  EXPECT_EQ(MessageOf([] { ExeHandleWorkPathErrorMsg("unregistered", ""); }),
+            NotItsThread(NoWorkPathHere));
   SetExeBatchHandlersAssigned(false);
-  EXPECT_EQ(MessageOf([] { ExeHandleWorkPathErrorMsgW("closed", ""); }), refused);
+  EXPECT_EQ(
+      MessageOf([] { ExeHandleWorkPathErrorMsgW("closed", ""); }),
+      Unassigned(QStringLiteral("Plugin (external)"), QStringLiteral("ExeHandleWorkPathErrorMsg")));
   EXPECT_TRUE(BatchLog.isEmpty());
 }
 
@@ -507,28 +521,46 @@ const char16_t* Wide(const QString& AText) {
   return reinterpret_cast<const char16_t*>(AText.utf16());
 }
 
-// A thread the plug-in starts in its work on a path, and waits for, asks for that path: the
-// request is queued as the work's own would be. From then on the plug-in stays in memory, as
-// that thread might still run.
+// A thread the plug-in starts in its work on a path, and waits for, asks for that path. Started
+// on the plug-in's own code, it is the plug-in's: the request is queued as the work's own would
+// be, and from then on the plug-in stays in memory, as that thread might still run. Started right
+// on the callback, the code that calls is the C library's: a thread of no plug-in, whose request
+// has no effect and leaves a line naming no library.
 TEST_F(BatchCallbackTest, ASharedObjectsOwnThreadAsksForPathsWhileItsWorkRuns) {
-  ScopedEnv mode("BRINDLE_PROBE_MODE", "thread-request");
-  auto probe = External(ProbeThreadsPath);
-  probe->LoadPlugin();
-  probe->SP_SetupWorkStart();
   const QString path = Root + "a.txt";
-  std::thread([&] {
-    Register(*probe, path);
-    TSafePathLengthArr buffer = {};
-    const TPluginPassedReadInProps readIn = {Wide(path)};
-    TPluginPassedWriteOutProps writeOut = {&buffer, 0, 0, 0};
-    probe->NP_WorkPath(&readIn, &writeOut);
-    Unregister();
-  }).join();
-  EXPECT_EQ(Run->TakeRequestedPaths(), QStringList{path});
-  EXPECT_TRUE(BatchLog.isEmpty()) << BatchLog.join(u'\n').toStdString();
-  probe->SP_SetupWorkEnd();
-  probe->UnloadPlugin();
-  ASSERT_FALSE(probe->IsPluginLoaded());
+  const struct {
+    const char* Mode;
+    QStringList Queued;
+    QStringList Logged;
+  } cases[] = {
+      {"thread-request", {path}, {}},
+      {"callback-thread",
+       {},
+       {"  Called \"ExeRequestAddPathToBatch\" from a thread of no plugin (the calling code lies "
+        "in no plugin's file); the call had no effect.\r\n"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Mode);
+    ScopedEnv mode("BRINDLE_PROBE_MODE", c.Mode);
+    StartPluginStrayCallCount();
+    BatchLog.clear();
+    auto probe = External(ProbeThreadsPath);
+    probe->LoadPlugin();
+    probe->SP_SetupWorkStart();
+    std::thread([&] {
+      Register(*probe, path);
+      TSafePathLengthArr buffer = {};
+      const TPluginPassedReadInProps readIn = {Wide(path)};
+      TPluginPassedWriteOutProps writeOut = {&buffer, 0, 0, 0};
+      probe->NP_WorkPath(&readIn, &writeOut);
+      Unregister();
+    }).join();
+    EXPECT_EQ(Run->TakeRequestedPaths(), c.Queued);
+    EXPECT_EQ(BatchLog, c.Logged);
+    probe->SP_SetupWorkEnd();
+    probe->UnloadPlugin();
+    ASSERT_FALSE(probe->IsPluginLoaded());
+  }
   void* kept = dlopen(QFile::encodeName(ProbeThreadsPath).constData(), RTLD_NOW | RTLD_NOLOAD);
   EXPECT_NE(kept, nullptr);
   if (kept) dlclose(kept);
@@ -597,9 +629,8 @@ TEST_F(BatchCallbackTest, ASharedObjectReportsFromItsWorkerThread) {
                      "    * Error message: \"The example plug-in reports every error.txt.\".")));
 
   // Unregistered, the report fails the entry point once it has returned.
-  EXPECT_EQ(
-      MessageOf([&] { work(QStringLiteral("/batch/error.txt")); }),
-      Unassigned(QStringLiteral("Plugin (external)"), QStringLiteral("ExeHandleWorkPathErrorMsg")));
+  EXPECT_EQ(MessageOf([&] { work(QStringLiteral("/batch/error.txt")); }),
+            NotItsThread(NoWorkPathHere));
   EXPECT_EQ(BatchLog.size(), 1);
   noop->SP_SetupWorkEnd();
   noop->UnloadPlugin();

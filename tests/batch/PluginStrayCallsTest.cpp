@@ -1,10 +1,15 @@
-// Calls from threads the host did not call a plug-in in: the shared object named by the caller's
-// address, the bound on their lines per plug-in and batch, and the lines that say the rest.
+// Calls from threads the host did not call a plug-in in: the plug-in named by the caller's
+// address among the plug-ins' shared objects, code of no plug-in's, the bound on their lines per
+// plug-in and batch, and the lines that say the rest. Fixture: the probe's copy loaded as a
+// plug-in, and the address of its code.
 
 #include <dlfcn.h>
 
 #include "BatchTestSupport.h"
+#include "batch/PluginStoredLibInfoExternal.h"
 #include "batch/PluginStrayCalls.h"
+#include "batch/SharedLibrary.h"
+#include "batch/TestPluginPaths.h"
 
 namespace {
 
@@ -12,21 +17,28 @@ class StrayCallsTest : public HostTest {
  protected:
   void SetUp() override {
     HostTest::SetUp();
+    Probe.SetPluginPathName(ProbeThreadsPath);
+    Probe.LoadPlugin();
+    ProbeCode = LibGetProc(Probe.ActiveLoadedPluginHandle(), QStringLiteral("ProbeAskForPath"));
+    ASSERT_NE(ProbeCode, nullptr);
     StartPluginStrayCallCount();  // what earlier tests counted is said before the log is caught
     BatchLog.clear();
   }
-
-  // The file of the shared object that holds ACode.
-  static QString ObjectOf(const void* ACode) {
-    Dl_info info{};
-    return dladdr(ACode, &info) != 0 ? QString::fromLocal8Bit(info.dli_fname) : QString();
+  void TearDown() override {
+    Probe.UnloadPlugin();
+    HostTest::TearDown();
   }
 
-  // The calls' lines in the batch log, and the lines that say how many were left out, of
-  // APlugin.
+  // The calls' lines in the batch log of APlugin, and of no plug-in.
   qsizetype Lines(const QString& APlugin) const {
     return BatchLog.filter("  Plugin path: \"" + APlugin + "\".\r\n  Called \"").size();
   }
+  static QString NoPluginLine(const QString& ACallback) {
+    return "  Called \"" + ACallback +
+           "\" from a thread of no plugin (the calling code lies in no plugin's file); the call "
+           "had no effect.\r\n";
+  }
+  // The lines that say how many were left out, of APlugin, and of no plug-in.
   QStringList LeftOut() const { return BatchLog.filter(" were left out: "); }
   static QString LeftOutLine(const QString& APlugin, int ACount) {
     return QStringLiteral(
@@ -36,44 +48,68 @@ class StrayCallsTest : public HostTest {
         .arg(APlugin)
         .arg(ACount);
   }
+  static QString NoPluginLeftOutLine(int ACount) {
+    return QStringLiteral(
+               "  %1 more call(s) from a thread of no plugin were left out: at most 10 are "
+               "written per batch.\r\n")
+        .arg(ACount);
+  }
+
+  TPluginStoredLibInfoExternal Probe;
+  const void* ProbeCode = nullptr;
 };
 
-// Each plug-in, told apart by the shared object that holds the caller (here Qt's core library and
-// the test program), writes its first kqStrayCallLinesMax lines; the batch's end says the rest.
-// Calls after it add nothing to either log until the next start says them and opens the bound
-// again. The program log holds the same.
+// Calls are told apart by the plug-in whose shared object holds the caller (the probe's); code
+// in any other object (Qt's library, the test program) is of no plug-in, and its calls count
+// together. Each writes its first kqStrayCallLinesMax lines; the batch's end says the rest, and
+// nothing of a count the bound took whole. Calls after it add nothing to either log until the
+// next start says them and opens the bound again. The program log holds the same.
 TEST_F(StrayCallsTest, LinesAreBoundedPerPluginAndBatch) {
   const void* qtCode = reinterpret_cast<const void*>(&qVersion);
   const void* ownCode = reinterpret_cast<const void*>(&LeftOutLine);
-  const QString qt = ObjectOf(qtCode);
-  const QString test = ObjectOf(ownCode);
-  ASSERT_FALSE(qt.isEmpty() || test.isEmpty() || qt == test);
 
-  for (int i = 0; i < kqStrayCallLinesMax + 5; ++i) NotePluginStrayCall("ExeCallback", qtCode);
+  for (int i = 0; i < kqStrayCallLinesMax + 5; ++i) NotePluginStrayCall("ExeCallback", ProbeCode);
+  for (int i = 0; i < kqStrayCallLinesMax - 1; ++i) NotePluginStrayCall("ExeOther", qtCode);
   NotePluginStrayCall("ExeOther", ownCode);
-  EXPECT_EQ(Lines(qt), kqStrayCallLinesMax);
-  EXPECT_EQ(Lines(test), 1);
+  EXPECT_EQ(Lines(ProbeThreadsPath), kqStrayCallLinesMax);
+  EXPECT_EQ(BatchLog.count(NoPluginLine("ExeOther")), kqStrayCallLinesMax);
   EXPECT_EQ(BatchLog.first(),
-            "  Plugin path: \"" + qt +
+            "  Plugin path: \"" + ProbeThreadsPath +
                 "\".\r\n  Called \"ExeCallback\" from a thread that the "
                 "program did not call the plugin in; the call had no effect.\r\n");
   EXPECT_TRUE(LeftOut().isEmpty());
 
   EndPluginStrayCallCount();
-  EXPECT_EQ(LeftOut(), QStringList{LeftOutLine(qt, 5)});
+  EXPECT_EQ(LeftOut(), QStringList{LeftOutLine(ProbeThreadsPath, 5)});
   const qsizetype logged = BatchLog.size();
-  for (int i = 0; i < 3; ++i) NotePluginStrayCall("ExeCallback", qtCode);
+  for (int i = 0; i < 3; ++i) NotePluginStrayCall("ExeCallback", ProbeCode);
+  NotePluginStrayCall("ExeOther", qtCode);
   EndPluginStrayCallCount();
-  EXPECT_EQ(BatchLog.size(), logged + 1);
-  EXPECT_EQ(BatchLog.last(), LeftOutLine(qt, 3));
+  EXPECT_EQ(BatchLog.mid(logged),
+            (QStringList{NoPluginLeftOutLine(1), LeftOutLine(ProbeThreadsPath, 3)}));
 
   StartPluginStrayCallCount();
-  EXPECT_EQ(BatchLog.size(), logged + 1);  // nothing left to say
-  NotePluginStrayCall("ExeCallback", qtCode);
-  EXPECT_EQ(Lines(qt), kqStrayCallLinesMax + 1);
+  EXPECT_EQ(BatchLog.size(), logged + 2);  // nothing left to say
+  NotePluginStrayCall("ExeCallback", ProbeCode);
+  EXPECT_EQ(Lines(ProbeThreadsPath), kqStrayCallLinesMax + 1);
   EXPECT_EQ(ProgramLogText().count("Called \"ExeCallback\" from a thread"),
             kqStrayCallLinesMax + 1);
-  EXPECT_EQ(ProgramLogText().count(" were left out: "), 2);
+  EXPECT_EQ(ProgramLogText().count(" were left out: "), 3);
+}
+
+// Code of a library that is no plug-in's (the C library's, when a plug-in starts a thread right
+// on a callback) names no plug-in, and the host does not keep that library in memory: here the
+// probe, opened as a library and not as a plug-in, goes when it is closed.
+TEST_F(StrayCallsTest, CodeOfNoPluginNamesNoneAndIsNotKept) {
+  const QByteArray path = QFile::encodeName(ProbePath);
+  const TkqLibHandle library = LibLoad(ProbePath);
+  ASSERT_NE(library, 0u) << LibLastError().toStdString();
+  NotePluginStrayCall("ExeCallback", LibGetProc(library, QStringLiteral("ProbeAskForPath")));
+  EXPECT_EQ(BatchLog, QStringList{NoPluginLine("ExeCallback")});
+  LibFree(library);
+  void* kept = dlopen(path.constData(), RTLD_NOW | RTLD_NOLOAD);
+  EXPECT_EQ(kept, nullptr);
+  if (kept) dlclose(kept);
 }
 
 }  // namespace

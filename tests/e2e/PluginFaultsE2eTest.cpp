@@ -122,21 +122,26 @@ TEST_F(PluginFaultsE2eTest, DamagedPropertyDataHaltsTheBatchNamingItsCombination
   EXPECT_FALSE(QFileInfo::exists(Work() + "a.txt"));
 }
 
-// A callback called in a batch where it is not open fails that entry point: set-up callbacks
-// (a property declared and a column count written from PluginSetupWorkStart), and reports made
-// where no path is worked on (from PluginSetupWorkStart, or in wide text from
-// PluginSetupWorkEnd). The batch log names the plug-in, the entry point and the callback, and
-// the batch is halted.
-TEST_F(PluginFaultsE2eTest, ACallbackWhereItIsNotOpenFailsItsEntryPointByName) {
+// A callback called in a batch where it does not serve fails that entry point: set-up callbacks,
+// which are closed (a property declared and a column count written from PluginSetupWorkStart),
+// and reports, which are open but made where no path is worked on (from PluginSetupWorkStart,
+// or in wide text from PluginSetupWorkEnd). The batch log names the plug-in, the entry point
+// and why the callback refused, and the batch is halted.
+TEST_F(PluginFaultsE2eTest, ACallbackWhereItDoesNotServeFailsItsEntryPointWithTheReason) {
   WriteTree(Input(), "a.txt", "a");
+  const QString noPath =
+      "No path is worked on in this thread: a path's plugin and input path are known only in "
+      "the thread of its PluginWorkPath call";
   const struct {
     const char* Mode;
     const char* EntryPoint;
-    const char* Callback;
+    QString Reason;
   } cases[] = {
-      {"setup-in-batch", "PluginSetupWorkStart", "ExeMakePropName"},
-      {"report-in-work-start", "PluginSetupWorkStart", "ExeHandleWorkPathErrorMsg"},
-      {"report-in-work-end", "PluginSetupWorkEnd", "ExeHandleWorkPathErrorMsg"},
+      {"setup-in-batch", "PluginSetupWorkStart",
+       "Plugin (external) tryed to call function \"ExeMakePropName\" on application which "
+       "handler is unassigned"},
+      {"report-in-work-start", "PluginSetupWorkStart", noPath},
+      {"report-in-work-end", "PluginSetupWorkEnd", noPath},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Mode);
@@ -145,16 +150,17 @@ TEST_F(PluginFaultsE2eTest, ACallbackWhereItIsNotOpenFailsItsEntryPointByName) {
     EXPECT_EQ(result.ExitCode, 5) << result.Output.data();
     EXPECT_TRUE(BatchLog().contains(
         QString("  Error occurred. The batch has been halted.\r\n  Error message: \"The plugin "
-                "\"%1\" failed in its call %2: Plugin (external) tryed to call function \"%3\" "
-                "on application which handler is unassigned\".\r\n")
-            .arg(HostilePlugin(), c.EntryPoint, c.Callback)))
+                "\"%1\" failed in its call %2: %3\".\r\n")
+            .arg(HostilePlugin(), c.EntryPoint, c.Reason)))
         << BatchLog().toStdString();
   }
 }
 
 // Callbacks from a thread the plug-in made itself have no effect, and no call is left to fail:
 // the batch log and the program log say each, naming the plug-in and the callback, and the batch
-// runs on. A property declared so while the plug-in declares its own is not declared.
+// runs on. A property declared so while the plug-in declares its own is not declared. A thread
+// started right on a callback calls from the C library's code: it is named as a thread of no
+// plug-in, and its request is not served.
 TEST_F(PluginFaultsE2eTest, ACallbackFromAPluginsOwnThreadIsLogged) {
   WriteTree(Input(), "a.txt", "a");
   const auto stray = [](const char* ACallback) {
@@ -177,6 +183,18 @@ TEST_F(PluginFaultsE2eTest, ACallbackFromAPluginsOwnThreadIsLogged) {
   EXPECT_TRUE(ProgramLog().contains(QString(stray("ExeMakePropName")).mid(2)))
       << ProgramLog().toStdString();
   EXPECT_TRUE(BatchLog().contains("  Batch items done: 1.")) << BatchLog().toStdString();
+
+  result = RunHostile(Project({Combination("*.txt", "brindle_test_hostile"),
+                               Combination("*.txt", "kestrune_NoOp")}),
+                      "callback-thread");
+  EXPECT_EQ(result.ExitCode, 0) << result.Output.data();
+  EXPECT_TRUE(
+      BatchLog().contains("  Called \"ExeRequestAddPathToBatch\" from a thread of no "
+                          "plugin (the calling code lies in no plugin's file); the call "
+                          "had no effect.\r\n"))
+      << BatchLog().toStdString();
+  EXPECT_FALSE(BatchLog().contains("libc")) << BatchLog().toStdString();
+  EXPECT_TRUE(BatchLog().contains("  Batch items done: 2.")) << BatchLog().toStdString();
 }
 
 // A thread of the plug-in's own, started in its first work call, asks the host for that path and

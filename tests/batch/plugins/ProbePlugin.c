@@ -10,6 +10,8 @@
 //                         closed-callback PluginSetupWorkStart calls ExeRequestAddPathToBatch
 //                         thread-request  PluginWorkPath asks for its path from a thread of its
 //                                         own, which it waits for
+//                         callback-thread the same from a thread started right on the host's
+//                                         ExeRequestAddPathToBatch: the C library calls it
 //                         (default: declares one single-choice property "Choice")
 // It also exports ProbeAskForPath, which asks for a path from the probe's code on the calling
 // thread, as a thread the probe started would.
@@ -110,8 +112,12 @@ void PluginSetupWorkEnd(const TPluginExeInfo* ExeInfo) {
 
 void PluginWorkPath(const TPluginPassedReadInProps* ReadIn, TPluginPassedWriteOutProps* WriteOut) {
   (void)WriteOut;
+  void* (*start)(void*) = NULL;
+  if (InMode("thread-request")) start = AskForPath;
+  // The callback's one argument fits a start routine's; what it returns is not read.
+  if (InMode("callback-thread"))
+    start = (void* (*)(void*))(void (*)(void))Batch->ExeRequestAddPathToBatch;
   pthread_t helper;
-  if (InMode("thread-request") &&
-      pthread_create(&helper, NULL, AskForPath, (void*)ReadIn->WorkPathNameIn) == 0)
+  if (start != NULL && pthread_create(&helper, NULL, start, (void*)ReadIn->WorkPathNameIn) == 0)
     pthread_join(helper, NULL);
 }

@@ -21,6 +21,8 @@
 //                     of its own
 //   stray-declare     declares a grid property from a thread of its own while it declares its
 //                     properties
+//   callback-thread   in its work on a path, asks for that path from a thread started right on
+//                     the host's ExeRequestAddPathToBatch, which it waits for
 //   stray-flood       on its first path, asks from a thread of its own BRINDLE_HOSTILE_REPORTS
 //                     times (default 300) to add that path to the batch and reports it as many
 //                     times; with BRINDLE_HOSTILE_JOIN set it waits for that thread before it
@@ -238,6 +240,13 @@ void PluginWorkPath(const TPluginPassedReadInProps* ReadIn, TPluginPassedWriteOu
     Flood();
   } else if (InMode("stray-flood")) {
     StartStrayFlood(ReadIn->WorkPathNameIn);
+  } else if (InMode("callback-thread")) {
+    // The callback's one argument fits a start routine's; what it returns is not read.
+    pthread_t thread;
+    if (pthread_create(&thread, NULL,
+                       (void* (*)(void*))(void (*)(void))Batch->ExeRequestAddPathToBatch,
+                       (void*)ReadIn->WorkPathNameIn) == 0)
+      pthread_join(thread, NULL);
   } else if (InMode("slow")) {
     const char* mark = getenv("BRINDLE_HOSTILE_PATH");
     FILE* file = mark != NULL ? fopen(mark, "a") : NULL;
