@@ -1,8 +1,8 @@
 // Property editors torn down while the focus is in their grid: every way the modules page closes
 // an editor (another property tab, another combination, deleting the combination, a new, opened
-// or reopened project, a language switch, closing the window) and every way a cell's edit ends
-// (Esc, Tab), each with a one-line cell focused, a multi-line cell in edit and a pick list in
-// edit, driven by clicks and keys. The window lives on with the focus on one of its live
+// or reopened project, a switch to another language, closing the window) and every way a cell's
+// edit ends (Esc, Tab), each with a one-line cell focused, a multi-line cell in edit and a pick
+// list in edit, driven by clicks and keys. The window lives on with the focus on one of its live
 // controls, the Table commands following that control and the project as the path leaves it.
 // Fixture: the main window's (FormFrontFixture.h).
 
@@ -10,6 +10,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QDir>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
@@ -22,7 +23,11 @@
 #include "batch/PluginStoredLibInfo.h"
 #include "controls/StringGridView.h"
 #include "controls/model/StringGrid.h"
+#include "foundation/AppGlobals.h"
+#include "framework/windows/LanguageCompositeAll.h"
+#include "localization/LanguageController.h"
 #include "rtl/Streams.h"
+#include "testutil/QtPrint.h"
 #include "windows/FormFrontFixture.h"
 
 namespace {
@@ -92,8 +97,12 @@ const TPathCase kPaths[] = {
 
 using TCase = std::tuple<TPathCase, TFocusedCell>;
 
+const QString kSecondLanguage = QStringLiteral("de-de");
+
 class FocusedTeardownTest : public FormFrontTest, public testing::WithParamInterface<TCase> {
  protected:
+  ~FocusedTeardownTest() override { QDir(kqAppDirTrans + kSecondLanguage).removeRecursively(); }
+
   const TPathCase& Path() const { return std::get<0>(GetParam()); }
   const TFocusedCell& Cell() const { return std::get<1>(GetParam()); }
 
@@ -205,7 +214,8 @@ class FocusedTeardownTest : public FormFrontTest, public testing::WithParamInter
         ChooseByKeys(Qt::Key_F, "Reopen");
         break;
       case TTeardown::Language:
-        ChooseByKeys(Qt::Key_L, "en-us (English)");
+        InstallSecondLanguage();
+        ChooseByKeys(Qt::Key_L, "de-de (Deutsch)");
         break;
       case TTeardown::CloseWindow:
         ChooseByKeys(Qt::Key_F, "Exit");
@@ -219,6 +229,14 @@ class FocusedTeardownTest : public FormFrontTest, public testing::WithParamInter
     }
     ProcessMessages();
   }
+
+  // A translation with no text translated yet: the windows keep showing the English texts.
+  static void InstallSecondLanguage() {
+    ProgramFolder::WriteFileMakingFolders(
+        kqAppDirTrans + kSecondLanguage + QStringLiteral("/UTF8_program.ini"),
+        "[MetaData]\r\nLingua_ID=de-de\r\nLingua_Desc=Deutsch\r\n");
+  }
+  QString Language() { return windows_.LanguageComposite().Core()->LanID_Primary(); }
 
   QStringList ExpectedCombinations() const {
     switch (Path().Combinations) {
@@ -267,6 +285,8 @@ TEST_P(FocusedTeardownTest, TheWindowLivesOn) {
   EXPECT_EQ(Action("ALI_Table_AddRow")->isEnabled(), Path().TableAdd);
   EXPECT_EQ(Combinations(), ExpectedCombinations());
   EXPECT_EQ(Project().Combinations().Count(), ExpectedCombinations().size());
+  EXPECT_EQ(Language(),
+            Path().Path == TTeardown::Language ? kSecondLanguage : QStringLiteral("en-us"));
 
   // Saved, the cell holds what the path left in it.
   if (Path().Stored == TStored::Unchecked || !*Cell().Typed) return;
