@@ -12,6 +12,7 @@
 #include <QWidget>
 #include <QWindow>
 #include <chrono>
+#include <functional>
 #include <memory>
 
 #include "controls/FormPlacement.h"
@@ -186,18 +187,31 @@ TEST_F(FormPlacementTest, WhatWaitsForAWindowsPlaceRunsOnceItIsExposed) {
 }
 
 // A window manager may keep a window out of sight for good (on another desktop, say): what waits
-// for its place runs once the first bound has passed, all of it, in the order asked for.
+// for its place runs once the first bound has passed, all of it, in the order asked for; what is
+// asked next waits behind it though the window was minimised or hidden meanwhile, which alone
+// would run it at once.
 TEST_F(FormPlacementTest, WhatWaitsForAWindowKeptOutOfSightRunsOnceTheBoundHasPassed) {
-  QWidget unseen;
-  unseen.setAttribute(Qt::WA_DontShowOnScreen);  // on show, never exposed
-  unseen.show();
-  QStringList ran;
-  WhenPlaced(unseen, std::chrono::hours(1), [&] { ran << QStringLiteral("first"); });
-  WhenPlaced(unseen, std::chrono::milliseconds(100), [&] { ran << QStringLiteral("second"); });
-  EXPECT_TRUE(ran.isEmpty());
-  EXPECT_TRUE(QTest::qWaitFor([&] { return ran.size() == 2; }, 10000));
-  EXPECT_EQ(ran, QStringList({"first", "second"}));
-  EXPECT_FALSE(unseen.windowHandle()->isExposed());
+  const struct {
+    const char* Name;
+    std::function<void(QWidget&)> Meanwhile;
+  } cases[] = {
+      {"left as it is", [](QWidget&) {}},
+      {"minimised", [](QWidget& AWindow) { AWindow.showMinimized(); }},
+      {"hidden", [](QWidget& AWindow) { AWindow.hide(); }},
+  };
+  for (const auto& c : cases) {
+    QWidget unseen;
+    unseen.setAttribute(Qt::WA_DontShowOnScreen);  // on show, never exposed
+    unseen.show();
+    QStringList ran;
+    WhenPlaced(unseen, std::chrono::hours(1), [&] { ran << QStringLiteral("first"); });
+    c.Meanwhile(unseen);
+    WhenPlaced(unseen, std::chrono::milliseconds(100), [&] { ran << QStringLiteral("second"); });
+    EXPECT_TRUE(ran.isEmpty()) << c.Name;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ran.size() == 2; }, 10000)) << c.Name;
+    EXPECT_EQ(ran, QStringList({"first", "second"})) << c.Name;
+    EXPECT_FALSE(unseen.windowHandle()->isExposed()) << c.Name;
+  }
 }
 
 // A window is centred by its frame, title bar included, on the other window's frame; a title bar

@@ -1,8 +1,9 @@
 // Property editors torn down while the focus is in their grid: every way the modules page closes
 // an editor (another property tab, another combination, deleting the combination, a new, opened
-// or reopened project, a language switch, closing the window) and every way a cell's edit ends
-// (Esc, Tab), each with a one-line cell focused, a multi-line cell in edit and a pick list in
-// edit, driven by clicks and keys. The window lives on with the focus on one of its live
+// or reopened project, a switch to another language, closing the window) and every way a cell's
+// edit ends (Esc, Tab), each with a one-line cell focused, a multi-line cell in edit and a pick
+// list in edit, driven by clicks and keys; and a new project with the focus outside the editor,
+// in the plug-in box, where it stays. The window lives on with the focus on one of its live
 // controls, the Table commands following that control and the project as the path leaves it.
 // Fixture: the main window's (FormFrontFixture.h).
 
@@ -10,6 +11,8 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QDir>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
@@ -22,7 +25,11 @@
 #include "batch/PluginStoredLibInfo.h"
 #include "controls/StringGridView.h"
 #include "controls/model/StringGrid.h"
+#include "foundation/AppGlobals.h"
+#include "framework/windows/LanguageCompositeAll.h"
+#include "localization/LanguageController.h"
 #include "rtl/Streams.h"
+#include "testutil/QtPrint.h"
 #include "windows/FormFrontFixture.h"
 
 namespace {
@@ -35,6 +42,8 @@ struct TFocusedCell {
   const char* PropName;  // the property it edits
   int Col;
   const char* Typed;  // typed into the cell, which opens its edit; empty: the cell only clicked
+  // A box outside the editor clicked next, which takes the focus; null: none.
+  const char* ClickedAfter = nullptr;
 };
 
 const TFocusedCell kOneLineCell{"OneLineCell", "Internal/TextReplacer/", "Regex", "Regex", 0, ""};
@@ -42,6 +51,8 @@ const TFocusedCell kMultiLineEdit{
     "MultiLineEdit", "Internal/TextReplacer/", "Simple", "Simple", 1, "abc"};
 const TFocusedCell kPickListEdit{
     "PickListEdit", "Internal/PathNameFixer/", "Rename", "NameAlterations", 3, "lower"};
+const TFocusedCell kPluginBox{"PluginBox",  "Internal/TextReplacer/", "Regex", "Regex", 0, "",
+                              "cbAddPlugin"};
 
 enum class TTeardown {
   OtherTab,
@@ -92,8 +103,12 @@ const TPathCase kPaths[] = {
 
 using TCase = std::tuple<TPathCase, TFocusedCell>;
 
+const QString kSecondLanguage = QStringLiteral("de-de");
+
 class FocusedTeardownTest : public FormFrontTest, public testing::WithParamInterface<TCase> {
  protected:
+  ~FocusedTeardownTest() override { QDir(kqAppDirTrans + kSecondLanguage).removeRecursively(); }
+
   const TPathCase& Path() const { return std::get<0>(GetParam()); }
   const TFocusedCell& Cell() const { return std::get<1>(GetParam()); }
 
@@ -178,6 +193,11 @@ class FocusedTeardownTest : public FormFrontTest, public testing::WithParamInter
       QTest::keyClicks(QApplication::focusWidget(), QString(c));
     ASSERT_TRUE(view->hasFocus() || view->isAncestorOf(QApplication::focusWidget()));
     ASSERT_EQ(view->indexWidget(cell) != nullptr, *Cell().Typed != '\0');
+    if (Cell().ClickedAfter) {
+      auto* box = Front().findChild<QComboBox*>(Cell().ClickedAfter);
+      QTest::mouseClick(box->lineEdit(), Qt::LeftButton);
+      ASSERT_TRUE(box->isAncestorOf(QApplication::focusWidget()));
+    }
     messages_.Answers << mrNo;  // closing the project does not save it
   }
 
@@ -205,7 +225,8 @@ class FocusedTeardownTest : public FormFrontTest, public testing::WithParamInter
         ChooseByKeys(Qt::Key_F, "Reopen");
         break;
       case TTeardown::Language:
-        ChooseByKeys(Qt::Key_L, "en-us (English)");
+        InstallSecondLanguage();
+        ChooseByKeys(Qt::Key_L, "de-de (Deutsch)");
         break;
       case TTeardown::CloseWindow:
         ChooseByKeys(Qt::Key_F, "Exit");
@@ -219,6 +240,14 @@ class FocusedTeardownTest : public FormFrontTest, public testing::WithParamInter
     }
     ProcessMessages();
   }
+
+  // A translation with no text translated yet: the windows keep showing the English texts.
+  static void InstallSecondLanguage() {
+    ProgramFolder::WriteFileMakingFolders(
+        kqAppDirTrans + kSecondLanguage + QStringLiteral("/UTF8_program.ini"),
+        "[MetaData]\r\nLingua_ID=de-de\r\nLingua_Desc=Deutsch\r\n");
+  }
+  QString Language() { return windows_.LanguageComposite().Core()->LanID_Primary(); }
 
   QStringList ExpectedCombinations() const {
     switch (Path().Combinations) {
@@ -267,6 +296,8 @@ TEST_P(FocusedTeardownTest, TheWindowLivesOn) {
   EXPECT_EQ(Action("ALI_Table_AddRow")->isEnabled(), Path().TableAdd);
   EXPECT_EQ(Combinations(), ExpectedCombinations());
   EXPECT_EQ(Project().Combinations().Count(), ExpectedCombinations().size());
+  EXPECT_EQ(Language(),
+            Path().Path == TTeardown::Language ? kSecondLanguage : QStringLiteral("en-us"));
 
   // Saved, the cell holds what the path left in it.
   if (Path().Stored == TStored::Unchecked || !*Cell().Typed) return;
@@ -275,13 +306,22 @@ TEST_P(FocusedTeardownTest, TheWindowLivesOn) {
   EXPECT_EQ(StoredCell(), Path().Stored == TStored::Typed ? QString::fromUtf8(Cell().Typed) : old_);
 }
 
+std::string CaseName(const testing::TestParamInfo<TCase>& AInfo) {
+  return std::string(std::get<0>(AInfo.param).Name) + '_' + std::get<1>(AInfo.param).Name;
+}
+
 INSTANTIATE_TEST_SUITE_P(Paths, FocusedTeardownTest,
                          testing::Combine(testing::ValuesIn(kPaths),
                                           testing::Values(kOneLineCell, kMultiLineEdit,
                                                           kPickListEdit)),
-                         [](const testing::TestParamInfo<TCase>& AInfo) {
-                           return std::string(std::get<0>(AInfo.param).Name) + '_' +
-                                  std::get<1>(AInfo.param).Name;
-                         });
+                         CaseName);
+
+// The focus outside the editor when it goes: it stays where the user put it.
+INSTANTIATE_TEST_SUITE_P(FocusOutside, FocusedTeardownTest,
+                         testing::Combine(testing::Values(TPathCase{
+                                              TTeardown::NewProject, "NewProject", "cbAddPlugin",
+                                              true, TCombinations::None, TStored::Unchecked}),
+                                          testing::Values(kPluginBox)),
+                         CaseName);
 
 }  // namespace

@@ -40,6 +40,7 @@
 #include "framework/windows/FrameworkWindows.h"
 #include "framework/windows/TranslationEditor.h"
 #include "rtl/Streams.h"
+#include "testutil/QtPrint.h"
 #include "windows/FormFrontFixture.h"
 
 namespace {
@@ -63,6 +64,13 @@ class FormFrontActionsTest : public FormFrontTest {
   // Types AText key by key where the focus is (a cell's editor opens on the first key).
   static void Type(const QString& AText) {
     for (const QChar c : AText) QTest::keyClicks(QApplication::focusWidget(), QString(c));
+  }
+  // In the open menu AMenu, moves down to AItem and chooses it with Return.
+  static void ChooseInOpenMenu(QMenu& AMenu, QAction* AItem) {
+    for (int i = 0; i < AMenu.actions().size() && AMenu.activeAction() != AItem; ++i)
+      QTest::keyClick(&AMenu, Qt::Key_Down);
+    ASSERT_EQ(AMenu.activeAction(), AItem);
+    QTest::keyClick(&AMenu, Qt::Key_Return);
   }
   // Presses Ctrl+Alt+AKey where the focus is.
   static void TableKey(Qt::Key AKey) {
@@ -203,14 +211,17 @@ TEST_F(FormFrontActionsTest, TheTableMenuFollowsTheFocusedGridHoweverItOpens) {
            QTest::keyClick(QApplication::focusWidget(), key);
        }},
   };
+  const auto enabled = [&table] {
+    QStringList names;
+    for (QAction* action : table.actions())
+      if (!action->isSeparator() && action->isEnabled()) names << action->objectName();
+    return names;
+  };
   for (const auto& way : ways) {
     way.Open();
     QCoreApplication::processEvents();
     ASSERT_EQ(QApplication::activePopupWidget(), &table) << way.Way;
-    QStringList enabled;
-    for (QAction* action : table.actions())
-      if (!action->isSeparator() && action->isEnabled()) enabled << action->objectName();
-    EXPECT_EQ(enabled.join(' '), offered.join(' ')) << way.Way;
+    EXPECT_EQ(enabled(), offered) << way.Way;
     QTest::keyClick(&table, Qt::Key_Escape);
     if (QApplication::focusWidget() == &bar) QTest::keyClick(&bar, Qt::Key_Escape);
     ASSERT_TRUE(GridEditor()->GridHasFocus()) << way.Way;
@@ -220,6 +231,25 @@ TEST_F(FormFrontActionsTest, TheTableMenuFollowsTheFocusedGridHoweverItOpens) {
   QCoreApplication::processEvents();
   QTest::keyClick(&table, Qt::Key_Return);
   EXPECT_EQ(GridRows(), QStringList({">", ">"}));
+
+  // Two rows, the first one's cell clicked and no edit open: the rows can be deleted and moved
+  // down too, and Delete Selected chosen by keys deletes the first.
+  for (const int row : {0, 1}) {
+    ClickCell(1, row);
+    Type(row == 0 ? "one" : "two");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  }
+  ClickCell(1, 0);
+  auto* view = GridEditor()->findChild<TkqStringGridView*>("sgValues");
+  ASSERT_TRUE(view->hasFocus());
+  ASSERT_FALSE(view->indexWidget(view->currentIndex()));
+  QTest::keyClick(view, Qt::Key_T, Qt::AltModifier);
+  QCoreApplication::processEvents();
+  ASSERT_EQ(QApplication::activePopupWidget(), &table);
+  EXPECT_EQ(enabled(), QStringList({"ALI_Table_AddRow", "ALI_Table_InsertRow",
+                                    "ALI_Table_DeleteRow", "ALI_Table_SwapRowDown"}));
+  ChooseInOpenMenu(table, Action("ALI_Table_DeleteRow"));
+  EXPECT_EQ(GridRows(), QStringList{"two>"});
 }
 
 // A cell's edit outlives the Edit menu used from the keyboard, and its commands work on it.
@@ -234,13 +264,21 @@ TEST_F(FormFrontActionsTest, TheEditMenuByKeysPastesIntoTheCellInEdit) {
   QCoreApplication::processEvents();
   auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
   ASSERT_TRUE(menu);
-  for (int i = 0; i < menu->actions().size() && menu->activeAction() != Action("ALI_Edit_Paste");
-       ++i)
-    QTest::keyClick(menu, Qt::Key_Down);
-  ASSERT_EQ(menu->activeAction(), Action("ALI_Edit_Paste"));
-  QTest::keyClick(menu, Qt::Key_Return);
+  ChooseInOpenMenu(*menu, Action("ALI_Edit_Paste"));
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
   EXPECT_EQ(GridRows(), QStringList{"one two>"});
+
+  // Copy lies below Cut: the items stay on while the menu is moved through by keys.
+  ClickCell(1, 0);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+  QApplication::clipboard()->clear();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_E, Qt::AltModifier);
+  QCoreApplication::processEvents();
+  ASSERT_EQ(QApplication::activePopupWidget(), menu);
+  ASSERT_EQ(menu->activeAction(), Action("ALI_Edit_Cut"));
+  ChooseInOpenMenu(*menu, Action("ALI_Edit_Copy"));
+  EXPECT_EQ(QApplication::clipboard()->text(), "one two");
 }
 
 TEST_F(FormFrontActionsTest, SwapsStopAtTheEndsOfTheCombinationList) {
@@ -288,6 +326,15 @@ TEST_F(FormFrontActionsTest, ThePagesAddButtonAddsAndItsMenuOffersTheTableComman
     if (!action->isSeparator() && action->isEnabled()) enabled << action->objectName();
   EXPECT_EQ(enabled,
             QStringList({"ALI_Table_AddRow", "ALI_Table_InsertRow", "ALI_Table_DeleteRow"}));
+
+  // Opened from its arrow and moved through by keys, it deletes the selected combination.
+  QTimer::singleShot(0, menu, [this, menu] {
+    ASSERT_EQ(QApplication::activePopupWidget(), menu);
+    ChooseInOpenMenu(*menu, Action("ALI_Table_DeleteRow"));
+  });
+  QTest::mouseClick(add, Qt::LeftButton, {}, QPoint(add->width() - 4, add->height() / 2));
+  EXPECT_FALSE(menu->isVisible());
+  EXPECT_EQ(Combinations(), QStringList());
 }
 
 TEST_F(FormFrontActionsTest, ImportAndExportReachTheOpenEditor) {

@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPageSetupDialog>
 #include <QPlainTextEdit>
@@ -76,6 +77,15 @@ bool IsGridCellEditor(const QWidget* AControl) {
   for (const QWidget* w = AControl; w; w = w->parentWidget())
     if (qobject_cast<const QAbstractItemView*>(w)) return true;
   return false;
+}
+
+// Whether AWidget is AWindow's menu bar or one of the menus opened from it or from a control of
+// AWindow's: a menu is a window of its own, its parent what opened it.
+bool IsMenuOf(const QWidget* AWidget, const QWidget& AWindow) {
+  if (!qobject_cast<const QMenuBar*>(AWidget) && !qobject_cast<const QMenu*>(AWidget)) return false;
+  const QWidget* opener = AWidget;
+  while (qobject_cast<const QMenu*>(opener)) opener = opener->parentWidget();
+  return opener && (opener == &AWindow || AWindow.isAncestorOf(opener));
 }
 
 }  // namespace
@@ -758,10 +768,10 @@ std::unique_ptr<TkqTextPort> TFormFront::SearchTarget() const {
 QWidget* TFormFront::ActiveEditControl() const {
   if (!isActiveWindow()) return nullptr;
   QWidget* focus = QApplication::focusWidget();
-  if (!focus || !isAncestorOf(focus)) return nullptr;
-  // The menu bar holds the focus while its menus are used from the keyboard; they act on the
-  // control that had it before, as when they are opened with the mouse.
-  return qobject_cast<QMenuBar*>(focus) ? FLogicActiveControlRef.data() : focus;
+  // The menu bar, then the menu moved through, hold the focus while menus are used from the
+  // keyboard; they act on the control that had it before, as when they are used with the mouse.
+  if (IsMenuOf(focus, *this)) return FLogicActiveControlRef.data();
+  return focus && isAncestorOf(focus) ? focus : nullptr;
 }
 
 void TFormFront::UpdateCaretPanel(QWidget* AControl) {
