@@ -110,8 +110,13 @@ QWidget* TkqStringGridDelegate::createEditor(QWidget* AParent, const QStyleOptio
   QWidget* editor = NewEditor(AParent, AIndex);
   FOpenEdits.insert(editor, {AIndex, AIndex.data(Qt::EditRole).toString()});
   ConnectChanges(*editor, this, [this, editor] { EditorChanged(editor); });
-  connect(editor, &QObject::destroyed, this, [this, editor] { FOpenEdits.remove(editor); });
   return editor;
+}
+
+void TkqStringGridDelegate::destroyEditor(QWidget* AEditor, const QModelIndex& AIndex) const {
+  // First: a closed editor writes nothing more, whatever it signals as it goes.
+  FOpenEdits.remove(AEditor);
+  QStyledItemDelegate::destroyEditor(AEditor, AIndex);
 }
 
 QWidget* TkqStringGridDelegate::NewEditor(QWidget* AParent, const QModelIndex& AIndex) const {

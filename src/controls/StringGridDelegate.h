@@ -39,6 +39,7 @@ class TkqStringGridDelegate : public QStyledItemDelegate {
   void setEditorData(QWidget* AEditor, const QModelIndex& AIndex) const override;
   void setModelData(QWidget* AEditor, QAbstractItemModel* AModel,
                     const QModelIndex& AIndex) const override;
+  void destroyEditor(QWidget* AEditor, const QModelIndex& AIndex) const override;
 
  protected:
   bool eventFilter(QObject* AEditor, QEvent* AEvent) override;

@@ -129,9 +129,13 @@ TEST_F(StringGridViewTest, AnOpenEditWritesItsCellAsItChanges) {
     EXPECT_TRUE(grid.GridChanged);
     grid.SetCells(col, 1, "from elsewhere");
     EXPECT_EQ(TkqStringGridDelegate::EditorText(*editor), "from elsewhere");
+    const QPointer<QWidget> closed(editor);
     QTest::keyClick(keys, Qt::Key_Escape);
     EXPECT_EQ(grid.Cells(col, 1), "abc");
     EXPECT_FALSE(view_.indexWidget(Cell(col, 1)));
+    // A closed editor, not yet deleted, writes nothing more.
+    if (auto* line = qobject_cast<QLineEdit*>(closed.data())) line->setText("late");
+    EXPECT_EQ(grid.Cells(col, 1), "abc");
   }
   // A check writes its cell as it is clicked.
   grid.SetCells(2, 1, "False");
