@@ -55,7 +55,7 @@ void PluginSetupEdit(const TPluginExeInfo* ExeInfo, const TPluginExeCallBacksBat
   (void)CallBacks;
 }
 
-// ---- Verification: everything is accepted ----
+// ---- Verification: the window asks about text boxes only; every text is accepted ----
 
 void PluginVerifyPropTextBoxValue(const char* PropName, const char* TextBoxID,
                                   const char16_t* PropValue,
@@ -63,27 +63,6 @@ void PluginVerifyPropTextBoxValue(const char* PropName, const char* TextBoxID,
   (void)PropName;
   (void)TextBoxID;
   (void)PropValue;
-  (void)ExeCallBack;
-}
-
-void PluginPrepareVerifyGridRow(const char* PropName) {
-  (void)PropName;
-}
-
-void PluginAddVerifyPropGridValue(const char* PropName, const char16_t* PropValue) {
-  (void)PropName;
-  (void)PropValue;
-}
-
-void PluginEndVerifyGridRow(const char* PropName, TProcExeHandleEditPropGridErrorMsg* ExeCallBack) {
-  (void)PropName;
-  (void)ExeCallBack;
-}
-
-void PluginVerifyPropFileValue(const char* PropName, const char16_t* FullFilePathName,
-                               TProcExeHandleEditPropFileErrorMsg* ExeCallBack) {
-  (void)PropName;
-  (void)FullFilePathName;
   (void)ExeCallBack;
 }
 
