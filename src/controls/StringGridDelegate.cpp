@@ -202,9 +202,9 @@ void TkqStringGridDelegate::setEditorData(QWidget* AEditor, const QModelIndex& A
   SetCaretAtEnd(*AEditor, opening);
 }
 
-void TkqStringGridDelegate::setModelData(QWidget* AEditor, QAbstractItemModel* AModel,
-                                         const QModelIndex& AIndex) const {
-  AModel->setData(AIndex, EditorText(*AEditor), Qt::EditRole);
+void TkqStringGridDelegate::setModelData(QWidget*, QAbstractItemModel*, const QModelIndex&) const {
+  // Nothing left to write: the editor wrote each change as it came, and an editor that was not
+  // changed (a check opened on an empty cell) leaves its cell as it was.
 }
 
 void TkqStringGridDelegate::EditorChanged(QWidget* AEditor) const {

@@ -37,6 +37,7 @@ class TkqStringGridDelegate : public QStyledItemDelegate {
   // The cell's text into the editor: all of it selected as the edit opens; later only a text the
   // editor does not show already, with the caret at its end (its own change leaves it alone).
   void setEditorData(QWidget* AEditor, const QModelIndex& AIndex) const override;
+  // Nothing: the editor has written its cell already.
   void setModelData(QWidget* AEditor, QAbstractItemModel* AModel,
                     const QModelIndex& AIndex) const override;
   void destroyEditor(QWidget* AEditor, const QModelIndex& AIndex) const override;

@@ -137,9 +137,16 @@ TEST_F(StringGridViewTest, AnOpenEditWritesItsCellAsItChanges) {
     if (auto* line = qobject_cast<QLineEdit*>(closed.data())) line->setText("late");
     EXPECT_EQ(grid.Cells(col, 1), "abc");
   }
-  // A check writes its cell as it is clicked.
-  grid.SetCells(2, 1, "False");
-  QCheckBox* check = Edit<QCheckBox>(2);
+  // A check writes its cell as it is clicked, and only then: an empty cell left unclicked stays
+  // empty and unchanged.
+  grid.SetCells(2, 1, "");
+  grid.GridChanged = false;
+  ASSERT_TRUE(Edit<QCheckBox>(2));
+  Leave();
+  EXPECT_EQ(grid.Cells(2, 1), "");
+  EXPECT_FALSE(grid.GridChanged);
+  view_.edit(Cell(2, 1));
+  auto* check = qobject_cast<QCheckBox*>(view_.indexWidget(Cell(2, 1)));
   ASSERT_TRUE(check);
   check->click();
   EXPECT_EQ(grid.Cells(2, 1), "True");
