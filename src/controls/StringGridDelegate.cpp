@@ -1,4 +1,5 @@
-// TkqStringGridDelegate: makes, fills and reads the grid's in-place editors. Main thread only.
+// TkqStringGridDelegate: makes, fills and reads the grid's in-place editors, whose texts go into
+// their cells as they change. Main thread only.
 
 #include "controls/StringGridDelegate.h"
 
@@ -9,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScopedValueRollback>
 #include <QTextCursor>
 #include <QToolButton>
 
@@ -47,10 +49,40 @@ class TButtonEdit : public QWidget {
   QLineEdit* Line = nullptr;
 };
 
+// The line of an editor that edits in one.
+QLineEdit* LineOf(QWidget& AEditor) {
+  if (auto* combo = qobject_cast<QComboBox*>(&AEditor)) return combo->lineEdit();
+  if (auto* button = dynamic_cast<TButtonEdit*>(&AEditor)) return button->Line;
+  return qobject_cast<QLineEdit*>(&AEditor);
+}
+
+void ShowText(QWidget& AEditor, const QString& AText) {
+  if (auto* combo = qobject_cast<QComboBox*>(&AEditor))
+    combo->setCurrentText(AText);
+  else if (auto* check = qobject_cast<QCheckBox*>(&AEditor))
+    check->setChecked(AText.compare(kqTrue, Qt::CaseInsensitive) == 0);
+  else if (auto* plain = qobject_cast<QPlainTextEdit*>(&AEditor))
+    plain->setPlainText(AText);
+  else if (QLineEdit* line = LineOf(AEditor))
+    line->setText(AText);
+}
+
+// Calls AChanged on every change of what the editor shows.
+template <typename Changed>
+void ConnectChanges(QWidget& AEditor, const QObject* AContext, Changed AChanged) {
+  if (auto* combo = qobject_cast<QComboBox*>(&AEditor))
+    QObject::connect(combo, &QComboBox::editTextChanged, AContext, AChanged);
+  else if (auto* check = qobject_cast<QCheckBox*>(&AEditor))
+    QObject::connect(check, &QCheckBox::toggled, AContext, AChanged);
+  else if (auto* plain = qobject_cast<QPlainTextEdit*>(&AEditor))
+    QObject::connect(plain, &QPlainTextEdit::textChanged, AContext, AChanged);
+  else if (QLineEdit* line = LineOf(AEditor))
+    QObject::connect(line, &QLineEdit::textChanged, AContext, AChanged);
+}
+
 }  // namespace
 
-TkqStringGridDelegate::TkqStringGridDelegate(const TkqStringGridTableModel& AModel,
-                                             QObject* AParent)
+TkqStringGridDelegate::TkqStringGridDelegate(TkqStringGridTableModel& AModel, QObject* AParent)
     : QStyledItemDelegate(AParent), FModel(AModel) {}
 
 TkqGridEditorKind TkqStringGridDelegate::EditorKind(TkqStringGrid& AGrid, int ACol, int ARow) {
@@ -75,6 +107,19 @@ TkqGridEditorKind TkqStringGridDelegate::EditorKind(TkqStringGrid& AGrid, int AC
 
 QWidget* TkqStringGridDelegate::createEditor(QWidget* AParent, const QStyleOptionViewItem&,
                                              const QModelIndex& AIndex) const {
+  QWidget* editor = NewEditor(AParent, AIndex);
+  FOpenEdits.insert(editor, {AIndex, AIndex.data(Qt::EditRole).toString()});
+  ConnectChanges(*editor, this, [this, editor] { EditorChanged(editor); });
+  return editor;
+}
+
+void TkqStringGridDelegate::destroyEditor(QWidget* AEditor, const QModelIndex& AIndex) const {
+  // First: a closed editor writes nothing more, whatever it signals as it goes.
+  FOpenEdits.remove(AEditor);
+  QStyledItemDelegate::destroyEditor(AEditor, AIndex);
+}
+
+QWidget* TkqStringGridDelegate::NewEditor(QWidget* AParent, const QModelIndex& AIndex) const {
   TkqStringGrid& grid = FModel.Grid();
   const int col = AIndex.column();
   const TkqCollectionGridColumn& column = grid.Column(col);
@@ -125,9 +170,7 @@ void TkqStringGridDelegate::SetCaretAtEnd(QWidget& AEditor, bool ASelectAll) {
     plain->setTextCursor(cursor);
     return;
   }
-  QLineEdit* line = qobject_cast<QLineEdit*>(&AEditor);
-  if (auto* combo = qobject_cast<QComboBox*>(&AEditor)) line = combo->lineEdit();
-  if (auto* button = dynamic_cast<TButtonEdit*>(&AEditor)) line = button->Line;
+  QLineEdit* line = LineOf(AEditor);
   if (!line) return;
   if (ASelectAll)
     line->selectAll();
@@ -135,38 +178,49 @@ void TkqStringGridDelegate::SetCaretAtEnd(QWidget& AEditor, bool ASelectAll) {
     line->end(false);
 }
 
-void TkqStringGridDelegate::setEditorData(QWidget* AEditor, const QModelIndex& AIndex) const {
-  const QString text = AIndex.data(Qt::EditRole).toString();
-  if (auto* combo = qobject_cast<QComboBox*>(AEditor))
-    combo->setCurrentText(text);
-  else if (auto* check = qobject_cast<QCheckBox*>(AEditor))
-    check->setChecked(text.compare(kqTrue, Qt::CaseInsensitive) == 0);
-  else if (auto* plain = qobject_cast<QPlainTextEdit*>(AEditor))
-    plain->setPlainText(text);
-  else if (auto* line = qobject_cast<QLineEdit*>(AEditor))
-    line->setText(text);
-  else if (auto* button = dynamic_cast<TButtonEdit*>(AEditor))
-    button->Line->setText(text);
-  SetCaretAtEnd(*AEditor, true);
+QString TkqStringGridDelegate::EditorText(const QWidget& AEditor) {
+  if (const auto* combo = qobject_cast<const QComboBox*>(&AEditor)) return combo->currentText();
+  if (const auto* check = qobject_cast<const QCheckBox*>(&AEditor))
+    return check->isChecked() ? kqTrue : kqFalse;
+  if (const auto* plain = qobject_cast<const QPlainTextEdit*>(&AEditor))
+    return plain->toPlainText();
+  if (const auto* line = qobject_cast<const QLineEdit*>(&AEditor)) return line->text();
+  if (const auto* button = dynamic_cast<const TButtonEdit*>(&AEditor)) return button->Line->text();
+  return QString();
 }
 
-void TkqStringGridDelegate::setModelData(QWidget* AEditor, QAbstractItemModel* AModel,
-                                         const QModelIndex& AIndex) const {
-  QString text;
-  if (auto* combo = qobject_cast<QComboBox*>(AEditor))
-    text = combo->currentText();
-  else if (auto* check = qobject_cast<QCheckBox*>(AEditor))
-    text = check->isChecked() ? kqTrue : kqFalse;
-  else if (auto* plain = qobject_cast<QPlainTextEdit*>(AEditor))
-    text = plain->toPlainText();
-  else if (auto* line = qobject_cast<QLineEdit*>(AEditor))
-    text = line->text();
-  else if (auto* button = dynamic_cast<TButtonEdit*>(AEditor))
-    text = button->Line->text();
-  AModel->setData(AIndex, text, Qt::EditRole);
+void TkqStringGridDelegate::setEditorData(QWidget* AEditor, const QModelIndex& AIndex) const {
+  const QString text = AIndex.data(Qt::EditRole).toString();
+  auto edit = FOpenEdits.find(AEditor);
+  const bool opening = edit == FOpenEdits.end() || !edit->Shown;
+  if (edit != FOpenEdits.end()) edit->Shown = true;
+  if (!opening && EditorText(*AEditor) == text) return;
+  {
+    const QScopedValueRollback filling(FFilling, true);
+    ShowText(*AEditor, text);
+  }
+  SetCaretAtEnd(*AEditor, opening);
+}
+
+void TkqStringGridDelegate::setModelData(QWidget*, QAbstractItemModel*, const QModelIndex&) const {
+  // Nothing left to write: the editor wrote each change as it came, and an editor that was not
+  // changed (a check opened on an empty cell) leaves its cell as it was.
+}
+
+void TkqStringGridDelegate::EditorChanged(QWidget* AEditor) const {
+  const auto edit = FOpenEdits.constFind(AEditor);
+  if (FFilling || edit == FOpenEdits.cend() || !edit->Cell.isValid()) return;
+  FModel.setData(edit->Cell, EditorText(*AEditor), Qt::EditRole);
 }
 
 bool TkqStringGridDelegate::eventFilter(QObject* AEditor, QEvent* AEvent) {
+  // Esc drops the edit: the cell takes back its text, then the editor closes.
+  if (AEvent->type() == QEvent::KeyPress &&
+      static_cast<const QKeyEvent*>(AEvent)->key() == Qt::Key_Escape) {
+    const auto edit = FOpenEdits.constFind(qobject_cast<QWidget*>(AEditor));
+    if (edit != FOpenEdits.cend() && edit->Cell.isValid())
+      FModel.setData(edit->Cell, edit->TextAtOpen, Qt::EditRole);
+  }
   // The menu bar takes the focus while its menus are used from the keyboard and gives it back:
   // the edit stays open, as it does for a menu opened with the mouse.
   if (AEvent->type() == QEvent::FocusOut &&

@@ -110,6 +110,48 @@ TEST_F(StringGridViewTest, EachEditorWritesItsCell) {
   EXPECT_EQ(grid.Cells(5, 1), "/home/");
 }
 
+// While an edit is open its cell holds what the editor shows, typed anywhere in the text; a change
+// of the cell from elsewhere shows in the editor; Esc brings back the text of the edit's start.
+TEST_F(StringGridViewTest, AnOpenEditWritesItsCellAsItChanges) {
+  TkqStringGrid& grid = view_.Grid();
+  for (const int col : {0, 1, 3, 4, 5}) {
+    SCOPED_TRACE(col);
+    grid.SetCells(col, 1, "abc");
+    grid.GridChanged = false;
+    view_.setCurrentIndex(Cell(col, 1));
+    view_.edit(Cell(col, 1));
+    QWidget* editor = view_.indexWidget(Cell(col, 1));
+    ASSERT_TRUE(editor);
+    QWidget* keys = editor->focusProxy() ? editor->focusProxy() : editor;
+    QTest::keyClick(keys, Qt::Key_Home);
+    QTest::keyClicks(keys, "xy");
+    EXPECT_EQ(grid.Cells(col, 1), "xyabc");
+    EXPECT_TRUE(grid.GridChanged);
+    grid.SetCells(col, 1, "from elsewhere");
+    EXPECT_EQ(TkqStringGridDelegate::EditorText(*editor), "from elsewhere");
+    const QPointer<QWidget> closed(editor);
+    QTest::keyClick(keys, Qt::Key_Escape);
+    EXPECT_EQ(grid.Cells(col, 1), "abc");
+    EXPECT_FALSE(view_.indexWidget(Cell(col, 1)));
+    // A closed editor, not yet deleted, writes nothing more.
+    if (auto* line = qobject_cast<QLineEdit*>(closed.data())) line->setText("late");
+    EXPECT_EQ(grid.Cells(col, 1), "abc");
+  }
+  // A check writes its cell as it is clicked, and only then: an empty cell left unclicked stays
+  // empty and unchanged.
+  grid.SetCells(2, 1, "");
+  grid.GridChanged = false;
+  ASSERT_TRUE(Edit<QCheckBox>(2));
+  Leave();
+  EXPECT_EQ(grid.Cells(2, 1), "");
+  EXPECT_FALSE(grid.GridChanged);
+  view_.edit(Cell(2, 1));
+  auto* check = qobject_cast<QCheckBox*>(view_.indexWidget(Cell(2, 1)));
+  ASSERT_TRUE(check);
+  check->click();
+  EXPECT_EQ(grid.Cells(2, 1), "True");
+}
+
 TEST_F(StringGridViewTest, InAMultiLineCellTabMovesOnAndEnterEndsTheEdit) {
   TkqStringGrid& grid = view_.Grid();
   grid.Column(4).ValuePasswordChar = QChar();

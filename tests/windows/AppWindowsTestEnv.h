@@ -73,7 +73,7 @@ class TestMessagePresenter : public TkqlgMessagePresenter {
 
 // Answers each string editor dialog that opens while it lives: the text replaced by Text, then
 // OK, or Cancel when Ok is false. Titles keeps the dialogs' titles, Buttons their OK and Cancel
-// captions.
+// captions, Texts the texts they opened with.
 class StrEditorAnswerer {
  public:
   StrEditorAnswerer(const QString& AText, bool AOk) {
@@ -83,7 +83,9 @@ class StrEditorAnswerer {
       Titles << dialog->windowTitle();
       Buttons << dialog->findChild<QPushButton*>(QStringLiteral("btnOK"))->text() + u'|' +
                      dialog->findChild<QPushButton*>(QStringLiteral("btnCancel"))->text();
-      dialog->findChild<QPlainTextEdit*>(QStringLiteral("memEditor"))->setPlainText(AText);
+      auto* text = dialog->findChild<QPlainTextEdit*>(QStringLiteral("memEditor"));
+      Texts << text->toPlainText();
+      text->setPlainText(AText);
       if (AOk)
         dialog->findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
       else
@@ -93,6 +95,7 @@ class StrEditorAnswerer {
   }
   QStringList Titles;
   QStringList Buttons;
+  QStringList Texts;
 
  private:
   QTimer FTimer;

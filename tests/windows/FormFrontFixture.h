@@ -6,6 +6,7 @@
 
 #include <QComboBox>
 #include <QFileInfo>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QTabBar>
@@ -135,4 +136,20 @@ class FormFrontTest : public AppWindowsTest {
   QString BatchLog() const { return QString::fromUtf8(ReadBytes(module_.BatchLogFileName())); }
 
   QTemporaryDir dir_;
+
+  // Opens a menu of the menu bar with Alt+AMnemonic, where the focus is, moves down to the item
+  // captioned AItem and chooses it with Return.
+  static void ChooseMenuItemByKeys(Qt::Key AMnemonic, const QString& AItem) {
+    QTest::keyClick(QApplication::focusWidget(), AMnemonic, Qt::AltModifier);
+    QCoreApplication::processEvents();
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_TRUE(menu);
+    for (int i = 0; i < menu->actions().size(); ++i) {
+      if (menu->activeAction() && menu->activeAction()->text() == AItem) break;
+      QTest::keyClick(menu, Qt::Key_Down);
+    }
+    ASSERT_TRUE(menu->activeAction());
+    ASSERT_EQ(menu->activeAction()->text(), AItem);
+    QTest::keyClick(menu, Qt::Key_Return);
+  }
 };

@@ -191,6 +191,36 @@ TEST_F(GridPropertyEditorTest, TheTextEditorEditsTheCurrentCellButNoSecretOrRead
   EXPECT_FALSE(editor_->Can_ServiceRequest_OpenTextEditor());
 }
 
+// The only row, empty, typed into: the row commands see the text while the edit is open. Delete
+// clears the row; Down on the row with text adds one below, whose cell then takes what is typed.
+TEST_F(GridPropertyEditorTest, RowCommandsFollowTheTextBeingTyped) {
+  const auto editor = GridEditor(GridInit({{"TEXT", "Text", "", 0}}), host_);
+  QApplication::setActiveWindow(&host_);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&host_));
+  auto* view = editor->findChild<TkqStringGridView*>("sgValues");
+  TkqStringGrid& grid = editor->Grid();
+  const auto typeIntoRow = [&](int ARow, const QString& AText) {
+    const QModelIndex cell = view->model()->index(ARow, 0);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(cell).center());
+    for (const QChar c : AText) QTest::keyClicks(QApplication::focusWidget(), c);
+    ASSERT_TRUE(view->indexWidget(cell));
+  };
+  EXPECT_FALSE(editor->RowChecks().CanDelete);
+  typeIntoRow(0, "a");
+  EXPECT_TRUE(editor->RowChecks().CanDelete);
+  editor->DeleteRow();
+  EXPECT_EQ(grid.Cells(0, 1), "");
+  EXPECT_FALSE(editor->RowChecks().CanDelete);
+
+  typeIntoRow(0, "b");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+  ASSERT_EQ(grid.RowCount(), 3);
+  EXPECT_EQ(grid.Row(), 2);
+  typeIntoRow(1, "c");
+  EXPECT_EQ(grid.Cells(0, 1), "b");
+  EXPECT_EQ(grid.Cells(0, 2), "c");
+}
+
 // Typing over a filled cell stores what was typed, in every kind of column; F2, Enter and a double
 // click open the edit on the whole value with the caret at its end, so what is typed then goes
 // after it; Esc drops an edit. Keys go where a user's go, to the focused control.

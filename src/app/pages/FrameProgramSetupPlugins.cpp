@@ -560,7 +560,7 @@ void TFrameProgramSetupPlugins::StoreEditorData() {
 
 void TFrameProgramSetupPlugins::CloseEditorFrame(QWidget& AFocusTo) {
   if (!FPluginFrame) return;
-  // First, so that the data stored holds a cell's edit.
+  // First: nothing that follows the focus meets the frame as it goes.
   MoveFocusOutOfFrame(*FPluginFrame, AFocusTo);
   StoreEditorData();
   FPropDataPerstCur_Ref = nullptr;

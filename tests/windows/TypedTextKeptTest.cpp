@@ -1,0 +1,288 @@
+// What is typed into a property editor is what the project holds, before the control is left:
+// for each control (a one-line, multi-line, pick-list and password cell, a text box, a file
+// property's text) and each command that saves, runs, leaves or reads the project (Ctrl+S, Save
+// As, F5, closing the window, Ctrl+N, Export, Open Text Editor, Insert File Path), given by keys
+// and the mouse as a user gives it, checked in the saved file, the batch's output or the dialog.
+// The title shows "*" while the text is still being typed; Esc drops a cell's edit. Fixture: the
+// main window's (FormFrontFixture.h), with the echo plug-in in this process's program folder.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "app/editors/FramePluginsSetupOptionGrid.h"
+#include "app/pages/FrameProgramSetupPlugins.h"
+#include "controls/StringGridView.h"
+#include "foundation/Conversions.h"
+#include "foundation/Files.h"
+#include "rtl/IniFile.h"
+#include "rtl/Streams.h"
+#include "testutil/CaseName.h"
+#include "testutil/QtPrint.h"
+#include "windows/FormFrontFixture.h"
+
+namespace {
+
+using CaseNames::PrintTo;
+
+enum class TKind { Cell, Box, File };
+
+struct TControl {
+  const char* Name;
+  const char* Tab;  // the property's tab
+  TKind Kind;
+  int Col;           // a cell's column
+  const char* Old;   // the text before
+  const char* Kept;  // the text after typing "typed" (over a cell, at the end of the others)
+  const char* Echo;  // the echo plug-in's name for the value
+  bool OffersTextEditor;
+};
+
+const TControl kControls[] = {
+    {"OneLineCell", "Grid", TKind::Cell, 0, "line", "typed", "Grid/LINE", true},
+    {"MultiLineCell", "Grid", TKind::Cell, 1, "lines", "typed", "Grid/LINES", true},
+    {"PickList", "Grid", TKind::Cell, 2, "one", "typed", "Grid/PICK", true},
+    {"PasswordCell", "Grid", TKind::Cell, 3, "secret", "typed", "Grid/SECRET", false},
+    {"TextBox", "Boxes", TKind::Box, -1, "first", "firsttyped", "Boxes/FIRST", true},
+    {"FileText", "File", TKind::File, -1, "", "typed", "File", false},
+};
+
+// The commands, closing the window last.
+enum class TCommand {
+  Save,
+  SaveAs,
+  Start,
+  Export,
+  OpenTextEditor,
+  InsertFilePath,
+  Escape,
+  NewProject,
+  Close
+};
+const std::pair<TCommand, const char*> kCommands[] = {
+    {TCommand::Save, "Save"},
+    {TCommand::SaveAs, "SaveAs"},
+    {TCommand::Start, "Start"},
+    {TCommand::Export, "Export"},
+    {TCommand::OpenTextEditor, "OpenTextEditor"},
+    {TCommand::InsertFilePath, "InsertFilePath"},
+    {TCommand::Escape, "Escape"},
+    {TCommand::NewProject, "NewProject"},
+    {TCommand::Close, "Close"},
+};
+
+const QString kPicked = QStringLiteral("/picked/file.txt");
+const QString kFromDialog = QStringLiteral("fromdialog");
+
+// The echo plug-in in the program folder of this process before the program starts.
+struct TEchoPluginInstalled {
+  TEchoPluginInstalled() {
+    const QString folder =
+        QFileInfo(WindowsTestProgramExe()).path() + QStringLiteral("/modules/External/Echo/");
+    QDir().mkpath(folder);
+    QFile::copy(QStringLiteral(BRINDLE_ECHO_PLUGIN_PATH), folder + QStringLiteral("Echo.so"));
+  }
+  ~TEchoPluginInstalled() {
+    QDir(QFileInfo(WindowsTestProgramExe()).path() + QStringLiteral("/modules/External/Echo"))
+        .removeRecursively();
+  }
+};
+
+class TypedTextKeptTest : private TEchoPluginInstalled,
+                          public FormFrontTest,
+                          public testing::WithParamInterface<TControl> {
+ protected:
+  const TControl& Control() const { return GetParam(); }
+
+  TkqStringGridView* GridView() const {
+    auto* editor = qobject_cast<TFramePluginsSetupOptionGrid*>(
+        Front().FrameProgramSetupPlugins()->PluginFrame());
+    return editor ? editor->findChild<TkqStringGridView*>("sgValues") : nullptr;
+  }
+  QModelIndex Cell() const { return GridView()->model()->index(0, Control().Col); }
+  static void Press(Qt::Key AKey, Qt::KeyboardModifiers AModifiers = {}) {
+    QTest::keyClick(QApplication::focusWidget(), AKey, AModifiers);
+  }
+  // Clicks the tool bar button of an action, which leaves the focus where it is.
+  void ClickToolButton(const char* ABar, const char* AAction) {
+    auto* bar = Front().findChild<QToolBar*>(ABar);
+    QWidget* button = bar->widgetForAction(Action(AAction));
+    ASSERT_TRUE(button);
+    QTest::mouseClick(button, Qt::LeftButton);
+  }
+  // The action's state as the window's idle update sets it.
+  bool Enabled(const char* AAction) {
+    Front().OwnConfigActionsGUI(false);
+    return Action(AAction)->isEnabled();
+  }
+
+  // A new project with the echo plug-in's combination, saved as AProject; the control clicked
+  // and "typed" typed into it, which leaves a cell in edit.
+  void TypeIntoTheControl(const QString& AProject) {
+    Project().SetHasProjectChanged(false);
+    Action("ALI_File_NewProject")->trigger();
+    AddCombination("*.*", "Echo");
+    pickers_.Answers << AProject;
+    Action("ALI_File_SaveProjectAs")->trigger();
+    ASSERT_FALSE(Front().isWindowModified());
+    OpenEditor(0, Control().Tab);
+    switch (Control().Kind) {
+      case TKind::Cell: {
+        TkqStringGridView* view = GridView();
+        ASSERT_TRUE(view);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(Cell()).center());
+        break;
+      }
+      case TKind::Box:
+        QTest::mouseClick(Front().findChild<QLineEdit*>("ppnFIRST"), Qt::LeftButton);
+        Press(Qt::Key_End);
+        break;
+      case TKind::File: {
+        auto* text = Front().findChild<QPlainTextEdit*>("memFile");
+        QTest::mouseClick(text->viewport(), Qt::LeftButton);
+        Press(Qt::Key_End, Qt::ControlModifier);
+        break;
+      }
+    }
+    for (const QChar c : QStringLiteral("typed")) QTest::keyClicks(QApplication::focusWidget(), c);
+    if (Control().Kind == TKind::Cell) {
+      ASSERT_TRUE(GridView()->indexWidget(Cell()));
+    }
+    EXPECT_TRUE(Title().contains(u'*')) << Title().toStdString();
+  }
+
+  // The property data of the project file at APath holds AText.
+  static bool SavedHolds(const QString& APath, const QString& AText) {
+    const TMemIniFile ini(APath);
+    const QString hex = ini.ReadString(kqProjectSection, QStringLiteral("ModulesConf"), QString());
+    return HexStrToStream(hex)->Bytes().contains(AText.toUtf8());
+  }
+  static QString SaveQuestion(const QString& AProject) {
+    return QStringLiteral("Save project \"%1\" changes?").arg(AProject);
+  }
+  // The value the echo plug-in wrote into the batch's work copy.
+  QString Echoed() {
+    const QString echo =
+        QString::fromUtf8(ReadBytes(module_.Project().Settings().WorkDir + "f0.txt"));
+    const QString key = QString::fromLatin1(Control().Echo) + u'=';
+    for (const QString& line : echo.split(u'\n'))
+      if (line.startsWith(key)) return line.mid(key.size());
+    return QStringLiteral("(none in \"%1\")").arg(echo);
+  }
+
+  void Give(TCommand ACommand, const QString& AProject);
+};
+
+void TypedTextKeptTest::Give(TCommand ACommand, const QString& AProject) {
+  const TControl& control = Control();
+  const QString kept = QString::fromLatin1(control.Kept);
+  messages_.Messages.clear();
+  switch (ACommand) {
+    case TCommand::Save:
+      Press(Qt::Key_S, Qt::ControlModifier);
+      EXPECT_TRUE(SavedHolds(AProject, kept));
+      EXPECT_FALSE(Title().contains(u'*'));
+      break;
+    case TCommand::SaveAs: {
+      const QString other = dir_.filePath("Other.tvx");
+      pickers_.Answers << other;
+      ChooseMenuItemByKeys(Qt::Key_F, "Save Project As..");
+      EXPECT_TRUE(SavedHolds(other, kept));
+      break;
+    }
+    case TCommand::Start:
+      Press(Qt::Key_F5);
+      EXPECT_EQ(module_.BatchControl().PageView().Status, "Done");
+      EXPECT_EQ(Echoed(), kept);
+      break;
+    case TCommand::Export: {
+      if (control.Kind == TKind::Box) {
+        EXPECT_FALSE(Enabled("ALI_File_ExportData"));
+        break;
+      }
+      const QString file = dir_.filePath(control.Kind == TKind::Cell ? "rows.xml" : "text.txt");
+      pickers_.Answers << file;
+      ASSERT_TRUE(Enabled("ALI_File_ExportData"));
+      ClickToolButton("tbFile", "ALI_File_ExportData");
+      EXPECT_TRUE(FileLoadText(file).contains(kept)) << FileLoadText(file).toStdString();
+      break;
+    }
+    case TCommand::OpenTextEditor: {
+      if (!control.OffersTextEditor) {
+        EXPECT_FALSE(Enabled("ALI_Tools_Services_OpenTextEditor"));
+        break;
+      }
+      ASSERT_TRUE(Enabled("ALI_Tools_Services_OpenTextEditor"));
+      StrEditorAnswerer answer(kFromDialog, true);
+      ClickToolButton("tbTools", "ALI_Tools_Services_OpenTextEditor");
+      EXPECT_EQ(answer.Texts, QStringList{kept});
+      // The window manager makes the window active again as the dialog goes.
+      QApplication::setActiveWindow(&Front());
+      ASSERT_TRUE(QTest::qWaitForWindowActive(&Front()));
+      Press(Qt::Key_S, Qt::ControlModifier);
+      EXPECT_TRUE(SavedHolds(AProject, kFromDialog));
+      break;
+    }
+    case TCommand::InsertFilePath: {
+      ASSERT_TRUE(Enabled("ALI_Tools_Services_InsertFilePath"));
+      pickers_.Answers << kPicked;
+      ClickToolButton("tbTools", "ALI_Tools_Services_InsertFilePath");
+      // A box takes the path in place of its text. A cell's open edit shows it and ends with it.
+      const QString expected = control.Kind == TKind::Box ? kPicked : kept + kPicked;
+      if (control.Kind == TKind::Cell) Press(Qt::Key_Tab);
+      Press(Qt::Key_S, Qt::ControlModifier);
+      EXPECT_TRUE(SavedHolds(AProject, expected));
+      break;
+    }
+    case TCommand::Escape: {
+      Press(Qt::Key_Escape);
+      Press(Qt::Key_S, Qt::ControlModifier);
+      const bool drops = control.Kind == TKind::Cell;
+      EXPECT_EQ(SavedHolds(AProject, kept), !drops);
+      if (drops) {
+        EXPECT_EQ(GridView()->model()->data(Cell(), Qt::EditRole).toString(), control.Old);
+      }
+      break;
+    }
+    case TCommand::NewProject:
+      messages_.Answers << mrYes;
+      Press(Qt::Key_N, Qt::ControlModifier);
+      EXPECT_EQ(messages_.Messages.join(u'|'), SaveQuestion(AProject));
+      EXPECT_TRUE(SavedHolds(AProject, kept));
+      EXPECT_EQ(Project().Combinations().Count(), 0);
+      break;
+    case TCommand::Close: {
+      const QPointer<TFormFront> front(&Front());
+      messages_.Answers << mrYes;
+      Front().close();
+      ProcessMessages();
+      EXPECT_EQ(messages_.Messages.join(u'|'), SaveQuestion(AProject));
+      EXPECT_TRUE(SavedHolds(AProject, kept));
+      EXPECT_TRUE(front.isNull());
+      break;
+    }
+  }
+}
+
+TEST_P(TypedTextKeptTest, EveryCommandSeesTheTypedText) {
+  ShowActive();
+  WriteInputFiles(1);
+  for (const auto& [command, name] : kCommands) {
+    SCOPED_TRACE(name);
+    const QString project = dir_.filePath(QString::fromLatin1(name) + ".tvx");
+    TypeIntoTheControl(project);
+    if (HasFatalFailure()) return;
+    Give(command, project);
+    if (HasFatalFailure()) return;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Controls, TypedTextKeptTest, testing::ValuesIn(kControls), TCaseName());
+
+}  // namespace
