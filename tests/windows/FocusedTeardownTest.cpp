@@ -130,25 +130,6 @@ class FocusedTeardownTest : public FormFrontTest, public testing::WithParamInter
     const QRect row = List().visualItemRect(List().topLevelItem(ARow));
     QTest::mouseClick(List().viewport(), Qt::LeftButton, {}, row.center());
   }
-  // Opens a menu of the menu bar with Alt+AMnemonic, moves down to the item captioned AItem and
-  // chooses it with Return; an item that opens a submenu is entered with Right and the submenu's
-  // first item chosen.
-  static void ChooseByKeys(Qt::Key AMnemonic, const QString& AItem) {
-    Press(AMnemonic, Qt::AltModifier);
-    QCoreApplication::processEvents();
-    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    ASSERT_TRUE(menu);
-    const auto active = [menu] { return menu->activeAction() ? menu->activeAction()->text() : ""; };
-    for (int i = 0; i < menu->actions().size() && active() != AItem; ++i)
-      QTest::keyClick(menu, Qt::Key_Down);
-    ASSERT_EQ(active(), AItem);
-    if (QMenu* submenu = menu->activeAction()->menu()) {
-      QTest::keyClick(menu, Qt::Key_Right);
-      ASSERT_EQ(QApplication::activePopupWidget(), submenu);
-      menu = submenu;
-    }
-    QTest::keyClick(menu, Qt::Key_Return);
-  }
 
   // The stored value of the typed cell in the first combination's property.
   QString StoredCell() {
@@ -222,14 +203,14 @@ class FocusedTeardownTest : public FormFrontTest, public testing::WithParamInter
         Press(Qt::Key_O, Qt::ControlModifier);
         break;
       case TTeardown::Reopen:
-        ChooseByKeys(Qt::Key_F, "Reopen");
+        ChooseMenuItemByKeys(Qt::Key_F, "Reopen");
         break;
       case TTeardown::Language:
         InstallSecondLanguage();
-        ChooseByKeys(Qt::Key_L, "de-de (Deutsch)");
+        ChooseMenuItemByKeys(Qt::Key_L, "de-de (Deutsch)");
         break;
       case TTeardown::CloseWindow:
-        ChooseByKeys(Qt::Key_F, "Exit");
+        ChooseMenuItemByKeys(Qt::Key_F, "Exit");
         break;
       case TTeardown::Escape:
         Press(Qt::Key_Escape);

@@ -137,19 +137,23 @@ class FormFrontTest : public AppWindowsTest {
 
   QTemporaryDir dir_;
 
-  // Opens a menu of the menu bar with Alt+AMnemonic, where the focus is, moves down to the item
-  // captioned AItem and chooses it with Return.
+  // Opens a menu of the menu bar with Alt+AMnemonic where the focus is, moves down to the item
+  // captioned AItem and chooses it with Return; an item that opens a submenu is entered with Right
+  // and the submenu's first item chosen.
   static void ChooseMenuItemByKeys(Qt::Key AMnemonic, const QString& AItem) {
     QTest::keyClick(QApplication::focusWidget(), AMnemonic, Qt::AltModifier);
     QCoreApplication::processEvents();
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     ASSERT_TRUE(menu);
-    for (int i = 0; i < menu->actions().size(); ++i) {
-      if (menu->activeAction() && menu->activeAction()->text() == AItem) break;
+    const auto active = [menu] { return menu->activeAction() ? menu->activeAction()->text() : ""; };
+    for (int i = 0; i < menu->actions().size() && active() != AItem; ++i)
       QTest::keyClick(menu, Qt::Key_Down);
+    ASSERT_EQ(active(), AItem);
+    if (QMenu* submenu = menu->activeAction()->menu()) {
+      QTest::keyClick(menu, Qt::Key_Right);
+      ASSERT_EQ(QApplication::activePopupWidget(), submenu);
+      menu = submenu;
     }
-    ASSERT_TRUE(menu->activeAction());
-    ASSERT_EQ(menu->activeAction()->text(), AItem);
     QTest::keyClick(menu, Qt::Key_Return);
   }
 };

@@ -260,7 +260,7 @@ void TypedTextKeptTest::Give(TCommand ACommand, const QString& AProject) {
     case TCommand::Close: {
       const QPointer<TFormFront> front(&Front());
       messages_.Answers << mrYes;
-      Front().close();
+      ChooseMenuItemByKeys(Qt::Key_F, "Exit");
       ProcessMessages();
       EXPECT_EQ(messages_.Messages.join(u'|'), SaveQuestion(AProject));
       EXPECT_TRUE(SavedHolds(AProject, kept));
