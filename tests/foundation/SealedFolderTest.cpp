@@ -155,6 +155,18 @@ TEST_P(SealedFolderTest, ReplacingSaveGivesSetIdBitsOnlyWithTheOwnerAndGroup) {
   });
 }
 
+TEST_P(SealedFolderTest, ReplacingSaveOfAPrivateFileIsNeverOpenToOthers) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to race as another user";
+  ExpectARewrittenPrivateFileIsNeverOpenToOthers(root_ + "shared/", [this](const QString& APath) {
+    try {
+      folder_->WriteReplacing(APath, "new", false);
+      return true;
+    } catch (const Exception&) {
+      return false;
+    }
+  });
+}
+
 TEST_P(SealedFolderTest, ReplacingSaveLeavesTheOldFileToItsOtherNamesAndReaders) {
   const QString path = root_ + "sub/file.txt";
   ASSERT_EQ(::link(QFile::encodeName(path).constData(),
