@@ -85,18 +85,23 @@ class TemporaryFilesTest : public testing::Test {
 
 // Only a file made for a recorded run, in the folder it was made in, under the kind it was made
 // as, and not gone, is the program's: the run's own, or an ended run's. The same form with another
-// token, a user's look-alike, the same file under another kind or in another folder, a file made
-// outside a run, one gone before its run ended, one made for a run that ended with its files gone,
-// and one whose record is torn (not whole lines) are not.
+// token, a user's look-alike, the same file under another kind or in another folder, a user's file
+// put in its place, a file made outside a run, one gone before its run ended, one made for a run
+// that ended with its files gone, and one whose record is torn (not whole lines) are not.
 TEST_F(TemporaryFilesTest, OnlyFilesMadeForARecordedRunAreLeftBehind) {
   const QByteArray outsideARun = MakeFile("save", WorkFolder);
-  QByteArray killed, goneBeforeTheEnd, tidy, torn;
+  QByteArray killed, replaced, goneBeforeTheEnd, tidy, torn;
   {
     const TkqTemporaryFiles run(Temp);
     killed = MakeFile("copy", WorkFolder);
+    replaced = MakeFile("copy", WorkFolder);
     goneBeforeTheEnd = MakeFile("copy", WorkFolder);
     TkqTemporaryFiles::Gone(goneBeforeTheEnd);
   }
+  WriteBytes(Work + "the user's.txt", "the user's");
+  ASSERT_EQ(::rename(QFile::encodeName(Work + "the user's.txt").constData(),
+                     QFile::encodeName(Work + replaced).constData()),
+            0);
   {
     const TkqTemporaryFiles run(Temp);
     tidy = MakeFile("save", WorkFolder);
@@ -129,10 +134,11 @@ TEST_F(TemporaryFilesTest, OnlyFilesMadeForARecordedRunAreLeftBehind) {
   EXPECT_TRUE(run.IsLeftBehind(work, killed));
   EXPECT_TRUE(run.IsLeftBehind(sub, own));
   for (const QByteArray& name :
-       {outsideARun, goneBeforeTheEnd, tidy, torn, own, otherToken, killed + ".txt", killed + "-2",
-        "x" + killed, ".tvx-save" + kind, ".tvx-x" + kind, ".tvx-Copy" + kind, ".tvx-" + kind,
-        killed.chopped(killed.size() - killed.lastIndexOf('-')), QByteArray(".tvx-copy-2024-12"),
-        QByteArray(".tvx-save-5-6"), QByteArray(".tvx-notes"), QByteArray("a.txt")})
+       {outsideARun, replaced, goneBeforeTheEnd, tidy, torn, own, otherToken, killed + ".txt",
+        killed + "-2", "x" + killed, ".tvx-save" + kind, ".tvx-x" + kind, ".tvx-Copy" + kind,
+        ".tvx-" + kind, killed.chopped(killed.size() - killed.lastIndexOf('-')),
+        QByteArray(".tvx-copy-2024-12"), QByteArray(".tvx-save-5-6"), QByteArray(".tvx-notes"),
+        QByteArray("a.txt")})
     EXPECT_FALSE(run.IsLeftBehind(work, name)) << name.constData();
   EXPECT_FALSE(run.IsLeftBehind(sub, killed));
   EXPECT_FALSE(QFile::exists(tornRecord));  // no record: removed
