@@ -51,13 +51,13 @@ inline bool RunsAs(uid_t AId, const std::function<bool()>& ARun,
 // becomes that user, so that the folders above need not be open to it. Needs root.
 inline int OpenedByAnotherUserWhile(uid_t AId, const QString& AFolder,
                                     const std::function<void()>& AWork) {
+  const QByteArray path = QFile::encodeName(AFolder);
   int ready[2], stop[2];
   if (::pipe2(ready, O_CLOEXEC) != 0 || ::pipe2(stop, O_CLOEXEC) != 0) return -1;
   const pid_t child = ::fork();
-  if (child == 0) {
+  if (child == 0) {  // system calls alone from here
     ::close(ready[0]);
     ::close(stop[1]);
-    const QByteArray path = QFile::encodeName(AFolder);
     const int folder = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     const int watch = ::inotify_init1(IN_CLOEXEC);
     if (folder < 0 || watch < 0 ||
