@@ -69,7 +69,8 @@ void MakeEnded(const QString& ATemp, int ACount) {
   {
     const TkqTemporaryFiles run(ATemp);
     const TkqFileHandle folder(::open(QFile::encodeName(ATemp).constData(), O_PATH | O_CLOEXEC));
-    TkqTemporaryFiles::Name("copy", folder.Handle());
+    QByteArray name;
+    if (!TkqTemporaryFiles::Make("copy", folder.Handle(), name).Valid()) Fail("cannot make a file");
   }
   const QStringList made = QDir(runs).entryList(QDir::Files);
   if (made.size() != 1) Fail("the run left no record");

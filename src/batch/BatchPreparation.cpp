@@ -29,6 +29,7 @@
 #include "foundation/StringHelpers.h"
 #include "foundation/TemporaryFiles.h"
 #include "rtl/Exception.h"
+#include "rtl/RegularFiles.h"
 #include "rtl/SysUtils.h"
 
 namespace {
@@ -183,14 +184,12 @@ class TWorkFolderWriter {
       return;
     }
     if (errno != EEXIST) RaiseCreateError(ARelPath);
-    const QByteArray temporary = TkqTemporaryFiles::Name("copy", folder);
-    TkqFileHandle output(::openat(folder, temporary.constData(),
-                                  O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
-    if (output.Handle() < 0) {
-      TkqTemporaryFiles::Gone(temporary);  // never made; errno stays
-      RaiseCreateError(ARelPath);
-    }
+    QByteArray temporary;
+    const TkqFileHandle output = TkqTemporaryFiles::Make("copy", folder, temporary);
+    if (!output.Valid()) RaiseCreateError(ARelPath);
     CopyInto(output, folder, temporary, AInput, ASource, ARelPath);
+    // Its owner's alone while it is written; then a copy's mode, as one made under a free name.
+    GiveModeOfReplacement(output.Handle(), nullptr);
     const bool renamed =
         ::renameat(folder, temporary.constData(), folder, ANative.constData()) == 0;
     const int error = errno;

@@ -39,27 +39,6 @@ bool EntryExists(const QString& path) {
   return info.exists() || info.isSymLink();
 }
 
-// The permission bits a new file gets: 0666 less the process's umask, read once from
-// /proc/self/status (umask() itself would change it for a moment for every thread); -1 when it
-// cannot be read.
-int NewFileMode() {
-  static const int mode = [] {
-    char text[4096];
-    const int fd = ::open("/proc/self/status", O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return -1;
-    const ssize_t size = ::read(fd, text, sizeof text);  // the line is near the start
-    ::close(fd);
-    const QByteArray status = QByteArray::fromRawData(text, size > 0 ? qsizetype(size) : 0);
-    const qsizetype at = status.indexOf("\nUmask:");
-    const qsizetype end = status.indexOf('\n', at + 1);
-    if (at < 0 || end < 0) return -1;
-    bool ok = false;
-    const int mask = status.mid(at + 7, end - at - 7).trimmed().toInt(&ok, 8);
-    return ok ? 0666 & ~mask : -1;
-  }();
-  return mode;
-}
-
 // ABackup is what making it anew from ABytes would give, times apart: a regular file of this
 // user and group with a new file's permissions, holding ABytes.
 bool BackupIsAlready(const QString& ABackup, const QByteArray& ABytes) {

@@ -1,6 +1,6 @@
 // A run's record on the disk: lines of 64 bytes, the first "process <pid>", then one per file
-// named for the run, "<count> <device> <inode>" in hexadecimal, or blank where that file is gone,
-// each padded with spaces.
+// made for the run, "<count> <kind> <device> <folder's inode> <file's inode>", the numbers in
+// hexadecimal, or blank where that file is gone, each padded with spaces.
 
 #include "foundation/RunRecord.h"
 
@@ -11,6 +11,7 @@
 
 #include <QList>
 #include <algorithm>
+#include <cerrno>
 
 namespace {
 
@@ -19,29 +20,39 @@ constexpr QByteArrayView kFirstLinePrefix = "process ";
 
 // AText padded to a line.
 QByteArray RecordLine(const QByteArray& AText) {
-  return AText.leftJustified(kLineSize - 1, ' ', true) + '\n';
+  return AText.leftJustified(kLineSize - 1, ' ') + '\n';
 }
 
 QByteArray SlotText(const TkqRunSlot& ASlot) {
-  return QByteArray::number(ASlot.Count, 16) + ' ' + QByteArray::number(ASlot.Device, 16) + ' ' +
-         QByteArray::number(ASlot.Inode, 16);
+  return QByteArray::number(ASlot.Count, 16) + ' ' + ASlot.Kind + ' ' +
+         QByteArray::number(ASlot.Device, 16) + ' ' + QByteArray::number(ASlot.Folder, 16) + ' ' +
+         QByteArray::number(ASlot.File, 16);
+}
+
+bool IsKind(QByteArrayView AText) {
+  return !AText.isEmpty() &&
+         std::all_of(AText.begin(), AText.end(), [](char c) { return c >= 'a' && c <= 'z'; });
 }
 
 bool ParseSlot(QByteArrayView ALine, TkqRunSlot& ASlot) {
   const QList<QByteArray> fields = ALine.trimmed().toByteArray().split(' ');
-  if (fields.size() != 3) return false;
-  bool ok[3] = {};
-  ASlot = {fields[0].toULongLong(&ok[0], 16), fields[1].toULongLong(&ok[1], 16),
-           fields[2].toULongLong(&ok[2], 16)};
-  return ok[0] && ok[1] && ok[2];
+  if (fields.size() != 5 || !IsKind(fields[1])) return false;
+  bool ok[4] = {};
+  ASlot = {fields[0].toULongLong(&ok[0], 16), fields[1], fields[2].toULongLong(&ok[1], 16),
+           fields[3].toULongLong(&ok[2], 16), fields[4].toULongLong(&ok[3], 16)};
+  return ok[0] && ok[1] && ok[2] && ok[3] && ASlot.Count != 0;
 }
 
 }  // namespace
 
-TkqRunSlot RunSlotOf(int AFolder, quint64 ACount) {
-  struct stat info {};
-  if (::fstat(AFolder, &info) != 0) return {ACount, 0, 0};
-  return {ACount, quint64(info.st_dev), quint64(info.st_ino)};
+bool RunSlotOf(int AFolder, const struct stat& AFile, QByteArrayView AKind, quint64 ACount,
+               TkqRunSlot& ASlot) {
+  struct stat folder {};
+  if (::fstat(AFolder, &folder) != 0 || !S_ISREG(AFile.st_mode) || AFile.st_dev != folder.st_dev)
+    return false;
+  ASlot = {ACount, AKind.toByteArray(), quint64(folder.st_dev), quint64(folder.st_ino),
+           quint64(AFile.st_ino)};
+  return true;
 }
 
 TkqRunRecord TkqRunRecord::Make(int AFolder, const QByteArray& ANative) {
@@ -67,6 +78,7 @@ TkqRunRecord TkqRunRecord::LockEnded(int AFolder, const QByteArray& ANative) {
   return TkqRunRecord(std::move(file));
 }
 
+// Only whole lines are looked at; a record that ends in a part of one is no record.
 bool TkqRunRecord::Read() {
   FLines.clear();
   FListed = 0;
@@ -82,21 +94,23 @@ bool TkqRunRecord::Read() {
   }
   if (size == 0 || size > kMaxSize || size % kLineSize != 0 || !bytes.startsWith(kFirstLinePrefix))
     return false;
-  for (qsizetype at = 0; at < size; at += kLineSize)
-    if (bytes[at + kLineSize - 1] != '\n') return false;
-  for (qsizetype at = kLineSize; at < size; at += kLineSize) {
+  std::vector<TkqRunSlot> lines;
+  for (qsizetype at = 0; at + kLineSize <= size; at += kLineSize) {
     const QByteArrayView line = QByteArrayView(bytes).sliced(at, kLineSize);
-    TkqRunSlot& slot = FLines.emplace_back();
-    if (!line.trimmed().isEmpty() && (!ParseSlot(line, slot) || slot.Count == 0)) {
-      FLines.clear();
-      return false;
-    }
-    FListed += slot.Count != 0 ? 1 : 0;
+    if (!line.endsWith('\n')) return false;
+    if (at == 0) continue;
+    TkqRunSlot& slot = lines.emplace_back();
+    if (!line.trimmed().isEmpty() && !ParseSlot(line, slot)) return false;
   }
+  FLines = std::move(lines);
+  FListed = size_t(std::count_if(FLines.begin(), FLines.end(),
+                                 [](const TkqRunSlot& ALine) { return ALine.Count != 0; }));
   return true;
 }
 
 void TkqRunRecord::Add(const TkqRunSlot& ASlot) {
+  const QByteArray text = SlotText(ASlot);
+  if (text.size() >= kLineSize) return;
   const auto free = std::find_if(FLines.begin(), FLines.end(),
                                  [](const TkqRunSlot& ALine) { return ALine.Count == 0; });
   if (free == FLines.end() && FLines.size() == kMaxSlots) return;
@@ -104,7 +118,7 @@ void TkqRunRecord::Add(const TkqRunSlot& ASlot) {
   if (index == FLines.size()) FLines.emplace_back();
   FLines[index] = ASlot;
   ++FListed;
-  if (Valid() && !WriteLine(index + 1, SlotText(ASlot))) Forget();
+  if (Valid() && !WriteLine(index + 1, text)) Forget();
 }
 
 bool TkqRunRecord::Lists(const TkqRunSlot& ASlot) const {

@@ -1,31 +1,39 @@
 #pragma once
 
 // The record of one run that makes temporary files: a regular file, locked with flock while its
-// run lives, that lists the files named for the run which may still exist. Not thread-safe: the
+// run lives, that lists the files made for the run which may still exist. Not thread-safe: the
 // run in progress uses its record under its own lock; an ended run's record belongs to the run
 // that read it.
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QtGlobal>
 #include <vector>
 
 #include "foundation/SealedFolder.h"
 
-// A file named for a run: the count in its name (from 1) and the folder it was named in.
+struct stat;
+
+// A file made for a run: the count and kind in its name, its folder (device and inode) and its
+// own inode. A slot is listed once its file exists, so a name that was never made is no one's.
 struct TkqRunSlot {
-  quint64 Count = 0;
+  quint64 Count = 0;  // from 1; 0 in a blank line
+  QByteArray Kind;    // lower-case letters
   quint64 Device = 0;
-  quint64 Inode = 0;
+  quint64 Folder = 0;
+  quint64 File = 0;
   bool operator==(const TkqRunSlot&) const = default;
 };
 
-// The folder open as AFolder as a slot names it, with ACount; a folder that cannot be looked at
-// gets no device and inode, which no file's folder has.
-TkqRunSlot RunSlotOf(int AFolder, quint64 ACount);
+// ASlot for the file AFile describes, named with ACount and AKind in the folder open as AFolder.
+// False when the folder cannot be looked at, or AFile is no regular file of that folder's file
+// system.
+bool RunSlotOf(int AFolder, const struct stat& AFile, QByteArrayView AKind, quint64 ACount,
+               TkqRunSlot& ASlot);
 
 // The file holds lines of 64 bytes, so none crosses a page and each is written whole: the process
-// that made it, then one line per file named and not gone. A file gone blanks its line, which the
-// next name takes, so a change is one write and the file never holds more lines than files were
+// that made it, then one line per file made and not gone. A file gone blanks its line, which the
+// next file takes, so a change is one write and the file never holds more lines than files were
 // out at once. A record without a file (Valid false) keeps its list in memory only.
 class TkqRunRecord {
  public:
@@ -41,14 +49,15 @@ class TkqRunRecord {
   static TkqRunRecord LockEnded(int AFolder, const QByteArray& ANative);
 
   bool Valid() const { return FFile.Valid(); }
-  // Reads the list of a record got by LockEnded. False when the file is no record or is larger
-  // than a record can be.
+  // Reads the list of a record got by LockEnded. False when the file is no record: not whole
+  // lines, a line that is none of a record's, or larger than a record can be.
   bool Read();
 
   // Whether the record lists no file.
   bool ListsNone() const { return FListed == 0; }
   bool Lists(const TkqRunSlot& ASlot) const;
-  // Lists ASlot, on the disk as well when the record has a file.
+  // Lists ASlot, on the disk as well when the record has a file; a slot too long for a line is
+  // not listed.
   void Add(const TkqRunSlot& ASlot);
   // Takes the file with the count ACount off the list; false when it was not listed.
   bool Remove(quint64 ACount);

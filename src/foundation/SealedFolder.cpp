@@ -462,18 +462,16 @@ TkqSealedFolder::TReplacement TkqSealedFolder::CreateReplacement(const QString& 
   struct stat old {};
   const bool existed = replaced.Valid() && ::fstat(replaced.Handle(), &old) == 0;
   if (existed && S_ISDIR(old.st_mode)) Refuse(APath, TkqSealedRefusal::NotRegular);
-  const QByteArray temporary = TkqTemporaryFiles::Name("save", folder.Handle());
-  TkqFileHandle file(::openat(folder.Handle(), temporary.constData(),
-                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
-  if (!file.Valid()) {
-    TkqTemporaryFiles::Gone(temporary);  // leaves errno as it is
+  QByteArray temporary;
+  TkqFileHandle file = TkqTemporaryFiles::Make("save", folder.Handle(), temporary);
+  if (!file.Valid())
     throw EFCreateError(
         QStringLiteral("Cannot create file \"%1\". %2").arg(Shown(APath), qt_error_string(errno)));
-  }
-  // Never more open than the old file while it is written; a write takes the set-id bits off,
-  // and Rename gives them again.
+  // Made for its owner alone, then given the old file's mode (a new file's where none was) before
+  // it is written: never more open than the old file. A write takes the set-id bits off, and
+  // Rename gives them again.
   const bool regular = existed && S_ISREG(old.st_mode);
-  if (regular) TakeOverOwnerAndMode(file.Handle(), old);
+  GiveModeOfReplacement(file.Handle(), existed ? &old : nullptr);
   TReplacement replacement(std::move(folder), std::move(file), std::move(replaced), temporary, name,
                            APath);
   replacement.FSetIds = regular && (old.st_mode & (S_ISUID | S_ISGID)) != 0;

@@ -17,6 +17,8 @@
 #include <memory>
 #include <mutex>
 
+#include "rtl/RegularFiles.h"
+
 namespace {
 
 constexpr qsizetype kTokenLength = 32;  // hex digits
@@ -35,7 +37,7 @@ QByteArray RecordName(const QByteArray& AToken) {
          kRecordSuffix.data();
 }
 
-// The run in progress, for Name and Gone.
+// The run in progress, for Make and Gone.
 struct TCurrentRun {
   std::mutex Lock;
   QByteArray Token;                // the run's, or outside a run one that no record holds
@@ -59,8 +61,9 @@ bool IsLowerHex(QByteArrayView AText) {
                      [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
-// A name of the form Name makes: its token and count.
+// A name of the form Make gives: its kind, token and count.
 struct TNameParts {
+  QByteArrayView Kind;
   QByteArrayView Token;  // empty for any other name
   quint64 Count = 0;
 };
@@ -69,15 +72,16 @@ TNameParts PartsOf(QByteArrayView ANative) {
   if (!ANative.startsWith(kNamePrefix)) return {};
   const qsizetype kindEnd = ANative.indexOf('-', kNamePrefix.size());
   if (kindEnd <= kNamePrefix.size()) return {};
-  for (char c : ANative.sliced(kNamePrefix.size(), kindEnd - kNamePrefix.size()))
-    if (c < 'a' || c > 'z') return {};
+  const QByteArrayView kind = ANative.sliced(kNamePrefix.size(), kindEnd - kNamePrefix.size());
+  if (!std::all_of(kind.begin(), kind.end(), [](char c) { return c >= 'a' && c <= 'z'; }))
+    return {};
   const qsizetype countStart = kindEnd + 1 + kTokenLength + 1;
   if (ANative.size() <= countStart || ANative[countStart - 1] != '-') return {};
   const QByteArrayView count = ANative.sliced(countStart);
   if (!std::all_of(count.begin(), count.end(), [](char c) { return c >= '0' && c <= '9'; }))
     return {};
   bool ok = false;
-  TNameParts parts{ANative.sliced(kindEnd + 1, kTokenLength), count.toULongLong(&ok)};
+  TNameParts parts{kind, ANative.sliced(kindEnd + 1, kTokenLength), count.toULongLong(&ok)};
   return ok ? parts : TNameParts();
 }
 
@@ -204,13 +208,18 @@ std::vector<TkqTemporaryFiles::TEndedRun>::const_iterator TkqTemporaryFiles::End
                       [&](const TEndedRun& ARun) { return ARun.Token == AToken; });
 }
 
+// Only a name with a known token costs system calls: the entry and its folder looked at.
 bool TkqTemporaryFiles::IsLeftBehind(int AFolder, QByteArrayView ANative) const {
   const TNameParts parts = PartsOf(ANative);
   if (parts.Token.isEmpty()) return false;
   const bool own = parts.Token == FToken;
   const auto ended = EndedRunOf(parts.Token);
   if (!own && ended == FEnded.end()) return false;
-  const TkqRunSlot slot = RunSlotOf(AFolder, parts.Count);
+  struct stat entry {};
+  TkqRunSlot slot;
+  if (::fstatat(AFolder, ANative.toByteArray().constData(), &entry, AT_SYMLINK_NOFOLLOW) != 0 ||
+      !RunSlotOf(AFolder, entry, parts.Kind, parts.Count, slot))
+    return false;
   if (!own) return ended->Record.Lists(slot);
   std::lock_guard guard(CurrentRun().Lock);
   return FRecord.Lists(slot);
@@ -237,14 +246,28 @@ bool TkqTemporaryFiles::RemoveLeftBehind(int AFolder, const QByteArray& ANative)
   return removed;
 }
 
-QByteArray TkqTemporaryFiles::Name(const char* AKind, int AFolder) {
-  TkqRunSlot slot = RunSlotOf(AFolder, 0);
+// The file is listed after it is made, so that a record never lists a name that holds no file of
+// the program's.
+TkqFileHandle TkqTemporaryFiles::Make(const char* AKind, int AFolder, QByteArray& ANative) {
   TCurrentRun& run = CurrentRun();
+  QByteArray token;
+  quint64 count = 0;
+  {
+    std::lock_guard guard(run.Lock);
+    if (run.Token.isEmpty()) run.Token = RandomToken();
+    token = run.Token;
+    count = ++run.Count;
+  }
+  ANative = kNamePrefix.toByteArray() + AKind + '-' + token + '-' + QByteArray::number(count);
+  TkqFileHandle file(CreateOwnerOnlyFileAt(AFolder, ANative.constData()));
+  struct stat made {};
+  TkqRunSlot slot;
+  if (!file.Valid() || ::fstat(file.Handle(), &made) != 0 ||
+      !RunSlotOf(AFolder, made, AKind, count, slot))
+    return file;
   std::lock_guard guard(run.Lock);
-  if (run.Token.isEmpty()) run.Token = RandomToken();
-  slot.Count = ++run.Count;
-  if (run.Record) run.Record->Add(slot);
-  return kNamePrefix.toByteArray() + AKind + '-' + run.Token + '-' + QByteArray::number(slot.Count);
+  if (run.Record && run.Token == token) run.Record->Add(slot);
+  return file;
 }
 
 // Callers report the failure that made the file go: errno stays as it was.

@@ -10,6 +10,7 @@
 
 #include <QFile>
 #include <QRandomGenerator>
+#include <atomic>
 #include <cerrno>
 #include <limits>
 
@@ -44,15 +45,17 @@ bool ReadOpenFile(int AFd, qint64 AExpected, qint64 AMaxBytes, QByteArray& AByte
 }
 
 // A new file in the folder of ATarget, named ATarget + "." + random letters, opened for writing
-// with the permissions a new file gets; -1 when it could not be made.
+// and for its owner alone; -1 when it could not be made.
 int CreateFileBeside(const QByteArray& ATarget, QByteArray& ATemp) {
   for (int attempt = 0; attempt < 16; ++attempt) {
     ATemp = ATarget + '.' + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
-    const int fd = ::open(ATemp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int fd = CreateOwnerOnlyFileAt(AT_FDCWD, ATemp.constData());
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   return -1;
 }
+
+std::atomic<void (*)(int)> OwnerOnlyObserver{nullptr};
 
 }  // namespace
 
@@ -100,7 +103,7 @@ bool ReplaceRegularFile(const QString& APath, const QByteArray& ABytes, bool ADu
   QByteArray temp;
   const int fd = CreateFileBeside(target, temp);
   if (fd < 0) return false;
-  bool ok = WriteAllBytes(fd, ABytes) && (!regular || TakeOverOwnerAndMode(fd, old)) &&
+  bool ok = WriteAllBytes(fd, ABytes) && GiveModeOfReplacement(fd, regular ? &old : nullptr) &&
             (!ADurable || ::fdatasync(fd) == 0);
   int error = errno;
   if (::close(fd) != 0 && ok) {
@@ -138,17 +141,57 @@ int OpenRegularFileForWritingAt(int AFolder, const QByteArray& AName, bool AAppe
   return fd;
 }
 
+// Read once from /proc/self/status: umask() itself would change the mask for a moment for every
+// thread.
+int NewFileMode() {
+  static const int mode = [] {
+    char text[4096];
+    const int fd = ::open("/proc/self/status", O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    const ssize_t size = ::read(fd, text, sizeof text);  // the line is near the start
+    ::close(fd);
+    const QByteArray status = QByteArray::fromRawData(text, size > 0 ? qsizetype(size) : 0);
+    const qsizetype at = status.indexOf("\nUmask:");
+    const qsizetype end = status.indexOf('\n', at + 1);
+    if (at < 0 || end < 0) return -1;
+    bool ok = false;
+    const int mask = status.mid(at + 7, end - at - 7).trimmed().toInt(&ok, 8);
+    return ok ? 0666 & ~mask : -1;
+  }();
+  return mode;
+}
+
+int CreateOwnerOnlyFileAt(int AFolder, const char* AName) {
+  const int fd = ::openat(AFolder, AName,
+                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600);
+  if (fd >= 0)
+    if (void (*observer)(int) = OwnerOnlyObserver.load(std::memory_order_acquire)) observer(fd);
+  return fd;
+}
+
+void ObserveOwnerOnlyFiles(void (*AObserver)(int AFd)) {
+  OwnerOnlyObserver.store(AObserver, std::memory_order_release);
+}
+
 // A new file made by another user, or in a folder that hands on its group, has other ids: they
-// are given back where the user may. Changing the owner clears the set-id bits, so the mode is
-// set after it.
+// are given back where the user may. Changing the owner or group clears the set-id bits, so the
+// mode is set after it.
 bool TakeOverOwnerAndMode(int AFd, const struct stat& AOld) {
   struct stat made {};
   if (::fstat(AFd, &made) != 0) return false;
   const bool sameIds = made.st_uid == AOld.st_uid && made.st_gid == AOld.st_gid;
   const bool given = !sameIds && ::fchown(AFd, AOld.st_uid, AOld.st_gid) == 0;
+  const bool groupGiven = !sameIds && !given && made.st_gid != AOld.st_gid &&
+                          ::fchown(AFd, uid_t(-1), AOld.st_gid) == 0;
   const mode_t goesAlong = sameIds || given ? 07777 : 07777 & ~mode_t(S_ISUID | S_ISGID);
   const mode_t mode = AOld.st_mode & goesAlong;
-  return (!given && (made.st_mode & 07777) == mode) || ::fchmod(AFd, mode) == 0;
+  return (!given && !groupGiven && (made.st_mode & 07777) == mode) || ::fchmod(AFd, mode) == 0;
+}
+
+bool GiveModeOfReplacement(int AFd, const struct stat* AReplaced) {
+  if (AReplaced && S_ISREG(AReplaced->st_mode)) return TakeOverOwnerAndMode(AFd, *AReplaced);
+  const int mode = NewFileMode();
+  return mode < 0 || mode == 0600 || ::fchmod(AFd, mode_t(mode)) == 0;
 }
 
 bool WriteAllBytes(int AFd, QByteArrayView ABytes) {

@@ -32,9 +32,10 @@ bool ReadRegularFile(const QString& APath, QByteArray& ABytes, qint64 AMaxBytes)
 // Puts a new regular file holding ABytes under the name APath: written beside it and renamed over
 // it, so that a failure (a full disk included) leaves what was there and no new file behind.
 // Whatever stood under the name (a file, a symbolic link, a pipe, a device node) is replaced,
-// never written through or opened; a regular file passes its permissions on, and its owner where
-// that is allowed. With ADurable the bytes reach the disk before the rename. False, with errno
-// set, when it failed.
+// never written through or opened; a regular file passes its permissions on, and its owner and
+// group where that is allowed (TakeOverOwnerAndMode), anything else leaves a new file's. The new
+// file is its owner's alone until it has that mode. With ADurable the bytes reach the disk
+// before the rename. False, with errno set, when it failed.
 bool ReplaceRegularFile(const QString& APath, const QByteArray& ABytes, bool ADurable);
 
 // The regular file APath opened for writing, made when missing, emptied unless AAppend. What
@@ -45,12 +46,32 @@ int OpenRegularFileForWriting(const QString& APath, bool AAppend);
 // The same for the entry AName of the folder open as AFolder (AT_FDCWD: AName as a path).
 int OpenRegularFileForWritingAt(int AFolder, const QByteArray& AName, bool AAppend);
 
+// The permission bits a new file gets: 0666 less the process's umask; -1 when it cannot be told.
+int NewFileMode();
+
+// The new file AName of the folder open as AFolder (AT_FDCWD: AName as a path), made only where
+// nothing stands (O_EXCL, no link followed), open for writing and for its owner alone (0600): the
+// file that is to take another's place, which its maker gives its mode by the descriptor before
+// the rename (GiveModeOfReplacement), so that no other user opens it while it is written. The
+// caller owns the descriptor; -1, with errno set, when it could not be made.
+int CreateOwnerOnlyFileAt(int AFolder, const char* AName);
+// Tests: AObserver hears of each file CreateOwnerOnlyFileAt makes, with its descriptor, before
+// the caller has it; nullptr: none. Any thread; the observer must be too.
+void ObserveOwnerOnlyFiles(void (*AObserver)(int AFd));
+
 // Gives the new file AFd, made to stand in for the regular file AOld, AOld's owner and group
 // where it has others and that is allowed, and AOld's mode: its permission and sticky bits
 // always, its set-user-id and set-group-id bits only when the new file has both the old owner
-// and the old group. A file that has them already is left as it is. False, with errno set, when
-// the mode could not be set.
+// and the old group. Where the owner cannot be given (another user's file), the group still is
+// when the user is in it; where neither can, the new file keeps the user's ids and takes the
+// permission bits alone. A file that has them already is left as it is. False, with errno set,
+// when the mode could not be set.
 bool TakeOverOwnerAndMode(int AFd, const struct stat& AOld);
+// The mode of the new file AFd before it takes the place of AReplaced: TakeOverOwnerAndMode
+// where AReplaced is a regular file, else (nullptr, or anything else) a new file's permissions
+// (NewFileMode; left owner-only where that cannot be told). False, with errno set, when it
+// could not be given.
+bool GiveModeOfReplacement(int AFd, const struct stat* AReplaced);
 
 // Writes all of ABytes to the descriptor AFd; False, with errno set, when that failed.
 bool WriteAllBytes(int AFd, QByteArrayView ABytes);

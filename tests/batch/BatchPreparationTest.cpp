@@ -9,6 +9,7 @@
 
 #include "EngineTestSupport.h"
 #include "foundation/TemporaryFiles.h"
+#include "testutil/ChildProcess.h"
 
 namespace {
 
@@ -223,18 +224,29 @@ TEST_F(PreparationTest, LinksInTheInputAreSkippedWithALineEach) {
   EXPECT_EQ(Log(), expected);
 }
 
-// Where the work folder was not emptied, an old file and a link in the place of a copy are
-// replaced; a free name gets its copy at once. No temporary file is left either way.
+// Where the work folder was not emptied, an old file (a private one here) and a link in the place
+// of a copy are replaced; a free name gets its copy at once. The file that replaces is its owner's
+// alone while it is written, and ends with the mode of a copy made at once. No temporary file is
+// left either way.
 TEST_F(PreparationTest, ACopyReplacesAnOldFileOrALinkInItsPlace) {
   const QString outside = Dir.filePath("outside") + u'/';
   MakeIn(Input, {"a.txt", "b.txt", "sub/c.txt"});
   MakeIn(outside, {"secret.txt"});
   WriteBytes(Work + "a.txt", "old");
+  ASSERT_TRUE(QFile::setPermissions(Work + "a.txt", QFile::ReadOwner | QFile::WriteOwner));
   ASSERT_TRUE(QFile::link(outside + "secret.txt", Work + "b.txt"));
-  Run(CopySettings({"*.txt"}));
+  {
+    const TOwnerOnlyFilesSeen seen;
+    Run(CopySettings({"*.txt"}));
+    EXPECT_EQ(seen.Made(), 2);
+    EXPECT_EQ(seen.OpenToOthers(), 0);
+  }
 
-  for (const char* name : {"a.txt", "b.txt", "sub/c.txt"})
+  for (const char* name : {"a.txt", "b.txt", "sub/c.txt"}) {
     EXPECT_EQ(ReadBytes(Work + name), ReadBytes(Input + name)) << name;
+    EXPECT_EQ(QFileInfo(Work + name).permissions(), QFileInfo(Work + "sub/c.txt").permissions())
+        << name;
+  }
   EXPECT_FALSE(QFileInfo(Work + "b.txt").isSymLink());
   EXPECT_EQ(ReadBytes(outside + "secret.txt"), "bytes of secret.txt");
   EXPECT_EQ(Tree(Work), (QStringList{"a.txt", "b.txt", "sub/", "sub/c.txt"}));
@@ -280,16 +292,16 @@ TEST_F(PreparationTest, OnlyTemporaryFilesThatAnEndedRunRecordedAreRemoved) {
       const TkqFileHandle sub(
           ::open(QFile::encodeName(root + "sub").constData(), O_PATH | O_CLOEXEC));
       const TkqTemporaryFiles killed(kqAppDirTemp);  // ends with its files still there
-      left = TkqTemporaryFiles::Name("copy", top.Handle());
-      leftBelow = TkqTemporaryFiles::Name("save", sub.Handle());
-      leftFolder = TkqTemporaryFiles::Name("save", top.Handle());
-      TkqTemporaryFiles::Gone(leftFolder);  // renamed; a folder took the name later
+      ASSERT_TRUE(TkqTemporaryFiles::Make("copy", top.Handle(), left).Valid());
+      ASSERT_TRUE(TkqTemporaryFiles::Make("save", sub.Handle(), leftBelow).Valid());
+      ASSERT_TRUE(TkqTemporaryFiles::Make("save", top.Handle(), leftFolder).Valid());
+      ASSERT_TRUE(QFile::remove(root + leftFolder));  // a folder takes the name later
+      TkqTemporaryFiles::Gone(leftFolder);
     }
     const QStringList users = {".tvx-copy-2024-12", ".tvx-notes",          "sub/.tvx-copy-1-2",
                                ".tvx-save-5-6/",    ".tvx-save-5-6/x.txt", "keep/",
                                "keep/" + left,      leftFolder + "/",      leftFolder + "/y.txt"};
     MakeIn(Input, QStringList{"a.txt"} + users);
-    MakeIn(root, {left, "sub/" + leftBelow});
     TBatchSettings settings = CopySettings({"*.*", "/"});
     settings.InputDirIsWorkDir = inputIsWork;
     qsizetype before = Log().size();

@@ -103,12 +103,18 @@ TEST_P(SealedFolderTest, RefusesSocketsAndDevices) {
   EXPECT_EQ(ReadRefusal(root_ + "zero"), TkqSealedRefusal::NotRegular);
 }
 
+// The new file in the link's place, as one where nothing stood, has a new file's permissions.
 TEST_P(SealedFolderTest, ReplacingSaveReplacesALinkInsteadOfWritingThroughIt) {
   ASSERT_TRUE(QFile::link(outside_ + "secret.txt", root_ + "index.htm"));
   folder_->WriteReplacing(root_ + "index.htm", "page", false);
+  folder_->WriteReplacing(root_ + "new.htm", "page", false);
+  Write(root_ + "made.htm", "page");
   EXPECT_EQ(Read(outside_ + "secret.txt"), "SECRET");
   EXPECT_EQ(Read(root_ + "index.htm"), "page");
   EXPECT_FALSE(QFileInfo(root_ + "index.htm").isSymLink());
+  for (const char* name : {"index.htm", "new.htm"})
+    EXPECT_EQ(QFileInfo(root_ + name).permissions(), QFileInfo(root_ + "made.htm").permissions())
+        << name;
 
   ASSERT_TRUE(QFile::link(outside_, root_ + "out"));
   EXPECT_THROW(folder_->WriteReplacing(root_ + "out/secret.txt", "x", false), EkqSealedPathError);
@@ -146,6 +152,18 @@ TEST_P(SealedFolderTest, ReplacingSaveKeepsPermissionsAndDropsAnUncommittedFile)
 TEST_P(SealedFolderTest, ReplacingSaveGivesSetIdBitsOnlyWithTheOwnerAndGroup) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to give a file to another user";
   ExpectSetIdBitsGoAlongOnlyWithTheOwnerAndGroup(root_, [this](const QString& APath) {
+    try {
+      folder_->WriteReplacing(APath, "new", false);
+      return true;
+    } catch (const Exception&) {
+      return false;
+    }
+  });
+}
+
+TEST_P(SealedFolderTest, ReplacingSaveOfAPrivateFileIsNeverOpenToOthers) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to race as another user";
+  ExpectARewrittenPrivateFileIsNeverOpenToOthers(root_ + "shared/", [this](const QString& APath) {
     try {
       folder_->WriteReplacing(APath, "new", false);
       return true;

@@ -27,6 +27,11 @@ TkqFileHandle OpenFolder(const QString& APath) {
       ::open(QFile::encodeName(APath).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
 }
 
+// The token in the temporary file name ANative.
+QString TokenOf(const QByteArray& ANative) {
+  return QString::fromLatin1(ANative.split('-').value(2));
+}
+
 class TemporaryFilesTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -47,12 +52,19 @@ class TemporaryFilesTest : public testing::Test {
     return names;
   }
 
-  // A run that ends with the file it named for AKind in the work folder still there, as a killed
+  // A temporary file of AKind made in the folder AFolder by the run in progress; its name.
+  static QByteArray MakeFile(const char* AKind, const TkqFileHandle& AFolder) {
+    QByteArray name;
+    EXPECT_TRUE(TkqTemporaryFiles::Make(AKind, AFolder.Handle(), name).Valid()) << name.data();
+    return name;
+  }
+
+  // A run that ends with the file it made for AKind in the work folder still there, as a killed
   // run does; that name. ATemp: the temp folder it records in.
   QByteArray RunLeavingAFile(const char* AKind = "copy", const QString& ATemp = {}) const {
     const TkqTemporaryFiles run(ATemp.isEmpty() ? Temp : ATemp);
     EXPECT_TRUE(run.Recorded());
-    return TkqTemporaryFiles::Name(AKind, WorkFolder.Handle());
+    return MakeFile(AKind, WorkFolder);
   }
 
   // The record of an ended run that lists a file of the work folder, made apart and moved into
@@ -71,69 +83,112 @@ class TemporaryFilesTest : public testing::Test {
   TkqFileHandle WorkFolder, SubFolder;
 };
 
-// Only a name made for a recorded run, in the folder it was named for and not gone, is the
-// program's: the run's own, or an ended run's. The same form with another token, a user's
-// look-alike, the same name in another folder, a name made outside a run, a name gone before its
-// run ended, and a name made for a run that ended with its files gone are not.
-TEST_F(TemporaryFilesTest, OnlyNamesMadeForARecordedRunAreLeftBehind) {
-  const QByteArray outsideARun = TkqTemporaryFiles::Name("save", WorkFolder.Handle());
-  QByteArray killed, goneBeforeTheEnd, tidy;
+// Only a file made for a recorded run, in the folder it was made in, under the kind it was made
+// as, and not gone, is the program's: the run's own, or an ended run's. The same form with another
+// token, a user's look-alike, the same file under another kind or in another folder, a user's file
+// put in its place, a file made outside a run, one gone before its run ended, one made for a run
+// that ended with its files gone, and one whose record is torn (not whole lines) are not.
+TEST_F(TemporaryFilesTest, OnlyFilesMadeForARecordedRunAreLeftBehind) {
+  const QByteArray outsideARun = MakeFile("save", WorkFolder);
+  QByteArray killed, replaced, goneBeforeTheEnd, tidy, torn;
   {
     const TkqTemporaryFiles run(Temp);
-    killed = TkqTemporaryFiles::Name("copy", WorkFolder.Handle());
-    goneBeforeTheEnd = TkqTemporaryFiles::Name("copy", WorkFolder.Handle());
+    killed = MakeFile("copy", WorkFolder);
+    replaced = MakeFile("copy", WorkFolder);
+    goneBeforeTheEnd = MakeFile("copy", WorkFolder);
     TkqTemporaryFiles::Gone(goneBeforeTheEnd);
   }
+  WriteBytes(Work + "the user's.txt", "the user's");
+  ASSERT_EQ(::rename(QFile::encodeName(Work + "the user's.txt").constData(),
+                     QFile::encodeName(Work + replaced).constData()),
+            0);
   {
     const TkqTemporaryFiles run(Temp);
-    tidy = TkqTemporaryFiles::Name("save", WorkFolder.Handle());
+    tidy = MakeFile("save", WorkFolder);
     TkqTemporaryFiles::Gone(tidy);
   }
   EXPECT_EQ(Records().size(), 1);  // the tidy run's record went
+  {
+    const TkqTemporaryFiles run(Temp);
+    torn = MakeFile("copy", WorkFolder);
+  }
+  const QString tornRecord = Runs() + Records().filter(TokenOf(torn)).value(0);
+  QFile record(tornRecord);
+  ASSERT_TRUE(record.open(QIODevice::Append) && record.write("9 copy 1 2 3") == 12);
+  record.close();
 
   const TkqTemporaryFiles run(Temp);
-  const QByteArray own = TkqTemporaryFiles::Name("save", SubFolder.Handle());
+  const QByteArray own = MakeFile("save", SubFolder);
   QByteArray otherToken = killed;
   otherToken[12] = otherToken[12] == 'a' ? 'b' : 'a';
   const QByteArray kind = killed.sliced(killed.indexOf('-', 5));  // "-<token>-<count>"
+  // The killed run's file under other names, and in the folder below.
+  for (const QByteArray& name : {".tvx-save" + kind, ".tvx-x" + kind, otherToken})
+    ASSERT_EQ(
+        ::linkat(WorkFolder.Handle(), killed.constData(), WorkFolder.Handle(), name.constData(), 0),
+        0);
+  ASSERT_EQ(
+      ::linkat(WorkFolder.Handle(), killed.constData(), SubFolder.Handle(), killed.constData(), 0),
+      0);
   const int work = WorkFolder.Handle(), sub = SubFolder.Handle();
-  for (const QByteArray& name : {killed, ".tvx-save" + kind, ".tvx-x" + kind})
-    EXPECT_TRUE(run.IsLeftBehind(work, name)) << name.constData();
+  EXPECT_TRUE(run.IsLeftBehind(work, killed));
   EXPECT_TRUE(run.IsLeftBehind(sub, own));
   for (const QByteArray& name :
-       {outsideARun, goneBeforeTheEnd, tidy, own, otherToken, killed + ".txt", killed + "-2",
-        "x" + killed, ".tvx-Copy" + kind, ".tvx-" + kind,
-        killed.chopped(killed.size() - killed.lastIndexOf('-')), QByteArray(".tvx-copy-2024-12"),
-        QByteArray(".tvx-save-5-6"), QByteArray(".tvx-notes"), QByteArray("a.txt")})
+       {outsideARun, replaced, goneBeforeTheEnd, tidy, torn, own, otherToken, killed + ".txt",
+        killed + "-2", "x" + killed, ".tvx-save" + kind, ".tvx-x" + kind, ".tvx-Copy" + kind,
+        ".tvx-" + kind, killed.chopped(killed.size() - killed.lastIndexOf('-')),
+        QByteArray(".tvx-copy-2024-12"), QByteArray(".tvx-save-5-6"), QByteArray(".tvx-notes"),
+        QByteArray("a.txt")})
     EXPECT_FALSE(run.IsLeftBehind(work, name)) << name.constData();
   EXPECT_FALSE(run.IsLeftBehind(sub, killed));
+  EXPECT_FALSE(QFile::exists(tornRecord));  // no record: removed
 }
 
-// A killed run's record lists its files where it named them: it is kept while any of them is
-// left and goes with the last one removed, also where later runs remove them one by one; after
-// that, the user's files under those names are the user's.
+// A killed run's record lists the files it made where it made them, and no name it never made: it
+// is kept while any of them is left, also where one went before it could be removed, and goes with
+// the last one, also where later runs remove them one by one. A file that takes the place of one
+// that went, or the name of one never made, is the user's, before the record goes and after.
 TEST_F(TemporaryFilesTest, AnEndedRunsRecordGoesWithTheLastFileItLeft) {
-  QByteArray inWork, inSub;
-  {
-    const TkqTemporaryFiles killed(Temp);
-    inWork = TkqTemporaryFiles::Name("copy", WorkFolder.Handle());
-    inSub = TkqTemporaryFiles::Name("save", SubFolder.Handle());
-  }
-  WriteBytes(Work + inWork, "partial");
-  WriteBytes(Work + "sub/" + inSub, "partial");
+  QByteArray inWork, inSub, alreadyGone, neverMade;
+  ASSERT_TRUE(RunsInChild([&] {   // killed after its last file could not be made
+    new TkqTemporaryFiles(Temp);  // no destructor runs
+    inWork = MakeFile("copy", WorkFolder);
+    inSub = MakeFile("save", SubFolder);
+    alreadyGone = MakeFile("copy", WorkFolder);
+    rlimit limit{};
+    ::getrlimit(RLIMIT_NOFILE, &limit);
+    const rlimit noFiles{0, limit.rlim_max};
+    const bool refused = ::setrlimit(RLIMIT_NOFILE, &noFiles) == 0 &&
+                         !TkqTemporaryFiles::Make("save", WorkFolder.Handle(), neverMade).Valid();
+    ::setrlimit(RLIMIT_NOFILE, &limit);
+    WriteBytes(Dir.filePath("names"), inWork + ' ' + inSub + ' ' + alreadyGone + ' ' + neverMade);
+    return refused;
+  }));
+  const QList<QByteArray> names = ReadBytes(Dir.filePath("names")).split(' ');
+  ASSERT_EQ(names.size(), 4);
+  inWork = names[0], inSub = names[1], alreadyGone = names[2], neverMade = names[3];
   const QStringList killedRecord = Records();
   ASSERT_EQ(killedRecord.size(), 1);
+  WriteBytes(Work + neverMade, "the user's");
   {
     TkqTemporaryFiles run(Temp);
+    EXPECT_FALSE(run.IsLeftBehind(WorkFolder.Handle(), neverMade));
     ASSERT_TRUE(run.IsLeftBehind(WorkFolder.Handle(), inWork));
     EXPECT_TRUE(run.RemoveLeftBehind(WorkFolder.Handle(), inWork));
     EXPECT_FALSE(QFile::exists(Work + inWork));
     EXPECT_FALSE(run.IsLeftBehind(WorkFolder.Handle(), inWork));
+    ASSERT_TRUE(run.IsLeftBehind(WorkFolder.Handle(), alreadyGone));
+    ASSERT_TRUE(QFile::remove(Work + alreadyGone));  // by another, before the run removes it
+    EXPECT_FALSE(run.RemoveLeftBehind(WorkFolder.Handle(), alreadyGone));
+    EXPECT_EQ(errno, ENOENT);
+    WriteBytes(Work + alreadyGone, "the user's");  // another file in its place
   }
   EXPECT_EQ(Records(), killedRecord);  // the file in "sub/" is still left
   {
     TkqTemporaryFiles run(Temp);
     EXPECT_FALSE(run.IsLeftBehind(WorkFolder.Handle(), inWork));
+    EXPECT_FALSE(run.IsLeftBehind(WorkFolder.Handle(), alreadyGone));
+    EXPECT_FALSE(run.IsLeftBehind(WorkFolder.Handle(), neverMade));
     ASSERT_TRUE(run.IsLeftBehind(SubFolder.Handle(), inSub));
     EXPECT_TRUE(run.RemoveLeftBehind(SubFolder.Handle(), inSub));
     EXPECT_EQ(Records().size(), 1);  // this run's own
@@ -142,8 +197,10 @@ TEST_F(TemporaryFilesTest, AnEndedRunsRecordGoesWithTheLastFileItLeft) {
   WriteBytes(Work + inWork, "the user's copy");
   WriteBytes(Work + "sub/" + inSub, "the user's copy");
   const TkqTemporaryFiles run(Temp);
-  EXPECT_FALSE(run.IsLeftBehind(WorkFolder.Handle(), inWork));
+  for (const QByteArray& name : {inWork, alreadyGone, neverMade})
+    EXPECT_FALSE(run.IsLeftBehind(WorkFolder.Handle(), name)) << name.constData();
   EXPECT_FALSE(run.IsLeftBehind(SubFolder.Handle(), inSub));
+  EXPECT_EQ(ReadBytes(Work + neverMade), "the user's");
 }
 
 // A record whose lock another holder keeps belongs to a run that is alive: its names are not
@@ -191,8 +248,8 @@ TEST_F(TemporaryFilesTest, TheOldestRecordsOfEndedRunsAreRemoved) {
 // The records' folder is read one record at a time, newest first: under a limit of open files far
 // below the number of records, a start keeps the newest and removes the next ones, as many as a
 // start may; the next start removes the rest, also records that are damaged or list nothing.
-// Records that cannot be read, another user's, a live run's and entries that are no record's file
-// are passed over and stay.
+// Records that cannot be read, another user's (also one open to this user), a live run's and
+// entries that are no record's file are passed over and stay.
 TEST_F(TemporaryFilesTest, TheRecordsAreReadOneAtATime) {
   constexpr int kOlder = kqRecordsRemovedPerStart + 20;
   QList<QByteArray> left(kqEndedRunRecordsKept + kOlder);
@@ -208,6 +265,7 @@ TEST_F(TemporaryFilesTest, TheRecordsAreReadOneAtATime) {
   if (::geteuid() == 0) {
     ASSERT_TRUE(QFile::copy(Runs() + records.last(), Runs() + unnamed('5')));
     ASSERT_EQ(::chown(QFile::encodeName(Runs() + unnamed('5')).constData(), 4242, 4242), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(Runs() + unnamed('5')).constData(), 0666), 0);
     stay << unnamed('5');
   }
   if (FilePermissionsHold()) {
@@ -275,8 +333,7 @@ TEST_F(TemporaryFilesTest, ALinkInPlaceOfTheRecordsFolderIsNeverFollowed) {
     ASSERT_TRUE(QFile::link(target, link));
     const TkqTemporaryFiles run(Temp);
     EXPECT_FALSE(run.Recorded());
-    EXPECT_TRUE(run.IsLeftBehind(WorkFolder.Handle(),
-                                 TkqTemporaryFiles::Name("copy", WorkFolder.Handle())));
+    EXPECT_TRUE(run.IsLeftBehind(WorkFolder.Handle(), MakeFile("copy", WorkFolder)));
     EXPECT_TRUE(QDir(outside + "runs").isEmpty());
   }
 }

@@ -100,6 +100,13 @@ TEST_F(RegularFilesWriteTest, SetIdBitsGoAlongOnlyWithTheOwnerAndGroup) {
   });
 }
 
+TEST_F(RegularFilesWriteTest, ARewrittenPrivateFileIsNeverOpenToOthers) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to race as another user";
+  ExpectARewrittenPrivateFileIsNeverOpenToOthers(Dir.path() + "/shared/", [](const QString& APath) {
+    return ReplaceRegularFile(APath, "new", false);
+  });
+}
+
 // ---- Files of the program's own, made where nothing stands -----------------------------------
 
 using MadeFilesTest = RegularFilesTest;
