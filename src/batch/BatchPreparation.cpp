@@ -93,8 +93,9 @@ void CopyBytes(int AInput, int AOutput, const QString& ASource, const TCopyTarge
 
 // The file AEntry of the input's walk opened for the copy: only a regular file, opened from its
 // folder without following a link and without blocking (a pipe put there meanwhile cannot hang
-// the copy), checked on the open file. Invalid when it is gone or no longer a regular file.
-TkqFileHandle OpenRegularInput(const TkqSealedWalkEntry& AEntry) {
+// the copy), checked on the open file, whose mode AMode takes. Invalid when it is gone or no
+// longer a regular file.
+TkqFileHandle OpenRegularInput(const TkqSealedWalkEntry& AEntry, mode_t& AMode) {
   TkqFileHandle input(::openat(AEntry.Folder, AEntry.Native.constData(),
                                O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC));
   if (!input.Valid() && (errno == ENOENT || errno == ELOOP)) return TkqFileHandle();
@@ -103,6 +104,7 @@ TkqFileHandle OpenRegularInput(const TkqSealedWalkEntry& AEntry) {
         QStringLiteral("Cannot open file \"%1\". %2").arg(Shown(AEntry.Path), SystemError(errno)));
   struct stat info {};
   if (::fstat(input.Handle(), &info) != 0 || !S_ISREG(info.st_mode)) return TkqFileHandle();
+  AMode = info.st_mode;
   return input;
 }
 
@@ -170,15 +172,17 @@ class TWorkFolderWriter {
     return FCached.Handle();
   }
 
-  // Writes AInput's bytes as ARelPath below the work folder, under ANative, the file's name as
-  // the file system holds it. Raises on failure, leaving no partial file behind. A name that
+  // Writes AInput's bytes, a file of mode AInputMode, as ARelPath below the work folder, under
+  // ANative, the file's name as the file system holds it; the copy is open to no one the input
+  // keeps out (CopyFileMode). Raises on failure, leaving no partial file behind. A name that
   // nothing holds yet, as in an emptied work folder, gets the file made under it at once; a name
   // in use gets the new file written beside it and renamed over it.
-  void WriteFile(int AInput, const QString& ASource, const QString& ARelPath,
+  void WriteFile(int AInput, mode_t AInputMode, const QString& ASource, const QString& ARelPath,
                  const QByteArray& ANative) {
     const int folder = Folder(ARelPath.first(ARelPath.lastIndexOf(kqPathDelim) + 1));
+    const int mode = CopyFileMode(AInputMode);
     TkqFileHandle fresh(::openat(folder, ANative.constData(),
-                                 O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+                                 O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
     if (fresh.Handle() >= 0) {
       CopyInto(fresh, folder, ANative, AInput, ASource, ARelPath);
       return;
@@ -189,7 +193,7 @@ class TWorkFolderWriter {
     if (!output.Valid()) RaiseCreateError(ARelPath);
     CopyInto(output, folder, temporary, AInput, ASource, ARelPath);
     // Its owner's alone while it is written; then a copy's mode, as one made under a free name.
-    GiveModeOfReplacement(output.Handle(), nullptr);
+    GiveModeOfReplacement(output.Handle(), nullptr, mode);
     const bool renamed =
         ::renameat(folder, temporary.constData(), folder, ANative.constData()) == 0;
     const int error = errno;
@@ -358,8 +362,10 @@ void TBatchEngine::CopyInputEntry(const TkqSealedWalkEntry& AEntry, TWorkFolderW
   const QString relative = AEntry.Path.mid(FInputFolder->Path().size());
   if (AEntry.IsFolder) return MakeWorkFolder(relative, AWriter);
   try {
-    const TkqFileHandle input = OpenRegularInput(AEntry);
-    if (input.Valid()) AWriter.WriteFile(input.Handle(), AEntry.Path, relative, AEntry.Native);
+    mode_t mode = 0;
+    const TkqFileHandle input = OpenRegularInput(AEntry, mode);
+    if (input.Valid())
+      AWriter.WriteFile(input.Handle(), mode, AEntry.Path, relative, AEntry.Native);
   } catch (const Exception& E) {
     const QString target = FWorkFolder->Path() + relative;
     FFailedCopies.insert(target);

@@ -40,13 +40,13 @@ bool EntryExists(const QString& path) {
 }
 
 // ABackup is what making it anew from ABytes would give, times apart: a regular file of this
-// user and group with a new file's permissions, holding ABytes.
-bool BackupIsAlready(const QString& ABackup, const QByteArray& ABytes) {
+// user and group with the permissions AMode, holding ABytes.
+bool BackupIsAlready(const QString& ABackup, const QByteArray& ABytes, int AMode) {
   struct stat info {};
   QByteArray current;
   return ::lstat(QFile::encodeName(ABackup).constData(), &info) == 0 && S_ISREG(info.st_mode) &&
          info.st_size == ABytes.size() && info.st_uid == ::geteuid() &&
-         info.st_gid == ::getegid() && int(info.st_mode & 07777) == NewFileMode() &&
+         info.st_gid == ::getegid() && int(info.st_mode & 07777) == AMode &&
          ReadRegularFile(ABackup, current, ABytes.size()) && current == ABytes;
 }
 
@@ -413,10 +413,15 @@ bool FileBackupMake(const QString& APath, bool ADeleteOriginal) {
   if (!QFileInfo(APath).isFile()) return true;
   const QString backup = FileBackupName(APath);
   QByteArray bytes;
-  if (!FileReadAll(APath, bytes, kqTextFileMaxBytes)) return false;
-  if (!BackupIsAlready(backup, bytes)) {
-    if (EntryExists(backup)) QFile::remove(backup);  // made anew, with a new file's permissions
-    if (!ReplaceRegularFile(backup, bytes, true)) return false;
+  struct stat original {};
+  if (::stat(QFile::encodeName(APath).constData(), &original) != 0 ||
+      !FileReadAll(APath, bytes, kqTextFileMaxBytes))
+    return false;
+  // A copy's permissions: open to no one the file keeps out.
+  const int mode = CopyFileMode(original.st_mode);
+  if (!BackupIsAlready(backup, bytes, mode)) {
+    if (EntryExists(backup)) QFile::remove(backup);  // made anew, with those permissions
+    if (!ReplaceRegularFile(backup, bytes, true, mode)) return false;
   }
   return !ADeleteOriginal || QFile::remove(APath);
 }

@@ -145,10 +145,11 @@ QString ExtNoLeadingDot(const QString& AExt);
 // (options.ini: options.~ini, README: README.~).
 QString FileBackupName(const QString& APath);
 // When APath is a file: replaces its backup by a copy of it (a new regular file, never written
-// through a link there) and, with ADeleteOriginal, deletes it, but only once the copy exists.
-// False when the file exists and that failed (it is larger than kqTextFileMaxBytes, say); the
-// original is then untouched. A backup that already holds the file's bytes, with a new file's
-// owner and permissions, is left as it is (no rewrite, no flush).
+// through a link there, with a copy's permissions: CopyFileMode) and, with ADeleteOriginal,
+// deletes it, but only once the copy exists. False when the file exists and that failed (it is
+// larger than kqTextFileMaxBytes, say); the original is then untouched. A backup that already
+// holds the file's bytes, with a new file's owner and a copy's permissions, is left as it is (no
+// rewrite, no flush).
 bool FileBackupMake(const QString& APath, bool ADeleteOriginal);
 // When the backup exists: copies it back to APath (the backup stays). False when there is no
 // backup or the copy failed.

@@ -96,14 +96,16 @@ bool ReadRegularFile(const QString& APath, QByteArray& ABytes, qint64 AMaxBytes)
   return ok;
 }
 
-bool ReplaceRegularFile(const QString& APath, const QByteArray& ABytes, bool ADurable) {
+bool ReplaceRegularFile(const QString& APath, const QByteArray& ABytes, bool ADurable,
+                        int ANewMode) {
   const QByteArray target = QFile::encodeName(APath);
   struct stat old {};
   const bool regular = ::lstat(target.constData(), &old) == 0 && S_ISREG(old.st_mode);
   QByteArray temp;
   const int fd = CreateFileBeside(target, temp);
   if (fd < 0) return false;
-  bool ok = WriteAllBytes(fd, ABytes) && GiveModeOfReplacement(fd, regular ? &old : nullptr) &&
+  bool ok = WriteAllBytes(fd, ABytes) &&
+            GiveModeOfReplacement(fd, regular ? &old : nullptr, ANewMode) &&
             (!ADurable || ::fdatasync(fd) == 0);
   int error = errno;
   if (::close(fd) != 0 && ok) {
@@ -161,6 +163,11 @@ int NewFileMode() {
   return mode;
 }
 
+int CopyFileMode(mode_t ASource) {
+  const int mode = NewFileMode();
+  return mode < 0 ? 0600 : mode & int(ASource | S_IRWXU);
+}
+
 int CreateOwnerOnlyFileAt(int AFolder, const char* AName) {
   const int fd = ::openat(AFolder, AName,
                           O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600);
@@ -188,9 +195,9 @@ bool TakeOverOwnerAndMode(int AFd, const struct stat& AOld) {
   return (!given && !groupGiven && (made.st_mode & 07777) == mode) || ::fchmod(AFd, mode) == 0;
 }
 
-bool GiveModeOfReplacement(int AFd, const struct stat* AReplaced) {
+bool GiveModeOfReplacement(int AFd, const struct stat* AReplaced, int ANewMode) {
   if (AReplaced && S_ISREG(AReplaced->st_mode)) return TakeOverOwnerAndMode(AFd, *AReplaced);
-  const int mode = NewFileMode();
+  const int mode = ANewMode < 0 ? NewFileMode() : ANewMode;
   return mode < 0 || mode == 0600 || ::fchmod(AFd, mode_t(mode)) == 0;
 }
 

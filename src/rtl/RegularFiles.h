@@ -7,6 +7,8 @@
 // (options, logs, translations, temporary files) and the settings it reads go through these.
 // Plain functions, any thread.
 
+#include <sys/types.h>
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -35,8 +37,10 @@ bool ReadRegularFile(const QString& APath, QByteArray& ABytes, qint64 AMaxBytes)
 // never written through or opened; a regular file passes its permissions on, and its owner and
 // group where that is allowed (TakeOverOwnerAndMode), anything else leaves a new file's. The new
 // file is its owner's alone until it has that mode. With ADurable the bytes reach the disk
-// before the rename. False, with errno set, when it failed.
-bool ReplaceRegularFile(const QString& APath, const QByteArray& ABytes, bool ADurable);
+// before the rename. ANewMode (-1: a new file's, NewFileMode) is the mode the file gets where no
+// regular file stood. False, with errno set, when it failed.
+bool ReplaceRegularFile(const QString& APath, const QByteArray& ABytes, bool ADurable,
+                        int ANewMode = -1);
 
 // The regular file APath opened for writing, made when missing, emptied unless AAppend. What
 // else stands under the name (a symbolic link, a pipe, a device node) is removed first and a new
@@ -48,6 +52,10 @@ int OpenRegularFileForWritingAt(int AFolder, const QByteArray& AName, bool AAppe
 
 // The permission bits a new file gets: 0666 less the process's umask; -1 when it cannot be told.
 int NewFileMode();
+// The permission bits of a copy of a file of mode ASource: a new file's, less the group's and
+// others' bits that ASource leaves out, so that a copy is open to no one its original keeps out;
+// owner-only where a new file's cannot be told.
+int CopyFileMode(mode_t ASource);
 
 // The new file AName of the folder open as AFolder (AT_FDCWD: AName as a path), made only where
 // nothing stands (O_EXCL, no link followed), open for writing and for its owner alone (0600): the
@@ -68,10 +76,10 @@ void ObserveOwnerOnlyFiles(void (*AObserver)(int AFd));
 // when the mode could not be set.
 bool TakeOverOwnerAndMode(int AFd, const struct stat& AOld);
 // The mode of the new file AFd before it takes the place of AReplaced: TakeOverOwnerAndMode
-// where AReplaced is a regular file, else (nullptr, or anything else) a new file's permissions
-// (NewFileMode; left owner-only where that cannot be told). False, with errno set, when it
-// could not be given.
-bool GiveModeOfReplacement(int AFd, const struct stat* AReplaced);
+// where AReplaced is a regular file, else (nullptr, or anything else) ANewMode (-1: a new file's
+// permissions, NewFileMode; left owner-only where that cannot be told). False, with errno set,
+// when it could not be given.
+bool GiveModeOfReplacement(int AFd, const struct stat* AReplaced, int ANewMode = -1);
 
 // Writes all of ABytes to the descriptor AFd; False, with errno set, when that failed.
 bool WriteAllBytes(int AFd, QByteArrayView ABytes);

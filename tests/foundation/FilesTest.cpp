@@ -2,6 +2,7 @@
 // copies, file facts and unique names. Fixture: a temporary folder.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QDateTime>
 #include <QDir>
@@ -14,6 +15,7 @@
 
 #include "foundation/Errors.h"
 #include "foundation/Files.h"
+#include "rtl/RegularFiles.h"
 #include "testutil/Files.h"
 #include "testutil/LiteralBytes.h"
 #include "testutil/OwnFileEntries.h"
@@ -514,6 +516,20 @@ TEST_F(Files, ABackupIsKeptOnlyWhenMakingItAnewChangesNothing) {
   ASSERT_TRUE(FileBackupMake(path, false));
   EXPECT_FALSE(QFileInfo(backup).isSymLink());
   EXPECT_EQ(ReadBytes(backup), QByteArray("same"));
+}
+
+// A backup is open to no one its file keeps out: a private file's backup is private.
+TEST_F(Files, ABackupIsOpenToNoOneItsFileKeepsOut) {
+  const QString path = Path(QStringLiteral("p.tvx")), backup = Path(QStringLiteral("p.~tvx"));
+  for (const int mode : {0600, 0640, 0644}) {
+    WriteBytes(path, "version " + QByteArray::number(mode, 8));
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode_t(mode)), 0);
+    ASSERT_TRUE(FileBackupMake(path, false));
+    struct stat made {};
+    ASSERT_EQ(::stat(QFile::encodeName(backup).constData(), &made), 0);
+    EXPECT_EQ(int(made.st_mode & 07777), mode & NewFileMode()) << std::oct << mode;
+    EXPECT_EQ(ReadBytes(backup), ReadBytes(path));
+  }
 }
 
 TEST_F(Files, AFailedBackupKeepsTheOriginal) {
