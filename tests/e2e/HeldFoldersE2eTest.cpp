@@ -84,23 +84,45 @@ class HeldFoldersE2eTest : public FoldersE2eTest {
         .split(u'|', Qt::SkipEmptyParts);
   }
 
-  // Runs AProject and kills it with SIGKILL as soon as it makes a file whose name starts with
-  // APrefix in AFolder; that file's name when it is still there afterwards, else empty.
+  // Whether the record of the run of process APid in the data folder's "temp/runs/" lists a
+  // file: a line after its first, "process <pid>", that is not blank.
+  bool RunRecordListsAFile(qint64 APid) const {
+    const QDir runs(DataRoot() + QStringLiteral("temp/runs/"));
+    const QByteArray process = "process " + QByteArray::number(APid) + ' ';
+    for (const QString& name : runs.entryList(QDir::Files)) {
+      const QByteArray record = ReadBytes(runs.filePath(name));
+      if (record.startsWith(process) && !record.mid(64).trimmed().isEmpty()) return true;
+    }
+    return false;
+  }
+
+  // Runs AProject and kills it with SIGKILL as soon as it has made a file whose name starts with
+  // APrefix in AFolder and its record lists it (a run killed between the two leaves a file that
+  // no record proves the program's: the user's, from then on); that file's name when it is still
+  // there afterwards, else empty. The folder and the records are watched, so the kill follows the
+  // record's write at once, well before the file is written and renamed.
   QString KillWhenMade(const QString& AProject, const QString& AFolder,
                        const QByteArray& APrefix) const {
+    const QString runs = DataRoot() + QStringLiteral("temp/runs/");
+    EXPECT_TRUE(QDir().mkpath(runs));
     const int watch = ::inotify_init1(IN_CLOEXEC);
-    EXPECT_GE(::inotify_add_watch(watch, QFile::encodeName(AFolder).constData(), IN_CREATE), 0);
+    const int folder =
+        ::inotify_add_watch(watch, QFile::encodeName(AFolder).constData(), IN_CREATE);
+    EXPECT_GE(folder, 0);
+    EXPECT_GE(::inotify_add_watch(watch, QFile::encodeName(runs).constData(), IN_MODIFY), 0);
     const std::unique_ptr<QProcess> process = Start({":" + AProject, "-hide"});
     QByteArray made;
     alignas(inotify_event) char events[4096];
     pollfd ready{watch, POLLIN, 0};
-    while (made.isEmpty() && ::poll(&ready, 1, 30000) == 1) {
+    while (::poll(&ready, 1, 30000) == 1) {
       const ssize_t size = ::read(watch, events, sizeof events);
       for (ssize_t at = 0; at < size;) {
         const auto* event = reinterpret_cast<const inotify_event*>(events + at);
-        if (event->len > 0 && QByteArray(event->name).startsWith(APrefix)) made = event->name;
+        if (event->wd == folder && event->len > 0 && QByteArray(event->name).startsWith(APrefix))
+          made = event->name;
         at += ssize_t(sizeof(inotify_event) + event->len);
       }
+      if (!made.isEmpty() && RunRecordListsAFile(process->processId())) break;
     }
     ::kill(pid_t(process->processId()), SIGKILL);
     ::close(watch);
