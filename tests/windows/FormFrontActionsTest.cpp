@@ -67,8 +67,7 @@ class FormFrontActionsTest : public FormFrontTest {
   }
   // In the open menu AMenu, moves down to AItem and chooses it with Return.
   static void ChooseInOpenMenu(QMenu& AMenu, QAction* AItem) {
-    for (int i = 0; i < AMenu.actions().size() && AMenu.activeAction() != AItem; ++i)
-      QTest::keyClick(&AMenu, Qt::Key_Down);
+    MoveDownTo(AMenu, AItem->text());
     ASSERT_EQ(AMenu.activeAction(), AItem);
     QTest::keyClick(&AMenu, Qt::Key_Return);
   }

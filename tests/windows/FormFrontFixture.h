@@ -137,6 +137,16 @@ class FormFrontTest : public AppWindowsTest {
 
   QTemporaryDir dir_;
 
+  // In the open menu AMenu, moves down to the item captioned AItem.
+  static void MoveDownTo(QMenu& AMenu, const QString& AItem) {
+    const auto active = [&AMenu] {
+      return AMenu.activeAction() ? AMenu.activeAction()->text() : QString();
+    };
+    for (int i = 0; i < AMenu.actions().size() && active() != AItem; ++i)
+      QTest::keyClick(&AMenu, Qt::Key_Down);
+    ASSERT_EQ(active(), AItem);
+  }
+
   // Opens a menu of the menu bar with Alt+AMnemonic where the focus is, moves down to the item
   // captioned AItem and chooses it with Return; an item that opens a submenu is entered with Right
   // and the submenu's first item chosen.
@@ -145,10 +155,8 @@ class FormFrontTest : public AppWindowsTest {
     QCoreApplication::processEvents();
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     ASSERT_TRUE(menu);
-    const auto active = [menu] { return menu->activeAction() ? menu->activeAction()->text() : ""; };
-    for (int i = 0; i < menu->actions().size() && active() != AItem; ++i)
-      QTest::keyClick(menu, Qt::Key_Down);
-    ASSERT_EQ(active(), AItem);
+    MoveDownTo(*menu, AItem);
+    if (HasFatalFailure()) return;
     if (QMenu* submenu = menu->activeAction()->menu()) {
       QTest::keyClick(menu, Qt::Key_Right);
       ASSERT_EQ(QApplication::activePopupWidget(), submenu);
