@@ -1,18 +1,55 @@
-// Printing helpers.
+// Printing helpers and Qt's print dialogs.
 
 #include "controls/Printing.h"
 
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QPageSetupDialog>
 #include <QPainter>
+#include <QPointer>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <cstdlib>
 
 #include "controls/model/PrintLayout.h"
 
+namespace {
+
+// Runs a dialog made on the heap: a parent that goes while it is open takes it along, and its
+// loop ends as cancelled.
+bool Accepted(QDialog* ADialog) {
+  const QPointer<QDialog> dialog(ADialog);
+  const bool accepted = dialog->exec() == QDialog::Accepted;
+  delete dialog.data();
+  return accepted;
+}
+
+class TkqPrintDialogsQt : public TkqPrintDialogs {
+ public:
+  bool Print(QWidget* AParent, QPrinter& APrinter) override {
+    return Accepted(new QPrintDialog(&APrinter, AParent));
+  }
+  bool PageSetup(QWidget* AParent, QPrinter& APrinter) override {
+    return Accepted(new QPageSetupDialog(&APrinter, AParent));
+  }
+};
+
+TkqPrintDialogsQt QtPrintDialogs;
+TkqPrintDialogs* RegisteredPrintDialogs = nullptr;
+
+}  // namespace
+
 QPrinter& DefaultPrinter() {
   static QPrinter printer(QPrinter::HighResolution);
   return printer;
+}
+
+TkqPrintDialogs& PrintDialogs() {
+  return RegisteredPrintDialogs ? *RegisteredPrintDialogs : QtPrintDialogs;
+}
+
+void PrintDialogs_Register(TkqPrintDialogs* ADialogs) {
+  RegisteredPrintDialogs = ADialogs;
 }
 
 void PrinterMapToScreenDpi(QPainter& APainter, const QPaintDevice& AScreen,

@@ -13,9 +13,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPageSetupDialog>
 #include <QPlainTextEdit>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QScrollArea>
@@ -627,14 +625,12 @@ QString TFormFront::PickProjectFile(bool ASave) {
 // ---- Printing -------------------------------------------------------------------------------
 
 void TFormFront::ALI_File_PrinterSetupExecute() {
-  QPageSetupDialog dialog(&DefaultPrinter(), this);
-  dialog.exec();
+  PrintDialogs().PageSetup(this, DefaultPrinter());
 }
 
 void TFormFront::ALI_File_PrintExecute() {
   QWidget* control = FLogicActiveControlRef;
-  QPrintDialog dialog(&DefaultPrinter(), this);
-  if (dialog.exec() != QDialog::Accepted) return;
+  if (!PrintDialogs().Print(this, DefaultPrinter())) return;
   if (auto* text = qobject_cast<QTextEdit*>(control))
     text->print(&DefaultPrinter());
   else if (auto* plain = qobject_cast<QPlainTextEdit*>(control))

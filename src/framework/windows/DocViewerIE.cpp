@@ -11,7 +11,6 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPainter>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QScrollBar>
 #include <QStringDecoder>
@@ -310,8 +309,7 @@ void TkqdvViewerIE::Clean() {
 
 void TkqdvViewerIE::Print() {
   if (!FWebBrowser) return;
-  QPrintDialog dialog(&DefaultPrinter(), FWebBrowser);
-  if (dialog.exec() == QDialog::Accepted) FWebBrowser->print(&DefaultPrinter());
+  if (PrintDialogs().Print(FWebBrowser, DefaultPrinter())) FWebBrowser->print(&DefaultPrinter());
 }
 
 void TkqdvViewerIE::Refresh() {

@@ -9,7 +9,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QSettings>
@@ -238,8 +237,7 @@ void TkqFormAbout::btnSaveClick() {
 }
 
 void TkqFormAbout::btnPrintClick() {
-  QPrintDialog dialog(&DefaultPrinter(), this);
-  if (dialog.exec() != QDialog::Accepted) return;
+  if (!PrintDialogs().Print(this, DefaultPrinter())) return;
   FsgData->PrintGridInDoc(DefaultPrinter());
 }
 
