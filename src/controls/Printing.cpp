@@ -6,31 +6,22 @@
 #include <QFontMetrics>
 #include <QPageSetupDialog>
 #include <QPainter>
-#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <cstdlib>
 
+#include "controls/ModalDialog.h"
 #include "controls/model/PrintLayout.h"
 
 namespace {
 
-// Runs a dialog made on the heap: a parent that goes while it is open takes it along, and its
-// loop ends as cancelled.
-bool Accepted(QDialog* ADialog) {
-  const QPointer<QDialog> dialog(ADialog);
-  const bool accepted = dialog->exec() == QDialog::Accepted;
-  delete dialog.data();
-  return accepted;
-}
-
 class TkqPrintDialogsQt : public TkqPrintDialogs {
  public:
   bool Print(QWidget* AParent, QPrinter& APrinter) override {
-    return Accepted(new QPrintDialog(&APrinter, AParent));
+    return TkqModalDialog(new QPrintDialog(&APrinter, AParent)).Accepted();
   }
   bool PageSetup(QWidget* AParent, QPrinter& APrinter) override {
-    return Accepted(new QPageSetupDialog(&APrinter, AParent));
+    return TkqModalDialog(new QPageSetupDialog(&APrinter, AParent)).Accepted();
   }
 };
 

@@ -20,15 +20,17 @@ QPrinter& DefaultPrinter();
 
 // The dialogs a print command asks before it prints. Each runs its own event loop, so whatever
 // the caller holds may go meanwhile (a cell's editor ends as the dialog takes the focus): the
-// caller looks at it again afterwards. A dialog whose parent goes while it is open ends as
-// cancelled.
+// caller looks at it again afterwards. A print dialog whose parent goes while it is open ends as
+// cancelled; Qt's page set-up dialog does not survive that, so its parent is a window that
+// outlives it.
 class TkqPrintDialogs {
  public:
   virtual ~TkqPrintDialogs() = default;
 
   // The print dialog over APrinter; True when the user chose to print.
   virtual bool Print(QWidget* AParent, QPrinter& APrinter) = 0;
-  // The page set-up dialog over APrinter; True when the user confirmed it.
+  // The page set-up dialog over APrinter, AParent a window that outlives it; True when the user
+  // confirmed it.
   virtual bool PageSetup(QWidget* AParent, QPrinter& APrinter) = 0;
 };
 
