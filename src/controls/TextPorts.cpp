@@ -6,53 +6,62 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
+TkqPlainTextEditPort::TkqPlainTextEditPort(QPlainTextEdit& AEdit) : FEdit(&AEdit) {}
+
 QString TkqPlainTextEditPort::Text() const {
-  return FEdit.toPlainText();
+  return FEdit ? FEdit->toPlainText() : QString();
 }
 
 int TkqPlainTextEditPort::SelStart() const {
-  return FEdit.textCursor().selectionStart();
+  return FEdit ? FEdit->textCursor().selectionStart() : 0;
 }
 
 int TkqPlainTextEditPort::SelLength() const {
-  const QTextCursor cursor = FEdit.textCursor();
+  if (!FEdit) return 0;
+  const QTextCursor cursor = FEdit->textCursor();
   return cursor.selectionEnd() - cursor.selectionStart();
 }
 
 void TkqPlainTextEditPort::SetSelection(int AStart, int ALength) {
-  QTextCursor cursor = FEdit.textCursor();
+  if (!FEdit) return;
+  QTextCursor cursor = FEdit->textCursor();
   cursor.setPosition(AStart);
   cursor.setPosition(AStart + ALength, QTextCursor::KeepAnchor);
-  FEdit.setTextCursor(cursor);
+  FEdit->setTextCursor(cursor);
 }
 
 void TkqPlainTextEditPort::ReplaceSelection(const QString& AText) {
-  QTextCursor cursor = FEdit.textCursor();
+  if (!FEdit) return;
+  QTextCursor cursor = FEdit->textCursor();
   cursor.insertText(AText);
-  FEdit.setTextCursor(cursor);
+  FEdit->setTextCursor(cursor);
 }
 
+TkqLineEditPort::TkqLineEditPort(QLineEdit& AEdit) : FEdit(&AEdit) {}
+
 QString TkqLineEditPort::Text() const {
-  return FEdit.text();
+  return FEdit ? FEdit->text() : QString();
 }
 
 int TkqLineEditPort::SelStart() const {
-  return FEdit.hasSelectedText() ? FEdit.selectionStart() : FEdit.cursorPosition();
+  if (!FEdit) return 0;
+  return FEdit->hasSelectedText() ? FEdit->selectionStart() : FEdit->cursorPosition();
 }
 
 int TkqLineEditPort::SelLength() const {
-  return FEdit.selectionLength();
+  return FEdit ? FEdit->selectionLength() : 0;
 }
 
 void TkqLineEditPort::SetSelection(int AStart, int ALength) {
+  if (!FEdit) return;
   if (ALength > 0)
-    FEdit.setSelection(AStart, ALength);
+    FEdit->setSelection(AStart, ALength);
   else
-    FEdit.setCursorPosition(AStart);
+    FEdit->setCursorPosition(AStart);
 }
 
 void TkqLineEditPort::ReplaceSelection(const QString& AText) {
-  FEdit.insert(AText);
+  if (FEdit) FEdit->insert(AText);
 }
 
 std::unique_ptr<TkqTextPort> TextPortFor(QWidget* AWidget) {

@@ -1,8 +1,10 @@
 #pragma once
 
-// Text ports over the edit widgets, for find and replace. Main thread only; a port refers to
-// its widget and must not outlive it.
+// Text ports over the edit widgets, for find and replace. Main thread only; a port watches its
+// widget, which may go while a search asks a question: a port without it shows no text and
+// changes nothing.
 
+#include <QPointer>
 #include <memory>
 
 #include "controls/model/TextPort.h"
@@ -14,28 +16,30 @@ class QWidget;
 // A plain or rich text edit; a line break is one character, as in the edit's cursor positions.
 class TkqPlainTextEditPort : public TkqTextPort {
  public:
-  explicit TkqPlainTextEditPort(QPlainTextEdit& AEdit) : FEdit(AEdit) {}
+  explicit TkqPlainTextEditPort(QPlainTextEdit& AEdit);
   QString Text() const override;
   int SelStart() const override;
   int SelLength() const override;
   void SetSelection(int AStart, int ALength) override;
   void ReplaceSelection(const QString& AText) override;
+  bool Alive() const override { return !FEdit.isNull(); }
 
  private:
-  QPlainTextEdit& FEdit;
+  QPointer<QPlainTextEdit> FEdit;
 };
 
 class TkqLineEditPort : public TkqTextPort {
  public:
-  explicit TkqLineEditPort(QLineEdit& AEdit) : FEdit(AEdit) {}
+  explicit TkqLineEditPort(QLineEdit& AEdit);
   QString Text() const override;
   int SelStart() const override;
   int SelLength() const override;
   void SetSelection(int AStart, int ALength) override;
   void ReplaceSelection(const QString& AText) override;
+  bool Alive() const override { return !FEdit.isNull(); }
 
  private:
-  QLineEdit& FEdit;
+  QPointer<QLineEdit> FEdit;
 };
 
 // The port for an edit widget (a combo box's line edit included); null for other widgets.

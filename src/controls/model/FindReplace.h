@@ -49,7 +49,8 @@ int EditFindPosition(const TkqFindRequest& ARequest, const QString& AText, int A
 
 // Selects the next match from the caret. AFoundBefore is True while the selection is the match
 // found last, so the search steps past it. When nothing is found the selection stays and
-// AAskContinue (may be empty) decides whether to search once more from the other end.
+// AAskContinue (may be empty) decides whether to search once more from the other end. A port
+// whose control went while a question was open ends the search, finding nothing.
 bool EditFindNext(TkqTextPort& APort, const TkqFindRequest& ARequest, bool& AFoundBefore,
                   const TkqFindAskContinue& AAskContinue);
 
@@ -57,7 +58,7 @@ bool EditFindNext(TkqTextPort& APort, const TkqFindRequest& ARequest, bool& AFou
 // be empty: replace without asking) about each. The answer All replaces every match of the
 // whole text at once and reports the count; Cancel stops; No keeps the match and goes on.
 // Upwards the search goes on before the inserted text, so a replacement holding the find text
-// is not found again.
+// is not found again. A control gone while a question was open stops it.
 void EditReplace(TkqTextPort& APort, const TkqFindRequest& ARequest, const TkqReplaceAsk& AAsk);
 
 // AText with every match replaced, left to right, by the request's case and whole-word
