@@ -4,9 +4,12 @@
 
 #include "app/editors/FramePluginsSetupOptionTextBoxes.h"
 
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -74,6 +77,7 @@ void TFramePluginsSetupOptionTextBoxes::DoInitData(TMemoryStream& AStream, const
       emit Changed();
     });
     connect(edit, &QLineEdit::editingFinished, this, [this] { ShowVerification(); });
+    edit->installEventFilter(this);
     rowLayout->addWidget(label);
     rowLayout->addWidget(edit, 1);
     QLabel* verify = NewVerifyLabel(FpnlMain);
@@ -97,8 +101,17 @@ void TFramePluginsSetupOptionTextBoxes::LoadPerstStreamData_Memory(TMemoryStream
   }
 }
 
+bool TFramePluginsSetupOptionTextBoxes::eventFilter(QObject* AWatched, QEvent* AEvent) {
+  if (AEvent->type() == QEvent::FocusOut)
+    FBoxBeforeMenu = static_cast<QFocusEvent*>(AEvent)->reason() == Qt::MenuBarFocusReason
+                         ? qobject_cast<QLineEdit*>(AWatched)
+                         : nullptr;
+  return TFrameCommonPlugin::eventFilter(AWatched, AEvent);
+}
+
 QLineEdit* TFramePluginsSetupOptionTextBoxes::FocusedBox() const {
   QWidget* focused = window()->focusWidget();
+  if (qobject_cast<QMenuBar*>(focused) || qobject_cast<QMenu*>(focused)) focused = FBoxBeforeMenu;
   for (QLineEdit* edit : FEditBoxArray)
     if (edit == focused) return edit;
   return nullptr;
