@@ -5,8 +5,11 @@
 // not kept. Test thread only.
 
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
 #include <QTabBar>
@@ -14,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 #include <QTreeWidget>
 #include <QWindow>
 #include <functional>
@@ -21,10 +25,27 @@
 #include "app/BatchControl.h"
 #include "app/ProgramFolders.h"
 #include "app/Project.h"
+#include "foundation/Conversions.h"
 #include "framework/CoreApplication.h"
 #include "framework/GenericShared.h"
+#include "rtl/IniFile.h"
+#include "rtl/Streams.h"
 #include "testutil/Files.h"
 #include "windows/AppWindowsTestEnv.h"
+
+// The echo plug-in in the program folder of this process before the program starts.
+struct TEchoPluginInstalled {
+  TEchoPluginInstalled() {
+    const QString folder =
+        QFileInfo(WindowsTestProgramExe()).path() + QStringLiteral("/modules/External/Echo/");
+    QDir().mkpath(folder);
+    QFile::copy(QStringLiteral(BRINDLE_ECHO_PLUGIN_PATH), folder + QStringLiteral("Echo.so"));
+  }
+  ~TEchoPluginInstalled() {
+    QDir(QFileInfo(WindowsTestProgramExe()).path() + QStringLiteral("/modules/External/Echo"))
+        .removeRecursively();
+  }
+};
 
 // Fixture: no options file, so a new project opens.
 class FormFrontTest : public AppWindowsTest {
@@ -149,8 +170,9 @@ class FormFrontTest : public AppWindowsTest {
 
   // Opens a menu of the menu bar with Alt+AMnemonic where the focus is, moves down to the item
   // captioned AItem and chooses it with Return; an item that opens a submenu is entered with Right
-  // and the submenu's first item chosen.
-  static void ChooseMenuItemByKeys(Qt::Key AMnemonic, const QString& AItem) {
+  // and the submenu's first item chosen. AWhileOpen runs just before the item is chosen.
+  static void ChooseMenuItemByKeys(Qt::Key AMnemonic, const QString& AItem,
+                                   const std::function<void()>& AWhileOpen = {}) {
     QTest::keyClick(QApplication::focusWidget(), AMnemonic, Qt::AltModifier);
     QCoreApplication::processEvents();
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
@@ -162,6 +184,50 @@ class FormFrontTest : public AppWindowsTest {
       ASSERT_EQ(QApplication::activePopupWidget(), submenu);
       menu = submenu;
     }
+    if (AWhileOpen) AWhileOpen();
     QTest::keyClick(menu, Qt::Key_Return);
+  }
+
+  // Opens the menu AMenu (its name) by clicking the menu bar and clicks the item captioned AItem;
+  // an item that opens a submenu is clicked and then the submenu's first item. AWhileOpen runs
+  // just before the item is clicked.
+  void ChooseMenuItemByMouse(const char* AMenu, const QString& AItem,
+                             const std::function<void()>& AWhileOpen = {}) {
+    QMenuBar& bar = *Front().menuBar();
+    auto* menu = Front().findChild<QMenu*>(AMenu);
+    ASSERT_TRUE(menu);
+    QTest::mouseClick(&bar, Qt::LeftButton, {}, bar.actionGeometry(menu->menuAction()).center());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::activePopupWidget(), menu);
+    QAction* item = nullptr;
+    for (QAction* action : menu->actions())
+      if (action->text() == AItem) item = action;
+    ASSERT_TRUE(item) << AItem.toStdString();
+    if (QMenu* submenu = item->menu()) {
+      QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+      ASSERT_TRUE(
+          QTest::qWaitFor([submenu] { return QApplication::activePopupWidget() == submenu; }));
+      ASSERT_FALSE(submenu->actions().isEmpty());
+      menu = submenu;
+      item = submenu->actions().first();
+    }
+    if (AWhileOpen) AWhileOpen();
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+  }
+
+  // Clicks the tool bar button of an action, which leaves the focus where it is.
+  void ClickToolButton(const char* ABar, const char* AAction) {
+    auto* bar = Front().findChild<QToolBar*>(ABar);
+    ASSERT_TRUE(bar);
+    QWidget* button = bar->widgetForAction(Action(AAction));
+    ASSERT_TRUE(button);
+    QTest::mouseClick(button, Qt::LeftButton);
+  }
+
+  // The property data of the project file at APath holds AText.
+  static bool SavedHolds(const QString& APath, const QString& AText) {
+    const TMemIniFile ini(APath);
+    const QString hex = ini.ReadString(kqProjectSection, QStringLiteral("ModulesConf"), QString());
+    return HexStrToStream(hex)->Bytes().contains(AText.toUtf8());
   }
 };

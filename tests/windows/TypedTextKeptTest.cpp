@@ -9,20 +9,13 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
-#include <QDir>
-#include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QToolBar>
-#include <QToolButton>
 
 #include "app/editors/FramePluginsSetupOptionGrid.h"
 #include "app/pages/FrameProgramSetupPlugins.h"
 #include "controls/StringGridView.h"
-#include "foundation/Conversions.h"
 #include "foundation/Files.h"
-#include "rtl/IniFile.h"
-#include "rtl/Streams.h"
 #include "testutil/CaseName.h"
 #include "testutil/QtPrint.h"
 #include "windows/FormFrontFixture.h"
@@ -80,20 +73,6 @@ const std::pair<TCommand, const char*> kCommands[] = {
 const QString kPicked = QStringLiteral("/picked/file.txt");
 const QString kFromDialog = QStringLiteral("fromdialog");
 
-// The echo plug-in in the program folder of this process before the program starts.
-struct TEchoPluginInstalled {
-  TEchoPluginInstalled() {
-    const QString folder =
-        QFileInfo(WindowsTestProgramExe()).path() + QStringLiteral("/modules/External/Echo/");
-    QDir().mkpath(folder);
-    QFile::copy(QStringLiteral(BRINDLE_ECHO_PLUGIN_PATH), folder + QStringLiteral("Echo.so"));
-  }
-  ~TEchoPluginInstalled() {
-    QDir(QFileInfo(WindowsTestProgramExe()).path() + QStringLiteral("/modules/External/Echo"))
-        .removeRecursively();
-  }
-};
-
 class TypedTextKeptTest : private TEchoPluginInstalled,
                           public FormFrontTest,
                           public testing::WithParamInterface<TControl> {
@@ -108,13 +87,6 @@ class TypedTextKeptTest : private TEchoPluginInstalled,
   QModelIndex Cell() const { return GridView()->model()->index(0, Control().Col); }
   static void Press(Qt::Key AKey, Qt::KeyboardModifiers AModifiers = {}) {
     QTest::keyClick(QApplication::focusWidget(), AKey, AModifiers);
-  }
-  // Clicks the tool bar button of an action, which leaves the focus where it is.
-  void ClickToolButton(const char* ABar, const char* AAction) {
-    auto* bar = Front().findChild<QToolBar*>(ABar);
-    QWidget* button = bar->widgetForAction(Action(AAction));
-    ASSERT_TRUE(button);
-    QTest::mouseClick(button, Qt::LeftButton);
   }
   // The action's state as the window's idle update sets it.
   bool Enabled(const char* AAction) {
@@ -157,12 +129,6 @@ class TypedTextKeptTest : private TEchoPluginInstalled,
     EXPECT_TRUE(Title().contains(u'*')) << Title().toStdString();
   }
 
-  // The property data of the project file at APath holds AText.
-  static bool SavedHolds(const QString& APath, const QString& AText) {
-    const TMemIniFile ini(APath);
-    const QString hex = ini.ReadString(kqProjectSection, QStringLiteral("ModulesConf"), QString());
-    return HexStrToStream(hex)->Bytes().contains(AText.toUtf8());
-  }
   static QString SaveQuestion(const QString& AProject) {
     return QStringLiteral("Save project \"%1\" changes?").arg(AProject);
   }

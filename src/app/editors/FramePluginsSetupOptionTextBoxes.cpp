@@ -125,20 +125,22 @@ bool TFramePluginsSetupOptionTextBoxes::Can_ServiceRequest_OpenTextEditor() cons
   return TFrameCommonPlugin::Can_ServiceRequest_OpenTextEditor() && FocusedBox();
 }
 
+// The dialog's own event loop may take the box along (the editor closed meanwhile).
 bool TFramePluginsSetupOptionTextBoxes::ServiceRequest_InsertFilePath() {
   if (!Can_ServiceRequest_InsertFilePath()) return false;
-  QLineEdit* box = FocusedBox();
+  const QPointer<QLineEdit> box = FocusedBox();
   const QString path = PickInsertFilePath();
-  if (path.isEmpty()) return false;
+  if (!box || path.isEmpty()) return false;
   box->setText(path);
   return true;
 }
 
 bool TFramePluginsSetupOptionTextBoxes::ServiceRequest_OpenTextEditor() {
   if (!Can_ServiceRequest_OpenTextEditor()) return false;
-  QLineEdit* box = FocusedBox();
+  const QPointer<QLineEdit> box = FocusedBox();
   QString text = box->text();
-  if (!EditInStrEditorDialog(FrontMainText::SimpleTextCaptionEditTextBox, text)) return false;
+  if (!EditInStrEditorDialog(FrontMainText::SimpleTextCaptionEditTextBox, text) || !box)
+    return false;
   box->setText(text);
   return true;
 }

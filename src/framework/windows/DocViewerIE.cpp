@@ -11,6 +11,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPainter>
+#include <QPointer>
 #include <QPrinter>
 #include <QScrollBar>
 #include <QStringDecoder>
@@ -309,7 +310,9 @@ void TkqdvViewerIE::Clean() {
 
 void TkqdvViewerIE::Print() {
   if (!FWebBrowser) return;
-  if (PrintDialogs().Print(FWebBrowser, DefaultPrinter())) FWebBrowser->print(&DefaultPrinter());
+  const QPointer<TkqdvViewerIE> self(this);
+  if (PrintDialogs().Print(FWebBrowser, DefaultPrinter()) && self && FWebBrowser)
+    FWebBrowser->print(&DefaultPrinter());
 }
 
 void TkqdvViewerIE::Refresh() {
