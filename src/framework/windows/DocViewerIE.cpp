@@ -278,7 +278,9 @@ bool TkqdvViewerIE::Bonus_WaitUntilReady(int AWaitMaxMS) {
   timer.setSingleShot(true);
   connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
   if (AWaitMaxMS >= 0) timer.start(AWaitMaxMS);
+  const QPointer<TkqdvViewerIE> self(this);
   if (!ready()) loop.exec();
+  if (!self) return false;
   FWaitLoop = outerLoop;
   const bool stopped = FWaitNeedBreak;
   const bool result = !stopped && ready();
