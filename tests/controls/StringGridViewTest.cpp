@@ -79,7 +79,7 @@ TEST_F(StringGridViewTest, EachEditorWritesItsCell) {
   combo->setCurrentIndex(2);
   Leave();
   EXPECT_EQ(grid.Cells(1, 1), "blue");
-  EXPECT_TRUE(grid.GridChanged);
+  EXPECT_TRUE(grid.GridChanged());
 
   QCheckBox* check = Edit<QCheckBox>(2);
   ASSERT_TRUE(check);
@@ -117,7 +117,7 @@ TEST_F(StringGridViewTest, AnOpenEditWritesItsCellAsItChanges) {
   for (const int col : {0, 1, 3, 4, 5}) {
     SCOPED_TRACE(col);
     grid.SetCells(col, 1, "abc");
-    grid.GridChanged = false;
+    grid.SetGridChanged(false);
     view_.setCurrentIndex(Cell(col, 1));
     view_.edit(Cell(col, 1));
     QWidget* editor = view_.indexWidget(Cell(col, 1));
@@ -126,7 +126,7 @@ TEST_F(StringGridViewTest, AnOpenEditWritesItsCellAsItChanges) {
     QTest::keyClick(keys, Qt::Key_Home);
     QTest::keyClicks(keys, "xy");
     EXPECT_EQ(grid.Cells(col, 1), "xyabc");
-    EXPECT_TRUE(grid.GridChanged);
+    EXPECT_TRUE(grid.GridChanged());
     grid.SetCells(col, 1, "from elsewhere");
     EXPECT_EQ(TkqStringGridDelegate::EditorText(*editor), "from elsewhere");
     const QPointer<QWidget> closed(editor);
@@ -140,11 +140,11 @@ TEST_F(StringGridViewTest, AnOpenEditWritesItsCellAsItChanges) {
   // A check writes its cell as it is clicked, and only then: an empty cell left unclicked stays
   // empty and unchanged.
   grid.SetCells(2, 1, "");
-  grid.GridChanged = false;
+  grid.SetGridChanged(false);
   ASSERT_TRUE(Edit<QCheckBox>(2));
   Leave();
   EXPECT_EQ(grid.Cells(2, 1), "");
-  EXPECT_FALSE(grid.GridChanged);
+  EXPECT_FALSE(grid.GridChanged());
   view_.edit(Cell(2, 1));
   auto* check = qobject_cast<QCheckBox*>(view_.indexWidget(Cell(2, 1)));
   ASSERT_TRUE(check);
@@ -191,7 +191,7 @@ TEST_F(StringGridViewTest, ReadOnlyColumnsKeepTheirText) {
   EXPECT_TRUE(line->isReadOnly());
   EXPECT_FALSE(view_.TableModel().setData(Cell(0, 1), "changed", Qt::EditRole));
   EXPECT_EQ(grid.Cells(0, 1), "kept");
-  EXPECT_FALSE(grid.GridChanged);
+  EXPECT_FALSE(grid.GridChanged());
   EXPECT_EQ(view_.TableModel().headerData(3, Qt::Horizontal, Qt::DisplayRole), "Lines");
 
   grid.SetReadOnlyCellsGUI(true);
