@@ -1,10 +1,10 @@
 // Every way a property's data changes is a change of the project: Import into a grid (2 rows and
 // 5,000) or a file's text, the string editor, Insert File Path, a cell's "..." picker, each Table
-// command and Down past the last row, Paste, Replace All and Undo in a cell's edit, a text box and
-// a file's text. Each way, given after a save as a user gives it (a key, a tool-bar button, a
-// click) with the focus where the user's would be, shows "*" in the title, makes Ctrl+N ask about
-// the project, and answered Yes the saved file holds the new data. Fixture: the echo plug-in's
-// project in the main window (EchoProjectFixture.h).
+// command and Down past the last row, Paste and Undo in a cell's edit, a text box and a file's
+// text, Replace All in a text box. Each way, given after a save as a user gives it (a key, a
+// tool-bar button, a click) with the focus where the user's would be, changes the data, shows "*"
+// in the title, makes Ctrl+N ask about the project, and answered Yes the saved file holds the new
+// data. Fixture: the echo plug-in's project in the main window (EchoProjectFixture.h).
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@ namespace {
 
 using CaseNames::PrintTo;
 
-// What the user does once the project is saved; Setup what was done before the save.
+// What the user does once the project is saved, and what was done before the save.
 enum class TAct {
   Import,
   TextEditor,
