@@ -99,10 +99,9 @@ TFramePluginsSetupOptionGrid::TFramePluginsSetupOptionGrid() {
   grid.AutoResizeRows = true;
   grid.InitRowCellsStrSep = QStringLiteral(",");
   grid.FinitDoSpec();
-  grid.OnCellChanged = [this, previous = grid.OnCellChanged](int ACol, int ARow) {
-    if (previous) previous(ACol, ARow);
-    emit Changed();
-  };
+  // Whatever marks the grid changed (an edit, a row command, a service, an import) is a change
+  // of the property; the program's own filling of the grid is not.
+  grid.OnGridChanged = [this] { emit Changed(); };
 }
 
 TFramePluginsSetupOptionGrid::~TFramePluginsSetupOptionGrid() {
@@ -190,10 +189,9 @@ void TFramePluginsSetupOptionGrid::DoImport() {
   const QString path =
       FilePickers().OpenFile(this, kImportFilter, QStringLiteral("xml"), kqAppDirReuseGrid);
   if (path.isEmpty()) return;
-  WithFileFormat(Grid(), path, false, [&] {
-    Grid().LoadFromFile(path);
-    return true;
-  });
+  // A file load leaves the grid unchanged; what the user imports is a change.
+  if (WithFileFormat(Grid(), path, false, [&] { return Grid().LoadFromFile(path); }))
+    Grid().SetGridChanged(true);
   FsgValues->ResizeRows(-1);
 }
 
@@ -242,7 +240,6 @@ void TFramePluginsSetupOptionGrid::MoveRow(int ADelta) {
 
 void TFramePluginsSetupOptionGrid::RowsEdited() {
   ShowCellInScrollAreas(*FsgValues, FsgValues->currentIndex());
-  emit Changed();
 }
 
 TFrontGridChecks TFramePluginsSetupOptionGrid::RowChecks() const {
@@ -270,7 +267,7 @@ bool TFramePluginsSetupOptionGrid::ServiceRequest_InsertFilePath() {
   TkqStringGrid& grid = Grid();
   const QString path = PickInsertFilePath();
   if (path.isEmpty()) return false;
-  grid.SetCells(grid.Col(), grid.Row(), grid.Cells(grid.Col(), grid.Row()) + path);
+  grid.SetCellValueExAtIndices(grid.Col(), grid.Row(), grid.Cells(grid.Col(), grid.Row()) + path);
   return true;
 }
 
@@ -285,7 +282,7 @@ bool TFramePluginsSetupOptionGrid::ServiceRequest_OpenTextEditor() {
   const int col = grid.Col(), row = grid.Row();
   QString text = grid.Cells(col, row);
   if (!EditInStrEditorDialog(FrontMainText::SimpleTextCaptionEditCell, text)) return false;
-  grid.SetCells(col, row, text);
+  grid.SetCellValueExAtIndices(col, row, text);
   return true;
 }
 
@@ -300,7 +297,7 @@ void TFramePluginsSetupOptionGrid::OwnButtonGridSelectDirFileClick() {
   if (flags & gcfPickFolder) {
     const QString folder =
         FilePickers().SelectDirectory(this, QString(), (flags & gcfPickFile) != 0, QString());
-    if (!folder.isEmpty()) grid.SetCells(grid.Col(), grid.Row(), folder);
+    if (!folder.isEmpty()) grid.SetCellValueExAtIndices(grid.Col(), grid.Row(), folder);
   } else if (flags & gcfPickFile) {
     ServiceRequest_InsertFilePath();
   }
