@@ -50,6 +50,7 @@ class EkqSealedPathError : public EFOpenError {
   EkqSealedPathError(const QString& AMessage, TkqSealedRefusal AReason)
       : EFOpenError(AMessage), FReason(AReason) {}
   QString ClassName() const override { return QStringLiteral("EkqSealedPathError"); }
+  BRINDLE_EXCEPTION_COPY
   TkqSealedRefusal Reason() const { return FReason; }
 
  private:
@@ -62,6 +63,7 @@ class EkqFolderChangedError : public EFOpenError {
  public:
   using EFOpenError::EFOpenError;
   QString ClassName() const override { return QStringLiteral("EkqFolderChangedError"); }
+  BRINDLE_EXCEPTION_COPY
 };
 
 // A folder as the file system knows it, whatever its name: its device and inode numbers.
