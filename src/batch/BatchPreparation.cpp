@@ -149,7 +149,7 @@ bool SkipFails(TkqWalkEntry AKind) {
 class TWorkFolderWriter {
  public:
   explicit TWorkFolderWriter(const TkqSealedFolder& AWork)
-      : FWorkDir(AWork.Path()), FRoot(AWork.Handle()) {}
+      : FWorkDir(AWork.Path()), FRoot(AWork.Handle()), FUmask(ProcessUmask()) {}
 
   // The folder ARelFolder ("" or names ending with "/") below the work folder, made as needed.
   // Raises EFCreateError.
@@ -173,14 +173,14 @@ class TWorkFolderWriter {
   }
 
   // Writes AInput's bytes, a file of mode AInputMode, as ARelPath below the work folder, under
-  // ANative, the file's name as the file system holds it; the copy is open to no one the input
-  // keeps out (CopyFileMode). Raises on failure, leaving no partial file behind. A name that
-  // nothing holds yet, as in an emptied work folder, gets the file made under it at once; a name
-  // in use gets the new file written beside it and renamed over it.
+  // ANative, the file's name as the file system holds it, with a copy's permissions
+  // (CopyFileMode under the umask the copy began with). Raises on failure, leaving no partial file
+  // behind. A name that nothing holds yet, as in an emptied work folder, gets the file made under
+  // it at once; a name in use gets the new file written beside it and renamed over it.
   void WriteFile(int AInput, mode_t AInputMode, const QString& ASource, const QString& ARelPath,
                  const QByteArray& ANative) {
     const int folder = Folder(ARelPath.first(ARelPath.lastIndexOf(kqPathDelim) + 1));
-    const int mode = CopyFileMode(AInputMode);
+    const int mode = CopyFileMode(AInputMode, FUmask);
     TkqFileHandle fresh(::openat(folder, ANative.constData(),
                                  O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
     if (fresh.Handle() >= 0) {
@@ -247,7 +247,8 @@ class TWorkFolderWriter {
   }
 
   const QString FWorkDir;
-  const int FRoot;  // the held work folder's
+  const int FRoot;   // the held work folder's
+  const int FUmask;  // as the copy began; -1 when it cannot be told
   QString FCachedRel;
   TkqFileHandle FCached;
 };

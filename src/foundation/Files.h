@@ -137,7 +137,8 @@ bool FileSurroundText(const QString& APath, const QString& APrefix, const QStrin
 // Copies the bytes of ASource over ADest (created or truncated). True on success and when
 // ASource does not exist (nothing is copied); False when it is no regular file (a pipe or a
 // device, never opened). A link, pipe or device at ADest is replaced by a new regular file,
-// never written through.
+// never written through. A new ADest gets a copy's permissions (CopyFileMode); one that exists
+// keeps its own.
 bool FileCopyStream(const QString& ASource, const QString& ADest);
 // One leading "." removed.
 QString ExtNoLeadingDot(const QString& AExt);
