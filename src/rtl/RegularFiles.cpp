@@ -217,8 +217,7 @@ bool WriteNewNumberedFile(const QString& AStem, const QString& ATail, QByteArray
                           TkqMadeFile& AFile) {
   for (int number = 1; number < std::numeric_limits<int>::max(); ++number) {
     AFile.Path = AStem + QString::number(number) + ATail;
-    const int fd = ::open(QFile::encodeName(AFile.Path).constData(),
-                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
+    const int fd = CreateOwnerOnlyFileAt(AT_FDCWD, QFile::encodeName(AFile.Path).constData());
     if (fd < 0 && errno == EEXIST) continue;
     if (fd < 0) return false;
     struct stat info {};

@@ -98,8 +98,9 @@ struct TkqMadeFile {
 };
 
 // Makes a new regular file holding ABytes under the first name AStem + n + ATail, n counting up
-// from 1, that no entry holds. The file is made only where nothing stands (O_EXCL), so a name
-// taken, even just now, is passed over and nothing under it is followed, opened or replaced.
+// from 1, that no entry holds. The file is made only where nothing stands and for its owner alone
+// (CreateOwnerOnlyFileAt), so a name taken, even just now, is passed over, nothing under it is
+// followed, opened or replaced, and no other user opens what it holds.
 // AFile receives the name and the file. False, with errno set, when it failed: what was made is
 // removed again, and AFile.Path is the name it failed at.
 bool WriteNewNumberedFile(const QString& AStem, const QString& ATail, QByteArrayView ABytes,

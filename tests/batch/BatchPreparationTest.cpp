@@ -241,7 +241,7 @@ TEST_F(PreparationTest, ACopyReplacesAnOldFileOrALinkInItsPlace) {
   {
     const TOwnerOnlyFilesSeen seen;
     Run(CopySettings({"*.txt"}));
-    EXPECT_EQ(seen.Made(), 2);
+    EXPECT_EQ(seen.Made(), 3);  // two copies and the file property's file
     EXPECT_EQ(seen.OpenToOthers(), 0);
   }
 
