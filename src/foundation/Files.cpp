@@ -367,9 +367,10 @@ bool FileSaveTextInEncoding(const QString& APath, const QString& AText, TkqTextE
   return FileSaveReplacing(APath, TextInEncoding(AText, AEncoding));
 }
 
-bool FileSaveReplacing(const QString& APath, const QByteArray& ABytes, bool ADurable) {
+bool FileSaveReplacing(const QString& APath, const QByteArray& ABytes, bool ADurable,
+                       int ANewMode) {
   const bool link = QFileInfo(APath).isSymLink();
-  return ReplaceRegularFile(link ? LinkTarget(APath) : APath, ABytes, ADurable);
+  return ReplaceRegularFile(link ? LinkTarget(APath) : APath, ABytes, ADurable, ANewMode);
 }
 
 bool FileSurroundText(const QString& APath, const QString& APrefix, const QString& ASuffix) {
