@@ -184,16 +184,15 @@ class TWorkFolderWriter {
     TkqFileHandle fresh(::openat(folder, ANative.constData(),
                                  O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
     if (fresh.Handle() >= 0) {
-      CopyInto(fresh, folder, ANative, AInput, ASource, ARelPath);
+      CopyInto(fresh, folder, ANative, AInput, ASource, ARelPath, -1);
       return;
     }
     if (errno != EEXIST) RaiseCreateError(ARelPath);
     QByteArray temporary;
     const TkqFileHandle output = TkqTemporaryFiles::Make("copy", folder, temporary);
     if (!output.Valid()) RaiseCreateError(ARelPath);
-    CopyInto(output, folder, temporary, AInput, ASource, ARelPath);
     // Its owner's alone while it is written; then a copy's mode, as one made under a free name.
-    GiveModeOfReplacement(output.Handle(), nullptr, mode);
+    CopyInto(output, folder, temporary, AInput, ASource, ARelPath, mode);
     const bool renamed =
         ::renameat(folder, temporary.constData(), folder, ANative.constData()) == 0;
     const int error = errno;
@@ -210,12 +209,20 @@ class TWorkFolderWriter {
             .arg(Shown(TCopyTarget{FWorkDir, ARelPath}.Path()), SystemError(errno)));
   }
 
-  // Copies AInput into AOutput, the new file AName of AFolder; a copy that fails takes the file
-  // away again.
+  [[noreturn]] void RaiseModeError(const QString& ARelPath) const {
+    throw EFCreateError(
+        QStringLiteral("Cannot set the permissions of file \"%1\". %2")
+            .arg(Shown(TCopyTarget{FWorkDir, ARelPath}.Path()), SystemError(errno)));
+  }
+
+  // Copies AInput into AOutput, the new file AName of AFolder, and gives it the permission bits
+  // AMode (-1: it was made with them); a copy that fails takes the file away again.
   void CopyInto(const TkqFileHandle& AOutput, int AFolder, const QByteArray& AName, int AInput,
-                const QString& ASource, const QString& ARelPath) const {
+                const QString& ASource, const QString& ARelPath, int AMode) const {
     try {
       CopyBytes(AInput, AOutput.Handle(), ASource, {FWorkDir, ARelPath});
+      if (AMode >= 0 && !GiveModeOfReplacement(AOutput.Handle(), nullptr, AMode))
+        RaiseModeError(ARelPath);
     } catch (...) {
       // Gone passes over a name that is not a temporary one.
       if (::unlinkat(AFolder, AName.constData(), 0) == 0) TkqTemporaryFiles::Gone(AName);

@@ -386,4 +386,22 @@ TEST_F(PreparationTest, AFileThatCannotBeCopiedIsLoggedAndTheCopyGoesOn) {
   EXPECT_EQ(ReadBytes(Work + "b.txt"), ReadBytes(Input + "b.txt"));
 }
 
+// A copy that cannot be given its mode fails as a copy that cannot be written does: a line, the
+// old file kept and handed to no plug-in, no temporary file left; the copy goes on.
+TEST_F(PreparationTest, ACopyThatCannotBeGivenItsModeIsLoggedAndTheCopyGoesOn) {
+  MakeIn(Input, {"a.txt", "b.txt"});
+  WriteBytes(Work + "a.txt", "old");  // replaced by a file made for its owner, then given its mode
+  {
+    const TModeChangesRefused refused;
+    if (!refused.Active()) GTEST_SKIP() << "needs root to refuse a mode";
+    Run(CopySettings({"*.txt"}));
+  }
+  EXPECT_EQ(Log(), QStringList{"  Cannot set the permissions of file \"" + Work + "a.txt\". " +
+                               qt_error_string(EPERM) + "\r\n"});
+  EXPECT_EQ(ReadBytes(Work + "a.txt"), "old");
+  EXPECT_EQ(ReadBytes(Work + "b.txt"), ReadBytes(Input + "b.txt"));
+  EXPECT_EQ(Tree(Work), (QStringList{"a.txt", "b.txt"}));
+  EXPECT_EQ(TScript::Get().Worked(), QStringList{"b.txt"});
+}
+
 }  // namespace
