@@ -408,7 +408,8 @@ void TBatchEngine::LogCopyError(const Exception& AError) {
 // Lists the root and its walk below the held root's descriptor, which the combination loop
 // takes over, and counts as they are listed the runs of a plug-in over a path that the
 // combinations will make (a path once for every combination that hands it to its plug-in, as the
-// done count counts).
+// done count counts). Each folder of the walk settles the killed runs' records that list files
+// there, whose names may no longer hold them.
 void TBatchEngine::PrepCountInputWorkFiles() {
   const QString& root = FSelectedActiveRootBatchPath;
   const std::shared_ptr<const TkqSealedFolder> rootFolder = FRun->RootFolder();
@@ -425,8 +426,11 @@ void TBatchEngine::PrepCountInputWorkFiles() {
     }
   };
   list(root, TkqPathKind::Folder);
+  FTemporaryFiles->ForgetGoneIn(rootFolder->Handle());
   SealedFolderWalk(*rootFolder, FIncludeSubDirs, BatchWalkCanContinue,
                    [&](const TkqSealedWalkEntry& AEntry) {
+                     if (AEntry.IsFolder && AEntry.Opened >= 0)
+                       FTemporaryFiles->ForgetGoneIn(AEntry.Opened);
                      if (ListRootEntry(AEntry))
                        list(AEntry.Path, AEntry.IsFolder ? TkqPathKind::Folder : TkqPathKind::File);
                    });

@@ -203,6 +203,41 @@ TEST_F(TemporaryFilesTest, AnEndedRunsRecordGoesWithTheLastFileItLeft) {
   EXPECT_EQ(ReadBytes(Work + neverMade), "the user's");
 }
 
+// A run killed once it had renamed a file into place, before it could take the file off its
+// list, leaves a record that lists a name that no longer holds the file. A later run that settles
+// the folder takes such a name off, or one where another file stands now; the record goes once it
+// lists none. Only the folder settled is looked at, and the file under its new name is kept.
+TEST_F(TemporaryFilesTest, AFileGoneFromItsNameIsTakenOffItsRecord) {
+  ASSERT_TRUE(RunsInChild([&] {
+    new TkqTemporaryFiles(Temp);  // killed: no destructor runs
+    const QByteArray renamed = MakeFile("copy", WorkFolder), inSub = MakeFile("save", SubFolder);
+    WriteBytes(Dir.filePath("name"), inSub);
+    return ::renameat(WorkFolder.Handle(), renamed.constData(), WorkFolder.Handle(), "a.txt") == 0;
+  }));
+  const QByteArray inSub = ReadBytes(Dir.filePath("name"));
+  const QStringList killedRecord = Records();
+  ASSERT_EQ(killedRecord.size(), 1);
+  {
+    TkqTemporaryFiles run(Temp);
+    run.ForgetGoneIn(WorkFolder.Handle());
+    EXPECT_TRUE(Records().contains(killedRecord[0]));  // the file in "sub/" is still listed
+    EXPECT_TRUE(run.IsLeftBehind(SubFolder.Handle(), inSub));
+  }
+  WriteBytes(Work + "the user's.txt", "the user's");
+  ASSERT_EQ(::rename(QFile::encodeName(Work + "the user's.txt").constData(),
+                     QFile::encodeName(Work + "sub/" + inSub).constData()),
+            0);
+  {
+    TkqTemporaryFiles run(Temp);
+    run.ForgetGoneIn(SubFolder.Handle());
+    EXPECT_FALSE(Records().contains(killedRecord[0]));
+    EXPECT_FALSE(run.IsLeftBehind(SubFolder.Handle(), inSub));
+  }
+  EXPECT_TRUE(Records().isEmpty());
+  EXPECT_TRUE(QFileInfo(Work + "a.txt").isFile());
+  EXPECT_EQ(ReadBytes(Work + "sub/" + inSub), "the user's");
+}
+
 // A record whose lock another holder keeps belongs to a run that is alive: its names are not
 // taken, and its record stays.
 TEST_F(TemporaryFilesTest, ALiveRunsFilesAreNotLeftBehind) {
