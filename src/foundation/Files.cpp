@@ -367,9 +367,10 @@ bool FileSaveTextInEncoding(const QString& APath, const QString& AText, TkqTextE
   return FileSaveReplacing(APath, TextInEncoding(AText, AEncoding));
 }
 
-bool FileSaveReplacing(const QString& APath, const QByteArray& ABytes, bool ADurable) {
+bool FileSaveReplacing(const QString& APath, const QByteArray& ABytes, bool ADurable,
+                       int ANewMode) {
   const bool link = QFileInfo(APath).isSymLink();
-  return ReplaceRegularFile(link ? LinkTarget(APath) : APath, ABytes, ADurable);
+  return ReplaceRegularFile(link ? LinkTarget(APath) : APath, ABytes, ADurable, ANewMode);
 }
 
 bool FileSurroundText(const QString& APath, const QString& APrefix, const QString& ASuffix) {
@@ -382,8 +383,14 @@ bool FileCopyStream(const QString& ASource, const QString& ADest) {
   if (!QFile::exists(ASource)) return true;
   if (SameFile(ASource, ADest)) return true;
   const int source = OpenRegularFileForReading(ASource);
-  if (source < 0) return false;
-  const int dest = OpenRegularFileForWriting(ADest, false);
+  struct stat original {};
+  if (source < 0 || ::fstat(source, &original) != 0) {
+    if (source >= 0) ::close(source);
+    return false;
+  }
+  // A new destination gets a copy's permissions; one that exists keeps its own.
+  const int dest =
+      OpenRegularFileForWriting(ADest, false, CopyFileMode(original.st_mode, ProcessUmask()));
   bool ok = dest >= 0;
   QByteArray buffer(ok ? 1 << 18 : 0, Qt::Uninitialized);
   for (ssize_t count = 1; ok && count != 0;) {
@@ -418,7 +425,7 @@ bool FileBackupMake(const QString& APath, bool ADeleteOriginal) {
       !FileReadAll(APath, bytes, kqTextFileMaxBytes))
     return false;
   // A copy's permissions: open to no one the file keeps out.
-  const int mode = CopyFileMode(original.st_mode);
+  const int mode = CopyFileMode(original.st_mode, ProcessUmask());
   if (!BackupIsAlready(backup, bytes, mode)) {
     if (EntryExists(backup)) QFile::remove(backup);  // made anew, with those permissions
     if (!ReplaceRegularFile(backup, bytes, true, mode)) return false;

@@ -126,9 +126,11 @@ bool FileSaveTextInEncoding(const QString& APath, const QString& AText, TkqTextE
 // (a full disk included) leaves the old file as it was and no new file behind. A symbolic link
 // is followed: its target is replaced (the program's own files use ReplaceRegularFile, which
 // replaces the link instead). A file that existed keeps its permissions and, where allowed, its
-// owner. With ADurable the bytes reach the disk before the rename, so that a power failure
-// leaves the old file or the new one; without, the save costs a fraction.
-bool FileSaveReplacing(const QString& APath, const QByteArray& ABytes, bool ADurable = true);
+// owner; a new one gets ANewMode (-1: a new file's). With ADurable the bytes reach the disk before
+// the rename, so that a power failure leaves the old file or the new one; without, the save costs
+// a fraction.
+bool FileSaveReplacing(const QString& APath, const QByteArray& ABytes, bool ADurable = true,
+                       int ANewMode = -1);
 // Rewrites the file as APrefix + its FileLoadStrW content + ASuffix with FileSaveStrW.
 bool FileSurroundText(const QString& APath, const QString& APrefix, const QString& ASuffix);
 
@@ -137,7 +139,8 @@ bool FileSurroundText(const QString& APath, const QString& APrefix, const QStrin
 // Copies the bytes of ASource over ADest (created or truncated). True on success and when
 // ASource does not exist (nothing is copied); False when it is no regular file (a pipe or a
 // device, never opened). A link, pipe or device at ADest is replaced by a new regular file,
-// never written through.
+// never written through. A new ADest gets a copy's permissions (CopyFileMode); one that exists
+// keeps its own.
 bool FileCopyStream(const QString& ASource, const QString& ADest);
 // One leading "." removed.
 QString ExtNoLeadingDot(const QString& AExt);

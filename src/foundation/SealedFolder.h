@@ -179,7 +179,9 @@ class TkqSealedFolder {
     [[noreturn]] void FailWrite(int AError) const;
     void Rename(TkqDeferredCloses* ACloses);
     // Gives the new file the owner and mode of the regular file it replaces, once written.
+    // Raises EFCreateError when the mode could not be given.
     void TakeOverFromReplaced() const;
+    [[noreturn]] void FailMode(int AError) const;
     TReplacement(TkqFileHandle AFolder, TkqFileHandle AFile, TkqFileHandle AReplaced,
                  QByteArray ATemporary, QByteArray AName, QString AShown);
     TkqFileHandle FFolder;

@@ -16,6 +16,7 @@
 #include "foundation/Errors.h"
 #include "foundation/Files.h"
 #include "rtl/RegularFiles.h"
+#include "testutil/CopyModes.h"
 #include "testutil/Files.h"
 #include "testutil/LiteralBytes.h"
 #include "testutil/OwnFileEntries.h"
@@ -518,17 +519,28 @@ TEST_F(Files, ABackupIsKeptOnlyWhenMakingItAnewChangesNothing) {
   EXPECT_EQ(ReadBytes(backup), QByteArray("same"));
 }
 
-// A backup is open to no one its file keeps out: a private file's backup is private.
-TEST_F(Files, ABackupIsOpenToNoOneItsFileKeepsOut) {
-  const QString path = Path(QStringLiteral("p.tvx")), backup = Path(QStringLiteral("p.~tvx"));
-  for (const int mode : {0600, 0640, 0644}) {
-    WriteBytes(path, "version " + QByteArray::number(mode, 8));
-    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode_t(mode)), 0);
-    ASSERT_TRUE(FileBackupMake(path, false));
-    struct stat made {};
-    ASSERT_EQ(::stat(QFile::encodeName(backup).constData(), &made), 0);
-    EXPECT_EQ(int(made.st_mode & 07777), mode & NewFileMode()) << std::oct << mode;
-    EXPECT_EQ(ReadBytes(backup), ReadBytes(path));
+// A backup, and a copy under a free name, take their file's permission bits less the umask: they
+// keep its execute bits and are open to no one it keeps out. A copy over a file keeps that file's.
+TEST_F(Files, ABackupOrACopyTakesItsFilesPermissionsLessTheUmask) {
+  const QString backup = Path("p.~txt"), copy = Path("copy.txt"), kept = Path("kept.txt");
+  for (const mode_t mask : kCopyUmasks) {
+    const TScopedUmask umask(mask);
+    SCOPED_TRACE(umask.Shown());
+    for (const TCopyModeCase& row : kCopyModes) {
+      const QString path = Path("p.txt");
+      ASSERT_TRUE(QFile::remove(path) || !QFile::exists(path));  // may be read-only
+      WriteBytes(path, row.Name);
+      ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), row.Original), 0);
+      ASSERT_TRUE(QFile::remove(copy) || !QFile::exists(copy));
+      WriteBytes(kept, "older");
+      ASSERT_EQ(::chmod(QFile::encodeName(kept).constData(), 0640), 0);
+      ASSERT_TRUE(FileBackupMake(path, false));
+      ASSERT_TRUE(FileCopyStream(path, copy) && FileCopyStream(path, kept));
+      EXPECT_EQ(ModeOf(backup), int(row.Under(mask))) << row.Name;
+      EXPECT_EQ(ModeOf(copy), int(row.Under(mask))) << row.Name;
+      EXPECT_EQ(ModeOf(kept), 0640) << row.Name;
+      for (const QString& made : {backup, copy, kept}) EXPECT_EQ(ReadBytes(made), row.Name);
+    }
   }
 }
 
