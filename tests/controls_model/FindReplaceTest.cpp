@@ -162,9 +162,15 @@ TEST_F(FindReplace, ReplaceFromTheEndGoesOverTheWholeTextOrAsksToRestart) {
     const char* replaced;
     QStringList messages;
   } cases[] = {
-      {"a a", frDown | frReplaceAll, {mrYes, mrYes}, "b b",
+      {"a a",
+       frDown | frReplaceAll,
+       {mrYes, mrYes},
+       "b b",
        {ask, ask, "Replaced \"a\" with \"b\" 2 places!"}},
-      {"a a", frDown | frReplaceAll, {mrYes, mrAll}, "b b",
+      {"a a",
+       frDown | frReplaceAll,
+       {mrYes, mrAll},
+       "b b",
        {ask, ask, "Replaced \"a\" with \"b\" 2 places!"}},
       {"xyz", frDown | frReplaceAll, {}, "xyz", {"Replaced \"a\" with \"b\" 0 places!"}},
       {"a a", frDown, {mrYes, mrYes}, "b a", {restart, ask}},
