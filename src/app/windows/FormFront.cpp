@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -535,7 +536,10 @@ void TFormFront::FormCreate() {
 
 bool TFormFront::eventFilter(QObject* AWatched, QEvent* AEvent) {
   const QEvent::Type type = AEvent->type();
-  if (type == QEvent::FocusIn || type == QEvent::FocusOut) OwnConfigActionsGUI(false);
+  if (type == QEvent::FocusIn || type == QEvent::FocusOut) {
+    FMenuBarSelection.FocusEvent(AWatched, *static_cast<const QFocusEvent*>(AEvent));
+    OwnConfigActionsGUI(false);
+  }
   return TkqFormFrontBase::eventFilter(AWatched, AEvent);
 }
 

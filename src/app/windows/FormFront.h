@@ -12,6 +12,7 @@
 
 #include "app/FrontActionStates.h"
 #include "app/FrontProjectCommands.h"
+#include "controls/MenuBarSelectionKeeper.h"
 #include "framework/windows/FormFrontBase.h"
 
 class QAction;
@@ -202,6 +203,7 @@ class TFormFront : public TkqFormFrontBase, public TFrontProjectCommands {
   bool FConfigActionsRunning = false;
   bool FReopenOffersItems = false;
   QPointer<QWidget> FLogicActiveControlRef;
-  TkqSearchReplace* FSearchReplace = nullptr;  // the find and replace dialogs
+  TkqSearchReplace* FSearchReplace = nullptr;   // the find and replace dialogs
+  TkqMenuBarSelectionKeeper FMenuBarSelection;  // fed the focus events seen by eventFilter
   QString FCaretText;
 };
