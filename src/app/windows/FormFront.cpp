@@ -365,6 +365,11 @@ void TFormFront::BuildMenus() {
        HelpAction(THelp::CheckUpdates), nullptr, HelpAction(THelp::SDK), nullptr,
        HelpAction(THelp::SendFeedback), HelpAction(THelp::VisitWebsite),
        HelpAction(THelp::VisitSocial), HelpAction(THelp::VisitForums), HelpAction(THelp::About)});
+  // A menu takes the focus when its items are moved through by keys, and Qt hands it the focus
+  // again as soon as it next opens, with the mouse too: each opens as the first time did, the
+  // focus left where it is until its items are moved through by keys.
+  for (QMenu* each : menuBar()->findChildren<QMenu*>())
+    connect(each, &QMenu::aboutToShow, each, [each] { each->clearFocus(); });
 }
 
 void TFormFront::BuildToolBars() {
