@@ -775,6 +775,9 @@ std::unique_ptr<TkqTextPort> TFormFront::SearchTarget() const {
 // ---- Action states --------------------------------------------------------------------------
 
 QWidget* TFormFront::ActiveEditControl() const {
+  // The find and replace dialogs search the window's control: while one of them is active, the
+  // window's commands still work on that control, whichever way they are given.
+  if (FSearchReplace->IsDialog(QApplication::activeWindow())) return FLogicActiveControlRef.data();
   if (!isActiveWindow()) return nullptr;
   QWidget* focus = QApplication::focusWidget();
   // The menu bar, then the menu moved through, hold the focus while menus are used from the

@@ -161,8 +161,8 @@ class TFormFront : public TkqFormFrontBase, public TFrontProjectCommands {
   QString PickProjectFile(bool ASave);
   TModuleShared& Module() const;
   // The focused control when it is inside this window and the window is active; else nullptr.
-  // While the menu bar or a menu opened from this window has the focus, the control that had it
-  // before.
+  // While the menu bar or a menu opened from this window has the focus, or one of the window's
+  // find and replace dialogs is active, the control that had the focus before.
   QWidget* ActiveEditControl() const;
   void UpdateCaretPanel(QWidget* AControl);
   // The title's mark of unsaved changes follows the project.
