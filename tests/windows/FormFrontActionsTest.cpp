@@ -186,6 +186,11 @@ TEST_F(FormFrontActionsTest, AddNewWithoutACurrentCellAddsTheFirstDataRow) {
 // the focus while its menus are used from the keyboard does not count as the focused control.
 TEST_F(FormFrontActionsTest, TheTableMenuFollowsTheFocusedGridHoweverItOpens) {
   ShowActive();
+  // Saved under two names: Reopen offers both.
+  for (const char* name : {"First.tvx", "Second.tvx"}) {
+    pickers_.Answers << dir_.filePath(name);
+    Action("ALI_File_SaveProjectAs")->trigger();
+  }
   AddByShortcut(".txt", "Internal/TextReplacer/");
   OpenEditor(0, "Simple");
   ClickCell(1, 0);
@@ -207,6 +212,21 @@ TEST_F(FormFrontActionsTest, TheTableMenuFollowsTheFocusedGridHoweverItOpens) {
        [] {
          QTest::keyClick(QApplication::focusWidget(), Qt::Key_Alt);
          for (Qt::Key key : {Qt::Key_Right, Qt::Key_Right, Qt::Key_Down})
+           QTest::keyClick(QApplication::focusWidget(), key);
+       }},
+      // A submenu two levels below the menu bar holds the focus on the way.
+      {"File > Reopen by keys, Down, Left, Esc, Right, Right, Down",
+       [] {
+         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::AltModifier);
+         auto* file = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+         ASSERT_TRUE(file);
+         MoveDownTo(*file, "Reopen");
+         QMenu* reopen = file->activeAction()->menu();
+         QTest::keyClick(file, Qt::Key_Right);
+         QTest::keyClick(reopen, Qt::Key_Down);
+         ASSERT_EQ(QApplication::focusWidget(), reopen);
+         QTest::keyClick(reopen, Qt::Key_Left);
+         for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Right, Qt::Key_Right, Qt::Key_Down})
            QTest::keyClick(QApplication::focusWidget(), key);
        }},
   };
