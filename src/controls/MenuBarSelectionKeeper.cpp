@@ -18,7 +18,6 @@ QLineEdit* LineEditOf(QObject* AWidget) {
 }  // namespace
 
 void TkqMenuBarSelectionKeeper::FocusEvent(QObject* AWidget, const QFocusEvent& AEvent) {
-  // The widgets' style hears of each change too: only the widgets' own events count.
   if (AEvent.type() == QEvent::FocusOut) {
     QLineEdit* edit = LineEditOf(AWidget);
     if (!edit) return;
@@ -29,6 +28,7 @@ void TkqMenuBarSelectionKeeper::FocusEvent(QObject* AWidget, const QFocusEvent& 
     FAnchor = caret == edit->selectionStart() ? edit->selectionEnd() : edit->selectionStart();
     FLength = caret - FAnchor;
   } else if (AEvent.type() == QEvent::FocusIn && qobject_cast<QWidget*>(AWidget)) {
+    // A widget's own FocusIn: the style is told of each change too.
     if (FEdit && qobject_cast<QMenuBar*>(AWidget) && !FEdit->hasSelectedText())
       FEdit->setSelection(FAnchor, FLength);
     FEdit = nullptr;
