@@ -366,11 +366,12 @@ TEST_F(FormFrontActionsTest, MenusOpenedByKeysOfferAndDoWhatTheMouseOpenedOnesDo
     viewer->selectAll();
     QApplication::clipboard()->setText("clip");
   };
-  const auto noteAndClipboard = [&] {
-    return Front().findChild<QLineEdit*>("ppnNOTE")->text() + u'|' + clipboard();
-  };
-  const auto fileAndClipboard = [&] {
-    return Front().findChild<QPlainTextEdit*>("memFile")->toPlainText() + u'|' + clipboard();
+  // What a choice leaves: the control's text, or the grid's first column, or the last
+  // combination; then the clipboard's text.
+  const auto textAndClipboard = [&](const char* AControl) {
+    return [this, AControl, clipboard] {
+      return TextPortFor(Front().findChild<QWidget*>(AControl))->Text() + u'|' + clipboard();
+    };
   };
   const auto gridAndClipboard = [&] {
     const TkqStringGrid& grid = GridEditor()->Grid();
@@ -379,13 +380,9 @@ TEST_F(FormFrontActionsTest, MenusOpenedByKeysOfferAndDoWhatTheMouseOpenedOnesDo
     return rows.join(',') + u'|' + clipboard();
   };
   const auto lastCombination = [&] { return Combinations().last(); };
-  const auto logsAndClipboard = [&] {
-    return Front().findChild<QPlainTextEdit*>("memLogs")->toPlainText() + u'|' + clipboard();
-  };
-  const QString textEdits =
-      "Cut Copy Paste Delete SelectAll Undo Search_FindOpen "
-      "Search_ReplaceOpen Search_FindNext";
-  const QString rowsInEdit = "AddRow InsertRow DeleteRow SwapRowDown";
+  const QString textCommands =
+      "Cut Copy Paste Delete SelectAll Undo Search_FindOpen Search_ReplaceOpen Search_FindNext";
+  const QString firstOfTwoRows = "AddRow InsertRow DeleteRow SwapRowDown";
   const struct {
     const char* Control;
     std::function<void()> Focus;
@@ -396,26 +393,26 @@ TEST_F(FormFrontActionsTest, MenusOpenedByKeysOfferAndDoWhatTheMouseOpenedOnesDo
     std::function<QString()> Effect;
     QString Expected;
   } cases[] = {
-      {"text box", textBox, edit, Qt::Key_E, textEdits, "ALI_Edit_Cut", noteAndClipboard,
-       "|one two"},
+      {"text box", textBox, edit, Qt::Key_E, textCommands, "ALI_Edit_Cut",
+       textAndClipboard("ppnNOTE"), "|one two"},
       {"text box", textBox, table, Qt::Key_T, "", nullptr, {}, {}},
-      {"file text", fileText, edit, Qt::Key_E, textEdits + " Document_WordWrap", "ALI_Edit_Delete",
-       fileAndClipboard, "|clip"},
+      {"file text", fileText, edit, Qt::Key_E, textCommands + " Document_WordWrap",
+       "ALI_Edit_Delete", textAndClipboard("memFile"), "|clip"},
       {"file text", fileText, table, Qt::Key_T, "", nullptr, {}, {}},
       {"cell in edit", cellInEdit, edit, Qt::Key_E, "Cut Copy Paste Delete Undo", "ALI_Edit_Copy",
        gridAndClipboard, "one two,b|one two"},
-      {"cell in edit", cellInEdit, table, Qt::Key_T, rowsInEdit, "ALI_Table_AddRow",
+      {"cell in edit", cellInEdit, table, Qt::Key_T, firstOfTwoRows, "ALI_Table_AddRow",
        gridAndClipboard, "one two,,b|clip"},
       {"cell", gridCell, edit, Qt::Key_E, "", nullptr, {}, {}},
-      {"cell", gridCell, table, Qt::Key_T, rowsInEdit, "ALI_Table_DeleteRow", gridAndClipboard,
+      {"cell", gridCell, table, Qt::Key_T, firstOfTwoRows, "ALI_Table_DeleteRow", gridAndClipboard,
        "b|clip"},
       {"logs viewer", logsViewer, edit, Qt::Key_E,
        "Copy SelectAll Search_FindOpen Search_FindNext Document_WordWrap", "ALI_Edit_Copy",
-       logsAndClipboard, "one two|one two"},
+       textAndClipboard("memLogs"), "one two|one two"},
       {"logs viewer", logsViewer, table, Qt::Key_T, "", nullptr, {}, {}},
       {"filter box", filterBox, edit, Qt::Key_E, "", nullptr, {}, {}},
-      {"filter box", filterBox, table, Qt::Key_T, rowsInEdit, "ALI_Table_AddRow", lastCombination,
-       "*.htm Internal/TextReplacer/"},
+      {"filter box", filterBox, table, Qt::Key_T, firstOfTwoRows, "ALI_Table_AddRow",
+       lastCombination, "*.htm Internal/TextReplacer/"},
   };
   // The menu's enabled items as the window's idle update leaves them while it is open.
   const auto offered = [this](QMenu& AMenu) {
