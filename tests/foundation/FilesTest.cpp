@@ -147,7 +147,7 @@ TEST_F(Files, FileLoadTextDetectsTheEncoding) {
       {"utf-16 cjk, a control far in",
        Utf16Le(QStringLiteral("路口路口路口路口丁字路口路口路口路口")),
        QStringLiteral("路口路口路口路口丁字路口路口路口路口"), teUtf16Le},
-      // A line break or blank unit is enough, though every other byte is ASCII.
+      // A line break or blank outweighs a pair or two of ASCII bytes beside it.
       {"utf-16 cjk line", Utf16Le(QStringLiteral("你好\r\n")), QStringLiteral("你好\r\n"),
        teUtf16Le},
       {"utf-16 kana line", Utf16Le(QStringLiteral("すし\n")), QStringLiteral("すし\n"), teUtf16Le},
@@ -157,7 +157,7 @@ TEST_F(Files, FileLoadTextDetectsTheEncoding) {
        QStringLiteral("すし\u3000ねこ"), teUtf16Le},
       {"utf-16 latin, a space", Utf16Le(QStringLiteral("ab cd")), QStringLiteral("ab cd"),
        teUtf16Le},
-      // One word in the last page the alphabets take: 13 1B 2E 1B 36 1B.
+      // One word of an alphabet whose high byte is escape: 13 1B 2E 1B 36 1B.
       {"utf-16 balinese word", Utf16Le(QStringLiteral("ᬓᬮᬶ")), QStringLiteral("ᬓᬮᬶ"), teUtf16Le},
       // Devanagari's high byte is a tab: its units are pairs of text bytes that 8-bit text makes.
       {"utf-16 devanagari, a blank", Utf16Le(QStringLiteral("नमस्ते दुनिया")),
