@@ -22,9 +22,10 @@ constexpr int kSureUtf16 = 6, kLeansUtf16 = 1, kLeans8Bit = -1, kLetterPair = -2
 
 // Strict system code page: none of the five bytes that Windows-1252 leaves undefined.
 bool FitsCodePage(QByteArrayView ABytes) {
-  constexpr QByteArrayView undefined("\x81\x8D\x8F\x90\x9D");
-  return std::none_of(ABytes.begin(), ABytes.end(),
-                      [undefined](char c) { return undefined.contains(c); });
+  return std::none_of(ABytes.begin(), ABytes.end(), [](char AByte) {
+    const uchar byte = uchar(AByte);
+    return byte == 0x81 || byte == 0x8D || byte == 0x8F || byte == 0x90 || byte == 0x9D;
+  });
 }
 
 // Control units that UTF-16 text holds: tab, line feed, vertical tab, form feed, carriage
@@ -82,10 +83,11 @@ bool IsKanaOrFullWidthUnit(char16_t AUnit) {
 // Where two text bytes land in real UTF-16 text: Han ideographs, symbols and Devanagari (whose
 // high byte is a tab), when assigned and no format character.
 bool IsTextPairInText(char16_t AUnit) {
+  if ((AUnit < 0x4E00 || AUnit > 0x9FFF) && (AUnit < 0x2000 || AUnit > 0x2BFF) &&
+      (AUnit < 0x0900 || AUnit > 0x097F))
+    return false;
   const QChar::Category category = QChar::category(char32_t(AUnit));
-  if (category == QChar::Other_NotAssigned || category == QChar::Other_Format) return false;
-  return (AUnit >= 0x4E00 && AUnit <= 0x9FFF) || (AUnit >= 0x2000 && AUnit <= 0x2BFF) ||
-         (AUnit >= 0x0900 && AUnit <= 0x097F);
+  return category != QChar::Other_NotAssigned && category != QChar::Other_Format;
 }
 
 // Private use, compatibility ideographs and presentation forms, where a Windows-1252 letter
@@ -103,8 +105,8 @@ int UnitWeight(uchar ALow, uchar AHigh, bool& AHighByte) {
   if (IsKanaOrFullWidthUnit(unit)) return kSureUtf16;
   if (ALow == 0) return 0;
   if (IsTextByte(ALow) && IsTextByte(AHigh)) {
-    if (!IsTextPairInText(unit)) return kSure8Bit;
-    return IsAsciiLowerByte(ALow) && IsAsciiLowerByte(AHigh) ? kLetterPair : 0;
+    if (IsAsciiLowerByte(ALow) && IsAsciiLowerByte(AHigh)) return kLetterPair;  // a Han ideograph
+    return IsTextPairInText(unit) ? 0 : kSure8Bit;
   }
   if (AHigh < 0x20 && !IsTextByte(AHigh)) return kLeansUtf16;  // an alphabet: Greek, Cyrillic...
   if (ALow < 0x20 && !IsTextByte(ALow)) return 0;
