@@ -3,7 +3,8 @@
 // matches with positions inside the text's UTF-8 bytes and replaces the first. The whole input,
 // taken as a file, gets the same bytes from plain rows on its bytes as from the same rows on its
 // text, wherever the bytes are taken; and when its bytes are the UTF-16 little-endian units of a
-// text with a line break or blank, as the program writes its own files, that text is read.
+// text of Latin-1, kana, CJK punctuation and full-width forms with a NUL or a control byte among
+// them, as the program writes its own files, that text is read.
 #include <QtEndian>
 #include <algorithm>
 #include <cstdlib>
@@ -52,21 +53,30 @@ bool IsText(const QString& AText) {
   return true;
 }
 
-// Whether AText holds a tab, line feed, carriage return, space or ideographic space.
-bool HoldsABreakOrBlank(const QString& AText) {
-  return std::any_of(AText.begin(), AText.end(),
-                     [](QChar AUnit) { return QStringView(u"\t\n\r \u3000").contains(AUnit); });
+// Whether every unit of AText is one that only UTF-16 text holds in numbers: below U+0100, kana,
+// CJK punctuation or a full-width form.
+bool IsLatin1KanaOrFullWidth(const QString& AText) {
+  return std::all_of(AText.begin(), AText.end(), [](QChar AChar) {
+    const char16_t unit = AChar.unicode();
+    return unit < 0x100 || (unit >= 0x3000 && unit <= 0x301F) ||
+           (unit >= 0x3041 && unit <= 0x30FF) || (unit >= 0xFF00 && unit <= 0xFFEF);
+  });
 }
 
-// AFile, when it is a text's UTF-16 little-endian units with a line break or blank among them,
-// reads as that text, unless its bytes begin as a signature does.
+// Whether ABytes hold a NUL or a control byte but tab, line feed and carriage return.
+bool HoldsNulOrControlByte(const QByteArray& ABytes) {
+  return std::any_of(ABytes.begin(), ABytes.end(), [](char AByte) {
+    return uchar(AByte) < 0x20 && AByte != '\t' && AByte != '\n' && AByte != '\r';
+  });
+}
+
+// AFile, when it is the UTF-16 little-endian units of such a text with a NUL or a control byte
+// among its bytes, reads as that text (no such text begins as a signature does).
 void OwnUtf16TextReadsBack(const QByteArray& AFile) {
-  if (AFile.size() % 2 != 0) return;
-  for (const char* signature : {"\xEF\xBB\xBF", "\xFF\xFE", "\xFE\xFF"})
-    if (AFile.startsWith(signature)) return;
+  if (AFile.size() % 2 != 0 || !HoldsNulOrControlByte(AFile)) return;
   QString text(AFile.size() / 2, Qt::Uninitialized);
   qFromLittleEndian<char16_t>(AFile.constData(), text.size(), text.data());
-  if (!IsText(text) || !HoldsABreakOrBlank(text)) return;
+  if (!IsText(text) || !IsLatin1KanaOrFullWidth(text)) return;
   TkqTextEncoding encoding = teUtf8;
   if (TextFromBytes(AFile, encoding) != text || encoding != teUtf16Le) std::abort();
 }

@@ -3,8 +3,6 @@
 
 #include "app/Project.h"
 
-#include <sys/stat.h>
-
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
@@ -43,25 +41,11 @@ const QString kKeyModulesConf = QStringLiteral("ModulesConf");
 
 constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
-// While it lives, files are created readable by their owner only. A project is saved in the
-// main thread while no batch runs.
-class TScopedOwnerOnlyFiles {
- public:
-  TScopedOwnerOnlyFiles() : FOld(::umask(077)) {}
-  ~TScopedOwnerOnlyFiles() { ::umask(FOld); }
-  TScopedOwnerOnlyFiles(const TScopedOwnerOnlyFiles&) = delete;
-  TScopedOwnerOnlyFiles& operator=(const TScopedOwnerOnlyFiles&) = delete;
-
- private:
-  mode_t FOld;
-};
-
 // The backup copy of APath, when it exists, then APath replaced by ABytes in one step; both
 // files readable by their owner only. False, with APath as it was, when either step fails.
 bool ProjectFileWrite(const QString& APath, const QByteArray& ABytes) {
-  const TScopedOwnerOnlyFiles ownerOnly;
   if (QFileInfo::exists(APath) && !QFile::setPermissions(APath, kOwnerOnly)) return false;
-  return FileBackupMake(APath, false) && FileSaveReplacing(APath, ABytes);
+  return FileBackupMake(APath, false) && FileSaveReplacing(APath, ABytes, true, 0600);
 }
 
 QString FoldPath(QString APath) {

@@ -102,16 +102,16 @@ std::shared_ptr<const TkqSealedFolder> HeldFolder(
 }
 
 // Runs ACall, a call of ALib's work phase named by AEntryPoint, as a batch call of ALib; an
-// Exception it raises goes on naming both.
+// Exception it raises goes on, of its own class, with a message that names both.
 void CallWorkPhase(const TPluginStoredLibInfo& ALib, const QString& AEntryPoint,
                    const std::function<void()>& ACall) {
   try {
     const TPluginBatchCall call(ALib);
     ACall();
   } catch (const Exception& E) {
-    throw Exception(
+    std::rethrow_exception(E.CopyWithMessage(
         QStringLiteral("The plugin \"%1\" failed in its call %2: %3")
-            .arg(StrEscapeControlChars(ALib.PluginPathName()), AEntryPoint, ExceptionText(E)));
+            .arg(StrEscapeControlChars(ALib.PluginPathName()), AEntryPoint, ExceptionText(E))));
   }
 }
 

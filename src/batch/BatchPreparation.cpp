@@ -149,7 +149,7 @@ bool SkipFails(TkqWalkEntry AKind) {
 class TWorkFolderWriter {
  public:
   explicit TWorkFolderWriter(const TkqSealedFolder& AWork)
-      : FWorkDir(AWork.Path()), FRoot(AWork.Handle()) {}
+      : FWorkDir(AWork.Path()), FRoot(AWork.Handle()), FUmask(ProcessUmask()) {}
 
   // The folder ARelFolder ("" or names ending with "/") below the work folder, made as needed.
   // Raises EFCreateError.
@@ -173,27 +173,26 @@ class TWorkFolderWriter {
   }
 
   // Writes AInput's bytes, a file of mode AInputMode, as ARelPath below the work folder, under
-  // ANative, the file's name as the file system holds it; the copy is open to no one the input
-  // keeps out (CopyFileMode). Raises on failure, leaving no partial file behind. A name that
-  // nothing holds yet, as in an emptied work folder, gets the file made under it at once; a name
-  // in use gets the new file written beside it and renamed over it.
+  // ANative, the file's name as the file system holds it, with a copy's permissions
+  // (CopyFileMode under the umask the copy began with). Raises on failure, leaving no partial file
+  // behind. A name that nothing holds yet, as in an emptied work folder, gets the file made under
+  // it at once; a name in use gets the new file written beside it and renamed over it.
   void WriteFile(int AInput, mode_t AInputMode, const QString& ASource, const QString& ARelPath,
                  const QByteArray& ANative) {
     const int folder = Folder(ARelPath.first(ARelPath.lastIndexOf(kqPathDelim) + 1));
-    const int mode = CopyFileMode(AInputMode);
+    const int mode = CopyFileMode(AInputMode, FUmask);
     TkqFileHandle fresh(::openat(folder, ANative.constData(),
                                  O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
     if (fresh.Handle() >= 0) {
-      CopyInto(fresh, folder, ANative, AInput, ASource, ARelPath);
+      CopyInto(fresh, folder, ANative, AInput, ASource, ARelPath, -1);
       return;
     }
     if (errno != EEXIST) RaiseCreateError(ARelPath);
     QByteArray temporary;
     const TkqFileHandle output = TkqTemporaryFiles::Make("copy", folder, temporary);
     if (!output.Valid()) RaiseCreateError(ARelPath);
-    CopyInto(output, folder, temporary, AInput, ASource, ARelPath);
     // Its owner's alone while it is written; then a copy's mode, as one made under a free name.
-    GiveModeOfReplacement(output.Handle(), nullptr, mode);
+    CopyInto(output, folder, temporary, AInput, ASource, ARelPath, mode);
     const bool renamed =
         ::renameat(folder, temporary.constData(), folder, ANative.constData()) == 0;
     const int error = errno;
@@ -210,12 +209,20 @@ class TWorkFolderWriter {
             .arg(Shown(TCopyTarget{FWorkDir, ARelPath}.Path()), SystemError(errno)));
   }
 
-  // Copies AInput into AOutput, the new file AName of AFolder; a copy that fails takes the file
-  // away again.
+  [[noreturn]] void RaiseModeError(const QString& ARelPath) const {
+    throw EFCreateError(
+        QStringLiteral("Cannot set the permissions of file \"%1\". %2")
+            .arg(Shown(TCopyTarget{FWorkDir, ARelPath}.Path()), SystemError(errno)));
+  }
+
+  // Copies AInput into AOutput, the new file AName of AFolder, and gives it the permission bits
+  // AMode (-1: it was made with them); a copy that fails takes the file away again.
   void CopyInto(const TkqFileHandle& AOutput, int AFolder, const QByteArray& AName, int AInput,
-                const QString& ASource, const QString& ARelPath) const {
+                const QString& ASource, const QString& ARelPath, int AMode) const {
     try {
       CopyBytes(AInput, AOutput.Handle(), ASource, {FWorkDir, ARelPath});
+      if (AMode >= 0 && !GiveModeOfReplacement(AOutput.Handle(), nullptr, AMode))
+        RaiseModeError(ARelPath);
     } catch (...) {
       // Gone passes over a name that is not a temporary one.
       if (::unlinkat(AFolder, AName.constData(), 0) == 0) TkqTemporaryFiles::Gone(AName);
@@ -247,7 +254,8 @@ class TWorkFolderWriter {
   }
 
   const QString FWorkDir;
-  const int FRoot;  // the held work folder's
+  const int FRoot;   // the held work folder's
+  const int FUmask;  // as the copy began; -1 when it cannot be told
   QString FCachedRel;
   TkqFileHandle FCached;
 };
@@ -400,7 +408,8 @@ void TBatchEngine::LogCopyError(const Exception& AError) {
 // Lists the root and its walk below the held root's descriptor, which the combination loop
 // takes over, and counts as they are listed the runs of a plug-in over a path that the
 // combinations will make (a path once for every combination that hands it to its plug-in, as the
-// done count counts).
+// done count counts). Each folder of the walk settles the killed runs' records that list files
+// there, whose names may no longer hold them.
 void TBatchEngine::PrepCountInputWorkFiles() {
   const QString& root = FSelectedActiveRootBatchPath;
   const std::shared_ptr<const TkqSealedFolder> rootFolder = FRun->RootFolder();
@@ -417,8 +426,11 @@ void TBatchEngine::PrepCountInputWorkFiles() {
     }
   };
   list(root, TkqPathKind::Folder);
+  FTemporaryFiles->ForgetGoneIn(rootFolder->Handle());
   SealedFolderWalk(*rootFolder, FIncludeSubDirs, BatchWalkCanContinue,
                    [&](const TkqSealedWalkEntry& AEntry) {
+                     if (AEntry.IsFolder && AEntry.Opened >= 0)
+                       FTemporaryFiles->ForgetGoneIn(AEntry.Opened);
                      if (ListRootEntry(AEntry))
                        list(AEntry.Path, AEntry.IsFolder ? TkqPathKind::Folder : TkqPathKind::File);
                    });

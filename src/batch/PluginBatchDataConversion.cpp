@@ -238,11 +238,11 @@ std::unique_ptr<TMemoryStream> CreateCombinationBatchDataStream(TPluginStoredLib
     return CreatePluginBatchDataStream(GetPluginBatchDataConversion(property.VisualPropType()),
                                        ALib, APropName, APerstStream);
   } catch (const Exception& E) {
-    throw Exception(QStringLiteral("The data of the property \"%1\" of the plugin \"%2\" in the "
-                                   "combination with the filter \"%3\" cannot be read: %4")
-                        .arg(StrEscapeControlChars(APropName),
-                             StrEscapeControlChars(ALib.PluginPathName()),
-                             StrEscapeControlChars(AFilter), ExceptionText(E)));
+    std::rethrow_exception(E.CopyWithMessage(
+        QStringLiteral("The data of the property \"%1\" of the plugin \"%2\" in the "
+                       "combination with the filter \"%3\" cannot be read: %4")
+            .arg(StrEscapeControlChars(APropName), StrEscapeControlChars(ALib.PluginPathName()),
+                 StrEscapeControlChars(AFilter), ExceptionText(E))));
   }
 }
 
@@ -254,8 +254,10 @@ void CheckPluginDefaults(TPluginStoredLibInfo& ALib) {
       CreatePluginBatchDataStream(GetPluginBatchDataConversion(property->VisualPropType()), ALib,
                                   name, nullptr);
     } catch (const Exception& E) {
-      throw Exception(QStringLiteral("The defaults of the property \"%1\" cannot be read back: %2")
-                          .arg(StrEscapeControlChars(name), ExceptionText(E)));
+      std::rethrow_exception(
+          E.CopyWithMessage(QStringLiteral("The defaults of the property \"%1\" cannot be read "
+                                           "back: %2")
+                                .arg(StrEscapeControlChars(name), ExceptionText(E))));
     }
   }
 }

@@ -46,13 +46,14 @@ std::unique_ptr<TMemoryStream> CreatePluginBatchDataStream(
 
 // The batch data of ALib's property APropName in its combination with the filter AFilter, with
 // the conversion of the property's kind (CreatePluginBatchDataStream). An Exception raised on the
-// way goes on as one that names the property, the plug-in and the filter.
+// way goes on, of its own class, with a message that names the property, the plug-in and the
+// filter.
 std::unique_ptr<TMemoryStream> CreateCombinationBatchDataStream(TPluginStoredLibInfo& ALib,
                                                                 const QString& AFilter,
                                                                 const QString& APropName,
                                                                 TMemoryStream* APerstStream);
 
 // Makes sure that the defaults ALib wrote read back: each declared property's init stream
-// converts as a batch without stored data converts it. A property that fails raises Exception
-// naming it; vptCustom properties have no data.
+// converts as a batch without stored data converts it. The error of a property that fails goes
+// on, of its own class, with a message that names it; vptCustom properties have no data.
 void CheckPluginDefaults(TPluginStoredLibInfo& ALib);

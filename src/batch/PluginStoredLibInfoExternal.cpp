@@ -46,15 +46,12 @@ auto TPluginStoredLibInfoExternal::CallExport(const char* AExportName, Args... A
 
 TkqLibHandle TPluginStoredLibInfoExternal::DoPluginLoad() {
   const TkqSignalNote note = CallNote(QStringLiteral("being loaded"));
-  const TkqLibHandle module = LibLoad(PluginPathName());
-  NotePluginObjectOpened(module, PluginPathName());
-  return module;
+  return LoadPluginObject(PluginPathName());
 }
 
 void TPluginStoredLibInfoExternal::DoPluginUnload() {
   const TkqSignalNote note = CallNote(QStringLiteral("being unloaded"));
-  NotePluginObjectClosing(ActiveLoadedPluginHandle());
-  LibFree(ActiveLoadedPluginHandle());
+  FreePluginObject(ActiveLoadedPluginHandle());
 }
 
 void TPluginStoredLibInfoExternal::DoPluginSetPropChoiceValueCount(const QString& APropName,

@@ -23,8 +23,9 @@ namespace {
 
 struct TPluginObject {
   QString PathName;
-  int Opened = 0;
-  bool Kept = false;  // in memory for good: noted as long as the process lives
+  QByteArray File;    // LibObjectFile's: no other object that takes this one's place matches it
+  int Opened = 0;     // by the records that hold it open; at 0 it is noted until it has gone
+  bool Kept = false;  // asked to stay in memory for good (LibKeepForGood), once
 };
 
 struct TPluginObjects {
@@ -42,7 +43,8 @@ TPluginObjects& Objects() {
 // on; empty, and nothing kept, when no plug-in's object holds it. The object is kept outside the
 // lock: the loader's own lock, which keeping takes, may be held by a thread that calls back.
 QString KeepPluginOf(const void* ACaller) {
-  const void* object = LibObjectHolding(ACaller);
+  QByteArray file;
+  const void* object = LibObjectHolding(ACaller, &file);
   if (!object) return QString();
   QString pathName;
   bool keep = false;
@@ -50,7 +52,7 @@ QString KeepPluginOf(const void* ACaller) {
     TPluginObjects& objects = Objects();
     std::lock_guard guard(objects.Lock);
     const auto it = objects.ByObject.find(object);
-    if (it == objects.ByObject.end()) return QString();
+    if (it == objects.ByObject.end() || it->second.File != file) return QString();
     pathName = it->second.PathName;
     keep = !std::exchange(it->second.Kept, true);
   }
@@ -157,23 +159,37 @@ QString StrayCallEntry(const QString& APlugin, const char* ACallbackName) {
 
 }  // namespace
 
-void NotePluginObjectOpened(TkqLibHandle AModule, const QString& APluginPathName) {
-  const void* object = LibObjectOf(AModule);
-  if (!object) return;
+TkqLibHandle LoadPluginObject(const QString& APluginPathName) {
+  const TkqLibHandle module = LibLoad(APluginPathName);
+  const void* object = LibObjectOf(module);
+  if (!object) return module;
+  const QByteArray file = LibObjectFile(module);
   TPluginObjects& objects = Objects();
   std::lock_guard guard(objects.Lock);
   TPluginObject& noted = objects.ByObject[object];
-  if (noted.PathName.isEmpty()) noted.PathName = APluginPathName;
+  if (noted.File != file) noted = TPluginObject{APluginPathName, file};  // new in this place
   ++noted.Opened;
+  return module;
 }
 
-void NotePluginObjectClosing(TkqLibHandle AModule) {
+// The last record's close forgets the object only once it has left memory: until the loader has
+// closed it, and for as long as it is kept or anyone else holds it, its code may run on a thread
+// of its own.
+void FreePluginObject(TkqLibHandle AModule) {
   const void* object = LibObjectOf(AModule);
+  QByteArray unheldFile;  // the object's file, once no record holds it
   TPluginObjects& objects = Objects();
+  {
+    std::lock_guard guard(objects.Lock);
+    const auto it = objects.ByObject.find(object);
+    if (it != objects.ByObject.end() && --it->second.Opened == 0) unheldFile = it->second.File;
+  }
+  LibFree(AModule);
+  if (unheldFile.isEmpty() || LibObjectLoaded(unheldFile, object)) return;
   std::lock_guard guard(objects.Lock);
   const auto it = objects.ByObject.find(object);
-  if (it == objects.ByObject.end()) return;
-  if (--it->second.Opened == 0 && !it->second.Kept) objects.ByObject.erase(it);
+  if (it != objects.ByObject.end() && it->second.Opened == 0 && it->second.File == unheldFile)
+    objects.ByObject.erase(it);
 }
 
 void NotePluginStrayCall(const char* ACallbackName, const void* ACaller) {

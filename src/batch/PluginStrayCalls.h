@@ -18,12 +18,14 @@ class TReportBound;
 // The most lines of stray calls a plug-in writes in one batch (or one discovery).
 inline constexpr int kqStrayCallLinesMax = 10;
 
-// Notes that AModule, the shared object of the plug-in APluginPathName, has been opened, or is
-// about to be closed. Only the objects so noted (counted, as two records may open one) and those
-// kept in memory for a thread of their own name a plug-in: the C library's code, say, which
-// calls a callback that a plug-in started a thread on, is of none.
-void NotePluginObjectOpened(TkqLibHandle AModule, const QString& APluginPathName);
-void NotePluginObjectClosing(TkqLibHandle AModule);
+// Opens the shared object of the plug-in APluginPathName (LibLoad), and closes it (LibFree): an
+// object opened so names its plug-in until it has left memory. It may stay after a record closes
+// it: opened for another record (two may open one), kept for a thread of its own, or held by
+// anyone else, and a thread of the plug-in may still run its code. Objects no record opened
+// name no plug-in: the C library's code, say, which calls a callback that a plug-in started a
+// thread on, is of none.
+TkqLibHandle LoadPluginObject(const QString& APluginPathName);
+void FreePluginObject(TkqLibHandle AModule);
 
 // Notes a call of the callback ACallbackName, made by the code at ACaller on a thread the host
 // did not call the plug-in in. When a plug-in's shared object holds ACaller, that object stays in

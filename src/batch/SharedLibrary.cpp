@@ -1,8 +1,10 @@
-// Shared objects through dlopen, dlsym and dlclose; the last load error is kept per thread.
+// Shared objects through dlopen, dlsym, dlclose and the loader's link maps; the last load error is
+// kept per thread.
 
 #include "batch/SharedLibrary.h"
 
 #include <dlfcn.h>
+#include <link.h>
 
 #include <QFile>
 #include <QFileInfo>
@@ -39,15 +41,30 @@ bool LibHoldsAddress(TkqLibHandle AModule, const void* AAddress) {
   return object != nullptr && object == LibObjectHolding(AAddress);
 }
 
-const void* LibObjectHolding(const void* AAddress) {
+const void* LibObjectHolding(const void* AAddress, QByteArray* AFile) {
   Dl_info info{};
   void* map = nullptr;
-  return AAddress && dladdr1(AAddress, &info, &map, RTLD_DL_LINKMAP) != 0 ? map : nullptr;
+  if (!AAddress || dladdr1(AAddress, &info, &map, RTLD_DL_LINKMAP) == 0) return nullptr;
+  if (AFile) *AFile = QByteArray(info.dli_fname);  // the link map's name
+  return map;
 }
 
 const void* LibObjectOf(TkqLibHandle AModule) {
   void* map = nullptr;
   return AModule != 0 && dlinfo(ModuleOf(AModule), RTLD_DI_LINKMAP, &map) == 0 ? map : nullptr;
+}
+
+QByteArray LibObjectFile(TkqLibHandle AModule) {
+  const auto* map = static_cast<const link_map*>(LibObjectOf(AModule));
+  return map ? QByteArray(map->l_name) : QByteArray();
+}
+
+bool LibObjectLoaded(const QByteArray& AFile, const void* AObject) {
+  void* handle = dlopen(AFile.constData(), RTLD_NOW | RTLD_NOLOAD);
+  if (!handle) return false;
+  const bool loaded = LibObjectOf(reinterpret_cast<TkqLibHandle>(handle)) == AObject;
+  dlclose(handle);
+  return loaded;
 }
 
 void LibKeepForGood(const void* AAddress) {

@@ -125,7 +125,7 @@ bool TkqFindReplaceDialog::FindNext() {
 void TkqFindReplaceDialog::Replace() {
   const std::unique_ptr<TkqTextPort> port = FTarget ? FTarget() : nullptr;
   if (!port || !FindDialogHasText(Request())) return;
-  EditReplace(*port, Request(), AskReplaceThis);
+  EditReplace(*port, Request(), AskReplaceThis, AskFindContinue);
   NoteMatch(*port, false);
 }
 

@@ -29,7 +29,8 @@ class TkqFindReplaceDialog : public QDialog {
   TkqFindRequest Request() const;
   void SetRequest(const TkqFindRequest& ARequest);
 
-  // The buttons' work: the next match, replacing one match (asking), and every match.
+  // The buttons' work: the next match, replacing one match (asking; at the end of the text,
+  // whether to go on from the top, as the search does), and every match of the whole text.
   bool FindNext();
   void Replace();
   void ReplaceAll();

@@ -28,6 +28,10 @@ class TkqSearchReplace : public QObject {
   TkqFindReplaceDialog* ReplaceDialog() const { return FReplaceDialog; }
   // The dialog opened last; null before the first.
   TkqFindReplaceDialog* CurrentDialog() const { return FCurrentDialog; }
+  // Whether AWindow is one of the two dialogs.
+  bool IsDialog(const QWidget* AWindow) const {
+    return AWindow && (AWindow == FFindDialog || AWindow == FReplaceDialog);
+  }
 
  private:
   void Open(TkqFindReplaceDialog& ADialog, TkqFindReplaceDialog& AOther);

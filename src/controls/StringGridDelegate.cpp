@@ -221,11 +221,12 @@ bool TkqStringGridDelegate::eventFilter(QObject* AEditor, QEvent* AEvent) {
     if (edit != FOpenEdits.cend() && edit->Cell.isValid())
       FModel.setData(edit->Cell, edit->TextAtOpen, Qt::EditRole);
   }
-  // The menu bar takes the focus while its menus are used from the keyboard and gives it back:
-  // the edit stays open, as it does for a menu opened with the mouse.
-  if (AEvent->type() == QEvent::FocusOut &&
-      static_cast<const QFocusEvent*>(AEvent)->reason() == Qt::MenuBarFocusReason)
-    return false;
+  // The menu bar, and a menu whose items are chosen by keys, take the focus while they are used
+  // and give it back: the edit stays open, as it does for a menu that leaves the focus alone.
+  if (AEvent->type() == QEvent::FocusOut) {
+    const Qt::FocusReason reason = static_cast<const QFocusEvent*>(AEvent)->reason();
+    if (reason == Qt::MenuBarFocusReason || reason == Qt::PopupFocusReason) return false;
+  }
   auto* plain = qobject_cast<QPlainTextEdit*>(AEditor);
   if (!plain || AEvent->type() != QEvent::KeyPress)
     return QStyledItemDelegate::eventFilter(AEditor, AEvent);

@@ -102,7 +102,7 @@ bool TkqStringGridTableModel::setData(const QModelIndex& AIndex, const QVariant&
   const QString text = AValue.toString();
   if (FGrid.Cells(AIndex.column(), row) == text) return true;
   FGrid.SetCells(AIndex.column(), row, text);
-  FGrid.GridChanged = true;
+  FGrid.SetGridChanged(true);
   return true;
 }
 

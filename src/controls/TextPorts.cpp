@@ -5,70 +5,77 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QTextEdit>
 
-TkqPlainTextEditPort::TkqPlainTextEditPort(QPlainTextEdit& AEdit) : FEdit(&AEdit) {}
+namespace {
 
-QString TkqPlainTextEditPort::Text() const {
-  return FEdit ? FEdit->toPlainText() : QString();
-}
+// A plain or rich text edit: QPlainTextEdit and QTextEdit offer the same calls.
+template <class TEdit>
+class TTextEditPort : public TkqTextPort {
+ public:
+  explicit TTextEditPort(TEdit& AEdit) : FEdit(&AEdit) {}
 
-int TkqPlainTextEditPort::SelStart() const {
-  return FEdit ? FEdit->textCursor().selectionStart() : 0;
-}
+  QString Text() const override { return FEdit ? FEdit->toPlainText() : QString(); }
+  int SelStart() const override { return FEdit ? FEdit->textCursor().selectionStart() : 0; }
+  int SelLength() const override {
+    if (!FEdit) return 0;
+    const QTextCursor cursor = FEdit->textCursor();
+    return cursor.selectionEnd() - cursor.selectionStart();
+  }
+  void SetSelection(int AStart, int ALength) override {
+    if (!FEdit) return;
+    QTextCursor cursor = FEdit->textCursor();
+    cursor.setPosition(AStart);
+    cursor.setPosition(AStart + ALength, QTextCursor::KeepAnchor);
+    FEdit->setTextCursor(cursor);
+  }
+  void ReplaceSelection(const QString& AText) override {
+    if (!FEdit) return;
+    QTextCursor cursor = FEdit->textCursor();
+    cursor.insertText(AText);
+    FEdit->setTextCursor(cursor);
+  }
+  bool Alive() const override { return !FEdit.isNull(); }
 
-int TkqPlainTextEditPort::SelLength() const {
-  if (!FEdit) return 0;
-  const QTextCursor cursor = FEdit->textCursor();
-  return cursor.selectionEnd() - cursor.selectionStart();
-}
+ private:
+  QPointer<TEdit> FEdit;
+};
 
-void TkqPlainTextEditPort::SetSelection(int AStart, int ALength) {
-  if (!FEdit) return;
-  QTextCursor cursor = FEdit->textCursor();
-  cursor.setPosition(AStart);
-  cursor.setPosition(AStart + ALength, QTextCursor::KeepAnchor);
-  FEdit->setTextCursor(cursor);
-}
+class TLineEditPort : public TkqTextPort {
+ public:
+  explicit TLineEditPort(QLineEdit& AEdit) : FEdit(&AEdit) {}
 
-void TkqPlainTextEditPort::ReplaceSelection(const QString& AText) {
-  if (!FEdit) return;
-  QTextCursor cursor = FEdit->textCursor();
-  cursor.insertText(AText);
-  FEdit->setTextCursor(cursor);
-}
+  QString Text() const override { return FEdit ? FEdit->text() : QString(); }
+  int SelStart() const override {
+    if (!FEdit) return 0;
+    return FEdit->hasSelectedText() ? FEdit->selectionStart() : FEdit->cursorPosition();
+  }
+  int SelLength() const override { return FEdit ? FEdit->selectionLength() : 0; }
+  void SetSelection(int AStart, int ALength) override {
+    if (!FEdit) return;
+    if (ALength > 0)
+      FEdit->setSelection(AStart, ALength);
+    else
+      FEdit->setCursorPosition(AStart);
+  }
+  void ReplaceSelection(const QString& AText) override {
+    if (FEdit) FEdit->insert(AText);
+  }
+  bool Alive() const override { return !FEdit.isNull(); }
 
-TkqLineEditPort::TkqLineEditPort(QLineEdit& AEdit) : FEdit(&AEdit) {}
+ private:
+  QPointer<QLineEdit> FEdit;
+};
 
-QString TkqLineEditPort::Text() const {
-  return FEdit ? FEdit->text() : QString();
-}
-
-int TkqLineEditPort::SelStart() const {
-  if (!FEdit) return 0;
-  return FEdit->hasSelectedText() ? FEdit->selectionStart() : FEdit->cursorPosition();
-}
-
-int TkqLineEditPort::SelLength() const {
-  return FEdit ? FEdit->selectionLength() : 0;
-}
-
-void TkqLineEditPort::SetSelection(int AStart, int ALength) {
-  if (!FEdit) return;
-  if (ALength > 0)
-    FEdit->setSelection(AStart, ALength);
-  else
-    FEdit->setCursorPosition(AStart);
-}
-
-void TkqLineEditPort::ReplaceSelection(const QString& AText) {
-  if (FEdit) FEdit->insert(AText);
-}
+}  // namespace
 
 std::unique_ptr<TkqTextPort> TextPortFor(QWidget* AWidget) {
   if (auto* combo = qobject_cast<QComboBox*>(AWidget)) AWidget = combo->lineEdit();
   if (auto* plain = qobject_cast<QPlainTextEdit*>(AWidget))
-    return std::make_unique<TkqPlainTextEditPort>(*plain);
-  if (auto* line = qobject_cast<QLineEdit*>(AWidget))
-    return std::make_unique<TkqLineEditPort>(*line);
+    return std::make_unique<TTextEditPort<QPlainTextEdit>>(*plain);
+  if (auto* rich = qobject_cast<QTextEdit*>(AWidget))
+    return std::make_unique<TTextEditPort<QTextEdit>>(*rich);
+  if (auto* line = qobject_cast<QLineEdit*>(AWidget)) return std::make_unique<TLineEditPort>(*line);
   return nullptr;
 }

@@ -11,10 +11,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QtEndian>
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -29,9 +25,6 @@
 #include "rtl/SysUtils.h"
 
 namespace {
-
-// BomDetect results.
-constexpr int kBomUtf8 = 1, kBomUtf16Be = 2, kBomUtf16Le = 3, kBomUtf32Le = 5;
 
 // A file, folder or symbolic link (dangling ones included) of that name.
 bool EntryExists(const QString& path) {
@@ -87,93 +80,6 @@ QByteArray StrToUtf16(QStringView text, bool bigEndian) {
   else
     qToLittleEndian<quint16>(text.utf16(), text.size(), bytes.data());
   return bytes;
-}
-
-// Strict system code page: none of the five bytes that Windows-1252 leaves undefined.
-bool FitsCodePage(QByteArrayView bytes) {
-  constexpr QByteArrayView undefined("\x81\x8D\x8F\x90\x9D");
-  return std::none_of(bytes.begin(), bytes.end(),
-                      [undefined](char c) { return undefined.contains(c); });
-}
-
-// Control characters that text files hold: tab, line feed, vertical tab, form feed, carriage
-// return, the end-of-file mark and escape.
-bool IsTextControl(char16_t AChar) {
-  return (AChar >= 0x09 && AChar <= 0x0D) || AChar == 0x1A || AChar == 0x1B;
-}
-
-// NUL and the other control characters: no 8-bit text holds them.
-bool IsNonTextControl(char16_t AChar) {
-  return AChar < 0x20 && !IsTextControl(AChar);
-}
-
-// Whether a byte of ABytes is a NUL or another control that text does not hold; sixteen bytes
-// at a time where SSE2 is there.
-bool HoldsNonTextControl(QByteArrayView ABytes) {
-  const auto* at = reinterpret_cast<const uchar*>(ABytes.data());
-  const uchar* const end = at + ABytes.size();
-#ifdef __SSE2__
-  // Below 0x20, and neither 0x09..0x0D nor 0x1A..0x1B (unsigned: x - low <= span).
-  const auto within = [](__m128i AFromLow, char ASpan) {
-    return _mm_cmpeq_epi8(_mm_min_epu8(AFromLow, _mm_set1_epi8(ASpan)), AFromLow);
-  };
-  for (; end - at >= 16; at += 16) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-    const __m128i text = _mm_or_si128(within(_mm_sub_epi8(bytes, _mm_set1_epi8(0x09)), 4),
-                                      within(_mm_sub_epi8(bytes, _mm_set1_epi8(0x1A)), 1));
-    if (_mm_movemask_epi8(_mm_andnot_si128(text, within(bytes, 0x1F))) != 0) return true;
-  }
-#endif
-  return std::any_of(at, end, IsNonTextControl);
-}
-
-// Ideographs, kana, Hangul, their punctuation, compatibility ideographs and full-width forms.
-bool IsCjkUnit(char16_t AUnit) {
-  return (AUnit >= 0x2E80 && AUnit <= 0x9FFF) || (AUnit >= 0xAC00 && AUnit <= 0xD7AF) ||
-         (AUnit >= 0xF900 && AUnit <= 0xFAFF) || (AUnit >= 0xFE30 && AUnit <= 0xFE4F) ||
-         (AUnit >= 0xFF00 && AUnit <= 0xFFEF);
-}
-
-// General punctuation, currency signs, letter-like symbols, arrows, mathematical and technical
-// signs, box drawing, shapes, dingbats.
-bool IsSymbolUnit(char16_t AUnit) {
-  return AUnit >= 0x2000 && AUnit <= 0x2BFF;
-}
-
-// Blanks and line breaks as whole UTF-16 units: tab, line feed, carriage return, space and the
-// ideographic space.
-bool IsBlankOrBreakUnit(char16_t AUnit) {
-  return AUnit == 0x09 || AUnit == 0x0A || AUnit == 0x0D || AUnit == 0x20 || AUnit == 0x3000;
-}
-
-// UTF-16 little-endian without signature, the rule FileLoadText states. The bytes must read as
-// UTF-16 text, and a NUL alone shows nothing: 8-bit text may hold a stray one. What shows it is a
-// blank or line-break unit, Latin or alphabet units (one below U+0100, and most below U+2000 or
-// no CJK beside them), one word of one alphabet (its control byte in every high byte), or CJK
-// and symbol units alone whose bytes are no UTF-8. Each of these needs a NUL or another control
-// byte that 8-bit text does not hold, so one is looked for first.
-bool LooksLikeUtf16Le(QByteArrayView bytes) {
-  if (bytes.isEmpty() || bytes.size() % 2 != 0 || !HoldsNonTextControl(bytes)) return false;
-  const auto* data = reinterpret_cast<const uchar*>(bytes.data());
-  const qsizetype count = bytes.size() / 2;
-  const uchar firstPage = data[1];
-  qsizetype latin = 0, alphabetic = 0, cjk = 0, wide = 0;
-  bool blank = false, onePage = true, expectLow = false;
-  for (qsizetype i = 0; i < count; ++i) {
-    const char16_t unit = char16_t(data[2 * i] | data[2 * i + 1] << 8);
-    if (IsNonTextControl(unit) || expectLow != QChar::isLowSurrogate(unit)) return false;
-    expectLow = QChar::isHighSurrogate(unit);
-    blank = blank || IsBlankOrBreakUnit(unit);
-    latin += unit < 0x100;
-    alphabetic += unit < 0x2000;
-    cjk += IsCjkUnit(unit);
-    wide += IsCjkUnit(unit) || IsSymbolUnit(unit) || QChar::isSurrogate(unit);
-    onePage = onePage && data[2 * i + 1] == firstPage;
-  }
-  if (expectLow) return false;
-  if (blank || (latin > 0 && (2 * alphabetic > count || cjk == 0))) return true;
-  if (onePage && firstPage >= 0x03 && firstPage <= 0x1B) return true;
-  return wide == count && !BytesAreUtf8(bytes);
 }
 
 // The text of bytes in AEncoding, as TextEncodingOfBytes found it.
@@ -289,25 +195,6 @@ QString FileLoadText(const QString& APath, const TkqFileLoadTextFallback& AFallb
   return text;
 }
 
-bool TextEncodingOfBytes(QByteArrayView ABytes, TkqTextEncoding& AEncoding) {
-  AEncoding = teUtf8;
-  if (ABytes.isEmpty()) return true;
-  const int bom = BomDetect(ABytes.data(), int(std::min<qsizetype>(ABytes.size(), 4)));
-  if (bom == kBomUtf8)
-    AEncoding = teUtf8Bom;
-  else if (bom == kBomUtf16Le || (bom == kBomUtf32Le && ABytes.size() == 2))
-    AEncoding = teUtf16LeBom;
-  else if (bom == kBomUtf16Be)
-    AEncoding = teUtf16BeBom;
-  else if (LooksLikeUtf16Le(ABytes))
-    AEncoding = teUtf16Le;
-  else if (!BytesAreUtf8(ABytes)) {
-    if (!FitsCodePage(ABytes)) return false;
-    AEncoding = teCodePage;
-  }
-  return true;
-}
-
 QString FileLoadTextAndEncoding(const QString& APath, TkqTextEncoding& AEncoding) {
   return TextFromBytes(FileLoadStrARaw(APath, fmOpenRead), AEncoding);
 }
@@ -367,9 +254,10 @@ bool FileSaveTextInEncoding(const QString& APath, const QString& AText, TkqTextE
   return FileSaveReplacing(APath, TextInEncoding(AText, AEncoding));
 }
 
-bool FileSaveReplacing(const QString& APath, const QByteArray& ABytes, bool ADurable) {
+bool FileSaveReplacing(const QString& APath, const QByteArray& ABytes, bool ADurable,
+                       int ANewMode) {
   const bool link = QFileInfo(APath).isSymLink();
-  return ReplaceRegularFile(link ? LinkTarget(APath) : APath, ABytes, ADurable);
+  return ReplaceRegularFile(link ? LinkTarget(APath) : APath, ABytes, ADurable, ANewMode);
 }
 
 bool FileSurroundText(const QString& APath, const QString& APrefix, const QString& ASuffix) {
@@ -382,8 +270,14 @@ bool FileCopyStream(const QString& ASource, const QString& ADest) {
   if (!QFile::exists(ASource)) return true;
   if (SameFile(ASource, ADest)) return true;
   const int source = OpenRegularFileForReading(ASource);
-  if (source < 0) return false;
-  const int dest = OpenRegularFileForWriting(ADest, false);
+  struct stat original {};
+  if (source < 0 || ::fstat(source, &original) != 0) {
+    if (source >= 0) ::close(source);
+    return false;
+  }
+  // A new destination gets a copy's permissions; one that exists keeps its own.
+  const int dest =
+      OpenRegularFileForWriting(ADest, false, CopyFileMode(original.st_mode, ProcessUmask()));
   bool ok = dest >= 0;
   QByteArray buffer(ok ? 1 << 18 : 0, Qt::Uninitialized);
   for (ssize_t count = 1; ok && count != 0;) {
@@ -418,7 +312,7 @@ bool FileBackupMake(const QString& APath, bool ADeleteOriginal) {
       !FileReadAll(APath, bytes, kqTextFileMaxBytes))
     return false;
   // A copy's permissions: open to no one the file keeps out.
-  const int mode = CopyFileMode(original.st_mode);
+  const int mode = CopyFileMode(original.st_mode, ProcessUmask());
   if (!BackupIsAlready(backup, bytes, mode)) {
     if (EntryExists(backup)) QFile::remove(backup);  // made anew, with those permissions
     if (!ReplaceRegularFile(backup, bytes, true, mode)) return false;

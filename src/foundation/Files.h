@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+#include "foundation/TextEncoding.h"
 #include "rtl/DateUtils.h"
 #include "rtl/RegularFiles.h"
 #include "rtl/Streams.h"
@@ -51,43 +52,41 @@ using TkqFileLoadTextFallback =
 // The text of a file in the encoding its content shows, the first that fits of: a UTF-8
 // signature, a UTF-16 signature (signatures dropped, big-endian content converted), UTF-16
 // little-endian without signature, strict UTF-8, strict system code page; otherwise AFallback
-// when given, else FileLoadStrUtf8Text. Without a signature the bytes are UTF-16 only when, read
-// so, they are text (an even length, paired surrogates, no unit below U+0020 but tab, line feed,
-// vertical tab, form feed, carriage return, 0x1A and escape) and they show it by
-// - a tab, line feed, carriage return, space or ideographic space unit; or
-// - a unit below U+0100 (Latin), with more than half of the units below U+2000 (alphabets) or
-//   none CJK: Latin text, other alphabets with Latin punctuation, Latin with symbols or emoji; or
-// - a NUL or another byte below 0x20 that text does not hold, with every unit in the same 256
-//   code points of U+0300..U+1BFF (one word of an alphabet: Greek, Cyrillic, Hebrew, ...), or
-//   with every unit CJK (U+2E80..U+9FFF, U+AC00..U+D7AF, U+F900..U+FAFF, U+FE30..U+FE4F,
-//   U+FF00..U+FFEF), a symbol (U+2000..U+2BFF) or half of an emoji and bytes that are no UTF-8.
-// A NUL byte alone decides nothing. So every text with a blank or line break that FileSaveStrW
-// writes reads back as written, but for one whose bytes begin as a signature does (U+FEFF,
-// U+FFFE, or U+BBEF before a unit ending in BF: EF BB BF); and 8-bit text with a stray NUL or
-// padded with NULs stays 8-bit ("alice\0ok"; a NUL unit is no text, so UTF-16 text padded with
-// NULs reads as 8-bit too) but for the cases below. Ambiguous bytes stay:
-// - UTF-16 text without a blank or line break reads as 8-bit when it is CJK, kana or symbols
-//   whose bytes hold no control byte ("日本語") or are UTF-8 as well ("丁字" is 01 4E 57 5B, a
-//   control and "NW["); when CJK stands beside Latin characters that are not the most of it
-//   ("第1章"; kana names with a comma, "すし,ねこ"); or when it mixes an alphabet with symbols
-//   and no Latin ("Ω≈∞").
-// - 8-bit text reads as UTF-16 when, read so, it is text and it holds a NUL right after a tab,
-//   line feed, carriage return or space, or right before a "0", at an even offset ("ab\n\0" as
-//   "扡\n"); a NUL at an odd offset, with control bytes at more than half of the odd offsets or
-//   no byte pair that is CJK (short data: "a\0"); or a NUL or another such control byte, no UTF-8
-//   bytes and every pair CJK or a symbol (code-page text: "ni\xF1o\0x" as "楮濱砀").
-// ASCII or UTF-8 with control separators and no NUL stays 8-bit.
+// when given, else FileLoadStrUtf8Text (TextEncodingOfBytes decides).
+// Without a signature the bytes are UTF-16 when, read so, they are text (an even length, paired
+// surrogates, no unit below U+0020 but tab to carriage return, 0x1A and escape), they hold a NUL
+// or a control byte but tab, line feed and carriage return, which plain 8-bit text does not, and
+// what their units show weighs more for UTF-16 than for 8-bit text: the weights add up above 0.
+// Text bytes are those 8-bit text is made of: printable ASCII, tab, line feed, carriage return
+// and the separators 0x1C..0x1F.
+//   +6  a zero-extended tab, line feed, carriage return or space; kana, CJK punctuation
+//       (U+3000..U+301F), a full-width form
+//   +1  another zero-extended unit; a high byte below 0x20 that is no text byte (an alphabet:
+//       Greek, Cyrillic, Hebrew, ...); a byte of 0x7F or more, but -1 where the bytes other than
+//       the NULs are strict UTF-8
+//   -2  two lower-case ASCII letters
+//   -4  any other two text bytes, but for those of an assigned Han ideograph (U+4E00..U+9FFF),
+//       symbol (U+2000..U+2BFF) or Devanagari character (U+0900..U+097F) that is no format
+//       character, which weigh 0; U+E000..U+FDFF (private use, compatibility ideographs,
+//       presentation forms: where a Windows-1252 letter lands as the high byte)
+//    0  anything else: a NUL or a control as the low byte
+// UTF-16 text thus shows itself by its line breaks and blanks, kana, CJK punctuation, alphabets
+// and bytes that are no text; 8-bit text by its pairs of letters, by digits and punctuation that
+// land on rare blocks (CJK extension A, enclosed CJK, Latin extended-C, Tifinagh, ...), format
+// characters or none at all, by its Windows-1252 letters and by its UTF-8. ASCII and UTF-8 text
+// without a NUL or such a control byte stays 8-bit, as do data with ASCII separators
+// ("bob\037alice\036"), and UTF-16 padded with NULs (a NUL unit is no text). Ambiguous bytes stay:
+// - UTF-16 text reads as 8-bit when its bytes hold no NUL or control byte ("日本語"); when it is
+//   short CJK joined by ASCII punctuation whose units are mostly pairs of text bytes ("上海;学校",
+//   "火车,上海"); when it is "丁字" (01 4E 57 5B: a control and "NW["); and when most of its
+//   units are pairs of text bytes in blocks where 8-bit text lands (Gurmukhi, Malayalam and
+//   polytonic Greek, whose high bytes are a line break or a separator).
+// - 8-bit text reads as UTF-16 when it is short and its NULs make line breaks, blanks or an
+//   ideographic space beside one or two pairs of letters ("ab\n\0" as "扡\n"), or when it is
+//   short Windows-1252 text with several NULs ("5\0 €: \07\06").
 QString FileLoadText(const QString& APath, const TkqFileLoadTextFallback& AFallback = nullptr,
                      TFileStreamMode AMode = fmOpenRead);
 
-// The encodings FileLoadText tells apart, for files that are rewritten in the encoding they
-// were read in.
-enum TkqTextEncoding { teUtf8, teUtf8Bom, teUtf16Le, teUtf16LeBom, teUtf16BeBom, teCodePage };
-// The encoding FileLoadText reads ABytes in: the one rule for every reader of a text file whose
-// encoding its content shows. False when none fits (FileLoadText's fallback case); empty bytes
-// are teUtf8. Behind a UTF-8 signature the bytes may be no UTF-8 (they are then decoded in the
-// code page).
-bool TextEncodingOfBytes(QByteArrayView ABytes, TkqTextEncoding& AEncoding);
 // FileLoadText without fallback that also gives the encoding it chose (an empty or missing
 // file is teUtf8; content that fits nothing is decoded as FileLoadStrUtf8Text, teCodePage).
 QString FileLoadTextAndEncoding(const QString& APath, TkqTextEncoding& AEncoding);
@@ -126,9 +125,11 @@ bool FileSaveTextInEncoding(const QString& APath, const QString& AText, TkqTextE
 // (a full disk included) leaves the old file as it was and no new file behind. A symbolic link
 // is followed: its target is replaced (the program's own files use ReplaceRegularFile, which
 // replaces the link instead). A file that existed keeps its permissions and, where allowed, its
-// owner. With ADurable the bytes reach the disk before the rename, so that a power failure
-// leaves the old file or the new one; without, the save costs a fraction.
-bool FileSaveReplacing(const QString& APath, const QByteArray& ABytes, bool ADurable = true);
+// owner; a new one gets ANewMode (-1: a new file's). With ADurable the bytes reach the disk before
+// the rename, so that a power failure leaves the old file or the new one; without, the save costs
+// a fraction.
+bool FileSaveReplacing(const QString& APath, const QByteArray& ABytes, bool ADurable = true,
+                       int ANewMode = -1);
 // Rewrites the file as APrefix + its FileLoadStrW content + ASuffix with FileSaveStrW.
 bool FileSurroundText(const QString& APath, const QString& APrefix, const QString& ASuffix);
 
@@ -137,7 +138,8 @@ bool FileSurroundText(const QString& APath, const QString& APrefix, const QStrin
 // Copies the bytes of ASource over ADest (created or truncated). True on success and when
 // ASource does not exist (nothing is copied); False when it is no regular file (a pipe or a
 // device, never opened). A link, pipe or device at ADest is replaced by a new regular file,
-// never written through.
+// never written through. A new ADest gets a copy's permissions (CopyFileMode); one that exists
+// keeps its own.
 bool FileCopyStream(const QString& ASource, const QString& ADest);
 // One leading "." removed.
 QString ExtNoLeadingDot(const QString& AExt);

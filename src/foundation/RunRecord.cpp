@@ -125,6 +125,13 @@ bool TkqRunRecord::Lists(const TkqRunSlot& ASlot) const {
   return ASlot.Count != 0 && std::find(FLines.begin(), FLines.end(), ASlot) != FLines.end();
 }
 
+std::vector<TkqRunSlot> TkqRunRecord::ListedIn(quint64 ADevice, quint64 AFolder) const {
+  std::vector<TkqRunSlot> listed;
+  for (const TkqRunSlot& line : FLines)
+    if (line.Count != 0 && line.Device == ADevice && line.Folder == AFolder) listed.push_back(line);
+  return listed;
+}
+
 bool TkqRunRecord::Remove(quint64 ACount) {
   if (ACount == 0) return false;
   const auto found = std::find_if(FLines.begin(), FLines.end(),

@@ -56,6 +56,8 @@ class TkqRunRecord {
   // Whether the record lists no file.
   bool ListsNone() const { return FListed == 0; }
   bool Lists(const TkqRunSlot& ASlot) const;
+  // The files listed, in the folder ADevice and AFolder tell.
+  std::vector<TkqRunSlot> ListedIn(quint64 ADevice, quint64 AFolder) const;
   // Lists ASlot, on the disk as well when the record has a file; a slot too long for a line is
   // not listed.
   void Add(const TkqRunSlot& ASlot);

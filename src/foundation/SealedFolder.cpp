@@ -467,14 +467,15 @@ TkqSealedFolder::TReplacement TkqSealedFolder::CreateReplacement(const QString& 
   if (!file.Valid())
     throw EFCreateError(
         QStringLiteral("Cannot create file \"%1\". %2").arg(Shown(APath), qt_error_string(errno)));
-  // Made for its owner alone, then given the old file's mode (a new file's where none was) before
-  // it is written: never more open than the old file. A write takes the set-id bits off, and
-  // Rename gives them again.
   const bool regular = existed && S_ISREG(old.st_mode);
-  GiveModeOfReplacement(file.Handle(), existed ? &old : nullptr);
   TReplacement replacement(std::move(folder), std::move(file), std::move(replaced), temporary, name,
                            APath);
   replacement.FSetIds = regular && (old.st_mode & (S_ISUID | S_ISGID)) != 0;
+  // Made for its owner alone, then given the old file's mode (a new file's where none was) before
+  // it is written: never more open than the old file. A write takes the set-id bits off, and
+  // Rename gives them again.
+  if (!GiveModeOfReplacement(replacement.Handle(), existed ? &old : nullptr))
+    replacement.FailMode(errno);
   return replacement;
 }
 
@@ -523,13 +524,19 @@ void TkqSealedFolder::TReplacement::CommitAfterFlush(int AFlushError, TkqDeferre
 
 void TkqSealedFolder::TReplacement::TakeOverFromReplaced() const {
   struct stat old {};
-  if (FReplaced.Valid() && ::fstat(FReplaced.Handle(), &old) == 0 && S_ISREG(old.st_mode))
-    TakeOverOwnerAndMode(FFile.Handle(), old);
+  if (FReplaced.Valid() && ::fstat(FReplaced.Handle(), &old) == 0 && S_ISREG(old.st_mode) &&
+      !TakeOverOwnerAndMode(FFile.Handle(), old))
+    FailMode(errno);
 }
 
 void TkqSealedFolder::TReplacement::FailWrite(int AError) const {
   throw EWriteError(
       QStringLiteral("Cannot write file \"%1\". %2").arg(Shown(FShown), qt_error_string(AError)));
+}
+
+void TkqSealedFolder::TReplacement::FailMode(int AError) const {
+  throw EFCreateError(QStringLiteral("Cannot set the permissions of file \"%1\". %2")
+                          .arg(Shown(FShown), qt_error_string(AError)));
 }
 
 void TkqSealedFolder::TReplacement::Rename(TkqDeferredCloses* ACloses) {

@@ -50,6 +50,7 @@ class EkqSealedPathError : public EFOpenError {
   EkqSealedPathError(const QString& AMessage, TkqSealedRefusal AReason)
       : EFOpenError(AMessage), FReason(AReason) {}
   QString ClassName() const override { return QStringLiteral("EkqSealedPathError"); }
+  BRINDLE_EXCEPTION_COPY
   TkqSealedRefusal Reason() const { return FReason; }
 
  private:
@@ -62,6 +63,7 @@ class EkqFolderChangedError : public EFOpenError {
  public:
   using EFOpenError::EFOpenError;
   QString ClassName() const override { return QStringLiteral("EkqFolderChangedError"); }
+  BRINDLE_EXCEPTION_COPY
 };
 
 // A folder as the file system knows it, whatever its name: its device and inode numbers.
@@ -177,7 +179,9 @@ class TkqSealedFolder {
     [[noreturn]] void FailWrite(int AError) const;
     void Rename(TkqDeferredCloses* ACloses);
     // Gives the new file the owner and mode of the regular file it replaces, once written.
+    // Raises EFCreateError when the mode could not be given.
     void TakeOverFromReplaced() const;
+    [[noreturn]] void FailMode(int AError) const;
     TReplacement(TkqFileHandle AFolder, TkqFileHandle AFile, TkqFileHandle AReplaced,
                  QByteArray ATemporary, QByteArray AName, QString AShown);
     TkqFileHandle FFolder;

@@ -96,6 +96,7 @@ class EkqTagMatchError : public Exception {
   EkqTagMatchError(const QString& AStartTag, const QString& AEndTag)
       : FStartTag(AStartTag), FEndTag(AEndTag) {}
   QString ClassName() const override { return QStringLiteral("EkqTagMatchError"); }
+  BRINDLE_EXCEPTION_COPY
 
   const QString& StartTag() const { return FStartTag; }
   void SetStartTag(const QString& AValue) { FStartTag = AValue; }

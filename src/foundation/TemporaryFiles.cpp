@@ -56,6 +56,12 @@ QByteArray RandomToken() {
   return QByteArray(reinterpret_cast<const char*>(words.data()), qsizetype(sizeof words)).toHex();
 }
 
+// The name Make gives the file of AKind with the count ACount for the run of AToken.
+QByteArray TemporaryName(QByteArrayView AKind, QByteArrayView AToken, quint64 ACount) {
+  return kNamePrefix.toByteArray() + AKind.toByteArray() + '-' + AToken.toByteArray() + '-' +
+         QByteArray::number(ACount);
+}
+
 bool IsLowerHex(QByteArrayView AText) {
   return std::all_of(AText.begin(), AText.end(),
                      [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
@@ -234,16 +240,39 @@ bool TkqTemporaryFiles::RemoveLeftBehind(int AFolder, const QByteArray& ANative)
     if (parts.Token == FToken) {
       Gone(ANative);
     } else if (ended != FEnded.end()) {
-      auto& run = FEnded[size_t(ended - FEnded.begin())];
-      run.Record.Remove(parts.Count);
-      if (run.Record.ListsNone()) {
-        ::unlinkat(FRecords.Handle(), run.Native.constData(), 0);
-        FEnded.erase(ended);
-      }
+      const auto run = FEnded.begin() + (ended - FEnded.cbegin());
+      run->Record.Remove(parts.Count);
+      DropIfDone(run);
     }
   }
   errno = error;
   return removed;
+}
+
+// A name that cannot be looked at for another reason than that nothing holds it stays listed.
+void TkqTemporaryFiles::ForgetGoneIn(int AFolder) {
+  struct stat folder {};
+  if (FEnded.empty() || ::fstat(AFolder, &folder) != 0) return;
+  for (auto run = FEnded.begin(); run != FEnded.end();) {
+    for (const TkqRunSlot& slot :
+         run->Record.ListedIn(quint64(folder.st_dev), quint64(folder.st_ino))) {
+      const QByteArray name = TemporaryName(slot.Kind, run->Token, slot.Count);
+      struct stat entry {};
+      TkqRunSlot now;
+      const bool held = ::fstatat(AFolder, name.constData(), &entry, AT_SYMLINK_NOFOLLOW) == 0
+                            ? RunSlotOf(AFolder, entry, slot.Kind, slot.Count, now) && now == slot
+                            : errno != ENOENT;
+      if (!held) run->Record.Remove(slot.Count);
+    }
+    run = DropIfDone(run);
+  }
+}
+
+std::vector<TkqTemporaryFiles::TEndedRun>::iterator TkqTemporaryFiles::DropIfDone(
+    std::vector<TEndedRun>::iterator ARun) {
+  if (!ARun->Record.ListsNone()) return ARun + 1;
+  ::unlinkat(FRecords.Handle(), ARun->Native.constData(), 0);
+  return FEnded.erase(ARun);
 }
 
 // The file is listed after it is made, so that a record never lists a name that holds no file of
@@ -258,7 +287,7 @@ TkqFileHandle TkqTemporaryFiles::Make(const char* AKind, int AFolder, QByteArray
     token = run.Token;
     count = ++run.Count;
   }
-  ANative = kNamePrefix.toByteArray() + AKind + '-' + token + '-' + QByteArray::number(count);
+  ANative = TemporaryName(AKind, token, count);
   TkqFileHandle file(CreateOwnerOnlyFileAt(AFolder, ANative.constData()));
   struct stat made {};
   TkqRunSlot slot;

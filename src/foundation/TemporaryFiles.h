@@ -56,6 +56,12 @@ class TkqTemporaryFiles {
   // when it could not be removed.
   bool RemoveLeftBehind(int AFolder, const QByteArray& ANative);
 
+  // Takes off the ended runs' lists every file of the folder open as AFolder whose name no longer
+  // holds it (renamed into place before its run could take it off, or removed by another): a name
+  // that holds nothing, or another entry, is no longer the program's. A record goes once it lists
+  // none. Costs nothing where no kept record lists a file.
+  void ForgetGoneIn(int AFolder);
+
   // A new temporary file in the folder open as AFolder, made only where nothing stands and for
   // its owner alone (CreateOwnerOnlyFileAt), open for writing; ANative receives its name,
   // ".tvx-<kind>-<token>-<count>", AKind ("copy", "save": a few lower-case letters) telling what
@@ -74,6 +80,8 @@ class TkqTemporaryFiles {
     TkqRunRecord Record;
   };
   void ReadEndedRuns();
+  // Removes the record of the ended run ARun once it lists no file.
+  std::vector<TEndedRun>::iterator DropIfDone(std::vector<TEndedRun>::iterator ARun);
   std::vector<TEndedRun>::const_iterator EndedRunOf(QByteArrayView AToken) const;
 
   QByteArray FToken;

@@ -1,9 +1,13 @@
-// Exception's message and its UTF-8 copy for what().
+// Exception's message and its UTF-8 copy for what(), and its copy with another message.
 
 #include "rtl/Exception.h"
 
 Exception::Exception(const QString& message) {
   SetMessage(message);
+}
+
+std::exception_ptr Exception::CopyWithMessage(const QString& AMessage) const {
+  return ExceptionCopyWithMessage(*this, AMessage);
 }
 
 void Exception::SetMessage(const QString& message) {

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QString>
 #include <exception>
+#include <utility>
 
 // Root of every error class of the program. ClassName() gives the class's own
 // name (not a compiler type name); Message() the free text it was raised with.
@@ -15,6 +16,11 @@ class Exception : public std::exception {
   ~Exception() override = default;
 
   virtual QString ClassName() const { return QStringLiteral("Exception"); }
+  // A copy of this error, of its own class and with all it carries, but with AMessage for its
+  // message: for a handler that says where an error came from and raises it on
+  // (std::rethrow_exception). BRINDLE_EXCEPTION overrides it; a class written out in full adds
+  // BRINDLE_EXCEPTION_COPY.
+  virtual std::exception_ptr CopyWithMessage(const QString& AMessage) const;
   const QString& Message() const { return message_; }
   void SetMessage(const QString& message);
 
@@ -29,6 +35,20 @@ class Exception : public std::exception {
 // without one, its class name and that it had none.
 QString ExceptionText(const Exception& AError);
 
+// AError's copy with the message AMessage, as AError's own class E.
+template <typename E>
+std::exception_ptr ExceptionCopyWithMessage(const E& AError, const QString& AMessage) {
+  E copy(AError);
+  copy.SetMessage(AMessage);
+  return std::make_exception_ptr(std::move(copy));
+}
+
+// The override of CopyWithMessage, in the body of each error class.
+#define BRINDLE_EXCEPTION_COPY                                                 \
+  std::exception_ptr CopyWithMessage(const QString& AMessage) const override { \
+    return ExceptionCopyWithMessage(*this, AMessage);                          \
+  }
+
 // Declares an error class that adds nothing but its name.
 // NOLINTBEGIN(bugprone-macro-parentheses): Base names a class, which takes no parentheses
 #define BRINDLE_EXCEPTION(Name, Base)                                    \
@@ -36,6 +56,7 @@ QString ExceptionText(const Exception& AError);
    public:                                                               \
     using Base::Base;                                                    \
     QString ClassName() const override { return QStringLiteral(#Name); } \
+    BRINDLE_EXCEPTION_COPY                                               \
   };
 // NOLINTEND(bugprone-macro-parentheses)
 

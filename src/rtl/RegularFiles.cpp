@@ -121,11 +121,11 @@ bool ReplaceRegularFile(const QString& APath, const QByteArray& ABytes, bool ADu
   return ok;
 }
 
-int OpenRegularFileForWriting(const QString& APath, bool AAppend) {
-  return OpenRegularFileForWritingAt(AT_FDCWD, QFile::encodeName(APath), AAppend);
+int OpenRegularFileForWriting(const QString& APath, bool AAppend, int ANewMode) {
+  return OpenRegularFileForWritingAt(AT_FDCWD, QFile::encodeName(APath), AAppend, ANewMode);
 }
 
-int OpenRegularFileForWritingAt(int AFolder, const QByteArray& AName, bool AAppend) {
+int OpenRegularFileForWritingAt(int AFolder, const QByteArray& AName, bool AAppend, int ANewMode) {
   const char* name = AName.constData();
   struct stat info {};
   if (::fstatat(AFolder, name, &info, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(info.st_mode) &&
@@ -133,7 +133,7 @@ int OpenRegularFileForWritingAt(int AFolder, const QByteArray& AName, bool AAppe
     return -1;
   const int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC |
                     (AAppend ? O_APPEND : O_TRUNC);
-  const int fd = ::openat(AFolder, name, flags, 0666);
+  const int fd = ::openat(AFolder, name, flags, mode_t(ANewMode));
   if (fd < 0) return -1;
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {  // swapped since it was looked at
     ::close(fd);
@@ -143,29 +143,32 @@ int OpenRegularFileForWritingAt(int AFolder, const QByteArray& AName, bool AAppe
   return fd;
 }
 
-// Read once from /proc/self/status: umask() itself would change the mask for a moment for every
-// thread.
+int ProcessUmask() {
+  char text[4096];
+  const int fd = ::open("/proc/self/status", O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  const ssize_t size = ::read(fd, text, sizeof text);  // the line is near the start
+  ::close(fd);
+  const QByteArray status = QByteArray::fromRawData(text, size > 0 ? qsizetype(size) : 0);
+  const qsizetype at = status.indexOf("\nUmask:");
+  const qsizetype end = status.indexOf('\n', at + 1);
+  if (at < 0 || end < 0) return -1;
+  bool ok = false;
+  const int mask = status.mid(at + 7, end - at - 7).trimmed().toInt(&ok, 8);
+  return ok ? mask : -1;
+}
+
 int NewFileMode() {
   static const int mode = [] {
-    char text[4096];
-    const int fd = ::open("/proc/self/status", O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return -1;
-    const ssize_t size = ::read(fd, text, sizeof text);  // the line is near the start
-    ::close(fd);
-    const QByteArray status = QByteArray::fromRawData(text, size > 0 ? qsizetype(size) : 0);
-    const qsizetype at = status.indexOf("\nUmask:");
-    const qsizetype end = status.indexOf('\n', at + 1);
-    if (at < 0 || end < 0) return -1;
-    bool ok = false;
-    const int mask = status.mid(at + 7, end - at - 7).trimmed().toInt(&ok, 8);
-    return ok ? 0666 & ~mask : -1;
+    const int mask = ProcessUmask();
+    return mask < 0 ? -1 : 0666 & ~mask;
   }();
   return mode;
 }
 
-int CopyFileMode(mode_t ASource) {
-  const int mode = NewFileMode();
-  return mode < 0 ? 0600 : mode & int(ASource | S_IRWXU);
+int CopyFileMode(mode_t ASource, int AUmask) {
+  const int permissions = int(ASource & 0777) | S_IRUSR | S_IWUSR;
+  return AUmask < 0 ? permissions & S_IRWXU : permissions & ~AUmask;
 }
 
 int CreateOwnerOnlyFileAt(int AFolder, const char* AName) {
@@ -214,8 +217,7 @@ bool WriteNewNumberedFile(const QString& AStem, const QString& ATail, QByteArray
                           TkqMadeFile& AFile) {
   for (int number = 1; number < std::numeric_limits<int>::max(); ++number) {
     AFile.Path = AStem + QString::number(number) + ATail;
-    const int fd = ::open(QFile::encodeName(AFile.Path).constData(),
-                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
+    const int fd = CreateOwnerOnlyFileAt(AT_FDCWD, QFile::encodeName(AFile.Path).constData());
     if (fd < 0 && errno == EEXIST) continue;
     if (fd < 0) return false;
     struct stat info {};

@@ -42,20 +42,26 @@ bool ReadRegularFile(const QString& APath, QByteArray& ABytes, qint64 AMaxBytes)
 bool ReplaceRegularFile(const QString& APath, const QByteArray& ABytes, bool ADurable,
                         int ANewMode = -1);
 
-// The regular file APath opened for writing, made when missing, emptied unless AAppend. What
-// else stands under the name (a symbolic link, a pipe, a device node) is removed first and a new
-// file made, so nothing is ever written through it. The caller owns the descriptor; -1, with
-// errno set, when it fails.
-int OpenRegularFileForWriting(const QString& APath, bool AAppend);
+// The regular file APath opened for writing, made when missing (with the permission bits
+// ANewMode less the umask), emptied unless AAppend. What else stands under the name (a symbolic
+// link, a pipe, a device node) is removed first and a new file made, so nothing is ever written
+// through it. The caller owns the descriptor; -1, with errno set, when it fails.
+int OpenRegularFileForWriting(const QString& APath, bool AAppend, int ANewMode = 0666);
 // The same for the entry AName of the folder open as AFolder (AT_FDCWD: AName as a path).
-int OpenRegularFileForWritingAt(int AFolder, const QByteArray& AName, bool AAppend);
+int OpenRegularFileForWritingAt(int AFolder, const QByteArray& AName, bool AAppend,
+                                int ANewMode = 0666);
 
-// The permission bits a new file gets: 0666 less the process's umask; -1 when it cannot be told.
+// The process's umask as it is now, read without changing it (umask() would change it for a
+// moment for every thread); -1 when it cannot be told.
+int ProcessUmask();
+// The permission bits a new file gets: 0666 less the process's umask as it was when first asked;
+// -1 when it cannot be told.
 int NewFileMode();
-// The permission bits of a copy of a file of mode ASource: a new file's, less the group's and
-// others' bits that ASource leaves out, so that a copy is open to no one its original keeps out;
-// owner-only where a new file's cannot be told.
-int CopyFileMode(mode_t ASource);
+// The permission bits of a copy of a file of mode ASource made under the umask AUmask: the
+// original's permission bits and the owner's read and write, less the umask, without the set-id
+// and sticky bits, so that a copy keeps its execute bits and is open to no one its original
+// keeps out. AUmask -1 (not known): the owner's bits alone.
+int CopyFileMode(mode_t ASource, int AUmask);
 
 // The new file AName of the folder open as AFolder (AT_FDCWD: AName as a path), made only where
 // nothing stands (O_EXCL, no link followed), open for writing and for its owner alone (0600): the
@@ -92,8 +98,9 @@ struct TkqMadeFile {
 };
 
 // Makes a new regular file holding ABytes under the first name AStem + n + ATail, n counting up
-// from 1, that no entry holds. The file is made only where nothing stands (O_EXCL), so a name
-// taken, even just now, is passed over and nothing under it is followed, opened or replaced.
+// from 1, that no entry holds. The file is made only where nothing stands and for its owner alone
+// (CreateOwnerOnlyFileAt), so a name taken, even just now, is passed over, nothing under it is
+// followed, opened or replaced, and no other user opens what it holds.
 // AFile receives the name and the file. False, with errno set, when it failed: what was made is
 // removed again, and AFile.Path is the name it failed at.
 bool WriteNewNumberedFile(const QString& AStem, const QString& ATail, QByteArrayView ABytes,

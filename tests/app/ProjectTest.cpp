@@ -13,7 +13,9 @@
 #include "batch/PluginStoredLibInfo.h"
 #include "rtl/DateUtils.h"
 #include "rtl/IniFile.h"
+#include "rtl/RegularFiles.h"
 #include "rtl/StringList.h"
+#include "testutil/CopyModes.h"
 #include "testutil/OwnFileEntries.h"
 
 namespace {
@@ -121,6 +123,17 @@ TEST_F(ProjectTest, SavingKeepsThePreviousFileAsBackupAndReplacesTheExtension) {
   EXPECT_TRUE(QFileInfo(ProjectPath("notes.tvx")).isFile());
   EXPECT_FALSE(QFileInfo::exists(ProjectPath("notes.txt")));
   EXPECT_EQ(Options.ProjectCurrentFilePath(), ProjectPath("notes.txt"));
+}
+
+// A new project is its owner's alone from the start, and saving it leaves the mode of the
+// program's other new files as the umask says: the first save in a process included.
+TEST_F(ProjectTest, ANewProjectIsItsOwnersAloneAndOtherNewFilesAreNot) {
+  const TScopedUmask umask(022);
+  ASSERT_TRUE(QDir().mkpath(ProjectPath("")));
+  Options.SetProjectCurrentFilePath(ProjectPath("new.tvx"));
+  ASSERT_TRUE(Project.SaveProject(ProjectPath("new.tvx")));
+  EXPECT_EQ(ModeOf(ProjectPath("new.tvx")), 0600);
+  EXPECT_EQ(NewFileMode(), 0644);
 }
 
 TEST_F(ProjectTest, FailedSavesReportFailureAndKeepTheFile) {

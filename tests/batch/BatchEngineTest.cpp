@@ -565,6 +565,33 @@ TEST_F(EngineScenarioTest, AnErrorInTheEngineFailsTheRunLogsItAndStillEndsTheWor
   EXPECT_TRUE(engine->TakeProgress().Done);
 }
 
+// An error raised in any call of the work phase reaches the program log as the error it is: the
+// block names its own class, and its message names the plug-in and the call.
+TEST_F(EngineScenarioTest, AWorkPhaseErrorKeepsItsClassAndNamesThePluginAndTheCall) {
+  Make({"a.txt"});
+  const struct {
+    const char* FailAt;
+    const char* Call;
+    const char* Raised;
+  } cases[] = {
+      {"WorkStart", "PluginSetupWorkStart", "WorkStart failed"},
+      {"Choice", "setting the property \"Choice\"", "Choice Choice [A] failed"},
+      {"WorkStartDone", "PluginSetupWorkStartDone", "WorkStartDone failed"},
+      {"WorkEnd", "PluginSetupWorkEnd", "WorkEnd failed"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.FailAt);
+    TScript::Get().FailAt = QLatin1String(c.FailAt);
+    EXPECT_TRUE(Run(Settings({"*.txt"}))->BatchFailed());
+    const QString message = QStringLiteral("The plugin \"%1\" failed in its call %2: %3")
+                                .arg(Script->PluginPathName(), c.Call, c.Raised);
+    const QStringList lines = ProgramLogLines();
+    const qsizetype at = lines.indexOf("Exception Message: " + message);
+    ASSERT_GT(at, 0) << ProgramLogText().toStdString();
+    EXPECT_EQ(lines[at - 1], QStringLiteral("Exception Class Name: EkqValueOutOfValidRangeError"));
+  }
+}
+
 // An error raised without a message (here in the work end) is named by its class.
 TEST_F(EngineScenarioTest, TheHaltingLineNamesAnErrorWithoutAMessage) {
   Make({"a.txt"});

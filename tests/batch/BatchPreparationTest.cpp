@@ -12,6 +12,7 @@
 #include "foundation/TemporaryFiles.h"
 #include "rtl/RegularFiles.h"
 #include "testutil/ChildProcess.h"
+#include "testutil/CopyModes.h"
 
 namespace {
 
@@ -240,7 +241,7 @@ TEST_F(PreparationTest, ACopyReplacesAnOldFileOrALinkInItsPlace) {
   {
     const TOwnerOnlyFilesSeen seen;
     Run(CopySettings({"*.txt"}));
-    EXPECT_EQ(seen.Made(), 2);
+    EXPECT_EQ(seen.Made(), 3);  // two copies and the file property's file
     EXPECT_EQ(seen.OpenToOthers(), 0);
   }
 
@@ -255,32 +256,26 @@ TEST_F(PreparationTest, ACopyReplacesAnOldFileOrALinkInItsPlace) {
   EXPECT_TRUE(Log().isEmpty()) << Log().join("").toStdString();
 }
 
-// A copy is open to no one its input keeps out, whether its name was free or held by an old file:
-// the group's and others' bits of a new file that the input leaves out are left out; the owner
-// may always read and write it.
-TEST_F(PreparationTest, ACopyIsOpenToNoOneItsInputKeepsOut) {
-  const struct {
-    const char* Name;
-    int Input, Copy;  // the copy's mode where a new file gets 0644
-  } rows[] = {{"private.txt", 0600, 0600},  {"group.txt", 0640, 0640},
-              {"others.txt", 0604, 0604},   {"public.txt", 0644, 0644},
-              {"readonly.txt", 0444, 0644}, {"script.txt", 0755, 0644}};
-  for (const bool held : {false, true}) {
-    SCOPED_TRACE(held ? "a name held by an old file" : "a free name");
-    for (const auto& row : rows) {
-      WriteBytes(Input + row.Name, "bytes");
-      ASSERT_EQ(::chmod(QFile::encodeName(Input + row.Name).constData(), mode_t(row.Input)), 0);
-      if (held) WriteBytes(Work + row.Name, "old");
+// A copy takes its input's permission bits less the umask, as cp does, whether its name was free
+// or held by an old file: it keeps its execute bits and is open to no one its input keeps out.
+TEST_F(PreparationTest, ACopyTakesItsInputsPermissionsLessTheUmask) {
+  for (const mode_t mask : kCopyUmasks) {
+    for (const bool held : {false, true}) {
+      const TScopedUmask umask(mask);
+      SCOPED_TRACE(umask.Shown() + (held ? ", a name held by an old file" : ", a free name"));
+      for (const TCopyModeCase& row : kCopyModes) {
+        WriteBytes(Input + row.Name, "bytes");
+        ASSERT_EQ(::chmod(QFile::encodeName(Input + row.Name).constData(), row.Original), 0);
+        if (held) WriteBytes(Work + row.Name, "old");
+      }
+      Run(CopySettings({"*.txt"}));
+      for (const TCopyModeCase& row : kCopyModes) {
+        EXPECT_EQ(ModeOf(Work + row.Name), int(row.Under(mask))) << row.Name;
+        EXPECT_EQ(ReadBytes(Work + row.Name), "bytes") << row.Name;
+      }
+      for (const QString& folder : {Input, Work})
+        ASSERT_TRUE(QDir(folder).removeRecursively() && QDir().mkpath(folder));
     }
-    Run(CopySettings({"*.txt"}));
-    for (const auto& row : rows) {
-      struct stat copy {};
-      ASSERT_EQ(::stat(QFile::encodeName(Work + row.Name).constData(), &copy), 0) << row.Name;
-      EXPECT_EQ(int(copy.st_mode & 07777), row.Copy & NewFileMode()) << row.Name;
-      EXPECT_EQ(ReadBytes(Work + row.Name), "bytes") << row.Name;
-    }
-    for (const QString& folder : {Input, Work})
-      ASSERT_TRUE(QDir(folder).removeRecursively() && QDir().mkpath(folder));
   }
 }
 
@@ -389,6 +384,24 @@ TEST_F(PreparationTest, AFileThatCannotBeCopiedIsLoggedAndTheCopyGoesOn) {
   EXPECT_TRUE(ProgramLogLines().contains("Exception Class Name: EFCreateError"))
       << ProgramLogText().toStdString();
   EXPECT_EQ(ReadBytes(Work + "b.txt"), ReadBytes(Input + "b.txt"));
+}
+
+// A copy that cannot be given its mode fails as a copy that cannot be written does: a line, the
+// old file kept and handed to no plug-in, no temporary file left; the copy goes on.
+TEST_F(PreparationTest, ACopyThatCannotBeGivenItsModeIsLoggedAndTheCopyGoesOn) {
+  MakeIn(Input, {"a.txt", "b.txt"});
+  WriteBytes(Work + "a.txt", "old");  // replaced by a file made for its owner, then given its mode
+  {
+    const TModeChangesRefused refused;
+    if (!refused.Active()) GTEST_SKIP() << "needs root to refuse a mode";
+    Run(CopySettings({"*.txt"}));
+  }
+  EXPECT_EQ(Log(), QStringList{"  Cannot set the permissions of file \"" + Work + "a.txt\". " +
+                               qt_error_string(EPERM) + "\r\n"});
+  EXPECT_EQ(ReadBytes(Work + "a.txt"), "old");
+  EXPECT_EQ(ReadBytes(Work + "b.txt"), ReadBytes(Input + "b.txt"));
+  EXPECT_EQ(Tree(Work), (QStringList{"a.txt", "b.txt"}));
+  EXPECT_EQ(TScript::Get().Worked(), QStringList{"b.txt"});
 }
 
 }  // namespace

@@ -175,8 +175,8 @@ class TScript {
     if (action) action(APath, AOut);
   }
 
-  // A phase that raises: "WorkStart", "WorkStartDone", "WorkEnd" or a property name; with
-  // FailWithoutMessage set, an error that has no message.
+  // A phase that raises EkqValueOutOfValidRangeError: "WorkStart", "WorkStartDone", "WorkEnd" or a
+  // property name; with FailWithoutMessage set, without a message.
   QString FailAt;
   bool FailWithoutMessage = false;
 
@@ -238,7 +238,7 @@ class TPluginInternal_Script : public TPluginInternal {
     TScript::Get().Record(ACall);
     if (TScript::Get().FailAt != (AName.isEmpty() ? ACall : AName)) return;
     if (TScript::Get().FailWithoutMessage) throw EkqValueOutOfValidRangeError();
-    throw Exception(QStringLiteral("%1 failed").arg(ACall));
+    throw EkqValueOutOfValidRangeError(QStringLiteral("%1 failed").arg(ACall));
   }
 };
 
@@ -357,12 +357,14 @@ class EngineTest : public HostTest {
     return settings;
   }
 
-  // Starts a batch; the errors its threads raise go to EngineErrors, its steps to OnStep, and
-  // each progress notification raises Done to the worker ends it reports.
+  // Starts a batch; the errors its threads raise go to EngineErrors and, as the program's handler
+  // writes them, to the program log; its steps go to OnStep, and each progress notification
+  // raises Done to the worker ends it reports.
   std::unique_ptr<TTestEngine> Start(const TBatchSettings& ASettings) {
     auto engine = std::make_unique<TTestEngine>(ASettings);
     engine->SetQuickWorkCall(QuickWorkCall);
-    engine->SetOnException([this](TkqThread*, const Exception& E) {
+    engine->SetOnException([this](TkqThread* ASender, const Exception& E) {
+      kqLoggingProgram->Log(ASender, &E, QString(), QString());
       std::lock_guard guard(LogLock);
       EngineErrors << E.Message();
     });

@@ -155,9 +155,10 @@ class TCaughtStandardError {
 };
 
 // A plug-in that fails its set-up or its defaults is left out with a block in the program log
-// and a line on standard error that names the error, by its class when it has no message; the
-// others stay, with their properties. Defaults fail when a callback refuses them, when they do
-// not read back (a count of choices that are not all there), and when a built-in raises.
+// that names the error's class, and a line on standard error that names the error, by its class
+// when it has no message; the others stay, with their properties. Defaults fail when a callback
+// refuses them, when they do not read back (a count of choices that are not all there), and when
+// a built-in raises.
 TEST_F(DiscoveryTest, APluginThatFailsItsSetUpOrDefaultsIsLeftOutAlone) {
   RegisterTestBuiltin();
   Place(ProbePath, "Broken/Probe.so");
@@ -167,14 +168,19 @@ TEST_F(DiscoveryTest, APluginThatFailsItsSetUpOrDefaultsIsLeftOutAlone) {
     const char* Mode;  // the probe's; "": it passes, and the built-in Wordless, registered, fails
     const char* Phase;
     QString Why;
+    const char* Class;
   } cases[] = {
-      {"bad-kind", "loading", "Property: \"Broken\" has no valid type (7)"},
-      {"bad-defaults", "writing its defaults", "The count -1 is negative. "},
+      {"bad-kind", "loading", "Property: \"Broken\" has no valid type (7)",
+       "EkqParamOutOfValidRangeError"},
+      {"bad-defaults", "writing its defaults", "The count -1 is negative. ",
+       "EkqParamOutOfValidRangeError"},
       {"short-defaults", "writing its defaults",
-       "The defaults of the property \"Choice\" cannot be read back: Stream read error"},
-      {"", "writing its defaults", "EkqValueOutOfValidRangeError (raised without a message)"},
+       "The defaults of the property \"Choice\" cannot be read back: Stream read error",
+       "EReadError"},
+      {"", "writing its defaults", "EkqValueOutOfValidRangeError (raised without a message)",
+       "EkqValueOutOfValidRangeError"},
   };
-  for (const auto& [mode, phase, why] : cases) {
+  for (const auto& [mode, phase, why, errorClass] : cases) {
     SCOPED_TRACE(mode);
     const bool wordless = *mode == 0;
     ScopedEnv env("BRINDLE_PROBE_MODE", mode);
@@ -189,8 +195,11 @@ TEST_F(DiscoveryTest, APluginThatFailsItsSetUpOrDefaultsIsLeftOutAlone) {
         kqAppDirModules + (wordless ? "Internal/Wordless/" : "External/Broken/Probe.so");
     EXPECT_EQ(ShownNames(), wordless ? QStringList{"External/Broken/Probe.so"} + others : others);
     EXPECT_EQ(AllPluginLibsPropIDs->Count(), wordless ? 13 : 12);
-    EXPECT_TRUE(ProgramLogLines().contains(
-        QStringLiteral("Message: \"%1\" failed under %2.").arg(failed, QLatin1String(phase))));
+    const QStringList lines = ProgramLogLines();
+    const qsizetype block = lines.lastIndexOf(
+        QStringLiteral("Message: \"%1\" failed under %2.").arg(failed, QLatin1String(phase)));
+    ASSERT_GE(block, 0) << ProgramLogText().toStdString();
+    EXPECT_EQ(lines.value(block + 1), "Exception Class Name: " + QLatin1String(errorClass));
     EXPECT_TRUE(standardError.Text().contains(
         QStringLiteral("brindle: the plugin \"%1\" failed under %2. It was left out: %3")
             .arg(failed, QLatin1String(phase), why)))

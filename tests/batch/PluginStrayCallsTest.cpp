@@ -1,11 +1,14 @@
 // Calls from threads the host did not call a plug-in in: the plug-in named by the caller's
 // address among the plug-ins' shared objects, code of no plug-in's, the bound on their lines per
-// plug-in and batch, and the lines that say the rest. Fixture: the probe's copy loaded as a
-// plug-in, and the address of its code.
+// plug-in and batch, the lines that say the rest, and a plug-in whose object stays in memory after
+// it was closed. Fixture: the probe's copy loaded as a plug-in, and the address of its code.
 
 #include <dlfcn.h>
 
+#include <thread>
+
 #include "BatchTestSupport.h"
+#include "batch/PluginHostCallbacks.h"
 #include "batch/PluginStoredLibInfoExternal.h"
 #include "batch/PluginStrayCalls.h"
 #include "batch/SharedLibrary.h"
@@ -110,6 +113,45 @@ TEST_F(StrayCallsTest, CodeOfNoPluginNamesNoneAndIsNotKept) {
   void* kept = dlopen(path.constData(), RTLD_NOW | RTLD_NOLOAD);
   EXPECT_EQ(kept, nullptr);
   if (kept) dlclose(kept);
+}
+
+// A record has closed its plug-in, but the plug-in's object is still in memory: open for a second
+// record of the same plug-in, or held by another opener. A thread of the plug-in that calls now is
+// still the plug-in's: its line names it, and its object stays in memory for it.
+TEST_F(StrayCallsTest, AClosedPluginWhoseObjectStaysNamesItsThreadsCalls) {
+  using TAskForPath = void(const TPluginExeCallBacksBatch*, const char16_t*);
+  for (const bool secondRecord : {true, false}) {
+    SCOPED_TRACE(secondRecord ? "a second record" : "another opener");
+    // A copy of its own: the call keeps it in memory for good.
+    const QString copy = Dir.filePath(secondRecord ? "second-record.so" : "other-opener.so");
+    ASSERT_TRUE(QFile::copy(ProbePath, copy));
+    TPluginStoredLibInfoExternal first;
+    TPluginStoredLibInfoExternal second;
+    first.SetPluginPathName(copy);
+    second.SetPluginPathName(copy);
+    first.LoadPlugin();
+    TkqLibHandle other = 0;
+    if (secondRecord)
+      second.LoadPlugin();
+    else
+      other = LibLoad(copy);
+    auto* ask = reinterpret_cast<TAskForPath*>(
+        LibGetProc(first.ActiveLoadedPluginHandle(), QStringLiteral("ProbeAskForPath")));
+    ASSERT_NE(ask, nullptr);
+    first.UnloadPlugin();
+
+    BatchLog.clear();
+    std::thread([&] { ask(&PluginExeCallBacks.Defaults.Batch, u"/a.txt"); }).join();
+    EXPECT_EQ(BatchLog, QStringList{"  Plugin path: \"" + copy +
+                                    "\".\r\n  Called \"ExeRequestAddPathToBatch\" from a thread "
+                                    "that the program did not call the plugin in; the call had "
+                                    "no effect.\r\n"});
+    second.UnloadPlugin();
+    LibFree(other);
+    void* kept = dlopen(QFile::encodeName(copy).constData(), RTLD_NOW | RTLD_NOLOAD);
+    EXPECT_NE(kept, nullptr);
+    if (kept) dlclose(kept);
+  }
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include "batch/PluginWorkData.h"
 #include "foundation/AppGlobals.h"
 #include "testutil/CaseName.h"
+#include "testutil/ChildProcess.h"
+#include "testutil/CopyModes.h"
 
 namespace {
 
@@ -68,6 +70,34 @@ TEST_F(WorkDataHostTest, EachFilePropertyGetsAFileOfItsOwn) {
                          QStringLiteral("File Settings prop2.val [ü]")}));
   // The files hold UTF-8 without a signature.
   EXPECT_EQ(ReadBytes(kqAppDirTemp + "prop2.val"), QByteArray("\xC3\xBC"));
+}
+
+// A file property's text is the project's, which is its owner's alone: so is its file, from the
+// moment it is made, whatever the umask, also for another user who opens every file that appears
+// in the temp folder.
+TEST_F(WorkDataHostTest, AFilePropertysFileIsItsOwnersAlone) {
+  constexpr int kFiles = 100;
+  TPluginStoredLibInfo& lib = LoadTestBuiltin();
+  const TScopedUmask umask(022);
+  const TOwnerOnlyFilesSeen seen;
+  QList<TkqMadeFile> files;
+  const auto write = [&] {
+    for (int i = 0; i < kFiles; ++i) {
+      TMemoryStream stream(U8("password=secret"));
+      SetPluginWorkData(lib, "Settings", stream, &files);
+    }
+  };
+  if (::geteuid() == 0) {
+    ASSERT_EQ(::chmod(QFile::encodeName(kqAppDirTemp).constData(), 0755), 0);
+    EXPECT_EQ(OpenedByAnotherUserWhile(4343, kqAppDirTemp, write), 0);
+  } else {
+    write();
+  }
+  ASSERT_EQ(files.size(), kFiles);
+  EXPECT_EQ(seen.Made(), kFiles);
+  EXPECT_EQ(seen.OpenToOthers(), 0);
+  for (const TkqMadeFile& file : files)
+    EXPECT_EQ(ModeOf(file.Path), 0600) << file.Path.toStdString();
 }
 
 TEST_F(WorkDataHostTest, DamagedCountsRaiseBeforeAnyCall) {

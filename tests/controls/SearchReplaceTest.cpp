@@ -1,13 +1,16 @@
 // Tests of a window's find and replace dialogs used as a pair: the search text moving between
 // them, a search closing its dialog, Find Next going on without a dialog until a search fails,
-// and closing a dialog without text ending the continuation. Fixture: a window with a text edit,
-// the prompts' store and a presenter that records and answers.
+// closing a dialog without text ending the continuation, and every kind of edit searched and
+// replaced in. Fixture: a window with a text edit, the prompts' store and a presenter that
+// records and answers.
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextEdit>
 #include <QVBoxLayout>
 
 #include "controls/SearchReplace.h"
@@ -115,6 +118,41 @@ TEST_F(SearchReplace, TheReplaceDialogReplacesAndClosingWithoutTextEndsTheContin
   SetFindText(pair.ReplaceDialog(), "");
   pair.ReplaceDialog()->close();
   EXPECT_FALSE(pair.CanTryAgain());
+}
+
+// Every kind of edit the ports know: Replace All from the caret at the end replaces in the whole
+// text, and a search selects its match.
+TEST_F(SearchReplace, EachKindOfEditIsSearchedAndReplacedIn) {
+  auto* line = new QLineEdit(&window);
+  auto* plain = new QPlainTextEdit(&window);
+  auto* rich = new QTextEdit(&window);
+  auto* combo = new QComboBox(&window);
+  combo->setEditable(true);
+  const struct {
+    const char* kind;
+    QWidget* edit;
+  } kinds[] = {{"line", line}, {"plain", plain}, {"rich", rich}, {"combo", combo}};
+  for (const auto& k : kinds) {
+    SCOPED_TRACE(k.kind);
+    const std::unique_ptr<TkqTextPort> port = TextPortFor(k.edit);
+    ASSERT_TRUE(port);
+    port->ReplaceSelection("one two one");
+    ASSERT_EQ(port->SelStart(), 11);
+    TkqSearchReplace kindPair(window, [&k] { return TextPortFor(k.edit); });
+    kindPair.ReplaceOpen();
+    kindPair.ReplaceDialog()->SetRequest({"one", "1", frDown});
+    presenter.messages.clear();
+    presenter.answers = {mrYes, mrYes};
+    kindPair.ReplaceDialog()->findChild<QPushButton*>("btnReplaceAll")->click();
+    EXPECT_EQ(port->Text(), "1 two 1");
+    EXPECT_EQ(presenter.messages.value(2), "Replaced \"one\" with \"1\" 2 places!");
+    kindPair.FindOpen();
+    SetFindText(kindPair.FindDialog(), "two");
+    port->SetSelection(0, 0);
+    kindPair.FindDialog()->findChild<QPushButton*>("btnFindNext")->click();
+    EXPECT_EQ(port->SelStart(), 2);
+    EXPECT_EQ(port->SelLength(), 3);
+  }
 }
 
 }  // namespace

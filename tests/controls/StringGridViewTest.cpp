@@ -79,7 +79,7 @@ TEST_F(StringGridViewTest, EachEditorWritesItsCell) {
   combo->setCurrentIndex(2);
   Leave();
   EXPECT_EQ(grid.Cells(1, 1), "blue");
-  EXPECT_TRUE(grid.GridChanged);
+  EXPECT_TRUE(grid.GridChanged());
 
   QCheckBox* check = Edit<QCheckBox>(2);
   ASSERT_TRUE(check);
@@ -111,13 +111,14 @@ TEST_F(StringGridViewTest, EachEditorWritesItsCell) {
 }
 
 // While an edit is open its cell holds what the editor shows, typed anywhere in the text; a change
-// of the cell from elsewhere shows in the editor; Esc brings back the text of the edit's start.
+// of the cell from elsewhere shows in the editor, the caret after it; Esc brings back the text of
+// the edit's start.
 TEST_F(StringGridViewTest, AnOpenEditWritesItsCellAsItChanges) {
   TkqStringGrid& grid = view_.Grid();
   for (const int col : {0, 1, 3, 4, 5}) {
     SCOPED_TRACE(col);
     grid.SetCells(col, 1, "abc");
-    grid.GridChanged = false;
+    grid.SetGridChanged(false);
     view_.setCurrentIndex(Cell(col, 1));
     view_.edit(Cell(col, 1));
     QWidget* editor = view_.indexWidget(Cell(col, 1));
@@ -126,9 +127,12 @@ TEST_F(StringGridViewTest, AnOpenEditWritesItsCellAsItChanges) {
     QTest::keyClick(keys, Qt::Key_Home);
     QTest::keyClicks(keys, "xy");
     EXPECT_EQ(grid.Cells(col, 1), "xyabc");
-    EXPECT_TRUE(grid.GridChanged);
+    EXPECT_TRUE(grid.GridChanged());
     grid.SetCells(col, 1, "from elsewhere");
     EXPECT_EQ(TkqStringGridDelegate::EditorText(*editor), "from elsewhere");
+    // The next key goes to the caret, at the end of the new text: it does not replace it.
+    QTest::keyClicks(keys, "!");
+    EXPECT_EQ(grid.Cells(col, 1), "from elsewhere!");
     const QPointer<QWidget> closed(editor);
     QTest::keyClick(keys, Qt::Key_Escape);
     EXPECT_EQ(grid.Cells(col, 1), "abc");
@@ -137,14 +141,16 @@ TEST_F(StringGridViewTest, AnOpenEditWritesItsCellAsItChanges) {
     if (auto* line = qobject_cast<QLineEdit*>(closed.data())) line->setText("late");
     EXPECT_EQ(grid.Cells(col, 1), "abc");
   }
-  // A check writes its cell as it is clicked, and only then: an empty cell left unclicked stays
-  // empty and unchanged.
-  grid.SetCells(2, 1, "");
-  grid.GridChanged = false;
-  ASSERT_TRUE(Edit<QCheckBox>(2));
-  Leave();
-  EXPECT_EQ(grid.Cells(2, 1), "");
-  EXPECT_FALSE(grid.GridChanged);
+  // A check writes its cell as it is clicked, and only then: a cell left unclicked keeps its text
+  // as it was written and is unchanged.
+  for (const char* text : {"true", ""}) {
+    grid.SetCells(2, 1, text);
+    grid.SetGridChanged(false);
+    ASSERT_TRUE(Edit<QCheckBox>(2));
+    Leave();
+    EXPECT_EQ(grid.Cells(2, 1), text);
+    EXPECT_FALSE(grid.GridChanged()) << text;
+  }
   view_.edit(Cell(2, 1));
   auto* check = qobject_cast<QCheckBox*>(view_.indexWidget(Cell(2, 1)));
   ASSERT_TRUE(check);
@@ -191,7 +197,7 @@ TEST_F(StringGridViewTest, ReadOnlyColumnsKeepTheirText) {
   EXPECT_TRUE(line->isReadOnly());
   EXPECT_FALSE(view_.TableModel().setData(Cell(0, 1), "changed", Qt::EditRole));
   EXPECT_EQ(grid.Cells(0, 1), "kept");
-  EXPECT_FALSE(grid.GridChanged);
+  EXPECT_FALSE(grid.GridChanged());
   EXPECT_EQ(view_.TableModel().headerData(3, Qt::Horizontal, Qt::DisplayRole), "Lines");
 
   grid.SetReadOnlyCellsGUI(true);

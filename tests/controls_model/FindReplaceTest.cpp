@@ -133,14 +133,17 @@ TEST_F(FindReplace, ReplaceAskingEachTime) {
   presenter.answers = {mrYes, mrYes, mrYes};
   EditReplace(port, Request("a", frDown | frReplaceAll, "b"), AskReplaceThis);
   EXPECT_EQ(port.text, "bbb");
-  EXPECT_EQ(presenter.messages.size(), 3);
+  ASSERT_EQ(presenter.messages.size(), 4);
   EXPECT_EQ(presenter.messages[0], "Replace \"a\" with \"b\"?");
+  EXPECT_EQ(presenter.messages[3], "Replaced \"a\" with \"b\" 3 places!");
 
-  // No keeps a match and goes on; Cancel stops.
+  // No keeps a match and goes on; Cancel stops, reporting nothing.
   StringPort kept("a a a");
+  presenter.messages.clear();
   presenter.answers = {mrNo, mrYes, mrCancel};
   EditReplace(kept, Request("a", frDown | frReplaceAll, "b"), AskReplaceThis);
   EXPECT_EQ(kept.text, "a b a");
+  EXPECT_EQ(presenter.messages.size(), 3);
 
   // A plain replace replaces one match.
   StringPort once("a a");
@@ -170,6 +173,44 @@ TEST_F(FindReplace, AControlGoneWhileAQuestionIsOpenEndsTheSearch) {
                 });
     EXPECT_EQ(replaced.text, "a a") << answer;
     EXPECT_EQ(replaced.edits, 0) << answer;
+    EXPECT_TRUE(presenter.messages.isEmpty()) << answer;  // no count reported
+  }
+}
+
+// The caret after the last match: Replace All still covers the whole text and always says how
+// many places it replaced; a plain Replace asks to go on from the top, as the search does.
+TEST_F(FindReplace, ReplaceFromTheEndGoesOverTheWholeTextOrAsksToRestart) {
+  const QString restart = "\"a\" not found. Restart search from top?";
+  const QString ask = "Replace \"a\" with \"b\"?";
+  const struct {
+    const char* text;
+    TkqFindOptions options;
+    std::deque<int> answers;
+    const char* replaced;
+    QStringList messages;
+  } cases[] = {
+      {"a a",
+       frDown | frReplaceAll,
+       {mrYes, mrYes},
+       "b b",
+       {ask, ask, "Replaced \"a\" with \"b\" 2 places!"}},
+      {"a a",
+       frDown | frReplaceAll,
+       {mrYes, mrAll},
+       "b b",
+       {ask, ask, "Replaced \"a\" with \"b\" 2 places!"}},
+      {"xyz", frDown | frReplaceAll, {}, "xyz", {"Replaced \"a\" with \"b\" 0 places!"}},
+      {"a a", frDown, {mrYes, mrYes}, "b a", {restart, ask}},
+      {"a a", frDown, {mrNo}, "a a", {restart}},
+  };
+  for (const auto& c : cases) {
+    StringPort port(c.text);
+    port.SetSelection(int(port.text.size()), 0);
+    presenter.messages.clear();
+    presenter.answers = c.answers;
+    EditReplace(port, Request("a", c.options, "b"), AskReplaceThis, AskFindContinue);
+    EXPECT_EQ(port.text, c.replaced) << c.text << " " << c.answers.size();
+    EXPECT_EQ(presenter.messages, c.messages) << c.text << " " << c.answers.size();
   }
 }
 

@@ -75,7 +75,7 @@ TEST(GridFiles, XmlWithoutFixedCells) {
   back.CleanEditRows(true);
   back.LoadFromXMLStr(expected);
   EXPECT_EQ(Cells(back), Cells(grid));
-  EXPECT_FALSE(back.GridChanged);
+  EXPECT_FALSE(back.GridChanged());
 }
 
 TEST(GridFiles, XmlWithFixedCellsAndCellData) {
@@ -332,7 +332,7 @@ TEST(GridFiles, FilesByType) {
   QTemporaryDir dir;
   TkqStringGrid grid;
   Fill(grid);
-  grid.GridChanged = true;
+  grid.SetGridChanged(true);
   for (TGridFileType type : {gftBin, gftCSV, gftSSV, gftTSV, gftXML}) {
     SCOPED_TRACE(int(type));
     grid.FileType = type;
@@ -345,12 +345,12 @@ TEST(GridFiles, FilesByType) {
     back.LoadFromFile(path);
     EXPECT_EQ(back.Cells(0, 2), "x");
   }
-  EXPECT_TRUE(grid.GridChanged);
+  EXPECT_TRUE(grid.GridChanged());
   // A failed save keeps the changed flag; a saved one clears it when asked.
   EXPECT_FALSE(grid.SaveToFile(dir.filePath("missing/grid"), true));
-  EXPECT_TRUE(grid.GridChanged);
+  EXPECT_TRUE(grid.GridChanged());
   ASSERT_TRUE(grid.SaveToFile(dir.filePath("grid"), true));
-  EXPECT_FALSE(grid.GridChanged);
+  EXPECT_FALSE(grid.GridChanged());
 
   grid.FileType = gftHTML;
   ASSERT_TRUE(grid.SaveToFile(dir.filePath("Report.html"), false));

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "controls/model/StringGrid.h"
 #include "foundation/Errors.h"
 #include "testutil/QtPrint.h"
@@ -32,7 +34,7 @@ TEST(StringGrid, DeletingTheOnlyDataRowClearsIt) {
   grid.DeleteRow(1);
   EXPECT_EQ(grid.RowCount(), 2);
   EXPECT_EQ(Row(grid, 1), QStringList({"", ""}));
-  EXPECT_TRUE(grid.GridChanged);
+  EXPECT_TRUE(grid.GridChanged());
   // Now empty, clearing it again is no reason to allow it.
   EXPECT_FALSE(grid.CanDeleteRow(1, true, true));
   EXPECT_FALSE(grid.CanDeleteRow(0, true, true));
@@ -203,6 +205,60 @@ TEST(StringGrid, BatchReportsOnceAtItsEnd) {
   EXPECT_EQ(cells, 1);
 }
 
+// What marks the grid changed reports it to the owner, once per batch at its end; a plain write,
+// a write of the same text, a file load (which clears the flag) and a change cleared within its
+// batch report nothing.
+TEST(StringGrid, ChangesAreReportedLoadsAreNot) {
+  const struct {
+    const char* Name;
+    std::function<void(TkqStringGrid&)> Operation;
+    int Reports;
+    QStringList InitialList = {};  // applied (cleaning the rows) before
+  } cases[] = {
+      {"plain write", [](TkqStringGrid& g) { g.SetCells(0, 1, "z"); }, 0},
+      {"same text", [](TkqStringGrid& g) { g.SetCellValueExAtIndices(0, 1, "a"); }, 0},
+      {"new text", [](TkqStringGrid& g) { g.SetCellValueExAtIndices(0, 1, "z"); }, 1},
+      {"owner", [](TkqStringGrid& g) { g.SetGridChanged(true); }, 1},
+      {"move", [](TkqStringGrid& g) { g.MoveRow(1, 2); }, 1},
+      {"rows in a batch",
+       [](TkqStringGrid& g) {
+         g.InitDoSpec();
+         g.AddRow();
+         g.InsertRow(1, false);
+         g.DeleteRow(2);
+         g.FinitDoSpec();
+       },
+       1},
+      {"cleared in its batch",
+       [](TkqStringGrid& g) {
+         g.InitDoSpec();
+         g.AddRow();
+         g.SetGridChanged(false);
+         g.FinitDoSpec();
+       },
+       0},
+      {"CSV load", [](TkqStringGrid& g) { g.LoadFromCSVStr("x,y\r\nz,w"); }, 0},
+      {"XML load", [](TkqStringGrid& g) { g.LoadFromXMLStr(g.SaveToXMLStr()); }, 0},
+      // Loading applies the initial list again and keeps the flag as it was.
+      {"loaded", [](TkqStringGrid& g) { g.Loaded(); }, 0, {"p,q,r,s,t,u"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TkqStringGrid grid;
+    Fill(grid, 2, 3, {"h1", "h2", "a", "b", "c", "d"});
+    grid.SetInitRowCellsStrList(c.InitialList);
+    grid.SetGridChanged(false);
+    int reports = 0;
+    grid.OnGridChanged = [&] {
+      EXPECT_FALSE(grid.InBatch());
+      ++reports;
+    };
+    c.Operation(grid);
+    EXPECT_EQ(reports, c.Reports);
+    EXPECT_EQ(grid.GridChanged(), c.Reports > 0);
+  }
+}
+
 TEST(StringGrid, AssignCopiesCellsAndSizesNotColumns) {
   TkqStringGrid source;
   Fill(source, 2, 3, {"A", "B", "a", "b", "c", "d"});
@@ -217,7 +273,7 @@ TEST(StringGrid, AssignCopiesCellsAndSizesNotColumns) {
   EXPECT_EQ(Row(copy, 2), QStringList({"c", "d"}));
   EXPECT_EQ(copy.ColWidths(1), 99);
   EXPECT_EQ(copy.Column(0).NameID(), "");
-  EXPECT_FALSE(copy.GridChanged);
+  EXPECT_FALSE(copy.GridChanged());
 }
 
 }  // namespace

@@ -162,7 +162,9 @@ TEST_F(BatchE2eTest, AUsersFileUnderAPropertyFilesNameSurvivesTheBatch) {
 // ASCII data with separators and no NUL, 8-bit text with a stray NUL or NUL padding, a UTF-8
 // signature before a NUL, and UTF-16 text without a signature: each file is read in one encoding
 // whether plain rows alone work on its bytes or a regular-expression row on its text. The ".txt"
-// files get alice -> carol and W -> X, the ".dat" files a -> bb.
+// files get alice -> carol and W -> X, the ".dat" files a -> bb, the ".log" files (UTF-16 joined
+// by punctuation, 8-bit with a NUL after its last line break) ; -> "; ", bob -> ann,
+// total -> sum and Bob -> Ann.
 TEST_F(BatchE2eTest, TheTextReplacerReadsAFileInOneEncodingWhicheverRowsAreSet) {
   struct File {
     QString Name;
@@ -183,11 +185,20 @@ TEST_F(BatchE2eTest, TheTextReplacerReadsAFileInOneEncodingWhicheverRowsAreSet) 
       {"utf-16.txt", Utf16(QStringLiteral("alice 丁字路口。")),
        Utf16(QStringLiteral("carol 丁字路口。"))},
       {"nul.dat", Bytes("xya\0bc"), Bytes("xybb\0bc")},
-      {"utf-16.dat", Utf16(QStringLiteral("ab cd")), Utf16(QStringLiteral("bbb cd"))}};
+      {"utf-16.dat", Utf16(QStringLiteral("ab cd")), Utf16(QStringLiteral("bbb cd"))},
+      {"kana.log", Utf16(QStringLiteral("ねこ;いぬ")), Utf16(QStringLiteral("ねこ; いぬ"))},
+      {"cjk.log", Utf16(QStringLiteral("北京，bob，上海")),
+       Utf16(QStringLiteral("北京，ann，上海"))},
+      {"total.log", Bytes("total 12\n\0"), Bytes("sum 12\n\0")},
+      {"name.log", Bytes("name: Bob\r\n\0"), Bytes("name: Ann\r\n\0")}};
   const QStringList simpleColumns = {"CASE_SENSITIVE", "MATCH", "REPLACE"};
   const QByteArray names =
       GridPersisted(simpleColumns, {{"True", "alice", "carol"}, {"True", "W", "X"}});
   const QByteArray letters = GridPersisted(simpleColumns, {{"True", "a", "bb"}});
+  const QByteArray words = GridPersisted(simpleColumns, {{"True", ";", "; "},
+                                                         {"True", "bob", "ann"},
+                                                         {"True", "total", "sum"},
+                                                         {"True", "Bob", "Ann"}});
   const QByteArray regex = GridPersisted({"MODIFIERS", "MATCH", "REPLACE"}, {{"", "(?!)", ""}});
   for (const File& file : files) WriteTree(Input(), "text/" + file.Name, file.Before);
   for (const bool withRegex : {false, true}) {
@@ -197,7 +208,8 @@ TEST_F(BatchE2eTest, TheTextReplacerReadsAFileInOneEncodingWhicheverRowsAreSet) 
       return Combination(AFilter, "kestrune_TextReplacer", props);
     };
     const QString project = WriteFoldersProject(
-        "one-rule.tvx", {replacer("*.txt", names), replacer("*.dat", letters)}, {}, true);
+        "one-rule.tvx",
+        {replacer("*.txt", names), replacer("*.dat", letters), replacer("*.log", words)}, {}, true);
     const RunResult result = Run({":" + project, "-hide"});
     ASSERT_EQ(result.ExitCode, 0) << result.Output.data() << ProgramLog().toStdString();
     SCOPED_TRACE(withRegex ? "with a regular-expression row" : "plain rows alone");

@@ -267,7 +267,9 @@ TEST_F(HeldFoldersE2eTest, AUsersFilesNamedLikeTemporaryOnesAreKeptAndHandedOn) 
 // the same folder removes it with a line and hands it to no plug-in, and the run's record goes
 // with it: a copy of the file that the user puts back under its name later is the user's. The two
 // ways a batch walks such a file: a copy over an older file in a work folder that is not emptied,
-// and a text replacer's rewrite in place.
+// and a text replacer's rewrite in place. A run killed once it had renamed the file into place,
+// before its record could let it go, left nothing to remove: the next batch keeps the file, which
+// is no longer temporary, and the record goes all the same.
 TEST_F(HeldFoldersE2eTest, WhatAKilledRunLeftBehindIsRemovedByTheNextBatch) {
   const QByteArray replace =
       GridPersisted({"CASE_SENSITIVE", "MATCH", "REPLACE"}, {{"True", "plain", "CHANGED"}});
@@ -276,13 +278,17 @@ TEST_F(HeldFoldersE2eTest, WhatAKilledRunLeftBehindIsRemovedByTheNextBatch) {
     QString File;
     QByteArray Combination;
     QByteArray Prefix;
+    bool RenamedIntoPlace;
   };
-  const TCase cases[] = {
-      {false, "big.bin", Combination("*.*", "kestrune_NoOp"), ".tvx-copy-"},
-      {true, "big.txt", Combination("*.txt", "kestrune_TextReplacer", {{"Simple", replace}}),
-       ".tvx-save-"}};
+  const QByteArray copy = Combination("*.*", "kestrune_NoOp");
+  const QByteArray rewrite = Combination("*.txt", "kestrune_TextReplacer", {{"Simple", replace}});
+  const TCase cases[] = {{false, "big.bin", copy, ".tvx-copy-", false},
+                         {true, "big.txt", rewrite, ".tvx-save-", false},
+                         {false, "big.bin", copy, ".tvx-copy-", true},
+                         {true, "big.txt", rewrite, ".tvx-save-", true}};
+  const QDir runs(DataRoot() + QStringLiteral("temp/runs/"));
   for (const TCase& c : cases) {
-    SCOPED_TRACE(c.File.toStdString());
+    SCOPED_TRACE(c.File.toStdString() + (c.RenamedIntoPlace ? ", renamed into place" : ""));
     const QString root = c.InPlace ? Input() : Work();
     const QByteArray original = QByteArray("plain text\n").repeated(4 << 20);
     WriteTree(Input(), c.File, original);
@@ -292,15 +298,24 @@ TEST_F(HeldFoldersE2eTest, WhatAKilledRunLeftBehindIsRemovedByTheNextBatch) {
     for (int attempt = 0; attempt < 10 && left.isEmpty(); ++attempt)
       left = KillWhenMade(project, root, c.Prefix);
     ASSERT_FALSE(left.isEmpty()) << "no run was killed while its temporary file existed";
+    QByteArray expected = original;
+    if (c.RenamedIntoPlace) {  // as the killed run was about to
+      if (c.InPlace) expected = ReadBytes(root + left);
+      ASSERT_TRUE(QFile::remove(root + c.File) && QFile::rename(root + left, root + c.File));
+    }
 
     const RunResult result = Run({":" + ListingProject(c.InPlace), "-hide"});
     ASSERT_EQ(result.ExitCode, 0) << result.Output.data() << BatchLog().toStdString();
-    EXPECT_TRUE(BatchLog().contains("  Removed \"" + root + left +
-                                    "\": a temporary file that the program left behind.\r\n"))
-        << BatchLog().toStdString();
+    if (c.RenamedIntoPlace)
+      EXPECT_FALSE(BatchLog().contains("Removed")) << BatchLog().toStdString();
+    else
+      EXPECT_TRUE(BatchLog().contains("  Removed \"" + root + left +
+                                      "\": a temporary file that the program left behind.\r\n"))
+          << BatchLog().toStdString();
     EXPECT_EQ(Listed(), QStringList{c.File});
     EXPECT_EQ(Tree(root), QStringList{c.File});
-    EXPECT_EQ(ReadBytes(root + c.File), original);
+    EXPECT_EQ(ReadBytes(root + c.File), expected);
+    EXPECT_EQ(runs.entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
 
     WriteTree(root, left, "the user's copy");
     const RunResult again = Run({":" + ListingProject(c.InPlace), "-hide"});

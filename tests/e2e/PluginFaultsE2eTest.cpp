@@ -98,8 +98,8 @@ TEST_F(PluginFaultsE2eTest, APluginThatFailsItsDefaultsIsLeftOutAndTheOthersRun)
 
 // A project whose stored text boxes are damaged (a count of 5 with one pair) halts the batch
 // before its combination's plug-in is given a value: the batch log names the plug-in, the
-// combination's filter and the property, and no later combination runs. The same project with
-// its count mended runs.
+// combination's filter and the property, the program log the read error's class, and no later
+// combination runs. The same project with its count mended runs.
 TEST_F(PluginFaultsE2eTest, DamagedPropertyDataHaltsTheBatchNamingItsCombination) {
   WriteTree(Input(), "a.txt", "a");
   const QByteArray pair = S8("A") + U8("x");
@@ -115,6 +115,10 @@ TEST_F(PluginFaultsE2eTest, DamagedPropertyDataHaltsTheBatchNamingItsCombination
       HostilePlugin() +
       "\" in the combination with the filter \"*.txt\" cannot be read: Stream read error\".\r\n"))
       << BatchLog().toStdString();
+  EXPECT_TRUE(
+      ProgramLog().contains("\r\nException Class Name: EReadError\r\nException Message: The "
+                            "data of the property \"Boxes\""))
+      << ProgramLog().toStdString();
   EXPECT_TRUE(QFileInfo::exists(Work() + "a.txt"));
 
   result = RunHostile(project(1), "text-boxes");
@@ -126,7 +130,8 @@ TEST_F(PluginFaultsE2eTest, DamagedPropertyDataHaltsTheBatchNamingItsCombination
 // which are closed (a property declared and a column count written from PluginSetupWorkStart),
 // and reports, which are open but made where no path is worked on (from PluginSetupWorkStart,
 // or in wide text from PluginSetupWorkEnd). The batch log names the plug-in, the entry point
-// and why the callback refused, and the batch is halted.
+// and why the callback refused, the program log the class of the callback's error, and the batch
+// is halted.
 TEST_F(PluginFaultsE2eTest, ACallbackWhereItDoesNotServeFailsItsEntryPointWithTheReason) {
   WriteTree(Input(), "a.txt", "a");
   const QString noPath =
@@ -136,23 +141,31 @@ TEST_F(PluginFaultsE2eTest, ACallbackWhereItDoesNotServeFailsItsEntryPointWithTh
     const char* Mode;
     const char* EntryPoint;
     QString Reason;
+    const char* Class;
   } cases[] = {
       {"setup-in-batch", "PluginSetupWorkStart",
        "Plugin (external) tryed to call function \"ExeMakePropName\" on application which "
-       "handler is unassigned"},
-      {"report-in-work-start", "PluginSetupWorkStart", noPath},
-      {"report-in-work-end", "PluginSetupWorkEnd", noPath},
+       "handler is unassigned",
+       "Exception"},
+      {"report-in-work-start", "PluginSetupWorkStart", noPath, "EkqValueOutOfValidRangeError"},
+      {"report-in-work-end", "PluginSetupWorkEnd", noPath, "EkqValueOutOfValidRangeError"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Mode);
     const RunResult result =
         RunHostile(Project({Combination("*.txt", "brindle_test_hostile")}), c.Mode);
     EXPECT_EQ(result.ExitCode, 5) << result.Output.data();
-    EXPECT_TRUE(BatchLog().contains(
-        QString("  Error occurred. The batch has been halted.\r\n  Error message: \"The plugin "
-                "\"%1\" failed in its call %2: %3\".\r\n")
-            .arg(HostilePlugin(), c.EntryPoint, c.Reason)))
+    const QString message = QString("The plugin \"%1\" failed in its call %2: %3")
+                                .arg(HostilePlugin(), c.EntryPoint, c.Reason);
+    EXPECT_TRUE(
+        BatchLog().contains("  Error occurred. The batch has been halted.\r\n  Error "
+                            "message: \"" +
+                            message + "\".\r\n"))
         << BatchLog().toStdString();
+    EXPECT_TRUE(ProgramLog().contains(
+        QString("\r\nException Class Name: %1\r\nException Message: ").arg(c.Class) + message +
+        "\r\n"))
+        << ProgramLog().toStdString();
   }
 }
 

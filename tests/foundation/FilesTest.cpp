@@ -16,6 +16,7 @@
 #include "foundation/Errors.h"
 #include "foundation/Files.h"
 #include "rtl/RegularFiles.h"
+#include "testutil/CopyModes.h"
 #include "testutil/Files.h"
 #include "testutil/LiteralBytes.h"
 #include "testutil/OwnFileEntries.h"
@@ -106,9 +107,11 @@ TEST_F(Files, FileLoadTextDetectsTheEncoding) {
        "ber\r\n",
        QStringLiteral("España über\r\n"), teCodePage},
       {"cp1252 spanish", spanish.toLatin1(), spanish, teCodePage},
-      // CJK without a blank, line break or control byte is code-page text just as well.
+      // CJK whose bytes hold no NUL or other control byte is code-page text just as well.
       {"utf-16 cjk without a control byte", Utf16Le(QStringLiteral("日本語")),
        QStringLiteral("åe,gžŠ"), teCodePage},
+      {"utf-16 cjk without a control byte, longer", Utf16Le(QStringLiteral("日本語日本語日本語")),
+       QStringLiteral("åe,gžŠåe,gžŠåe,gžŠ"), teCodePage},
       {"utf-16 latin", Utf16Le(QStringLiteral("/home/u/Notes.txt\r\n")),
        QStringLiteral("/home/u/Notes.txt\r\n"), teUtf16Le},
       {"utf-16 niño", Utf16Le(QStringLiteral("niño")), QStringLiteral("niño"), teUtf16Le},
@@ -121,6 +124,7 @@ TEST_F(Files, FileLoadTextDetectsTheEncoding) {
       {"utf-16 cyrillic word", Utf16Le(QStringLiteral("Привет")), QStringLiteral("Привет"),
        teUtf16Le},
       {"utf-16 cyrillic", Utf16Le(cyrillic), cyrillic, teUtf16Le},
+      {"utf-16 greek word", Utf16Le(QStringLiteral("Αθήνα")), QStringLiteral("Αθήνα"), teUtf16Le},
       {"utf-16 greek", Utf16Le(greek), greek, teUtf16Le},
       {"utf-16 cjk quoted", Utf16Le(QStringLiteral("他说“好”")), QStringLiteral("他说“好”"),
        teUtf16Le},
@@ -144,7 +148,7 @@ TEST_F(Files, FileLoadTextDetectsTheEncoding) {
       {"utf-16 cjk, a control far in",
        Utf16Le(QStringLiteral("路口路口路口路口丁字路口路口路口路口")),
        QStringLiteral("路口路口路口路口丁字路口路口路口路口"), teUtf16Le},
-      // A line break or blank unit is enough, though every other byte is ASCII.
+      // A line break or blank outweighs a pair or two of ASCII bytes beside it.
       {"utf-16 cjk line", Utf16Le(QStringLiteral("你好\r\n")), QStringLiteral("你好\r\n"),
        teUtf16Le},
       {"utf-16 kana line", Utf16Le(QStringLiteral("すし\n")), QStringLiteral("すし\n"), teUtf16Le},
@@ -154,8 +158,29 @@ TEST_F(Files, FileLoadTextDetectsTheEncoding) {
        QStringLiteral("すし\u3000ねこ"), teUtf16Le},
       {"utf-16 latin, a space", Utf16Le(QStringLiteral("ab cd")), QStringLiteral("ab cd"),
        teUtf16Le},
-      // One word in the last page the alphabets take: 13 1B 2E 1B 36 1B.
+      // One word of an alphabet whose high byte is escape: 13 1B 2E 1B 36 1B.
       {"utf-16 balinese word", Utf16Le(QStringLiteral("ᬓᬮᬶ")), QStringLiteral("ᬓᬮᬶ"), teUtf16Le},
+      // Devanagari's high byte is a tab: its units are pairs of text bytes that 8-bit text makes.
+      {"utf-16 devanagari, a blank", Utf16Le(QStringLiteral("नमस्ते दुनिया")),
+       QStringLiteral("नमस्ते दुनिया"), teUtf16Le},
+      // Joined by punctuation, every other byte but the separators' ASCII ("m0S0;\0D0l0"), or
+      // CJK beside a few Latin letters or digits.
+      {"utf-16 kana joined by a semicolon", Utf16Le(QStringLiteral("ねこ;いぬ")),
+       QStringLiteral("ねこ;いぬ"), teUtf16Le},
+      {"utf-16 kana joined by a comma", Utf16Le(QStringLiteral("すし,ねこ")),
+       QStringLiteral("すし,ねこ"), teUtf16Le},
+      {"utf-16 cjk joined by a comma", Utf16Le(QStringLiteral("東京,大阪")),
+       QStringLiteral("東京,大阪"), teUtf16Le},
+      {"utf-16 cjk and latin joined by full-width commas",
+       Utf16Le(QStringLiteral("北京，bob，上海")), QStringLiteral("北京，bob，上海"), teUtf16Le},
+      {"utf-16 cjk and a digit", Utf16Le(QStringLiteral("第1章")), QStringLiteral("第1章"),
+       teUtf16Le},
+      {"utf-16 symbols and a greek letter", Utf16Le(QStringLiteral("Ω≈∞")), QStringLiteral("Ω≈∞"),
+       teUtf16Le},
+      // CJK units whose bytes are controls 8-bit text holds but in part (tab, line feed, vertical
+      // tab, carriage return, 0x1A, escape), sixteen bytes and more.
+      {"utf-16 cjk units of controls", Utf16Le(QStringLiteral("三上下不帚丛说三上下")),
+       QStringLiteral("三上下不帚丛说三上下"), teUtf16Le},
       // Not UTF-16: what is no well-formed UTF-16 text, NUL or not, and 8-bit data with control
       // separators and no NUL, however its bytes pair up (0x1F and 0x1E are the unit and record
       // separators).
@@ -176,6 +201,8 @@ TEST_F(Files, FileLoadTextDetectsTheEncoding) {
       {"ascii fields of one digit", Bytes("1\0372\0373\037"), Latin1Text("1\0372\0373\037"),
        teUtf8},
       {"ascii with start of heading", Bytes("\001NW["), Latin1Text("\001NW["), teUtf8},
+      {"ascii with colour escapes", Bytes("\033[1mbold\033[0m!\n"),
+       Latin1Text("\033[1mbold\033[0m!\n"), teUtf8},
       {"utf-8 with separators", QStringLiteral("café\037thé\036").toUtf8(),
        QStringLiteral("café\037thé\036"), teUtf8},
       // A stray NUL leaves 8-bit text 8-bit, though its units are text ("污捩e歯", "祸a换").
@@ -184,29 +211,23 @@ TEST_F(Files, FileLoadTextDetectsTheEncoding) {
       {"ascii text with a nul", Bytes("hello\0world!"), Latin1Text("hello\0world!"), teUtf8},
       {"ascii word with a nul", Bytes("alice\0ok"), Latin1Text("alice\0ok"), teUtf8},
       {"ascii, a nul after a letter", Bytes("xya\0bc"), Latin1Text("xya\0bc"), teUtf8},
+      {"ascii, a nul after the last line feed", Bytes("total 12\n\0"), Latin1Text("total 12\n\0"),
+       teUtf8},
+      {"ascii, a nul after the last line break", Bytes("name: Bob\r\n\0"),
+       Latin1Text("name: Bob\r\n\0"), teUtf8},
       {"utf-8 with a trailing nul", QStringLiteral("Grüße alice").toUtf8() + '\0',
        QStringLiteral("Grüße alice") + QChar(0), teUtf8},
       {"cp1252 with a trailing nul", Bytes("ni\361o!\0"), Latin1Text("ni\361o!\0"), teCodePage},
+      {"cp1252 with a nul", Bytes("ni\361o\0x"), Latin1Text("ni\361o\0x"), teCodePage},
       // Padded with NULs: a NUL unit is no text, UTF-16 text padded so included.
       {"ascii padded with a nul", Bytes("abc\0"), Latin1Text("abc\0"), teUtf8},
       {"ascii padded with nuls", Bytes("abcdef\0\0\0\0"), Latin1Text("abcdef\0\0\0\0"), teUtf8},
       {"utf-16 padded with nuls", Utf16Le(QStringLiteral("ab")) + Bytes("\0\0"),
        Latin1Text("a\0b\0\0\0"), teUtf8},
-      // What stays ambiguous. 8-bit text with a NUL that makes a line break or blank unit, or code-
-      // page text whose pairs are all CJK, reads as UTF-16; UTF-16 without a blank or line break
-      // reads as 8-bit where CJK stands beside Latin, or symbols beside a letter that is not.
+      // What stays ambiguous: a short 8-bit text whose NUL makes a line break or an ideographic
+      // space of it, beside one pair of ASCII letters: "扡\n" is as good a text.
       {"ascii, a nul after a line feed", Bytes("ab\n\0"), QStringLiteral("扡\n"), teUtf16Le},
       {"ascii, a nul before a zero", Bytes("ab\0\060"), QStringLiteral("扡\u3000"), teUtf16Le},
-      {"cp1252, a nul in cjk pairs", Bytes("ni\361o\0x"), QStringLiteral("楮濱砀"), teUtf16Le},
-      {"utf-16 kana names, a comma", Utf16Le(QStringLiteral("すし,ねこ")),
-       Latin1Text("Y0W0,\0m0S0"), teUtf8},
-      {"utf-16 cjk and a digit", Utf16Le(QStringLiteral("第1章")), Latin1Text(",{1\0\340z"),
-       teCodePage},
-      {"utf-16 symbols and a greek letter", Utf16Le(QStringLiteral("Ω≈∞")),
-       Latin1Text("\251\003H\"\036\""), teCodePage},
-      // Units whose bytes are text controls (tab, line feeds, carriage return, 0x1A, escape).
-      {"cjk units of text controls", Utf16Le(QStringLiteral("三上下不帚丛说三上下")),
-       QStringLiteral("\tN\nN\vN\rN\x1A^\x1BNô‹\tN\nN\vN"), teCodePage},
       {"utf-16le signature", "\xFF\xFE" + Utf16Le(QStringLiteral("Ok ü")), QStringLiteral("Ok ü"),
        teUtf16LeBom},
       {"utf-16le signature only", "\xFF\xFE", QString(), teUtf16LeBom},
@@ -518,17 +539,28 @@ TEST_F(Files, ABackupIsKeptOnlyWhenMakingItAnewChangesNothing) {
   EXPECT_EQ(ReadBytes(backup), QByteArray("same"));
 }
 
-// A backup is open to no one its file keeps out: a private file's backup is private.
-TEST_F(Files, ABackupIsOpenToNoOneItsFileKeepsOut) {
-  const QString path = Path(QStringLiteral("p.tvx")), backup = Path(QStringLiteral("p.~tvx"));
-  for (const int mode : {0600, 0640, 0644}) {
-    WriteBytes(path, "version " + QByteArray::number(mode, 8));
-    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode_t(mode)), 0);
-    ASSERT_TRUE(FileBackupMake(path, false));
-    struct stat made {};
-    ASSERT_EQ(::stat(QFile::encodeName(backup).constData(), &made), 0);
-    EXPECT_EQ(int(made.st_mode & 07777), mode & NewFileMode()) << std::oct << mode;
-    EXPECT_EQ(ReadBytes(backup), ReadBytes(path));
+// A backup, and a copy under a free name, take their file's permission bits less the umask: they
+// keep its execute bits and are open to no one it keeps out. A copy over a file keeps that file's.
+TEST_F(Files, ABackupOrACopyTakesItsFilesPermissionsLessTheUmask) {
+  const QString backup = Path("p.~txt"), copy = Path("copy.txt"), kept = Path("kept.txt");
+  for (const mode_t mask : kCopyUmasks) {
+    const TScopedUmask umask(mask);
+    SCOPED_TRACE(umask.Shown());
+    for (const TCopyModeCase& row : kCopyModes) {
+      const QString path = Path("p.txt");
+      ASSERT_TRUE(QFile::remove(path) || !QFile::exists(path));  // may be read-only
+      WriteBytes(path, row.Name);
+      ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), row.Original), 0);
+      ASSERT_TRUE(QFile::remove(copy) || !QFile::exists(copy));
+      WriteBytes(kept, "older");
+      ASSERT_EQ(::chmod(QFile::encodeName(kept).constData(), 0640), 0);
+      ASSERT_TRUE(FileBackupMake(path, false));
+      ASSERT_TRUE(FileCopyStream(path, copy) && FileCopyStream(path, kept));
+      EXPECT_EQ(ModeOf(backup), int(row.Under(mask))) << row.Name;
+      EXPECT_EQ(ModeOf(copy), int(row.Under(mask))) << row.Name;
+      EXPECT_EQ(ModeOf(kept), 0640) << row.Name;
+      for (const QString& made : {backup, copy, kept}) EXPECT_EQ(ReadBytes(made), row.Name);
+    }
   }
 }
 

@@ -122,6 +122,21 @@ TEST_P(SealedFolderTest, ReplacingSaveReplacesALinkInsteadOfWritingThroughIt) {
   EXPECT_EQ(QDir(root_).entryList(QDir::Hidden | QDir::Files).filter(".tvx-save").size(), 0);
 }
 
+// A new file that cannot be given its mode is no save: an error that says so, and no file left.
+TEST_P(SealedFolderTest, ASaveThatCannotGiveItsModeRaisesAndLeavesNoFile) {
+  const TModeChangesRefused refused;
+  if (!refused.Active()) GTEST_SKIP() << "needs root to refuse a mode";
+  try {
+    folder_->WriteReplacing(root_ + "new.htm", "page", false);
+    ADD_FAILURE() << "no error";
+  } catch (const EFCreateError& E) {
+    EXPECT_EQ(E.Message(), "Cannot set the permissions of file \"" + root_ + "new.htm\". " +
+                               qt_error_string(EPERM));
+  }
+  EXPECT_EQ(QDir(root_).entryList(QDir::Hidden | QDir::Files).filter(".htm").size(), 0);
+  EXPECT_EQ(QDir(root_).entryList(QDir::Hidden | QDir::Files).filter(".tvx-save").size(), 0);
+}
+
 TEST_P(SealedFolderTest, ReplacingSaveKeepsPermissionsAndDropsAnUncommittedFile) {
   const QString path = root_ + "sub/file.txt";
   ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0640), 0);

@@ -19,6 +19,7 @@
 #include "testutil/ChildProcess.h"
 #include "testutil/Env.h"
 #include "testutil/Files.h"
+#include "testutil/SpecialFiles.h"
 
 namespace {
 
@@ -83,39 +84,78 @@ class TemporaryFilesTest : public testing::Test {
   TkqFileHandle WorkFolder, SubFolder;
 };
 
+// The inode of the entry APath, a link not followed; 0 when there is none.
+ino_t InodeOf(const QString& APath) {
+  struct stat info {};
+  return ::lstat(QFile::encodeName(APath).constData(), &info) == 0 ? info.st_ino : 0;
+}
+
+// A line of a record: 63 bytes and a line break.
+QByteArray RecordLine(const QByteArray& AText) {
+  return AText.leftJustified(63, ' ') + '\n';
+}
+
+// Makes the record ARecord list the inode ATo where it lists the file with the inode AFrom, as
+// when another entry has taken over the freed inode of a file the run made.
+void Relist(const QString& ARecord, ino_t AFrom, ino_t ATo) {
+  QByteArray bytes = ReadBytes(ARecord);
+  for (qsizetype at = 64; at < bytes.size(); at += 64) {
+    QList<QByteArray> fields = bytes.mid(at, 63).trimmed().split(' ');
+    if (fields.size() != 5 || fields[4] != QByteArray::number(quint64(AFrom), 16)) continue;
+    fields[4] = QByteArray::number(quint64(ATo), 16);
+    bytes.replace(at, 64, RecordLine(fields.join(' ')));
+  }
+  WriteBytes(ARecord, bytes);
+}
+
 // Only a file made for a recorded run, in the folder it was made in, under the kind it was made
 // as, and not gone, is the program's: the run's own, or an ended run's. The same form with another
 // token, a user's look-alike, the same file under another kind or in another folder, a user's file
-// put in its place, a file made outside a run, one gone before its run ended, one made for a run
-// that ended with its files gone, and one whose record is torn (not whole lines) are not.
+// put in its place, a pipe or a link in its place that took over its inode, a file made outside a
+// run, one gone before its run ended, one made for a run that ended with its files gone, and one
+// whose record is damaged (a line torn, one with a kind in capitals or a count of 0) are not.
 TEST_F(TemporaryFilesTest, OnlyFilesMadeForARecordedRunAreLeftBehind) {
   const QByteArray outsideARun = MakeFile("save", WorkFolder);
-  QByteArray killed, replaced, goneBeforeTheEnd, tidy, torn;
+  QByteArray killed, replaced, goneBeforeTheEnd, pipe, link, tidy;
   {
     const TkqTemporaryFiles run(Temp);
     killed = MakeFile("copy", WorkFolder);
     replaced = MakeFile("copy", WorkFolder);
     goneBeforeTheEnd = MakeFile("copy", WorkFolder);
     TkqTemporaryFiles::Gone(goneBeforeTheEnd);
+    pipe = MakeFile("copy", WorkFolder);
+    link = MakeFile("copy", WorkFolder);
   }
   WriteBytes(Work + "the user's.txt", "the user's");
   ASSERT_EQ(::rename(QFile::encodeName(Work + "the user's.txt").constData(),
                      QFile::encodeName(Work + replaced).constData()),
             0);
+  const QString killedRecord = Runs() + Records().value(0);
+  for (const QByteArray& name : {pipe, link}) {
+    const ino_t made = InodeOf(Work + name);
+    ASSERT_TRUE(QFile::remove(Work + name));
+    ASSERT_TRUE(name == pipe ? MakePipe(Work + name) : QFile::link(Work + "a.txt", Work + name));
+    Relist(killedRecord, made, InodeOf(Work + name));
+  }
   {
     const TkqTemporaryFiles run(Temp);
     tidy = MakeFile("save", WorkFolder);
     TkqTemporaryFiles::Gone(tidy);
   }
   EXPECT_EQ(Records().size(), 1);  // the tidy run's record went
-  {
-    const TkqTemporaryFiles run(Temp);
-    torn = MakeFile("copy", WorkFolder);
+  const QByteArray damages[] = {"9 copy 1 2 3", RecordLine("9 COPY 1 2 3"),
+                                RecordLine("0 copy 1 2 3")};
+  QList<QByteArray> damaged;
+  QStringList damagedRecords;
+  for (const QByteArray& damage : damages) {
+    {
+      const TkqTemporaryFiles run(Temp);
+      damaged << MakeFile("copy", WorkFolder);
+    }
+    damagedRecords << Runs() + Records().filter(TokenOf(damaged.last())).value(0);
+    QFile record(damagedRecords.last());
+    ASSERT_TRUE(record.open(QIODevice::Append) && record.write(damage) == damage.size());
   }
-  const QString tornRecord = Runs() + Records().filter(TokenOf(torn)).value(0);
-  QFile record(tornRecord);
-  ASSERT_TRUE(record.open(QIODevice::Append) && record.write("9 copy 1 2 3") == 12);
-  record.close();
 
   const TkqTemporaryFiles run(Temp);
   const QByteArray own = MakeFile("save", SubFolder);
@@ -134,14 +174,31 @@ TEST_F(TemporaryFilesTest, OnlyFilesMadeForARecordedRunAreLeftBehind) {
   EXPECT_TRUE(run.IsLeftBehind(work, killed));
   EXPECT_TRUE(run.IsLeftBehind(sub, own));
   for (const QByteArray& name :
-       {outsideARun, replaced, goneBeforeTheEnd, tidy, torn, own, otherToken, killed + ".txt",
-        killed + "-2", "x" + killed, ".tvx-save" + kind, ".tvx-x" + kind, ".tvx-Copy" + kind,
-        ".tvx-" + kind, killed.chopped(killed.size() - killed.lastIndexOf('-')),
-        QByteArray(".tvx-copy-2024-12"), QByteArray(".tvx-save-5-6"), QByteArray(".tvx-notes"),
-        QByteArray("a.txt")})
+       QList<QByteArray>{outsideARun,
+                         replaced,
+                         goneBeforeTheEnd,
+                         pipe,
+                         link,
+                         tidy,
+                         own,
+                         otherToken,
+                         killed + ".txt",
+                         killed + "-2",
+                         "x" + killed,
+                         ".tvx-save" + kind,
+                         ".tvx-x" + kind,
+                         ".tvx-Copy" + kind,
+                         ".tvx-" + kind,
+                         killed.chopped(killed.size() - killed.lastIndexOf('-')),
+                         QByteArray(".tvx-copy-2024-12"),
+                         QByteArray(".tvx-save-5-6"),
+                         QByteArray(".tvx-notes"),
+                         QByteArray("a.txt")} +
+           damaged)
     EXPECT_FALSE(run.IsLeftBehind(work, name)) << name.constData();
   EXPECT_FALSE(run.IsLeftBehind(sub, killed));
-  EXPECT_FALSE(QFile::exists(tornRecord));  // no record: removed
+  for (const QString& record : damagedRecords)
+    EXPECT_FALSE(QFile::exists(record)) << record.toStdString();  // no record: removed
 }
 
 // A killed run's record lists the files it made where it made them, and no name it never made: it
@@ -201,6 +258,41 @@ TEST_F(TemporaryFilesTest, AnEndedRunsRecordGoesWithTheLastFileItLeft) {
     EXPECT_FALSE(run.IsLeftBehind(WorkFolder.Handle(), name)) << name.constData();
   EXPECT_FALSE(run.IsLeftBehind(SubFolder.Handle(), inSub));
   EXPECT_EQ(ReadBytes(Work + neverMade), "the user's");
+}
+
+// A run killed once it had renamed a file into place, before it could take the file off its
+// list, leaves a record that lists a name that no longer holds the file. A later run that settles
+// the folder takes such a name off, or one where another file stands now; the record goes once it
+// lists none. Only the folder settled is looked at, and the file under its new name is kept.
+TEST_F(TemporaryFilesTest, AFileGoneFromItsNameIsTakenOffItsRecord) {
+  ASSERT_TRUE(RunsInChild([&] {
+    new TkqTemporaryFiles(Temp);  // killed: no destructor runs
+    const QByteArray renamed = MakeFile("copy", WorkFolder), inSub = MakeFile("save", SubFolder);
+    WriteBytes(Dir.filePath("name"), inSub);
+    return ::renameat(WorkFolder.Handle(), renamed.constData(), WorkFolder.Handle(), "a.txt") == 0;
+  }));
+  const QByteArray inSub = ReadBytes(Dir.filePath("name"));
+  const QStringList killedRecord = Records();
+  ASSERT_EQ(killedRecord.size(), 1);
+  {
+    TkqTemporaryFiles run(Temp);
+    run.ForgetGoneIn(WorkFolder.Handle());
+    EXPECT_TRUE(Records().contains(killedRecord[0]));  // the file in "sub/" is still listed
+    EXPECT_TRUE(run.IsLeftBehind(SubFolder.Handle(), inSub));
+  }
+  WriteBytes(Work + "the user's.txt", "the user's");
+  ASSERT_EQ(::rename(QFile::encodeName(Work + "the user's.txt").constData(),
+                     QFile::encodeName(Work + "sub/" + inSub).constData()),
+            0);
+  {
+    TkqTemporaryFiles run(Temp);
+    run.ForgetGoneIn(SubFolder.Handle());
+    EXPECT_FALSE(Records().contains(killedRecord[0]));
+    EXPECT_FALSE(run.IsLeftBehind(SubFolder.Handle(), inSub));
+  }
+  EXPECT_TRUE(Records().isEmpty());
+  EXPECT_TRUE(QFileInfo(Work + "a.txt").isFile());
+  EXPECT_EQ(ReadBytes(Work + "sub/" + inSub), "the user's");
 }
 
 // A record whose lock another holder keeps belongs to a run that is alive: its names are not

@@ -163,11 +163,11 @@ TEST_F(FormAboutTest, SavingAsksInTheTemporaryFolderAndWritesTheGridAsHtml) {
   TkqFormAbout& form = Open();
   QTemporaryDir out;
   pickers_.Answer = out.filePath("facts.html");
-  DataGrid(form).GridChanged = true;
+  DataGrid(form).SetGridChanged(true);
   form.findChild<QPushButton*>("btnSave")->click();
   EXPECT_EQ(pickers_.Asked, QStringList{"save:HTML file (*.html)|*.html .html " + kqAppDirTemp});
   EXPECT_EQ(ReadBytes(out.filePath("facts.html")), GridPage("facts", ExpectedRows(DataGrid(form))));
-  EXPECT_FALSE(DataGrid(form).GridChanged);
+  EXPECT_FALSE(DataGrid(form).GridChanged());
 }
 
 TEST_F(FormAboutTest, AFailedSaveSaysSoAndKeepsTheGridChanged) {
@@ -176,12 +176,12 @@ TEST_F(FormAboutTest, AFailedSaveSaysSoAndKeepsTheGridChanged) {
   TkqFormAbout& form = Open();
   QTemporaryDir out;
   pickers_.Answer = out.filePath("missing/facts.html");
-  DataGrid(form).GridChanged = true;
+  DataGrid(form).SetGridChanged(true);
   form.findChild<QPushButton*>("btnSave")->click();
   MessageDlgPresenter_Register(nullptr);
   EXPECT_EQ(presenter.messages,
             QStringList{"The file \"" + pickers_.Answer + "\" could not be saved."});
-  EXPECT_TRUE(DataGrid(form).GridChanged);
+  EXPECT_TRUE(DataGrid(form).GridChanged());
 }
 
 TEST_F(FormAboutTest, AFolderRowsButtonOpensItsFolderWithTheDesktop) {

@@ -14,6 +14,7 @@
 
 #include "rtl/RegularFiles.h"
 #include "testutil/ChildProcess.h"
+#include "testutil/CopyModes.h"
 #include "testutil/OwnFileEntries.h"
 
 namespace {
@@ -119,8 +120,9 @@ std::pair<ino_t, mode_t> EntryAt(const QString& APath) {
 }
 
 // Whatever holds the first name, the file is made under the next one, and the entry that held the
-// name is as it was: nothing followed, written into or replaced.
+// name is as it was: nothing followed, written into or replaced. The file is its owner's alone.
 TEST_F(MadeFilesTest, ANewFileTakesTheFirstNameThatNothingHolds) {
+  const TScopedUmask umask(022);
   const QString victim = Path("victim.txt");
   WriteBytes(victim, "mine");
   const struct {
@@ -152,6 +154,7 @@ TEST_F(MadeFilesTest, ANewFileTakesTheFirstNameThatNothingHolds) {
     EXPECT_EQ(file.Path, stem + "2.val");
     EXPECT_EQ(ReadBytes(file.Path), "new");
     EXPECT_EQ(EntryAt(file.Path).first, file.Inode);
+    EXPECT_EQ(ModeOf(file.Path), 0600);
     EXPECT_EQ(EntryAt(stem + "1.val"), before);
     if (pipe >= 0) {
       char byte;

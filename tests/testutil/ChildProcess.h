@@ -1,15 +1,18 @@
 #pragma once
 
 // Running a check in a child process, also as another user, and the checks of a writer that
-// replaces a file: it hands the set-id bits on only with the owner and group, and another user
-// never opens the new file of a private one. Test thread only; the user switch needs root.
+// replaces a file: it hands the set-id bits on only with the owner and group, another user never
+// opens the new file of a private one, and a mode that cannot be given. Test thread only; the
+// user switch needs root.
 
 #include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <linux/capability.h>
 #include <poll.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -115,6 +118,40 @@ class TOwnerOnlyFilesSeen {
       ++FOpenToOthers;
   }
   static inline std::atomic<int> FMade{0}, FOpenToOthers{0};
+};
+
+// While it lives, a mode given to a file that CreateOwnerOnlyFileAt makes is refused (EPERM), as
+// a file system that refuses modes would: each such file is given to another user the moment it
+// is made, and the calling thread, with the threads it starts meanwhile, loses the power to change
+// the mode of another's file (CAP_FOWNER). Needs root; Active tells whether it could be set up.
+class TModeChangesRefused {
+ public:
+  TModeChangesRefused() : FActive(::geteuid() == 0 && SetOwnerPower(false)) {
+    if (FActive) ObserveOwnerOnlyFiles(&GiveAway);
+  }
+  ~TModeChangesRefused() {
+    if (!FActive) return;
+    ObserveOwnerOnlyFiles(nullptr);
+    SetOwnerPower(true);
+  }
+  TModeChangesRefused(const TModeChangesRefused&) = delete;
+  TModeChangesRefused& operator=(const TModeChangesRefused&) = delete;
+  bool Active() const { return FActive; }
+
+ private:
+  static void GiveAway(int AFd) { (void)::fchown(AFd, 4242, gid_t(-1)); }
+  // Capabilities belong to a thread: only the calling one's change.
+  static bool SetOwnerPower(bool AOn) {
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3]{};
+    if (::syscall(SYS_capget, &header, data) != 0) return false;
+    if (AOn)
+      data[0].effective |= 1U << CAP_FOWNER;
+    else
+      data[0].effective &= ~(1U << CAP_FOWNER);
+    return ::syscall(SYS_capset, &header, data) == 0;
+  }
+  const bool FActive;
 };
 
 // AReplace rewrites a file of mode 0600 in a folder of mode 0755 (AFolder, which it makes) again

@@ -4,8 +4,8 @@
 // edited cell's row is deleted, or the property editor is closed; a command without a dialog
 // meets the same while its menu is open. For each control (a grid cell in edit, a text box, a file
 // property's text), each command and each way of giving it (the menu with the mouse, keys, the
-// tool bar), the program lives and the command acts on what is left. Fixture: the main window's
-// (FormFrontFixture.h), with the echo plug-in in this process's program folder.
+// tool bar), the program lives and the command acts on what is left. Fixture: the echo plug-in's
+// project in the main window (EchoProjectFixture.h).
 
 #include <gtest/gtest.h>
 
@@ -29,7 +29,7 @@
 #include "foundation/Files.h"
 #include "testutil/CaseName.h"
 #include "testutil/QtPrint.h"
-#include "windows/FormFrontFixture.h"
+#include "windows/EchoProjectFixture.h"
 
 // Named: the unity build joins this file's anonymous namespace with its neighbours'.
 namespace CommandsAcrossDialogs {
@@ -200,8 +200,7 @@ class TestPrintDialogs : public TkqPrintDialogs {
   }
 };
 
-class CommandsAcrossDialogsTest : private TEchoPluginInstalled,
-                                  public FormFrontTest,
+class CommandsAcrossDialogsTest : public EchoProjectTest,
                                   public testing::WithParamInterface<TCase> {
  protected:
   CommandsAcrossDialogsTest() {
@@ -236,26 +235,13 @@ class CommandsAcrossDialogsTest : private TEchoPluginInstalled,
   }
   int Column() const { return Is() == TCommand::CellButton ? 0 : 1; }
 
-  TFramePluginsSetupOptionGrid* GridEditor() const {
-    return qobject_cast<TFramePluginsSetupOptionGrid*>(
-        Front().FrameProgramSetupPlugins()->PluginFrame());
-  }
-  TkqStringGridView* View() const {
-    return GridEditor() ? GridEditor()->findChild<TkqStringGridView*>("sgValues") : nullptr;
-  }
   // The editor of the cell being edited (the second data row's); null when none is open.
   QWidget* CellEditor() const {
-    TkqStringGridView* view = View();
-    return view ? view->indexWidget(view->model()->index(1, Column())) : nullptr;
+    TkqStringGridView* view = GridView();
+    return view ? view->indexWidget(Cell(Column(), 1)) : nullptr;
   }
   QLineEdit* Box() const { return Front().findChild<QLineEdit*>("ppnFIRST"); }
   QPlainTextEdit* Text() const { return Front().findChild<QPlainTextEdit*>("memFile"); }
-  static void Press(Qt::Key AKey, Qt::KeyboardModifiers AModifiers = {}) {
-    QTest::keyClick(QApplication::focusWidget(), AKey, AModifiers);
-  }
-  static void Type(const QString& AText) {
-    for (const QChar c : AText) QTest::keyClicks(QApplication::focusWidget(), QString(c));
-  }
 
   // What was typed into the control: over a cell's text, at the end of the others.
   QString Typed() const { return Control() == TControl::Box ? "firstabc" : "abc"; }
@@ -299,8 +285,8 @@ class CommandsAcrossDialogsTest : private TEchoPluginInstalled,
 
   // A project with the echo plug-in's combination (the program runner's for the "..." button)
   // saved, its property editor open and "abc" typed into the control; a cell in the second of
-  // three rows, which leaves it in edit. The text to cut, copy, replace or delete is chosen, the
-  // caret before the text to replace.
+  // three rows, which leaves it in edit. The text to cut, copy, paste over or delete is chosen;
+  // the caret stays after the text to replace, which Replace All finds all the same.
   void Arrange() {
     ShowActive();
     front_ = &Front();
@@ -317,9 +303,9 @@ class CommandsAcrossDialogsTest : private TEchoPluginInstalled,
         for (int r = 0; r < 3; ++r)
           grid.SetCells(Column(), grid.FixedRows() + r, QStringLiteral("r%1").arg(r + 1));
         ProcessMessages();
-        TkqStringGridView& view = *View();
-        const QModelIndex cell = view.model()->index(1, Column());
-        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.visualRect(cell).center());
+        TkqStringGridView& view = *GridView();
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {},
+                          view.visualRect(Cell(Column(), 1)).center());
         Type(QStringLiteral("abc"));
         ASSERT_TRUE(CellEditor());
         break;
@@ -338,8 +324,6 @@ class CommandsAcrossDialogsTest : private TEchoPluginInstalled,
     if (Is() == TCommand::Cut || Is() == TCommand::Copy || Is() == TCommand::Paste ||
         Is() == TCommand::Delete)
       Press(Qt::Key_Home, Qt::ShiftModifier);
-    if (Is() == TCommand::Replace)
-      Press(Qt::Key_Home, Control() == TControl::Text ? Qt::ControlModifier : Qt::NoModifier);
     if (auto* wrapping = qobject_cast<QPlainTextEdit*>(QApplication::focusWidget()))
       wrapBefore_ = wrapping->lineWrapMode();
     ASSERT_EQ(Value(), Shown(Typed()));
@@ -431,6 +415,7 @@ void CommandsAcrossDialogsTest::SearchInDialog(const char* ADialog, const char* 
 
 void CommandsAcrossDialogsTest::Give() {
   const QPointer<TFormFront> front(&Front());
+  messages_.Messages.clear();
   pickers_.OnAsked = [this] { AnsweredAtOnce(); };
   messages_.OnAsked = [this] { AnsweredAtOnce(); };
   std::optional<StrEditorAnswerer> editor;
@@ -543,9 +528,14 @@ void CommandsAcrossDialogsTest::Check() {
         EXPECT_EQ(SelectedText(), QStringLiteral("abc"));
       }
       break;
-    case TCommand::Replace:
+    case TCommand::Replace: {
       EXPECT_EQ(Value(), Expected(Control() == TControl::Box ? "firstxyz" : "xyz"));
+      // The count is reported unless the control went while the question was open.
+      QStringList asked = {QStringLiteral("Replace \"abc\" with \"xyz\"?")};
+      if (!Gone()) asked << QStringLiteral("Replaced \"abc\" with \"xyz\" 1 places!");
+      EXPECT_EQ(messages_.Messages, asked);
       break;
+    }
     case TCommand::NewProject:
       CheckSaved();
       EXPECT_EQ(Project().Combinations().Count(), 0);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
@@ -28,10 +29,12 @@
 #include "batch/PluginList.h"
 #include "batch/PluginProperties.h"
 #include "batch/PluginStoredLibInfo.h"
+#include "controls/FindReplaceDialog.h"
 #include "controls/Printing.h"
 #include "controls/RichEdit.h"
 #include "controls/StringGridTableModel.h"
 #include "controls/StringGridView.h"
+#include "controls/TextPorts.h"
 #include "controls/model/StringGrid.h"
 #include "foundation/AppGlobals.h"
 #include "framework/GenericShared.h"
@@ -60,10 +63,6 @@ class FormFrontActionsTest : public FormFrontTest {
     auto* filter = Front().findChild<QComboBox*>("cbAddPredefinedPattern");
     filter->setEditText(AFilter);
     QTest::keyClick(filter, Qt::Key_R, Qt::ControlModifier | Qt::AltModifier);
-  }
-  // Types AText key by key where the focus is (a cell's editor opens on the first key).
-  static void Type(const QString& AText) {
-    for (const QChar c : AText) QTest::keyClicks(QApplication::focusWidget(), QString(c));
   }
   // In the open menu AMenu, moves down to AItem and chooses it with Return.
   static void ChooseInOpenMenu(QMenu& AMenu, QAction* AItem) {
@@ -186,6 +185,11 @@ TEST_F(FormFrontActionsTest, AddNewWithoutACurrentCellAddsTheFirstDataRow) {
 // the focus while its menus are used from the keyboard does not count as the focused control.
 TEST_F(FormFrontActionsTest, TheTableMenuFollowsTheFocusedGridHoweverItOpens) {
   ShowActive();
+  // Saved under two names: Reopen offers both.
+  for (const char* name : {"First.tvx", "Second.tvx"}) {
+    pickers_.Answers << dir_.filePath(name);
+    Action("ALI_File_SaveProjectAs")->trigger();
+  }
   AddByShortcut(".txt", "Internal/TextReplacer/");
   OpenEditor(0, "Simple");
   ClickCell(1, 0);
@@ -207,6 +211,21 @@ TEST_F(FormFrontActionsTest, TheTableMenuFollowsTheFocusedGridHoweverItOpens) {
        [] {
          QTest::keyClick(QApplication::focusWidget(), Qt::Key_Alt);
          for (Qt::Key key : {Qt::Key_Right, Qt::Key_Right, Qt::Key_Down})
+           QTest::keyClick(QApplication::focusWidget(), key);
+       }},
+      // A submenu two levels below the menu bar holds the focus on the way.
+      {"File > Reopen by keys, Down, Left, Esc, Right, Right, Down",
+       [] {
+         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::AltModifier);
+         auto* file = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+         ASSERT_TRUE(file);
+         MoveDownTo(*file, "Reopen");
+         QMenu* reopen = file->activeAction()->menu();
+         QTest::keyClick(file, Qt::Key_Right);
+         QTest::keyClick(reopen, Qt::Key_Down);
+         ASSERT_EQ(QApplication::focusWidget(), reopen);
+         QTest::keyClick(reopen, Qt::Key_Left);
+         for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Right, Qt::Key_Right, Qt::Key_Down})
            QTest::keyClick(QApplication::focusWidget(), key);
        }},
   };
@@ -278,6 +297,224 @@ TEST_F(FormFrontActionsTest, TheEditMenuByKeysPastesIntoTheCellInEdit) {
   ASSERT_EQ(menu->activeAction(), Action("ALI_Edit_Cut"));
   ChooseInOpenMenu(*menu, Action("ALI_Edit_Copy"));
   EXPECT_EQ(QApplication::clipboard()->text(), "one two");
+}
+
+// The Edit and Table menus offer the same items opened by keys or with the mouse, for each
+// control with its text chosen, and an item chosen by keys acts on that control.
+TEST_F(FormFrontActionsTest, MenusOpenedByKeysOfferAndDoWhatTheMouseOpenedOnesDo) {
+  ShowActive();
+  AddByShortcut("*.*", "ExampleNoop");
+  AddByShortcut(".txt", "Internal/TextReplacer/");
+  QMenuBar& bar = *Front().menuBar();
+  QMenu& edit = *Front().findChild<QMenu*>("MI_Edit");
+  QMenu& table = *Front().findChild<QMenu*>("MI_Table");
+  const auto clipboard = [] { return QApplication::clipboard()->text(); };
+  const auto selectAllAndClip = [] {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QApplication::clipboard()->setText("clip");
+  };
+  // Each control as a user leaves it: "one two" typed (or shown) and chosen, "clip" to paste.
+  const auto textBox = [&] {
+    OpenEditor(0, "Text boxes");
+    QTest::mouseClick(Front().findChild<QLineEdit*>("ppnNOTE"), Qt::LeftButton);
+    selectAllAndClip();
+    Type("one two");
+    selectAllAndClip();
+  };
+  const auto fileText = [&] {
+    OpenEditor(0, "File");
+    QTest::mouseClick(Front().findChild<QPlainTextEdit*>("memFile")->viewport(), Qt::LeftButton);
+    selectAllAndClip();
+    Type("one two");
+    selectAllAndClip();
+  };
+  // The example's grid holds "a" and "b" in its first column; the cell of "a" clicked.
+  const auto gridCell = [&] {
+    OpenEditor(0, "Grid");
+    TkqStringGrid& grid = GridEditor()->Grid();
+    grid.CleanEditRows(true);
+    grid.SetRowCount(grid.FixedRows() + 2);
+    grid.SetCells(0, grid.FixedRows(), "a");
+    grid.SetCells(0, grid.FixedRows() + 1, "b");
+    ClickCell(0, 0);
+    QApplication::clipboard()->setText("clip");
+  };
+  const auto cellInEdit = [&] {
+    gridCell();
+    Type("one two");
+    selectAllAndClip();
+  };
+  // The first combination selected, a filter typed.
+  const auto filterBox = [&] {
+    FocusListSide();
+    List().setCurrentItem(List().topLevelItem(0));
+    QTest::mouseClick(Front().findChild<QComboBox*>("cbAddPredefinedPattern")->lineEdit(),
+                      Qt::LeftButton);
+    selectAllAndClip();
+    Type(".htm");
+    selectAllAndClip();
+  };
+  const auto logsViewer = [&] {
+    Pages().setCurrentWidget(Front().findChild<QWidget*>("tsMainLogs"));
+    auto* viewer = Front().findChild<QPlainTextEdit*>("memLogs");
+    viewer->setPlainText("one two");
+    QTest::mouseClick(viewer->viewport(), Qt::LeftButton);
+    viewer->selectAll();
+    QApplication::clipboard()->setText("clip");
+  };
+  // What a choice leaves: the control's text, or the grid's first column, or the last
+  // combination; then the clipboard's text.
+  const auto textAndClipboard = [&](const char* AControl) {
+    return [this, AControl, clipboard] {
+      return TextPortFor(Front().findChild<QWidget*>(AControl))->Text() + u'|' + clipboard();
+    };
+  };
+  const auto gridAndClipboard = [&] {
+    const TkqStringGrid& grid = GridEditor()->Grid();
+    QStringList rows;
+    for (int r = grid.FixedRows(); r < grid.RowCount(); ++r) rows << grid.Cells(0, r);
+    return rows.join(',') + u'|' + clipboard();
+  };
+  const auto lastCombination = [&] { return Combinations().last(); };
+  const QString textCommands =
+      "Cut Copy Paste Delete SelectAll Undo Search_FindOpen Search_ReplaceOpen Search_FindNext";
+  const QString firstOfTwoRows = "AddRow InsertRow DeleteRow SwapRowDown";
+  const struct {
+    const char* Control;
+    std::function<void()> Focus;
+    QMenu& Menu;
+    Qt::Key Mnemonic;
+    QString Offered;     // the enabled items' names without "ALI_Edit_" or "ALI_Table_"
+    const char* Chosen;  // by keys; nullptr when nothing is offered
+    std::function<QString()> Effect;
+    QString Expected;
+  } cases[] = {
+      {"text box", textBox, edit, Qt::Key_E, textCommands, "ALI_Edit_Cut",
+       textAndClipboard("ppnNOTE"), "|one two"},
+      {"text box", textBox, table, Qt::Key_T, "", nullptr, {}, {}},
+      {"file text", fileText, edit, Qt::Key_E, textCommands + " Document_WordWrap",
+       "ALI_Edit_Delete", textAndClipboard("memFile"), "|clip"},
+      {"file text", fileText, table, Qt::Key_T, "", nullptr, {}, {}},
+      {"cell in edit", cellInEdit, edit, Qt::Key_E, "Cut Copy Paste Delete Undo", "ALI_Edit_Copy",
+       gridAndClipboard, "one two,b|one two"},
+      {"cell in edit", cellInEdit, table, Qt::Key_T, firstOfTwoRows, "ALI_Table_AddRow",
+       gridAndClipboard, "one two,,b|clip"},
+      {"cell", gridCell, edit, Qt::Key_E, "", nullptr, {}, {}},
+      {"cell", gridCell, table, Qt::Key_T, firstOfTwoRows, "ALI_Table_DeleteRow", gridAndClipboard,
+       "b|clip"},
+      {"logs viewer", logsViewer, edit, Qt::Key_E,
+       "Copy SelectAll Search_FindOpen Search_FindNext Document_WordWrap", "ALI_Edit_Copy",
+       textAndClipboard("memLogs"), "one two|one two"},
+      {"logs viewer", logsViewer, table, Qt::Key_T, "", nullptr, {}, {}},
+      {"filter box", filterBox, edit, Qt::Key_E, "", nullptr, {}, {}},
+      {"filter box", filterBox, table, Qt::Key_T, firstOfTwoRows, "ALI_Table_AddRow",
+       lastCombination, "*.htm Internal/TextReplacer/"},
+  };
+  // The menu's enabled items as the window's idle update leaves them while it is open.
+  const auto offered = [this](QMenu& AMenu) {
+    Front().OwnConfigActionsGUI(true);
+    QStringList names;
+    for (QAction* action : AMenu.actions())
+      if (!action->isSeparator() && action->isEnabled())
+        names << action->objectName().section(u'_', 2);
+    return names.join(' ');
+  };
+  for (const auto& c : cases) {
+    const QPoint title = bar.actionGeometry(c.Menu.menuAction()).center();
+    for (const bool byKeys : {true, false}) {
+      SCOPED_TRACE(std::string(c.Control) + ", " + c.Menu.objectName().toStdString() +
+                   (byKeys ? " by keys" : " by the mouse"));
+      c.Focus();
+      QWidget* control = QApplication::focusWidget();
+      if (byKeys)
+        QTest::keyClick(control, c.Mnemonic, Qt::AltModifier);
+      else
+        QTest::mouseClick(&bar, Qt::LeftButton, {}, title);
+      QCoreApplication::processEvents();
+      ASSERT_EQ(QApplication::activePopupWidget(), &c.Menu);
+      // A click leaves the focus where it was, whatever the menu's last use.
+      if (!byKeys) {
+        EXPECT_EQ(QApplication::focusWidget(), control);
+      }
+      EXPECT_EQ(offered(c.Menu), c.Offered);
+      if (c.Chosen) {
+        // Moved through by keys, however it opened.
+        ChooseInOpenMenu(c.Menu, Action(c.Chosen));
+        EXPECT_EQ(c.Effect(), c.Expected);
+        continue;
+      }
+      if (byKeys) {
+        QTest::keyClick(&c.Menu, Qt::Key_Escape);
+        QTest::keyClick(&bar, Qt::Key_Escape);
+      } else {
+        QTest::mouseClick(&bar, Qt::LeftButton, {}, title);
+      }
+      EXPECT_FALSE(QApplication::activePopupWidget());
+      EXPECT_EQ(QApplication::focusWidget(), control);
+    }
+  }
+}
+
+// Search, Find Next and Replace work alike in a text box and in a file property's text, from
+// where typing left the caret; while their dialog is active the tool bar offers them as the menu
+// does, and its Search takes the replace dialog's text over.
+TEST_F(FormFrontActionsTest, SearchAndReplaceWorkInATextBoxAndInAFilePropertysText) {
+  ShowActive();
+  AddByShortcut("*.*", "ExampleNoop");
+  auto& bar = *Front().findChild<QToolBar*>("tbEdit");
+  const auto button = [&bar, this](const char* AName) {
+    return bar.widgetForAction(Action(AName));
+  };
+  auto& find = *Front().findChild<TkqFindReplaceDialog*>("FindDialogFront");
+  auto& replace = *Front().findChild<TkqFindReplaceDialog*>("ReplaceDialogFront");
+  const struct {
+    const char* Tab;
+    const char* Control;
+  } controls[] = {{"Text boxes", "ppnNOTE"}, {"File", "memFile"}};
+  for (const auto& c : controls) {
+    SCOPED_TRACE(c.Control);
+    ShowActive();
+    OpenEditor(0, c.Tab);
+    auto* control = Front().findChild<QWidget*>(c.Control);
+    auto* area = qobject_cast<QAbstractScrollArea*>(control);
+    QTest::mouseClick(area ? area->viewport() : control, Qt::LeftButton);
+    QTest::keyClick(control, Qt::Key_A, Qt::ControlModifier);
+    Type("one two one");
+    const auto text = [control] { return TextPortFor(control)->Text(); };
+    const auto selected = [control] {
+      const std::unique_ptr<TkqTextPort> port = TextPortFor(control);
+      return port->Text().mid(port->SelStart(), port->SelLength());
+    };
+
+    Front().OwnConfigActionsGUI(true);  // as the window's idle update does
+    QTest::keyClick(control, Qt::Key_R, Qt::ControlModifier);
+    ASSERT_TRUE(replace.isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&replace] { return QApplication::activeWindow() == &replace; }));
+    Front().OwnConfigActionsGUI(true);
+    for (const char* name : {"ALI_Edit_Search_FindOpen", "ALI_Edit_Search_ReplaceOpen"})
+      EXPECT_TRUE(button(name)->isEnabled()) << name;
+    replace.SetRequest({"one", "1", frDown});
+    messages_.Messages.clear();
+    messages_.Answers = {mrYes, mrYes};
+    QTest::mouseClick(replace.findChild<QPushButton*>("btnReplaceAll"), Qt::LeftButton);
+    EXPECT_EQ(text(), "1 two 1");
+    EXPECT_EQ(messages_.Messages.value(2), "Replaced \"one\" with \"1\" 2 places!");
+
+    replace.SetRequest({"two", "", frDown});
+    QTest::mouseClick(button("ALI_Edit_Search_FindOpen"), Qt::LeftButton);
+    EXPECT_FALSE(replace.isVisible());
+    ASSERT_TRUE(find.isVisible());
+    EXPECT_EQ(find.Request().FindText, "two");
+    QTest::mouseClick(find.findChild<QPushButton*>("btnFindNext"), Qt::LeftButton);
+    EXPECT_EQ(selected(), "two");
+    // F3 goes on from the match: none after it, so it asks to start from the top.
+    ShowActive();
+    control->setFocus();
+    messages_.Answers = {mrYes};
+    QTest::keyClick(control, Qt::Key_F3);
+    EXPECT_EQ(messages_.Messages.last(), "\"two\" not found. Restart search from top?");
+    EXPECT_EQ(selected(), "two");
+  }
 }
 
 TEST_F(FormFrontActionsTest, SwapsStopAtTheEndsOfTheCombinationList) {

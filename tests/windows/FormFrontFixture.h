@@ -5,8 +5,6 @@
 // not kept. Test thread only.
 
 #include <QComboBox>
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
@@ -17,7 +15,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <QToolBar>
 #include <QTreeWidget>
 #include <QWindow>
 #include <functional>
@@ -25,27 +22,10 @@
 #include "app/BatchControl.h"
 #include "app/ProgramFolders.h"
 #include "app/Project.h"
-#include "foundation/Conversions.h"
 #include "framework/CoreApplication.h"
 #include "framework/GenericShared.h"
-#include "rtl/IniFile.h"
-#include "rtl/Streams.h"
 #include "testutil/Files.h"
 #include "windows/AppWindowsTestEnv.h"
-
-// The echo plug-in in the program folder of this process before the program starts.
-struct TEchoPluginInstalled {
-  TEchoPluginInstalled() {
-    const QString folder =
-        QFileInfo(WindowsTestProgramExe()).path() + QStringLiteral("/modules/External/Echo/");
-    QDir().mkpath(folder);
-    QFile::copy(QStringLiteral(BRINDLE_ECHO_PLUGIN_PATH), folder + QStringLiteral("Echo.so"));
-  }
-  ~TEchoPluginInstalled() {
-    QDir(QFileInfo(WindowsTestProgramExe()).path() + QStringLiteral("/modules/External/Echo"))
-        .removeRecursively();
-  }
-};
 
 // Fixture: no options file, so a new project opens.
 class FormFrontTest : public AppWindowsTest {
@@ -156,6 +136,11 @@ class FormFrontTest : public AppWindowsTest {
 
   QString BatchLog() const { return QString::fromUtf8(ReadBytes(module_.BatchLogFileName())); }
 
+  // Types AText key by key where the focus is (a cell's editor opens on the first key).
+  static void Type(const QString& AText) {
+    for (const QChar c : AText) QTest::keyClicks(QApplication::focusWidget(), QString(c));
+  }
+
   QTemporaryDir dir_;
 
   // In the open menu AMenu, moves down to the item captioned AItem.
@@ -213,21 +198,5 @@ class FormFrontTest : public AppWindowsTest {
     }
     if (AWhileOpen) AWhileOpen();
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
-  }
-
-  // Clicks the tool bar button of an action, which leaves the focus where it is.
-  void ClickToolButton(const char* ABar, const char* AAction) {
-    auto* bar = Front().findChild<QToolBar*>(ABar);
-    ASSERT_TRUE(bar);
-    QWidget* button = bar->widgetForAction(Action(AAction));
-    ASSERT_TRUE(button);
-    QTest::mouseClick(button, Qt::LeftButton);
-  }
-
-  // The property data of the project file at APath holds AText.
-  static bool SavedHolds(const QString& APath, const QString& AText) {
-    const TMemIniFile ini(APath);
-    const QString hex = ini.ReadString(kqProjectSection, QStringLiteral("ModulesConf"), QString());
-    return HexStrToStream(hex)->Bytes().contains(AText.toUtf8());
   }
 };

@@ -4,27 +4,19 @@
 // As, F5, closing the window, Ctrl+N, Export, Open Text Editor, Insert File Path), given by keys
 // and the mouse as a user gives it, checked in the saved file, the batch's output or the dialog.
 // The title shows "*" while the text is still being typed; Esc drops a cell's edit. Fixture: the
-// main window's (FormFrontFixture.h), with the echo plug-in in this process's program folder.
+// echo plug-in's project in the main window (EchoProjectFixture.h).
 
 #include <gtest/gtest.h>
 
-#include <QAbstractItemView>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-
-#include "app/editors/FramePluginsSetupOptionGrid.h"
-#include "app/pages/FrameProgramSetupPlugins.h"
-#include "controls/StringGridView.h"
+#include "foundation/Conversions.h"
 #include "foundation/Files.h"
 #include "testutil/CaseName.h"
 #include "testutil/QtPrint.h"
-#include "windows/FormFrontFixture.h"
+#include "windows/EchoProjectFixture.h"
 
 namespace {
 
 using CaseNames::PrintTo;
-
-enum class TKind { Cell, Box, File };
 
 struct TControl {
   const char* Name;
@@ -73,55 +65,17 @@ const std::pair<TCommand, const char*> kCommands[] = {
 const QString kPicked = QStringLiteral("/picked/file.txt");
 const QString kFromDialog = QStringLiteral("fromdialog");
 
-class TypedTextKeptTest : private TEchoPluginInstalled,
-                          public FormFrontTest,
-                          public testing::WithParamInterface<TControl> {
+class TypedTextKeptTest : public EchoProjectTest, public testing::WithParamInterface<TControl> {
  protected:
   const TControl& Control() const { return GetParam(); }
-
-  TkqStringGridView* GridView() const {
-    auto* editor = qobject_cast<TFramePluginsSetupOptionGrid*>(
-        Front().FrameProgramSetupPlugins()->PluginFrame());
-    return editor ? editor->findChild<TkqStringGridView*>("sgValues") : nullptr;
-  }
-  QModelIndex Cell() const { return GridView()->model()->index(0, Control().Col); }
-  static void Press(Qt::Key AKey, Qt::KeyboardModifiers AModifiers = {}) {
-    QTest::keyClick(QApplication::focusWidget(), AKey, AModifiers);
-  }
-  // The action's state as the window's idle update sets it.
-  bool Enabled(const char* AAction) {
-    Front().OwnConfigActionsGUI(false);
-    return Action(AAction)->isEnabled();
-  }
+  QModelIndex Cell() const { return EchoProjectTest::Cell(Control().Col); }
 
   // A new project with the echo plug-in's combination, saved as AProject; the control clicked
   // and "typed" typed into it, which leaves a cell in edit.
   void TypeIntoTheControl(const QString& AProject) {
-    Project().SetHasProjectChanged(false);
-    Action("ALI_File_NewProject")->trigger();
-    AddCombination("*.*", "Echo");
-    pickers_.Answers << AProject;
-    Action("ALI_File_SaveProjectAs")->trigger();
-    ASSERT_FALSE(Front().isWindowModified());
-    OpenEditor(0, Control().Tab);
-    switch (Control().Kind) {
-      case TKind::Cell: {
-        TkqStringGridView* view = GridView();
-        ASSERT_TRUE(view);
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(Cell()).center());
-        break;
-      }
-      case TKind::Box:
-        QTest::mouseClick(Front().findChild<QLineEdit*>("ppnFIRST"), Qt::LeftButton);
-        Press(Qt::Key_End);
-        break;
-      case TKind::File: {
-        auto* text = Front().findChild<QPlainTextEdit*>("memFile");
-        QTest::mouseClick(text->viewport(), Qt::LeftButton);
-        Press(Qt::Key_End, Qt::ControlModifier);
-        break;
-      }
-    }
+    NewEchoProject(AProject, Control().Tab);
+    if (HasFatalFailure()) return;
+    ClickInto(Control().Kind, Control().Col);
     for (const QChar c : QStringLiteral("typed")) QTest::keyClicks(QApplication::focusWidget(), c);
     if (Control().Kind == TKind::Cell) {
       ASSERT_TRUE(GridView()->indexWidget(Cell()));
@@ -129,9 +83,6 @@ class TypedTextKeptTest : private TEchoPluginInstalled,
     EXPECT_TRUE(Title().contains(u'*')) << Title().toStdString();
   }
 
-  static QString SaveQuestion(const QString& AProject) {
-    return QStringLiteral("Save project \"%1\" changes?").arg(AProject);
-  }
   // The value the echo plug-in wrote into the batch's work copy.
   QString Echoed() {
     const QString echo =

@@ -101,10 +101,9 @@ TFramePluginsSetupOptionGrid::TFramePluginsSetupOptionGrid() {
   grid.AutoResizeRows = true;
   grid.InitRowCellsStrSep = QStringLiteral(",");
   grid.FinitDoSpec();
-  grid.OnCellChanged = [this, previous = grid.OnCellChanged](int ACol, int ARow) {
-    if (previous) previous(ACol, ARow);
-    emit Changed();
-  };
+  // Whatever marks the grid changed (an edit, a row command, a service, an import) is a change
+  // of the property; the program's own filling of the grid is not.
+  grid.OnGridChanged = [this] { emit Changed(); };
 }
 
 TFramePluginsSetupOptionGrid::~TFramePluginsSetupOptionGrid() {
@@ -199,10 +198,9 @@ void TFramePluginsSetupOptionGrid::DoImport() {
   const QString path =
       FilePickers().OpenFile(this, kImportFilter, QStringLiteral("xml"), kqAppDirReuseGrid);
   if (!self || path.isEmpty()) return;
-  WithFileFormat(Grid(), path, false, [&] {
-    Grid().LoadFromFile(path);
-    return true;
-  });
+  // A file load leaves the grid unchanged; what the user imports is a change.
+  if (WithFileFormat(Grid(), path, false, [&] { return Grid().LoadFromFile(path); }))
+    Grid().SetGridChanged(true);
   FsgValues->ResizeRows(-1);
 }
 
@@ -252,7 +250,6 @@ void TFramePluginsSetupOptionGrid::MoveRow(int ADelta) {
 
 void TFramePluginsSetupOptionGrid::RowsEdited() {
   ShowCellInScrollAreas(*FsgValues, FsgValues->currentIndex());
-  emit Changed();
 }
 
 TFrontGridChecks TFramePluginsSetupOptionGrid::RowChecks() const {
@@ -290,7 +287,9 @@ QString TFramePluginsSetupOptionGrid::CellText(const QPersistentModelIndex& ACel
 bool TFramePluginsSetupOptionGrid::SetCellText(const QPersistentModelIndex& ACell,
                                                const QString& AText) {
   if (!ACell.isValid()) return false;
-  Grid().SetCells(ACell.column(), FsgValues->TableModel().GridRow(ACell.row()), AText);
+  // Written as typing writes, so the grid is marked changed.
+  Grid().SetCellValueExAtIndices(ACell.column(), FsgValues->TableModel().GridRow(ACell.row()),
+                                 AText);
   return true;
 }
 
@@ -313,7 +312,7 @@ bool TFramePluginsSetupOptionGrid::ServiceRequest_OpenTextEditor() {
   if (!Can_ServiceRequest_OpenTextEditor()) return false;
   const QPointer<TFramePluginsSetupOptionGrid> self(this);
   const QPersistentModelIndex cell = CurrentDataCell();
-  QString text = Grid().Cells(Grid().Col(), Grid().Row());
+  QString text = CellText(cell);
   return EditInStrEditorDialog(FrontMainText::SimpleTextCaptionEditCell, text) && self &&
          SetCellText(cell, text);
 }

@@ -72,7 +72,7 @@ class TFramePluginsSetupOptionGrid : public TFrameCommonPlugin {
   void OwnButtonGridSelectDirFileClick();
 
  private:
-  // After a row command: the current cell in sight in the page around the grid, and Changed.
+  // After a row command: the current cell in sight in the page around the grid.
   void RowsEdited();
   // The grid's current cell is a data cell.
   bool HasCurrentDataCell() const;

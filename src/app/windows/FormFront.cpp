@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -363,6 +364,11 @@ void TFormFront::BuildMenus() {
        HelpAction(THelp::CheckUpdates), nullptr, HelpAction(THelp::SDK), nullptr,
        HelpAction(THelp::SendFeedback), HelpAction(THelp::VisitWebsite),
        HelpAction(THelp::VisitSocial), HelpAction(THelp::VisitForums), HelpAction(THelp::About)});
+  // A menu takes the focus when its items are moved through by keys, and Qt hands it the focus
+  // again as soon as it next opens, with the mouse too: each opens as the first time did, the
+  // focus left where it is until its items are moved through by keys.
+  for (QMenu* each : menuBar()->findChildren<QMenu*>())
+    connect(each, &QMenu::aboutToShow, each, [each] { each->clearFocus(); });
 }
 
 void TFormFront::BuildToolBars() {
@@ -536,7 +542,10 @@ void TFormFront::FormCreate() {
 
 bool TFormFront::eventFilter(QObject* AWatched, QEvent* AEvent) {
   const QEvent::Type type = AEvent->type();
-  if (type == QEvent::FocusIn || type == QEvent::FocusOut) OwnConfigActionsGUI(false);
+  if (type == QEvent::FocusIn || type == QEvent::FocusOut) {
+    FMenuBarSelection.FocusEvent(AWatched, *static_cast<const QFocusEvent*>(AEvent));
+    OwnConfigActionsGUI(false);
+  }
   return TkqFormFrontBase::eventFilter(AWatched, AEvent);
 }
 
@@ -766,6 +775,9 @@ std::unique_ptr<TkqTextPort> TFormFront::SearchTarget() const {
 // ---- Action states --------------------------------------------------------------------------
 
 QWidget* TFormFront::ActiveEditControl() const {
+  // The find and replace dialogs search the window's control: while one of them is active, the
+  // window's commands still work on that control, whichever way they are given.
+  if (FSearchReplace->IsDialog(QApplication::activeWindow())) return FLogicActiveControlRef.data();
   if (!isActiveWindow()) return nullptr;
   QWidget* focus = QApplication::focusWidget();
   // The menu bar, then the menu moved through, hold the focus while menus are used from the

@@ -12,6 +12,7 @@
 
 #include "app/FrontActionStates.h"
 #include "app/FrontProjectCommands.h"
+#include "controls/MenuBarSelectionKeeper.h"
 #include "framework/windows/FormFrontBase.h"
 
 class QAction;
@@ -160,8 +161,8 @@ class TFormFront : public TkqFormFrontBase, public TFrontProjectCommands {
   QString PickProjectFile(bool ASave);
   TModuleShared& Module() const;
   // The focused control when it is inside this window and the window is active; else nullptr.
-  // While the menu bar or a menu opened from this window has the focus, the control that had it
-  // before.
+  // While the menu bar or a menu opened from this window has the focus, or one of the window's
+  // find and replace dialogs is active, the control that had the focus before.
   QWidget* ActiveEditControl() const;
   void UpdateCaretPanel(QWidget* AControl);
   // The title's mark of unsaved changes follows the project.
@@ -202,6 +203,7 @@ class TFormFront : public TkqFormFrontBase, public TFrontProjectCommands {
   bool FConfigActionsRunning = false;
   bool FReopenOffersItems = false;
   QPointer<QWidget> FLogicActiveControlRef;
-  TkqSearchReplace* FSearchReplace = nullptr;  // the find and replace dialogs
+  TkqSearchReplace* FSearchReplace = nullptr;   // the find and replace dialogs
+  TkqMenuBarSelectionKeeper FMenuBarSelection;  // fed the focus events seen by eventFilter
   QString FCaretText;
 };

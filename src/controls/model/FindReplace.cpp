@@ -67,8 +67,9 @@ void SetTemplateVars(const TkqFindRequest& ARequest, int ACount) {
   store->AddTemplateVar(QStringLiteral("dynDialogReplaceCount"), IntToStr(ACount), nullptr, true);
 }
 
-// The answer All: every match of the whole text replaced in one edit, the caret at the start.
-void ReplaceAllAtOnce(TkqTextPort& APort, const TkqFindRequest& ARequest) {
+// The answer All: every match of the whole text replaced in one edit, the caret at the start;
+// the number of matches replaced.
+int ReplaceAllAtOnce(TkqTextPort& APort, const TkqFindRequest& ARequest) {
   const QString text = APort.Text();
   int count = 0;
   const QString replaced = EditReplaceAllText(ARequest, text, count);
@@ -77,7 +78,7 @@ void ReplaceAllAtOnce(TkqTextPort& APort, const TkqFindRequest& ARequest) {
     APort.ReplaceSelection(replaced);
   }
   APort.SetSelection(0, 0);
-  ShowReplaceAllDone(ARequest, count);
+  return count;
 }
 
 }  // namespace
@@ -121,20 +122,32 @@ bool EditFindNext(TkqTextPort& APort, const TkqFindRequest& ARequest, bool& AFou
   return SelectMatchFrom(APort, ARequest, text, caret, AFoundBefore);
 }
 
-void EditReplace(TkqTextPort& APort, const TkqFindRequest& ARequest, const TkqReplaceAsk& AAsk) {
+void EditReplace(TkqTextPort& APort, const TkqFindRequest& ARequest, const TkqReplaceAsk& AAsk,
+                 const TkqFindAskContinue& AAskContinue) {
+  const bool all = ARequest.Options.testFlag(frReplaceAll);
+  // Replace All covers the whole text: it starts at the end it searches away from.
+  if (all) APort.SetSelection(Down(ARequest) ? 0 : int(APort.Text().size()), 0);
   bool foundBefore = false;
+  bool report = all;  // the answer All reports too
+  int count = 0;
   do {
-    if (!EditFindNext(APort, ARequest, foundBefore, nullptr)) return;
+    if (!EditFindNext(APort, ARequest, foundBefore, all ? nullptr : AAskContinue)) break;
     const int answer = AAsk ? AAsk(ARequest) : mrYes;
     if (answer == mrCancel || !APort.Alive()) return;
-    if (answer == mrAll) return ReplaceAllAtOnce(APort, ARequest);
+    if (answer == mrAll) {
+      report = true;
+      count += ReplaceAllAtOnce(APort, ARequest);
+      break;
+    }
     if (answer != mrYes) continue;  // No: step past the kept match
     const int start = APort.SelStart();
     APort.ReplaceSelection(ARequest.ReplaceText);
+    ++count;
     // Downwards on after the inserted text; upwards on before it.
     foundBefore = !Down(ARequest);
     if (foundBefore) APort.SetSelection(start, 0);
-  } while (ARequest.Options.testFlag(frReplaceAll));
+  } while (all);
+  if (report) ShowReplaceAllDone(ARequest, count);
 }
 
 QString EditReplaceAllText(const TkqFindRequest& ARequest, const QString& AText, int& ACount) {

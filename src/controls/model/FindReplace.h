@@ -54,12 +54,16 @@ int EditFindPosition(const TkqFindRequest& ARequest, const QString& AText, int A
 bool EditFindNext(TkqTextPort& APort, const TkqFindRequest& ARequest, bool& AFoundBefore,
                   const TkqFindAskContinue& AAskContinue);
 
-// Replaces the next match, or with frReplaceAll every match from the caret on, asking AAsk (may
-// be empty: replace without asking) about each. The answer All replaces every match of the
-// whole text at once and reports the count; Cancel stops; No keeps the match and goes on.
+// Replaces the next match from the caret, asking AAsk (may be empty: replace without asking);
+// when nothing is found up to the end, AAskContinue (may be empty) decides whether to search
+// once more from the other end, as for EditFindNext. With frReplaceAll every match of the whole
+// text, from its start (its end upwards) whatever the caret, asking about each, and the count
+// reported at the end. The answer All replaces every match of the whole text at once and
+// reports the count too; Cancel stops without a report; No keeps the match and goes on.
 // Upwards the search goes on before the inserted text, so a replacement holding the find text
 // is not found again. A control gone while a question was open stops it.
-void EditReplace(TkqTextPort& APort, const TkqFindRequest& ARequest, const TkqReplaceAsk& AAsk);
+void EditReplace(TkqTextPort& APort, const TkqFindRequest& ARequest, const TkqReplaceAsk& AAsk,
+                 const TkqFindAskContinue& AAskContinue = nullptr);
 
 // AText with every match replaced, left to right, by the request's case and whole-word
 // options; ACount gets the number of replacements.

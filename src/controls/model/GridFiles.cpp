@@ -186,32 +186,34 @@ void TkqStringGrid::BeginFileLoad(bool AFixedInfo, int AFixedCols, int AFixedRow
 }
 
 void TkqStringGrid::EndFileLoad() {
+  // What the load cleared and filled is no change.
+  SetGridChanged(false);
   FinitDoSpec();
-  GridChanged = false;
 }
 
 // --- Files
 // ----------------------------------------------------------------------------------------
 
-void TkqStringGrid::LoadFromFile(const QString& AFileName) {
-  if (!QFileInfo(AFileName).isFile()) return;
+bool TkqStringGrid::LoadFromFile(const QString& AFileName) {
+  if (!QFileInfo(AFileName).isFile()) return false;
   switch (FileType) {
     case gftBin: {
       TFileStream stream(AFileName, fmOpenRead);
       LoadFromStream(stream);
-      return;
+      break;
     }
     case gftHTML:
       throw EkqValueOutOfValidRangeError(QString());
     case gftXML:
       LoadFromXMLStr(FileLoadText(AFileName));
-      return;
+      break;
     case gftCSV:
     case gftSSV:
     case gftTSV:
       LoadFromCSVStr(FileLoadText(AFileName));
-      return;
+      break;
   }
+  return true;
 }
 
 bool TkqStringGrid::SaveToFile(const QString& AFileName, bool AResetGridChangedToFalse) {
@@ -241,7 +243,7 @@ bool TkqStringGrid::SaveToFile(const QString& AFileName, bool AResetGridChangedT
       ok = FileSaveStrUtf8(AFileName, SaveToXMLStr());
       break;
   }
-  if (ok && AResetGridChangedToFalse) GridChanged = false;
+  if (ok && AResetGridChangedToFalse) SetGridChanged(false);
   return ok;
 }
 

@@ -4,6 +4,7 @@
 #include "controls/model/StringGrid.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "foundation/Errors.h"
 #include "foundation/StringHelpers.h"
@@ -198,6 +199,13 @@ void TkqStringGrid::SetInitRowCellsStrList(const QStringList& ALines) {
   FillRowsFromInitList(InitRowCellsAppendMode);
 }
 
+void TkqStringGrid::SetGridChanged(bool AValue) {
+  FGridChanged = AValue;
+  // Inside a batch the report waits for its end; a change cleared before then is none.
+  FGridChangedPending = AValue && InBatch();
+  if (AValue && !InBatch() && OnGridChanged) OnGridChanged();
+}
+
 void TkqStringGrid::InitDoSpec() {
   ++FInitFinitCounter;
 }
@@ -209,6 +217,7 @@ void TkqStringGrid::FinitDoSpec() {
     if (OnLayoutChanged) OnLayoutChanged();
   }
   if (OnCurrentChanged) OnCurrentChanged();
+  if (std::exchange(FGridChangedPending, false) && OnGridChanged) OnGridChanged();
 }
 
 namespace {
@@ -230,7 +239,7 @@ class TBatch {
 void TkqStringGrid::AppendRowWithDefaults() {
   SetRowCount(FRowCount + 1);
   LoadInitColDefaultValues(FRowCount - 1);
-  GridChanged = true;
+  SetGridChanged(true);
 }
 
 void TkqStringGrid::AddRow() {
@@ -254,7 +263,7 @@ void TkqStringGrid::InsertRow(int AToIndex, bool AMaintainSelected) {
   if (AMaintainSelected && AToIndex <= current) ++current;
   if (AToIndex >= 0 && AToIndex < FRowCount - 1) MoveRow(FRowCount - 1, AToIndex);
   SetCurrent(qMax(FCol, 0), current);
-  GridChanged = true;
+  SetGridChanged(true);
 }
 
 void TkqStringGrid::MoveRow(int AFromIndex, int AToIndex) {
@@ -263,7 +272,7 @@ void TkqStringGrid::MoveRow(int AFromIndex, int AToIndex) {
   FCells.remove(qsizetype(AFromIndex) * FColCount, FColCount);
   for (int c = FColCount - 1; c >= 0; --c) FCells.insert(qsizetype(AToIndex) * FColCount, row[c]);
   FRowHeights.move(AFromIndex, AToIndex);
-  GridChanged = true;
+  SetGridChanged(true);
   Changed();
 }
 
@@ -280,7 +289,7 @@ void TkqStringGrid::MoveColumn(int AFromIndex, int AToIndex) {
   // Descriptions follow their columns.
   FColumns.GetItem(qMax(AFromIndex, AToIndex));
   FColumns.Items(AFromIndex)->SetIndex(AToIndex);
-  GridChanged = true;
+  SetGridChanged(true);
   Changed();
 }
 
@@ -299,7 +308,7 @@ void TkqStringGrid::DeleteRow(int ARow) {
       SetCurrent(FCol, FRow - 1);
     Changed();
   }
-  GridChanged = true;
+  SetGridChanged(true);
 }
 
 void TkqStringGrid::CleanRow(int ARow) {
@@ -319,7 +328,7 @@ void TkqStringGrid::CleanFixedRows(bool ADeleteRows) {
     FFixedRows = 0;
     Changed();
   }
-  GridChanged = true;
+  SetGridChanged(true);
 }
 
 void TkqStringGrid::CleanEditRows(bool ADeleteRows) {
@@ -328,7 +337,7 @@ void TkqStringGrid::CleanEditRows(bool ADeleteRows) {
     for (int c = FFixedCols; c < FColCount; ++c) SetCells(c, r, QString());
   }
   if (ADeleteRows) SetRowCount(FFixedRows + 1);
-  GridChanged = true;
+  SetGridChanged(true);
 }
 
 void TkqStringGrid::LoadInitColDefaultValues(int ARow) {
@@ -447,8 +456,9 @@ void TkqStringGrid::SetSelectedCell(int ACellIndex, bool AIgnoreFixed) {
 }
 
 void TkqStringGrid::SetCellValueExAtIndices(int ACol, int ARow, const QString& AValue) {
-  if (Cells(ACol, ARow) != AValue) GridChanged = true;
+  const bool differs = Cells(ACol, ARow) != AValue;
   SetCells(ACol, ARow, AValue);
+  if (differs) SetGridChanged(true);
 }
 
 bool TkqStringGrid::SortEditCells(TGridSortBasedOn AGridSortBasedOn) {
@@ -470,7 +480,7 @@ bool TkqStringGrid::SortEditCells(TGridSortBasedOn AGridSortBasedOn) {
     for (int c = FFixedCols; c < FColCount; ++c)
       SetCells(c, FFixedRows + i, before[qsizetype(order[i]) * FColCount + c]);
   }
-  GridChanged = true;
+  SetGridChanged(true);
   return true;
 }
 
@@ -510,9 +520,11 @@ void TkqStringGrid::FillRowsFromInitList(bool AAppend) {
 
 void TkqStringGrid::Loaded() {
   TBatch batch(*this);
-  const bool changed = GridChanged;
+  const bool changed = FGridChanged;
+  const bool pending = FGridChangedPending;
   UpdateColCaptions();
   LoadInitColDefaultValues(-1);
   FillRowsFromInitList(InitRowCellsAppendMode);
-  GridChanged = changed;
+  FGridChanged = changed;
+  FGridChangedPending = pending;
 }

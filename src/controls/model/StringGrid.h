@@ -102,7 +102,7 @@ class TkqStringGrid : public TPersistent {
   // A fixed count at or above the count grows the count to leave one data row or column.
   void SetFixedCols(int AValue);
   void SetFixedRows(int AValue);
-  // Plain cell access; writes do not touch GridChanged. Outside the grid reads give "".
+  // Plain cell access; writes do not mark the grid changed. Outside the grid reads give "".
   QString Cells(int ACol, int ARow) const;
   void SetCells(int ACol, int ARow, const QString& AValue);
   int Col() const { return FCol; }
@@ -142,7 +142,11 @@ class TkqStringGrid : public TPersistent {
   const TStringList& InitRowCellsStrList() const { return FInitRowCellsStrList; }
   // Stores the lines and applies them at once.
   void SetInitRowCellsStrList(const QStringList& ALines);
-  bool GridChanged = false;
+  // Whether the grid's data changed since it was loaded or saved: the row operations and the
+  // edits of a user mark it. Marking it (True) reports the change through OnGridChanged, at the
+  // end of a batch inside one; clearing it reports nothing.
+  bool GridChanged() const { return FGridChanged; }
+  void SetGridChanged(bool AValue);
 
   TGridSortEditCellsCompareFunc OnSortRowsCompare;
   TGridSaveCellProc OnSaveCell;
@@ -152,6 +156,8 @@ class TkqStringGrid : public TPersistent {
   std::function<void()> OnLayoutChanged;
   std::function<void(int ACol, int ARow)> OnCellChanged;
   std::function<void()> OnCurrentChanged;
+  // For the grid's owner: the grid was marked changed.
+  std::function<void()> OnGridChanged;
   // Decides the edit style of every cell alone when set (starting from esSimple).
   TOnGetEditStyle OnGetEditStyle;
   // Without OnGetEditStyle: a pick list for a column with values, else an ellipsis button for
@@ -195,6 +201,7 @@ class TkqStringGrid : public TPersistent {
   QString GetCellValue(int ACellIndex, bool ACountFixed) const;
   void SetCellValue(int ACellIndex, const QString& AValue, bool ACountFixed);
   void SetSelectedCell(int ACellIndex, bool AIgnoreFixed);
+  // Writes the cell and marks the grid changed when the text differs.
   void SetCellValueExAtIndices(int ACol, int ARow, const QString& AValue);
   // Orders the data rows by OnSortRowsCompare (stable); False when the handler stopped it.
   bool SortEditCells(TGridSortBasedOn AGridSortBasedOn);
@@ -207,9 +214,10 @@ class TkqStringGrid : public TPersistent {
   void Loaded();
 
   // --- Files (GridFiles.cpp) -----------------------------------------------------------------
-  // By FileType; nothing when the file is missing. HTML raises EkqValueOutOfValidRangeError;
-  // a damaged binary stream raises EReadError and leaves the grid as it was.
-  void LoadFromFile(const QString& AFileName);
+  // By FileType; nothing when the file is missing (False). HTML raises
+  // EkqValueOutOfValidRangeError; a damaged binary stream raises EReadError and leaves the grid
+  // as it was. A load leaves the grid unchanged (GridChanged False).
+  bool LoadFromFile(const QString& AFileName);
   // False when the file could not be written; then GridChanged stays as it was.
   bool SaveToFile(const QString& AFileName, bool AResetGridChangedToFalse);
   void LoadFromStream(TStream& AStream);
@@ -248,4 +256,6 @@ class TkqStringGrid : public TPersistent {
   bool FReadOnlyCellsGUI = false;
   unsigned FInitFinitCounter = 0;
   bool FLayoutPending = false;
+  bool FGridChanged = false;
+  bool FGridChangedPending = false;
 };

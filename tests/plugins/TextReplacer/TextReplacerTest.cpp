@@ -280,6 +280,16 @@ INSTANTIATE_TEST_SUITE_P(
                         Bytes("\xEF\xBB\xBFM\n\0")},
         // CJK units of ASCII bytes: no text tells them from ASCII with a separator.
         OneEncodingCase{"CjkUnitsOfAsciiBytes", kWToX, Bytes("\001NW["), Bytes("\001NX[")},
+        // A NUL after the last line break leaves 8-bit text 8-bit, though its units are text:
+        // "潴慴\u206C㈱\n", "慮敭›潂ൢ\n".
+        OneEncodingCase{"AsciiWithANulAfterTheLastLineFeed",
+                        {{"True", "total", "sum"}},
+                        Bytes("total 12\n\0"),
+                        Bytes("sum 12\n\0")},
+        OneEncodingCase{"AsciiWithANulAfterTheLastLineBreak",
+                        {{"True", "Bob", "Ann"}},
+                        Bytes("name: Bob\r\n\0"),
+                        Bytes("name: Ann\r\n\0")},
         OneEncodingCase{"Utf8", kAliceToCarol, Utf8("Zoë alice"), Utf8("Zoë carol")},
         OneEncodingCase{"Utf8Signature", kAliceToCarol, Utf8("\xEF\xBB\xBFZoë alice"),
                         Utf8("\xEF\xBB\xBFZoë carol")},
@@ -298,6 +308,15 @@ INSTANTIATE_TEST_SUITE_P(
                         Utf16(QStringLiteral("すし\n"))},
         OneEncodingCase{"Utf16LeLatinWithABlank", kAToBb, Utf16(QStringLiteral("ab cd")),
                         Utf16(QStringLiteral("bbb cd"))},
+        // Words joined by punctuation: "ねこ;いぬ" is "m0S0;\0D0l0", its bytes but one NUL ASCII.
+        OneEncodingCase{"Utf16LeKanaJoinedByASemicolon",
+                        {{"True", ";", "; "}},
+                        Utf16(QStringLiteral("ねこ;いぬ")),
+                        Utf16(QStringLiteral("ねこ; いぬ"))},
+        OneEncodingCase{"Utf16LeCjkAndLatinJoinedByFullWidthCommas",
+                        {{"True", "bob", "ann"}},
+                        Utf16(QStringLiteral("北京，bob，上海")),
+                        Utf16(QStringLiteral("北京，ann，上海"))},
         // "字" is 57 5B: its W byte stays.
         OneEncodingCase{"Utf16LeCjk", kWToX, Utf16(QStringLiteral("丁字路口。")),
                         Utf16(QStringLiteral("丁字路口。"))},

@@ -30,21 +30,24 @@ void PluginSetupInit(const TPluginExeInfo* ExeInfo, const TPluginExeCallBacks* C
   CallBacks->ExeMakePropName(PropFile, u"File", vptFile, services, u"", u"");
 }
 
-// The grid's columns: a line, lines, a pick list and a password; one row of defaults. The file
+// The grid's columns: a line, lines, a pick list, a password and a folder picked with the
+// cell's button; one row of defaults. The file
 // property's default names no file, so it starts empty.
 void PluginSetupPreEdit(const TPluginExeInfo* ExeInfo,
                         const TPluginExeCallBacksDefaults* CallBacks) {
   (void)ExeInfo;
-  CallBacks->ExeSetPropGridColumnCount(PropGrid, 4);
+  CallBacks->ExeSetPropGridColumnCount(PropGrid, 5);
   CallBacks->ExeAddPropGridColumn(PropGrid, "LINE", u"Line", "", 0);
   CallBacks->ExeAddPropGridColumn(PropGrid, "LINES", u"Lines", "", gcfMultiLine);
   CallBacks->ExeAddPropGridColumn(PropGrid, "PICK", u"Pick", "", gcfPickListFromDefault);
   CallBacks->ExeAddPropGridColumn(PropGrid, "SECRET", u"Secret", "", gcfPassword);
-  CallBacks->ExeSetPropDefaultGridValueCount(PropGrid, 4);
+  CallBacks->ExeAddPropGridColumn(PropGrid, "FOLDER", u"Folder", "", gcfPickFolder);
+  CallBacks->ExeSetPropDefaultGridValueCount(PropGrid, 5);
   CallBacks->ExeAddPropDefaultGridValue(PropGrid, 0, 0, u"line");
   CallBacks->ExeAddPropDefaultGridValue(PropGrid, 1, 0, u"lines");
   CallBacks->ExeAddPropDefaultGridValue(PropGrid, 2, 0, u",one,one,two");
   CallBacks->ExeAddPropDefaultGridValue(PropGrid, 3, 0, u"secret");
+  CallBacks->ExeAddPropDefaultGridValue(PropGrid, 4, 0, u"/folder/");
   CallBacks->ExeSetPropTextBoxValueCount(PropBoxes, 1);
   CallBacks->ExeSetPropTextBoxValue(PropBoxes, "FIRST", u"First", u"first");
   CallBacks->ExeSetPropDefaultFileValue(PropFile, u"none.txt", 0);

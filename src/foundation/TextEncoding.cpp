@@ -1,0 +1,194 @@
+// The encoding rule FileLoadText states in Files.h: a signature first, then UTF-16 little-endian
+// weighed unit by unit against 8-bit text, then strict UTF-8 and the strict code page.
+#include "foundation/TextEncoding.h"
+
+#include <QChar>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+#include <algorithm>
+
+#include "foundation/StringPrimitives.h"
+
+namespace {
+
+// BomDetect results.
+constexpr int kBomUtf8 = 1, kBomUtf16Be = 2, kBomUtf16Le = 3, kBomUtf32Le = 5;
+
+// What a unit weighs towards UTF-16 (above 0) or 8-bit text (below 0); the table above
+// FileLoadText gives the units of each weight.
+constexpr int kSureUtf16 = 6, kLeansUtf16 = 1, kLeans8Bit = -1, kLetterPair = -2, kSure8Bit = -4;
+
+// Strict system code page: none of the five bytes that Windows-1252 leaves undefined.
+bool FitsCodePage(QByteArrayView ABytes) {
+  return std::none_of(ABytes.begin(), ABytes.end(), [](char AByte) {
+    const uchar byte = uchar(AByte);
+    return byte == 0x81 || byte == 0x8D || byte == 0x8F || byte == 0x90 || byte == 0x9D;
+  });
+}
+
+// Control units that UTF-16 text holds: tab, line feed, vertical tab, form feed, carriage
+// return, the end-of-file mark and escape.
+bool IsTextControlUnit(char16_t AUnit) {
+  return (AUnit >= 0x09 && AUnit <= 0x0D) || AUnit == 0x1A || AUnit == 0x1B;
+}
+
+// NUL and the control bytes but tab, line feed and carriage return: what plain 8-bit text does
+// not hold.
+bool IsNulOrControlByte(uchar AByte) {
+  return AByte < 0x20 && AByte != 0x09 && AByte != 0x0A && AByte != 0x0D;
+}
+
+// Whether a byte of ABytes IsNulOrControlByte; sixteen bytes at a time where SSE2 is there.
+bool HoldsNulOrControlByte(QByteArrayView ABytes) {
+  const auto* at = reinterpret_cast<const uchar*>(ABytes.data());
+  const uchar* const end = at + ABytes.size();
+#ifdef __SSE2__
+  const auto equal = [](__m128i ABytes, char AByte) {
+    return _mm_cmpeq_epi8(ABytes, _mm_set1_epi8(AByte));
+  };
+  for (; end - at >= 16; at += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    // Up to 0x1F (unsigned: the minimum is the byte itself), and no tab or line break.
+    const __m128i low = _mm_cmpeq_epi8(_mm_min_epu8(bytes, _mm_set1_epi8(0x1F)), bytes);
+    const __m128i breaks =
+        _mm_or_si128(_mm_or_si128(equal(bytes, 0x09), equal(bytes, 0x0A)), equal(bytes, 0x0D));
+    if (_mm_movemask_epi8(_mm_andnot_si128(breaks, low)) != 0) return true;
+  }
+#endif
+  return std::any_of(at, end, IsNulOrControlByte);
+}
+
+// The bytes of 8-bit text when two of them make a unit: printable ASCII, tab, line feed,
+// carriage return and the separators 0x1C..0x1F of data files.
+bool IsTextByte(uchar AByte) {
+  return (AByte >= 0x1C && AByte < 0x7F) || AByte == 0x09 || AByte == 0x0A || AByte == 0x0D;
+}
+
+bool IsAsciiLowerByte(uchar AByte) {
+  return AByte >= 'a' && AByte <= 'z';
+}
+
+bool IsBlankOrBreakUnit(char16_t AUnit) {
+  return AUnit == 0x09 || AUnit == 0x0A || AUnit == 0x0D || AUnit == 0x20;
+}
+
+// Kana, CJK punctuation and full-width forms: texts hold them in numbers, 8-bit text hardly.
+bool IsKanaOrFullWidthUnit(char16_t AUnit) {
+  return (AUnit >= 0x3000 && AUnit <= 0x301F) || (AUnit >= 0x3041 && AUnit <= 0x30FF) ||
+         (AUnit >= 0xFF00 && AUnit <= 0xFFEF);
+}
+
+// Where two text bytes land in real UTF-16 text: Han ideographs, symbols and Devanagari (whose
+// high byte is a tab), when assigned and no format character.
+bool IsTextPairInText(char16_t AUnit) {
+  if ((AUnit < 0x4E00 || AUnit > 0x9FFF) && (AUnit < 0x2000 || AUnit > 0x2BFF) &&
+      (AUnit < 0x0900 || AUnit > 0x097F))
+    return false;
+  const QChar::Category category = QChar::category(char32_t(AUnit));
+  return category != QChar::Other_NotAssigned && category != QChar::Other_Format;
+}
+
+// Private use, compatibility ideographs and presentation forms, where a Windows-1252 letter
+// such as "é" in the high byte lands.
+bool IsPrivateOrCompatibilityUnit(char16_t AUnit) {
+  return AUnit >= 0xE000 && AUnit <= 0xFDFF;
+}
+
+// What the unit of the bytes ALow, AHigh weighs; AHighByte: it holds a byte of 0x7F or more,
+// which weighs on top of that as the table says.
+int UnitWeight(uchar ALow, uchar AHigh, bool& AHighByte) {
+  AHighByte = false;
+  const char16_t unit = char16_t(ALow | AHigh << 8);
+  if (AHigh == 0) return IsBlankOrBreakUnit(unit) ? kSureUtf16 : kLeansUtf16;
+  if (IsKanaOrFullWidthUnit(unit)) return kSureUtf16;
+  if (ALow == 0) return 0;
+  if (IsTextByte(ALow) && IsTextByte(AHigh)) {
+    if (IsAsciiLowerByte(ALow) && IsAsciiLowerByte(AHigh)) return kLetterPair;  // a Han ideograph
+    return IsTextPairInText(unit) ? 0 : kSure8Bit;
+  }
+  if (AHigh < 0x20 && !IsTextByte(AHigh)) return kLeansUtf16;  // an alphabet: Greek, Cyrillic...
+  if (ALow < 0x20 && !IsTextByte(ALow)) return 0;
+  if (IsPrivateOrCompatibilityUnit(unit)) return kSure8Bit;
+  AHighByte = true;
+  return 0;
+}
+
+// Strict UTF-8 of the bytes other than NULs, fed one at a time.
+class TUtf8WithoutNuls {
+ public:
+  void Feed(uchar AByte) {
+    if (AByte == 0 || !FValid) return;
+    if (FNeeded > 0) {
+      FValid = AByte >= FLowest && AByte <= FHighest;
+      FLowest = 0x80;
+      FHighest = 0xBF;
+      --FNeeded;
+    } else if (AByte >= 0xC2 && AByte <= 0xDF) {
+      FNeeded = 1;
+    } else if (AByte >= 0xE0 && AByte <= 0xEF) {
+      FNeeded = 2;  // neither overlong nor a surrogate
+      FLowest = AByte == 0xE0 ? 0xA0 : 0x80;
+      FHighest = AByte == 0xED ? 0x9F : 0xBF;
+    } else if (AByte >= 0xF0 && AByte <= 0xF4) {
+      FNeeded = 3;  // neither overlong nor above U+10FFFF
+      FLowest = AByte == 0xF0 ? 0x90 : 0x80;
+      FHighest = AByte == 0xF4 ? 0x8F : 0xBF;
+    } else {
+      FValid = AByte < 0x80;
+    }
+  }
+  bool Valid() const { return FValid && FNeeded == 0; }
+
+ private:
+  bool FValid = true;
+  int FNeeded = 0;
+  uchar FLowest = 0x80, FHighest = 0xBF;
+};
+
+// UTF-16 little-endian without signature, the rule FileLoadText states: text when read so, a
+// byte that 8-bit text does not hold, and a sum of unit weights above 0. One pass after the
+// look for that byte.
+bool LooksLikeUtf16Le(QByteArrayView ABytes) {
+  if (ABytes.isEmpty() || ABytes.size() % 2 != 0 || !HoldsNulOrControlByte(ABytes)) return false;
+  const auto* data = reinterpret_cast<const uchar*>(ABytes.data());
+  TUtf8WithoutNuls utf8;
+  qint64 score = 0, highBytes = 0;
+  bool expectLow = false;
+  for (qsizetype i = 0; i < ABytes.size(); i += 2) {
+    const uchar low = data[i], high = data[i + 1];
+    const char16_t unit = char16_t(low | high << 8);
+    if ((unit < 0x20 && !IsTextControlUnit(unit)) || expectLow != QChar::isLowSurrogate(unit))
+      return false;
+    expectLow = QChar::isHighSurrogate(unit);
+    utf8.Feed(low);
+    utf8.Feed(high);
+    bool highByte = false;
+    score += UnitWeight(low, high, highByte);
+    highBytes += highByte;
+  }
+  if (expectLow) return false;
+  return score + highBytes * (utf8.Valid() ? kLeans8Bit : kLeansUtf16) > 0;
+}
+
+}  // namespace
+
+bool TextEncodingOfBytes(QByteArrayView ABytes, TkqTextEncoding& AEncoding) {
+  AEncoding = teUtf8;
+  if (ABytes.isEmpty()) return true;
+  const int bom = BomDetect(ABytes.data(), int(std::min<qsizetype>(ABytes.size(), 4)));
+  if (bom == kBomUtf8)
+    AEncoding = teUtf8Bom;
+  else if (bom == kBomUtf16Le || (bom == kBomUtf32Le && ABytes.size() == 2))
+    AEncoding = teUtf16LeBom;
+  else if (bom == kBomUtf16Be)
+    AEncoding = teUtf16BeBom;
+  else if (LooksLikeUtf16Le(ABytes))
+    AEncoding = teUtf16Le;
+  else if (!BytesAreUtf8(ABytes)) {
+    if (!FitsCodePage(ABytes)) return false;
+    AEncoding = teCodePage;
+  }
+  return true;
+}

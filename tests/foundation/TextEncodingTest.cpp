@@ -1,0 +1,151 @@
+// Tests of the encoding rule over many random texts, both ways: 8-bit texts with stray NULs stay
+// 8-bit, and UTF-16 texts of real words joined by blanks, line breaks or punctuation, saved as an
+// Export saves them and read as an Import reads them, come back as written. Seeded, so a failure
+// repeats; each prints its count.
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <iostream>
+#include <random>
+
+#include "foundation/Files.h"
+#include "rtl/CodePage.h"
+
+namespace {
+
+const QStringList kAsciiWords = {"alice", "bob",    "total",  "name",   "file",   "data",  "Wien",
+                                 "hello", "world",  "music",  "river",  "green",  "house", "table",
+                                 "fjord", "value",  "north",  "apple",  "stone",  "light", "paper",
+                                 "Paris", "summer", "garden", "window", "letter", "report"};
+const QStringList kLatinWords = {"café",     "niño",    "España", "über",   "Straße",
+                                 "Noël",     "résumé",  "garçon", "Zürich", "naïve",
+                                 "piñata",   "smörgås", "déjà",   "crème",  "façade",
+                                 "Ångström", "São",     "Kraków", "Málaga", "Köln"};
+const QStringList kCyrillicWords = {"привет", "мир",   "Москва", "книга", "вода",   "город",
+                                    "школа",  "друг",  "день",   "ночь",  "работа", "дом",
+                                    "язык",   "время", "жизнь",  "слово", "Київ",   "хлеб"};
+const QStringList kGreekWords = {"Αθήνα", "καλημέρα", "κόσμος",  "νερό",   "σπίτι",
+                                 "φίλος", "ήλιος",    "θάλασσα", "βιβλίο", "δρόμος",
+                                 "γάτα",  "σκύλος",   "χρόνος",  "λόγος",  "Ελλάδα"};
+const QStringList kHanWords = {"北京", "上海", "東京",   "大阪", "中国", "日本", "你好", "谢谢",
+                               "朋友", "学校", "老师",   "学生", "电脑", "手机", "时间", "今天",
+                               "明天", "天气", "工作",   "问题", "世界", "文化", "经济", "历史",
+                               "音乐", "电影", "图书馆", "飞机", "火车", "医院", "銀行", "会社",
+                               "新聞", "電話", "大学",   "山",   "水",   "人",   "猫",   "犬"};
+const QStringList kKanaWords = {"ねこ",       "いぬ",     "すし",     "さくら",   "ありがとう",
+                                "こんにちは", "ひらがな", "カタカナ", "テレビ",   "コーヒー",
+                                "パン",       "ラーメン", "トマト",   "みず",     "やま",
+                                "かわ",       "ともだち", "がっこう", "でんしゃ", "ホテル",
+                                "タクシー",   "おちゃ"};
+const QStringList kHangulWords = {"서울",   "한국",   "사랑", "감사", "친구", "학교",
+                                  "선생님", "컴퓨터", "음악", "영화", "시간", "오늘",
+                                  "내일",   "사람",   "나라", "물",   "밥",   "부산"};
+// Windows-1252 has these beside the Latin letters: €, curly quotes, dashes, the ellipsis.
+const QStringList kCodePageWords = kLatinWords + QStringList{"5 €", "“ok”", "it’s", "1–2", "so…"};
+
+class TRandomTexts {
+ public:
+  explicit TRandomTexts(unsigned ASeed) : FRandom(ASeed) {}
+  int Below(int ACount) { return int(FRandom() % unsigned(ACount)); }
+  const QString& Pick(const QStringList& AList) { return AList[Below(int(AList.size()))]; }
+
+ private:
+  std::mt19937 FRandom;
+};
+
+QString Shown(const QString& AText) {
+  QString shown = AText;
+  return shown.replace(QChar(0), QStringLiteral("\\0"))
+      .replace(u'\n', QStringLiteral("\\n"))
+      .replace(u'\r', QStringLiteral("\\r"));
+}
+
+}  // namespace
+
+// ASCII, UTF-8 and Windows-1252 lines of two to eight words and numbers with one to three NULs
+// anywhere between their characters, of an even length in bytes as UTF-16 is: each reads as the
+// 8-bit text it is, but for at most one in a hundred.
+TEST(TextEncoding, EightBitTextsWithStrayNulsStayEightBit) {
+  enum { kAscii, kUtf8, kCodePage };
+  const QStringList separators = {" ", ", ", "\n",  "\r\n", "\t", ": ",
+                                  "=", "; ", " | ", ". ",   "-",  "/"};
+  const QList<const QStringList*> utf8Words = {&kLatinWords, &kCyrillicWords, &kGreekWords,
+                                               &kHanWords,   &kKanaWords,     &kHangulWords};
+  constexpr int kTexts = 10000;
+  TRandomTexts random(1252);
+  int misread = 0;
+  QStringList examples;
+  for (int n = 0; n < kTexts; ++n) {
+    QString text;
+    QByteArray bytes;
+    do {
+      const int encoding = random.Below(3);
+      text.clear();
+      for (int words = 2 + random.Below(7), i = 0; i < words; ++i) {
+        if (i > 0) text += random.Pick(separators);
+        const int kind = random.Below(10);
+        if (kind < 2)
+          text += QString::number(random.Below(kind == 0 ? 100 : 100000));
+        else if (encoding == kAscii || kind < 5)
+          text += random.Pick(kAsciiWords);
+        else if (encoding == kCodePage)
+          text += random.Pick(kCodePageWords);
+        else
+          text += random.Pick(*utf8Words[random.Below(int(utf8Words.size()))]);
+      }
+      if (random.Below(3) == 0) text += random.Below(2) == 0 ? "\n" : "\r\n";
+      for (int nuls = 1 + random.Below(3); nuls > 0; --nuls)
+        text.insert(random.Below(int(text.size()) + 1), QChar(0));
+      bytes = encoding == kCodePage ? StrToCodePage(text) : text.toUtf8();
+    } while (bytes.size() % 2 != 0);
+    TkqTextEncoding read = teUtf8;
+    if (TextFromBytes(bytes, read) != text) {
+      ++misread;
+      if (examples.size() < 10) examples << Shown(text);
+    }
+  }
+  std::cout << kTexts - misread << " of " << kTexts
+            << " 8-bit texts with stray NULs read as such\n";
+  EXPECT_LE(misread * 100, kTexts) << misread << " misread, such as\n"
+                                   << examples.join('\n').toStdString();
+}
+
+// Texts of two words and more, four characters at least, of one script or of several, joined by
+// a blank, a line break or punctuation (each puts a NUL or a control byte into the bytes):
+// FileSaveStrW writes them as an Export does, FileLoadFileText reads them as an Import does, and
+// each comes back as written, but for at most one in a hundred.
+TEST(TextEncoding, Utf16TextsOfWordsReadBackAsWritten) {
+  const QStringList separators = {"\n", "\r\n", "\t", " ", "\u3000", ",", ";", "|", "、", "，"};
+  const QList<const QStringList*> scripts = {&kAsciiWords, &kLatinWords, &kCyrillicWords,
+                                             &kGreekWords, &kHanWords,   &kKanaWords,
+                                             &kHangulWords};
+  constexpr int kTexts = 10000;
+  const int mixed = int(scripts.size());
+  TRandomTexts random(1200);
+  QTemporaryDir folder;
+  const QString path = folder.filePath(QStringLiteral("export.txt"));
+  int misread = 0;
+  QStringList examples;
+  for (int n = 0; n < kTexts; ++n) {
+    const int script = random.Below(mixed + 1);
+    const QString& separator = random.Pick(separators);
+    QString text;
+    for (int words = 0; words < 2 || text.size() < 4; ++words) {
+      if (words > 0) text += separator;
+      text += random.Pick(*scripts[script == mixed ? random.Below(mixed) : script]);
+    }
+    QFile::remove(path);  // a new file, not one cut short: that may wait for the disk
+    ASSERT_TRUE(FileSaveStrW(path, text));
+    TkqFileText file;
+    ASSERT_TRUE(FileLoadFileText(path, file));
+    if (file.Encoding != teUtf16Le || file.Text != text) {
+      ++misread;
+      if (examples.size() < 10) examples << Shown(text);
+    }
+  }
+  std::cout << kTexts - misread << " of " << kTexts << " UTF-16 texts of words read back\n";
+  EXPECT_LE(misread * 100, kTexts) << misread << " misread, such as\n"
+                                   << examples.join('\n').toStdString();
+}
