@@ -98,6 +98,7 @@ void TProject::WriteProjectIni(TMemIniFile& AIni) const {
 }
 
 bool TProject::SaveProject(const QString& APath) {
+  if (OnBeforeSave) OnBeforeSave();
   const QString target = ProjectSaveTarget(FOptions.ProjectCurrentFilePath(), APath);
   const TDateTime modified = FOptions.ProjectData_ModifiedDT();
   const QString version = FOptions.ProjectData_SavedVersion();

@@ -75,6 +75,9 @@ class TProject {
   bool SaveProjectAsAction(const QString& APath);
   // Asks for a path to save the project as; empty when cancelled.
   std::function<QString()> OnAskProjectPath;
+  // Runs as a save begins: the window's open editor puts its data into the project then, as it
+  // is after the questions and pickers that came before.
+  std::function<void()> OnBeforeSave;
 
   // The file a save to APath writes, given the current path.
   static QString ProjectSaveTarget(const QString& ACurrentPath, const QString& APath);

@@ -1,18 +1,46 @@
-// Printing helpers.
+// Printing helpers and Qt's print dialogs.
 
 #include "controls/Printing.h"
 
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QPageSetupDialog>
 #include <QPainter>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <cstdlib>
 
+#include "controls/ModalDialog.h"
 #include "controls/model/PrintLayout.h"
+
+namespace {
+
+class TkqPrintDialogsQt : public TkqPrintDialogs {
+ public:
+  bool Print(QWidget* AParent, QPrinter& APrinter) override {
+    return TkqModalDialog(new QPrintDialog(&APrinter, AParent)).Accepted();
+  }
+  bool PageSetup(QWidget* AParent, QPrinter& APrinter) override {
+    return TkqModalDialog(new QPageSetupDialog(&APrinter, AParent)).Accepted();
+  }
+};
+
+TkqPrintDialogsQt QtPrintDialogs;
+TkqPrintDialogs* RegisteredPrintDialogs = nullptr;
+
+}  // namespace
 
 QPrinter& DefaultPrinter() {
   static QPrinter printer(QPrinter::HighResolution);
   return printer;
+}
+
+TkqPrintDialogs& PrintDialogs() {
+  return RegisteredPrintDialogs ? *RegisteredPrintDialogs : QtPrintDialogs;
+}
+
+void PrintDialogs_Register(TkqPrintDialogs* ADialogs) {
+  RegisteredPrintDialogs = ADialogs;
 }
 
 void PrinterMapToScreenDpi(QPainter& APainter, const QPaintDevice& AScreen,

@@ -1,8 +1,9 @@
 #pragma once
 
-// Printing helpers: the program's one printer, the mapping between screen and printer pixels,
-// and a text list printed page by page. Main thread only; the printer lives until the program
-// ends.
+// Printing helpers: the program's one printer, its dialogs behind one small interface so tests
+// can answer them, the mapping between screen and printer pixels, and a text list printed page by
+// page. Main thread only; the printer lives until the program ends, registered dialogs are not
+// owned.
 
 #include <QPoint>
 #include <QStringList>
@@ -12,9 +13,31 @@ class QPaintDevice;
 class QPainter;
 class QPagedPaintDevice;
 class QPrinter;
+class QWidget;
 
 // The printer every print command uses (the system's default printer at first).
 QPrinter& DefaultPrinter();
+
+// The dialogs a print command asks before it prints. Each runs its own event loop, so whatever
+// the caller holds may go meanwhile (a cell's editor ends as the dialog takes the focus): the
+// caller looks at it again afterwards. A print dialog whose parent goes while it is open ends as
+// cancelled; Qt's page set-up dialog does not survive that, so its parent is a window that
+// outlives it.
+class TkqPrintDialogs {
+ public:
+  virtual ~TkqPrintDialogs() = default;
+
+  // The print dialog over APrinter; True when the user chose to print.
+  virtual bool Print(QWidget* AParent, QPrinter& APrinter) = 0;
+  // The page set-up dialog over APrinter, AParent a window that outlives it; True when the user
+  // confirmed it.
+  virtual bool PageSetup(QWidget* AParent, QPrinter& APrinter) = 0;
+};
+
+// The dialogs in use: the registered ones, else Qt's print dialogs.
+TkqPrintDialogs& PrintDialogs();
+// Registers the dialogs to use (not owned); nullptr returns to Qt's dialogs.
+void PrintDialogs_Register(TkqPrintDialogs* ADialogs);
 
 // Scales APainter so that drawing in the pixels of AScreen gives the same physical size on
 // APrinter.

@@ -10,6 +10,7 @@
 
 #include "controls/FocusFrame.h"
 #include "controls/Memo.h"
+#include "controls/ModalDialog.h"
 #include "controls/WindowKeys.h"
 #include "foundation/StringHelpers.h"
 
@@ -76,9 +77,10 @@ bool TkqStrEditorDialog::Execute(QWidget* AParent, const QString& ATitle, const 
                                  const QString& ACancel, QString& AText, const QFont& AFont,
                                  bool APassword) {
   if (APassword) return false;
-  TkqStrEditorDialog dialog(AParent, -1, -1, ATitle, AOK, ACancel, AText, AFont);
-  if (dialog.exec() != QDialog::Accepted) return false;
-  AText = dialog.Text();
+  TkqModalDialog dialog(
+      new TkqStrEditorDialog(AParent, -1, -1, ATitle, AOK, ACancel, AText, AFont));
+  if (!dialog.Accepted()) return false;
+  AText = dialog->Text();
   return true;
 }
 

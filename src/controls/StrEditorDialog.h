@@ -21,7 +21,8 @@ class TkqStrEditorDialog : public QDialog {
   QString Text() const;
 
   // Edits AText in a dialog; True (AText the edited text) on OK. A password is never shown:
-  // with APassword nothing opens and the answer is False.
+  // with APassword nothing opens and the answer is False. A parent that goes while the dialog is
+  // open takes it along, as Cancel.
   static bool Execute(QWidget* AParent, const QString& ATitle, const QString& AOK,
                       const QString& ACancel, QString& AText, const QFont& AFont, bool APassword);
 

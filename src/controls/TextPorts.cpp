@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTextEdit>
 
 namespace {
@@ -13,49 +14,58 @@ namespace {
 template <class TEdit>
 class TTextEditPort : public TkqTextPort {
  public:
-  explicit TTextEditPort(TEdit& AEdit) : FEdit(AEdit) {}
+  explicit TTextEditPort(TEdit& AEdit) : FEdit(&AEdit) {}
 
-  QString Text() const override { return FEdit.toPlainText(); }
-  int SelStart() const override { return FEdit.textCursor().selectionStart(); }
+  QString Text() const override { return FEdit ? FEdit->toPlainText() : QString(); }
+  int SelStart() const override { return FEdit ? FEdit->textCursor().selectionStart() : 0; }
   int SelLength() const override {
-    const QTextCursor cursor = FEdit.textCursor();
+    if (!FEdit) return 0;
+    const QTextCursor cursor = FEdit->textCursor();
     return cursor.selectionEnd() - cursor.selectionStart();
   }
   void SetSelection(int AStart, int ALength) override {
-    QTextCursor cursor = FEdit.textCursor();
+    if (!FEdit) return;
+    QTextCursor cursor = FEdit->textCursor();
     cursor.setPosition(AStart);
     cursor.setPosition(AStart + ALength, QTextCursor::KeepAnchor);
-    FEdit.setTextCursor(cursor);
+    FEdit->setTextCursor(cursor);
   }
   void ReplaceSelection(const QString& AText) override {
-    QTextCursor cursor = FEdit.textCursor();
+    if (!FEdit) return;
+    QTextCursor cursor = FEdit->textCursor();
     cursor.insertText(AText);
-    FEdit.setTextCursor(cursor);
+    FEdit->setTextCursor(cursor);
   }
+  bool Alive() const override { return !FEdit.isNull(); }
 
  private:
-  TEdit& FEdit;
+  QPointer<TEdit> FEdit;
 };
 
 class TLineEditPort : public TkqTextPort {
  public:
-  explicit TLineEditPort(QLineEdit& AEdit) : FEdit(AEdit) {}
+  explicit TLineEditPort(QLineEdit& AEdit) : FEdit(&AEdit) {}
 
-  QString Text() const override { return FEdit.text(); }
+  QString Text() const override { return FEdit ? FEdit->text() : QString(); }
   int SelStart() const override {
-    return FEdit.hasSelectedText() ? FEdit.selectionStart() : FEdit.cursorPosition();
+    if (!FEdit) return 0;
+    return FEdit->hasSelectedText() ? FEdit->selectionStart() : FEdit->cursorPosition();
   }
-  int SelLength() const override { return FEdit.selectionLength(); }
+  int SelLength() const override { return FEdit ? FEdit->selectionLength() : 0; }
   void SetSelection(int AStart, int ALength) override {
+    if (!FEdit) return;
     if (ALength > 0)
-      FEdit.setSelection(AStart, ALength);
+      FEdit->setSelection(AStart, ALength);
     else
-      FEdit.setCursorPosition(AStart);
+      FEdit->setCursorPosition(AStart);
   }
-  void ReplaceSelection(const QString& AText) override { FEdit.insert(AText); }
+  void ReplaceSelection(const QString& AText) override {
+    if (FEdit) FEdit->insert(AText);
+  }
+  bool Alive() const override { return !FEdit.isNull(); }
 
  private:
-  QLineEdit& FEdit;
+  QPointer<QLineEdit> FEdit;
 };
 
 }  // namespace

@@ -1,7 +1,8 @@
 #pragma once
 
-// Text ports over the edit widgets, for find and replace. Main thread only; a port refers to
-// its widget and must not outlive it.
+// Text ports over the edit widgets, for find and replace. Main thread only; a port watches its
+// widget, which may go while a search asks a question: a port without it shows no text and
+// changes nothing.
 
 #include <memory>
 

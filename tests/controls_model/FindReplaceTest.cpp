@@ -31,12 +31,14 @@ class StringPort : public TkqTextPort {
     selLength = 0;
     ++edits;
   }
+  bool Alive() const override { return alive; }
   QString Selected() const { return text.mid(selStart, selLength); }
 
   QString text;
   int selStart = 0;
   int selLength = 0;
   int edits = 0;
+  bool alive = true;
 };
 
 class FindReplace : public testing::Test {
@@ -148,6 +150,31 @@ TEST_F(FindReplace, ReplaceAskingEachTime) {
   EditReplace(once, Request("a", frDown, "bb"), nullptr);
   EXPECT_EQ(once.text, "bb a");
   EXPECT_EQ(once.selStart, 2);
+}
+
+// The control behind the port may go while a question is open (its own event loop lets the
+// editor close): the search ends there, finding and changing nothing.
+TEST_F(FindReplace, AControlGoneWhileAQuestionIsOpenEndsTheSearch) {
+  StringPort port("xxab");
+  port.SetSelection(4, 0);
+  bool foundBefore = false;
+  const auto goneThenYes = [&port](const TkqFindRequest&) {
+    port.alive = false;
+    return true;
+  };
+  EXPECT_FALSE(EditFindNext(port, Request("ab", frDown), foundBefore, goneThenYes));
+  EXPECT_EQ(port.selStart, 4);
+  for (const int answer : {mrYes, mrAll}) {
+    StringPort replaced("a a");
+    EditReplace(replaced, Request("a", frDown | frReplaceAll, "b"),
+                [&replaced, answer](const TkqFindRequest&) {
+                  replaced.alive = false;
+                  return answer;
+                });
+    EXPECT_EQ(replaced.text, "a a") << answer;
+    EXPECT_EQ(replaced.edits, 0) << answer;
+    EXPECT_TRUE(presenter.messages.isEmpty()) << answer;  // no count reported
+  }
 }
 
 // The caret after the last match: Replace All still covers the whole text and always says how

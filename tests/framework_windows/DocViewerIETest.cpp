@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QPointer>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QWidget>
 
 #include "WindowsTestEnv.h"
+#include "framework/GenericShared.h"
 #include "framework/windows/DocViewerIE.h"
 #include "testutil/HttpTestServer.h"
 #include "testutil/SilentListener.h"
@@ -130,6 +133,21 @@ TEST_F(DocViewerIETest, MissingPagesAndDeadServersEndTheWait) {
   ASSERT_EQ(host_.ActiveViewer(), &viewer);
   EXPECT_FALSE(viewer.Bonus_WaitUntilReady(300));
   EXPECT_FALSE(viewer.Busy());
+}
+
+// A viewer closed while it waits (its window's own handling of events frees it meanwhile): the
+// wait ends, answering not ready, and touches nothing of the freed viewer.
+TEST_F(DocViewerIETest, AViewerClosedWhileItWaitsEndsTheWait) {
+  TSilentListener silent;
+  host_.ViewDocument(pdaHttp, QStringLiteral("http://127.0.0.1:%1/").arg(silent.Port()));
+  const QPointer<TkqdvViewerIE> viewer = static_cast<TkqdvViewerIE*>(host_.ActiveViewer());
+  QTimer::singleShot(50, [this] {
+    host_.CloseActiveViewer(true);
+    ProcessMessages();
+  });
+  EXPECT_FALSE(viewer->Bonus_WaitUntilReady(5000));
+  EXPECT_TRUE(viewer.isNull());
+  EXPECT_FALSE(host_.ActiveViewer());
 }
 
 }  // namespace

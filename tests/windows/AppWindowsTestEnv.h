@@ -11,10 +11,13 @@
 #include <QCoreApplication>
 #include <QList>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <functional>
 
 #include "app/ModuleShared.h"
 #include "app/ProjectsList.h"
@@ -32,12 +35,13 @@
 #include "plugins/common/InternalPlugins.h"
 
 // Pickers that answer from a queue (an empty answer is a cancel) and remember what they were
-// asked.
+// asked; OnAsked runs while a picker is open, before it answers.
 class TestFilePickers : public TkqFilePickers {
  public:
   QStringList Answers;
   QStringList Asked;          // "dir:<caption>", "open:<filter>" or "save:<filter>"
   QStringList DirsStartedIn;  // where each folder picker started
+  std::function<void()> OnAsked;
 
   QString SelectDirectory(QWidget*, const QString& ACaption, bool,
                           const QString& AInitialDir) override {
@@ -54,31 +58,39 @@ class TestFilePickers : public TkqFilePickers {
  private:
   QString Answer(const QString& AQuestion) {
     Asked << AQuestion;
+    if (OnAsked) OnAsked();
     return Answers.isEmpty() ? QString() : Answers.takeFirst();
   }
 };
 
 // Message dialogs answered with the given results in turn (then the default button), their
-// texts kept.
+// texts kept; OnAsked runs while a message is open, before it is answered.
 class TestMessagePresenter : public TkqlgMessagePresenter {
  public:
   QList<int> Answers;
   QStringList Messages;
+  std::function<void()> OnAsked;
 
   int ShowMessageForm(const TkqlgMessageForm& AForm) override {
     Messages << AForm.Msg;
+    if (OnAsked) OnAsked();
     return Answers.isEmpty() ? AForm.DefaultResult() : Answers.takeFirst();
   }
 };
 
-// Answers each string editor dialog that opens while it lives: the text replaced by Text, then
-// OK, or Cancel when Ok is false. Titles keeps the dialogs' titles, Buttons their OK and Cancel
-// captions, Texts the texts they opened with.
+// Answers each string editor dialog that opens while it lives: OnOpen runs first, then the text
+// is replaced by Text and OK pressed, or Cancel when Ok is false (a dialog gone meanwhile is not
+// answered). Titles keeps the dialogs' titles, Buttons their OK and Cancel captions, Texts the
+// texts they opened with.
 class StrEditorAnswerer {
  public:
   StrEditorAnswerer(const QString& AText, bool AOk) {
     QObject::connect(&FTimer, &QTimer::timeout, [this, AText, AOk] {
-      auto* dialog = dynamic_cast<TkqStrEditorDialog*>(QApplication::activeModalWidget());
+      const QPointer<TkqStrEditorDialog> dialog =
+          dynamic_cast<TkqStrEditorDialog*>(QApplication::activeModalWidget());
+      if (!dialog || FAnswering) return;
+      const QScopedValueRollback<bool> answering(FAnswering, true);
+      if (OnOpen) OnOpen();
       if (!dialog) return;
       Titles << dialog->windowTitle();
       Buttons << dialog->findChild<QPushButton*>(QStringLiteral("btnOK"))->text() + u'|' +
@@ -93,12 +105,14 @@ class StrEditorAnswerer {
     });
     FTimer.start(5);
   }
+  std::function<void()> OnOpen;
   QStringList Titles;
   QStringList Buttons;
   QStringList Texts;
 
  private:
   QTimer FTimer;
+  bool FAnswering = false;
 };
 
 // The program's path in this process's copy of the window tests' program folder: tests change

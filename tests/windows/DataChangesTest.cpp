@@ -149,6 +149,7 @@ void DataChangesTest::Act(TAct AAct) {
       ASSERT_TRUE(button);
       pickers_.Answers << QStringLiteral("/picked/folder/");
       QTest::mouseClick(button, Qt::LeftButton);
+      ProcessMessages();  // the picker opens from the event loop, after the click
       ASSERT_TRUE(pickers_.Asked.last().startsWith(u"dir:"));
       break;
     }

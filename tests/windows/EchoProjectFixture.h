@@ -42,8 +42,11 @@ class EchoProjectTest : private TEchoPluginInstalled, public FormFrontTest {
   TFrameCommonPlugin* Editor() const {
     return qobject_cast<TFrameCommonPlugin*>(Front().FrameProgramSetupPlugins()->PluginFrame());
   }
+  TFramePluginsSetupOptionGrid* GridEditor() const {
+    return qobject_cast<TFramePluginsSetupOptionGrid*>(Editor());
+  }
   TkqStringGridView* GridView() const {
-    auto* editor = qobject_cast<TFramePluginsSetupOptionGrid*>(Editor());
+    TFramePluginsSetupOptionGrid* editor = GridEditor();
     return editor ? editor->findChild<TkqStringGridView*>("sgValues") : nullptr;
   }
   QModelIndex Cell(int ACol, int AModelRow = 0) const {
@@ -55,6 +58,7 @@ class EchoProjectTest : private TEchoPluginInstalled, public FormFrontTest {
   // Clicks the tool bar button of an action, which leaves the focus where it is.
   void ClickToolButton(const char* ABar, const char* AAction) {
     auto* bar = Front().findChild<QToolBar*>(ABar);
+    ASSERT_TRUE(bar);
     QWidget* button = bar->widgetForAction(Action(AAction));
     ASSERT_TRUE(button);
     QTest::mouseClick(button, Qt::LeftButton);

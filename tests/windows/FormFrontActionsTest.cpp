@@ -64,10 +64,6 @@ class FormFrontActionsTest : public FormFrontTest {
     filter->setEditText(AFilter);
     QTest::keyClick(filter, Qt::Key_R, Qt::ControlModifier | Qt::AltModifier);
   }
-  // Types AText key by key where the focus is (a cell's editor opens on the first key).
-  static void Type(const QString& AText) {
-    for (const QChar c : AText) QTest::keyClicks(QApplication::focusWidget(), QString(c));
-  }
   // In the open menu AMenu, moves down to AItem and chooses it with Return.
   static void ChooseInOpenMenu(QMenu& AMenu, QAction* AItem) {
     MoveDownTo(AMenu, AItem->text());

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
 #include <QTabBar>
@@ -135,6 +136,11 @@ class FormFrontTest : public AppWindowsTest {
 
   QString BatchLog() const { return QString::fromUtf8(ReadBytes(module_.BatchLogFileName())); }
 
+  // Types AText key by key where the focus is (a cell's editor opens on the first key).
+  static void Type(const QString& AText) {
+    for (const QChar c : AText) QTest::keyClicks(QApplication::focusWidget(), QString(c));
+  }
+
   QTemporaryDir dir_;
 
   // In the open menu AMenu, moves down to the item captioned AItem.
@@ -149,8 +155,9 @@ class FormFrontTest : public AppWindowsTest {
 
   // Opens a menu of the menu bar with Alt+AMnemonic where the focus is, moves down to the item
   // captioned AItem and chooses it with Return; an item that opens a submenu is entered with Right
-  // and the submenu's first item chosen.
-  static void ChooseMenuItemByKeys(Qt::Key AMnemonic, const QString& AItem) {
+  // and the submenu's first item chosen. AWhileOpen runs just before the item is chosen.
+  static void ChooseMenuItemByKeys(Qt::Key AMnemonic, const QString& AItem,
+                                   const std::function<void()>& AWhileOpen = {}) {
     QTest::keyClick(QApplication::focusWidget(), AMnemonic, Qt::AltModifier);
     QCoreApplication::processEvents();
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
@@ -162,6 +169,34 @@ class FormFrontTest : public AppWindowsTest {
       ASSERT_EQ(QApplication::activePopupWidget(), submenu);
       menu = submenu;
     }
+    if (AWhileOpen) AWhileOpen();
     QTest::keyClick(menu, Qt::Key_Return);
+  }
+
+  // Opens the menu AMenu (its name) by clicking the menu bar and clicks the item captioned AItem;
+  // an item that opens a submenu is clicked and then the submenu's first item. AWhileOpen runs
+  // just before the item is clicked.
+  void ChooseMenuItemByMouse(const char* AMenu, const QString& AItem,
+                             const std::function<void()>& AWhileOpen = {}) {
+    QMenuBar& bar = *Front().menuBar();
+    auto* menu = Front().findChild<QMenu*>(AMenu);
+    ASSERT_TRUE(menu);
+    QTest::mouseClick(&bar, Qt::LeftButton, {}, bar.actionGeometry(menu->menuAction()).center());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::activePopupWidget(), menu);
+    QAction* item = nullptr;
+    for (QAction* action : menu->actions())
+      if (action->text() == AItem) item = action;
+    ASSERT_TRUE(item) << AItem.toStdString();
+    if (QMenu* submenu = item->menu()) {
+      QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+      ASSERT_TRUE(
+          QTest::qWaitFor([submenu] { return QApplication::activePopupWidget() == submenu; }));
+      ASSERT_FALSE(submenu->actions().isEmpty());
+      menu = submenu;
+      item = submenu->actions().first();
+    }
+    if (AWhileOpen) AWhileOpen();
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
   }
 };

@@ -3,6 +3,7 @@
 
 #include "app/editors/FramePluginsSetupOptionFile.h"
 
+#include <QPointer>
 #include <QScopeGuard>
 #include <QTextCursor>
 #include <QVBoxLayout>
@@ -136,10 +137,12 @@ QString TFramePluginsSetupOptionFile::FileFilter() const {
   return filter;
 }
 
+// The pickers' own event loops may take the editor along (closed meanwhile).
 void TFramePluginsSetupOptionFile::DoImport() {
+  const QPointer<TFramePluginsSetupOptionFile> self(this);
   const QString path =
       FilePickers().OpenFile(this, FileFilter(), QStringLiteral("txt"), kqAppDirReuseFile);
-  if (path.isEmpty()) return;
+  if (!self || path.isEmpty()) return;
   TkqFileText file;
   if (!FileLoadFileText(path, file)) {
     ShowImportFailed(path);
@@ -151,16 +154,18 @@ void TFramePluginsSetupOptionFile::DoImport() {
 }
 
 void TFramePluginsSetupOptionFile::DoExport() {
+  const QPointer<TFramePluginsSetupOptionFile> self(this);
   const QString path =
       FilePickers().SaveFile(this, FileFilter(), QStringLiteral("txt"), kqAppDirReuseFile);
-  if (path.isEmpty()) return;
+  if (!self || path.isEmpty()) return;
   if (!FileSaveStrW(path, FileText().Text())) ShowExportFailed(path);
 }
 
 bool TFramePluginsSetupOptionFile::ServiceRequest_InsertFilePath() {
   if (!TFrameCommonPlugin::ServiceRequest_InsertFilePath()) return false;
+  const QPointer<TkqRichEdit> text(FmemFile);
   const QString path = PickInsertFilePath();
-  if (path.isEmpty()) return false;
-  InsertTextAtCaret(*FmemFile, path);
+  if (!text || path.isEmpty()) return false;
+  InsertTextAtCaret(*text, path);
   return true;
 }

@@ -4,6 +4,7 @@
 #include "app/editors/FramePluginsSetupOptionGrid.h"
 
 #include <QFileInfo>
+#include <QPointer>
 #include <QPrinter>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include "batch/PluginStoredLibInfo.h"
 #include "controls/ControlRoutines.h"
 #include "controls/Printing.h"
+#include "controls/StringGridTableModel.h"
 #include "controls/StringGridView.h"
 #include "framework/windows/FilePickers.h"
 #include "localization/MessageDialogs.h"
@@ -122,8 +124,14 @@ void TFramePluginsSetupOptionGrid::DoInitData(TMemoryStream& AStream, const QStr
   FHasPasswordColumn = data.HasPasswordColumn();
   for (int c = 0; c < Grid().ColCount(); ++c) {
     TkqCollectionGridColumn& column = Grid().Column(c);
+    // The picker runs from the event loop, not inside the click: its own loop may end the edit
+    // whose button was clicked.
     if (column.UserFlags & (gcfPickFolder | gcfPickFile))
-      column.OnButtonClick = [this](TObject*) { OwnButtonGridSelectDirFileClick(); };
+      column.OnButtonClick = [this](TObject*) {
+        QMetaObject::invokeMethod(this,
+                                  &TFramePluginsSetupOptionGrid::OwnButtonGridSelectDirFileClick,
+                                  Qt::QueuedConnection);
+      };
   }
   FsgValues->ResizeCols();
 }
@@ -186,9 +194,10 @@ void TFramePluginsSetupOptionGrid::ExeHandleEditPropGridErrorMsg(int32_t AFieldI
 }
 
 void TFramePluginsSetupOptionGrid::DoImport() {
+  const QPointer<TFramePluginsSetupOptionGrid> self(this);
   const QString path =
       FilePickers().OpenFile(this, kImportFilter, QStringLiteral("xml"), kqAppDirReuseGrid);
-  if (path.isEmpty()) return;
+  if (!self || path.isEmpty()) return;
   // A file load leaves the grid unchanged; what the user imports is a change.
   if (WithFileFormat(Grid(), path, false, [&] { return Grid().LoadFromFile(path); }))
     Grid().SetGridChanged(true);
@@ -196,9 +205,10 @@ void TFramePluginsSetupOptionGrid::DoImport() {
 }
 
 void TFramePluginsSetupOptionGrid::DoExport() {
+  const QPointer<TFramePluginsSetupOptionGrid> self(this);
   const QString path =
       FilePickers().SaveFile(this, kExportFilter, QStringLiteral("xml"), kqAppDirReuseGrid);
-  if (path.isEmpty()) return;
+  if (!self || path.isEmpty()) return;
   if (!WithFileFormat(Grid(), path, true, [&] { return Grid().SaveToFile(path, false); }))
     ShowExportFailed(path);
 }
@@ -262,13 +272,35 @@ bool TFramePluginsSetupOptionGrid::HasCurrentDataCell() const {
   return grid.Col() >= 0 && grid.Row() >= grid.FixedRows();
 }
 
+QPersistentModelIndex TFramePluginsSetupOptionGrid::CurrentDataCell() const {
+  if (!HasCurrentDataCell()) return {};
+  const TkqStringGridTableModel& model = FsgValues->TableModel();
+  return model.index(model.ModelRow(Grid().Row()), Grid().Col());
+}
+
+QString TFramePluginsSetupOptionGrid::CellText(const QPersistentModelIndex& ACell) const {
+  return ACell.isValid()
+             ? Grid().Cells(ACell.column(), FsgValues->TableModel().GridRow(ACell.row()))
+             : QString();
+}
+
+bool TFramePluginsSetupOptionGrid::SetCellText(const QPersistentModelIndex& ACell,
+                                               const QString& AText) {
+  if (!ACell.isValid()) return false;
+  // Written as typing writes, so the grid is marked changed.
+  Grid().SetCellValueExAtIndices(ACell.column(), FsgValues->TableModel().GridRow(ACell.row()),
+                                 AText);
+  return true;
+}
+
+// The picker's own event loop may take the frame or the cell's row along: the cell is held by
+// its index, the frame by a guard.
 bool TFramePluginsSetupOptionGrid::ServiceRequest_InsertFilePath() {
   if (!TFrameCommonPlugin::ServiceRequest_InsertFilePath() || !HasCurrentDataCell()) return false;
-  TkqStringGrid& grid = Grid();
+  const QPointer<TFramePluginsSetupOptionGrid> self(this);
+  const QPersistentModelIndex cell = CurrentDataCell();
   const QString path = PickInsertFilePath();
-  if (path.isEmpty()) return false;
-  grid.SetCellValueExAtIndices(grid.Col(), grid.Row(), grid.Cells(grid.Col(), grid.Row()) + path);
-  return true;
+  return self && !path.isEmpty() && SetCellText(cell, CellText(cell) + path);
 }
 
 bool TFramePluginsSetupOptionGrid::Can_ServiceRequest_OpenTextEditor() const {
@@ -278,12 +310,11 @@ bool TFramePluginsSetupOptionGrid::Can_ServiceRequest_OpenTextEditor() const {
 
 bool TFramePluginsSetupOptionGrid::ServiceRequest_OpenTextEditor() {
   if (!Can_ServiceRequest_OpenTextEditor()) return false;
-  TkqStringGrid& grid = Grid();
-  const int col = grid.Col(), row = grid.Row();
-  QString text = grid.Cells(col, row);
-  if (!EditInStrEditorDialog(FrontMainText::SimpleTextCaptionEditCell, text)) return false;
-  grid.SetCellValueExAtIndices(col, row, text);
-  return true;
+  const QPointer<TFramePluginsSetupOptionGrid> self(this);
+  const QPersistentModelIndex cell = CurrentDataCell();
+  QString text = CellText(cell);
+  return EditInStrEditorDialog(FrontMainText::SimpleTextCaptionEditCell, text) && self &&
+         SetCellText(cell, text);
 }
 
 bool TFramePluginsSetupOptionGrid::Frame_Print() {
@@ -292,12 +323,13 @@ bool TFramePluginsSetupOptionGrid::Frame_Print() {
 
 void TFramePluginsSetupOptionGrid::OwnButtonGridSelectDirFileClick() {
   if (!HasCurrentDataCell()) return;
-  TkqStringGrid& grid = Grid();
-  const quint32 flags = grid.Column(grid.Col()).UserFlags;
+  const quint32 flags = Grid().Column(Grid().Col()).UserFlags;
   if (flags & gcfPickFolder) {
+    const QPointer<TFramePluginsSetupOptionGrid> self(this);
+    const QPersistentModelIndex cell = CurrentDataCell();
     const QString folder =
         FilePickers().SelectDirectory(this, QString(), (flags & gcfPickFile) != 0, QString());
-    if (!folder.isEmpty()) grid.SetCellValueExAtIndices(grid.Col(), grid.Row(), folder);
+    if (self && !folder.isEmpty()) SetCellText(cell, folder);
   } else if (flags & gcfPickFile) {
     ServiceRequest_InsertFilePath();
   }

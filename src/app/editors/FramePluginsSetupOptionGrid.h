@@ -5,6 +5,7 @@
 // button in the cells that ask for one, and the plug-in's row verification. Main thread only;
 // the frame owns its grid view.
 
+#include <QPersistentModelIndex>
 #include <QStringList>
 #include <functional>
 
@@ -75,6 +76,12 @@ class TFramePluginsSetupOptionGrid : public TFrameCommonPlugin {
   void RowsEdited();
   // The grid's current cell is a data cell.
   bool HasCurrentDataCell() const;
+  // The current data cell, held across a dialog: it follows its row, and is invalid once the
+  // row has gone (or the grid's rows were rebuilt) meanwhile.
+  QPersistentModelIndex CurrentDataCell() const;
+  // The text of a cell held so, and a new one for it; False (nothing set) when it has gone.
+  QString CellText(const QPersistentModelIndex& ACell) const;
+  bool SetCellText(const QPersistentModelIndex& ACell, const QString& AText);
   // The plug-in's report about the row being verified.
   static void ExeHandleEditPropGridErrorMsg(int32_t AFieldInRowIndex, const char16_t* AErrorMsg,
                                             const char16_t* AAdviceMsg);

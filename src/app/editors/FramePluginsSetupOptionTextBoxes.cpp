@@ -4,9 +4,12 @@
 
 #include "app/editors/FramePluginsSetupOptionTextBoxes.h"
 
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -74,6 +77,7 @@ void TFramePluginsSetupOptionTextBoxes::DoInitData(TMemoryStream& AStream, const
       emit Changed();
     });
     connect(edit, &QLineEdit::editingFinished, this, [this] { ShowVerification(); });
+    edit->installEventFilter(this);
     rowLayout->addWidget(label);
     rowLayout->addWidget(edit, 1);
     QLabel* verify = NewVerifyLabel(FpnlMain);
@@ -97,8 +101,17 @@ void TFramePluginsSetupOptionTextBoxes::LoadPerstStreamData_Memory(TMemoryStream
   }
 }
 
+bool TFramePluginsSetupOptionTextBoxes::eventFilter(QObject* AWatched, QEvent* AEvent) {
+  if (AEvent->type() == QEvent::FocusOut)
+    FBoxBeforeMenu = static_cast<QFocusEvent*>(AEvent)->reason() == Qt::MenuBarFocusReason
+                         ? qobject_cast<QLineEdit*>(AWatched)
+                         : nullptr;
+  return TFrameCommonPlugin::eventFilter(AWatched, AEvent);
+}
+
 QLineEdit* TFramePluginsSetupOptionTextBoxes::FocusedBox() const {
   QWidget* focused = window()->focusWidget();
+  if (qobject_cast<QMenuBar*>(focused) || qobject_cast<QMenu*>(focused)) focused = FBoxBeforeMenu;
   for (QLineEdit* edit : FEditBoxArray)
     if (edit == focused) return edit;
   return nullptr;
@@ -112,20 +125,22 @@ bool TFramePluginsSetupOptionTextBoxes::Can_ServiceRequest_OpenTextEditor() cons
   return TFrameCommonPlugin::Can_ServiceRequest_OpenTextEditor() && FocusedBox();
 }
 
+// The dialog's own event loop may take the box along (the editor closed meanwhile).
 bool TFramePluginsSetupOptionTextBoxes::ServiceRequest_InsertFilePath() {
   if (!Can_ServiceRequest_InsertFilePath()) return false;
-  QLineEdit* box = FocusedBox();
+  const QPointer<QLineEdit> box = FocusedBox();
   const QString path = PickInsertFilePath();
-  if (path.isEmpty()) return false;
+  if (!box || path.isEmpty()) return false;
   box->setText(path);
   return true;
 }
 
 bool TFramePluginsSetupOptionTextBoxes::ServiceRequest_OpenTextEditor() {
   if (!Can_ServiceRequest_OpenTextEditor()) return false;
-  QLineEdit* box = FocusedBox();
+  const QPointer<QLineEdit> box = FocusedBox();
   QString text = box->text();
-  if (!EditInStrEditorDialog(FrontMainText::SimpleTextCaptionEditTextBox, text)) return false;
+  if (!EditInStrEditorDialog(FrontMainText::SimpleTextCaptionEditTextBox, text) || !box)
+    return false;
   box->setText(text);
   return true;
 }

@@ -4,6 +4,7 @@
 // declared text box, bound to a TPropTextBoxes. Main thread only; the frame owns its controls.
 
 #include <QList>
+#include <QPointer>
 
 #include "app/PropTextBoxes.h"
 #include "app/frames/FrameCommonPlugin.h"
@@ -12,7 +13,8 @@ class QLabel;
 class QLineEdit;
 
 // Each row: the caption and ":", a 6-pixel gap and the box "ppn" + identifier; 9 pixels between
-// rows. The services (insert file path, text editor) work on the focused box. The plug-in
+// rows. The services (insert file path, text editor) work on the focused box, also while the
+// menus are used from the keyboard (the menu bar then holds the focus). The plug-in
 // verifies the boxes when the editor opens and when the user leaves a box he changed; what it
 // reports on a box is shown below that box until the box passes.
 class TFramePluginsSetupOptionTextBoxes : public TFrameCommonPlugin {
@@ -41,6 +43,10 @@ class TFramePluginsSetupOptionTextBoxes : public TFrameCommonPlugin {
 
   const TPropTextBoxes& TextBoxes() const { return FTextBoxes; }
 
+ protected:
+  // Notes the box the menu bar takes the focus from.
+  bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
+
  private:
   QLineEdit* FocusedBox() const;
   // Has the plug-in verify the boxes and shows each report below its box.
@@ -48,6 +54,7 @@ class TFramePluginsSetupOptionTextBoxes : public TFrameCommonPlugin {
 
   TPropTextBoxes FTextBoxes;
   QList<QLineEdit*> FEditBoxArray;
-  QList<QLabel*> FVerifyLabels;  // below each box: what the plug-in reported on it
+  QList<QLabel*> FVerifyLabels;        // below each box: what the plug-in reported on it
+  QPointer<QLineEdit> FBoxBeforeMenu;  // the box that had the focus when the menu bar took it
   QWidget* FpnlMain;
 };

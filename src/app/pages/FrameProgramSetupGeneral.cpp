@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSlider>
 #include <QVBoxLayout>
@@ -160,13 +161,15 @@ void TFrameProgramSetupGeneral::UpdateWorkDirControls() {
 
 void TFrameProgramSetupGeneral::btnSelectDirClick() {
   const bool input = sender() == findChild<QPushButton*>(QStringLiteral("btnInputDir"));
-  QLineEdit* field = input ? FedtInputDir : FedtWorkDir;
+  const QPointer<QLineEdit> field = input ? FedtInputDir : FedtWorkDir;
   const QString caption = FrontMainMessageText(
       *FModule.LanguageComposite().Core(),
       input ? FrontMainText::DialogSelectInputDir : FrontMainText::DialogSelectWorkDir);
   const QString folder = FilePickers().SelectDirectory(this, caption, false,
                                                        ExistingFolderOf(field->text().trimmed()));
-  if (folder.isEmpty() || !FModule.BatchControl().CheckPickedFolder(input, folder)) return;
+  // The picker and the check's questions run their own event loops: the edit may go meanwhile.
+  if (folder.isEmpty() || !field) return;
+  if (!FModule.BatchControl().CheckPickedFolder(input, folder) || !field) return;
   field->setText(PathAddDelim(folder));
 }
 

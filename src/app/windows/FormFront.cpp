@@ -14,9 +14,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPageSetupDialog>
 #include <QPlainTextEdit>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QScrollArea>
@@ -106,6 +104,7 @@ TFormFront::~TFormFront() {
   Module().OnProjectLoaded = nullptr;
   Module().SetFrontProjectCommands(nullptr);
   Module().Project().OnAskProjectPath = nullptr;
+  Module().Project().OnBeforeSave = nullptr;
   qApp->removeEventFilter(this);
 }
 
@@ -530,6 +529,8 @@ void TFormFront::FormCreate() {
   qApp->installEventFilter(this);
   FpgMain->setCurrentWidget(FtsMainProjectInfo);
   Module().Project().OnAskProjectPath = [this] { return AskProjectSavePath(); };
+  // A save takes the open editor's data as it is then, after any question or picker before it.
+  Module().Project().OnBeforeSave = [this] { FFrameProgramSetupPlugins->StoreEditorData(); };
   Module().OnProjectLoaded = [this] { ShowProject(); };
   Module().SetFrontProjectCommands(this);
   FillLinguaMenu();
@@ -605,7 +606,6 @@ void TFormFront::MI_File_ReopenClick(int AIndex) {
 }
 
 void TFormFront::ALI_File_SaveProjectExecute() {
-  FFrameProgramSetupPlugins->StoreEditorData();
   Module().Project().SaveProjectAction();
   UpdateReopenProjects(true);
   OwnCaptionUpdate();
@@ -614,7 +614,6 @@ void TFormFront::ALI_File_SaveProjectExecute() {
 void TFormFront::ALI_File_SaveProjectAsExecute() {
   const QString chosen = PickProjectFile(true);
   if (chosen.isEmpty()) return;
-  FFrameProgramSetupPlugins->StoreEditorData();
   Module().Project().SaveProjectAsAction(chosen);
   UpdateReopenProjects(true);
   OwnCaptionUpdate();
@@ -636,14 +635,15 @@ QString TFormFront::PickProjectFile(bool ASave) {
 // ---- Printing -------------------------------------------------------------------------------
 
 void TFormFront::ALI_File_PrinterSetupExecute() {
-  QPageSetupDialog dialog(&DefaultPrinter(), this);
-  dialog.exec();
+  PrintDialogs().PageSetup(this, DefaultPrinter());
 }
 
+// The dialog's own event loop may end the control (a cell's edit closes as the dialog takes the
+// focus): it is looked at again afterwards. Without it, and for a cell's editor, the page prints.
 void TFormFront::ALI_File_PrintExecute() {
-  QWidget* control = FLogicActiveControlRef;
-  QPrintDialog dialog(&DefaultPrinter(), this);
-  if (dialog.exec() != QDialog::Accepted) return;
+  const QPointer<QWidget> active = FLogicActiveControlRef;
+  if (!PrintDialogs().Print(this, DefaultPrinter())) return;
+  QWidget* control = active && !IsGridCellEditor(active) ? active.data() : nullptr;
   if (auto* text = qobject_cast<QTextEdit*>(control))
     text->print(&DefaultPrinter());
   else if (auto* plain = qobject_cast<QPlainTextEdit*>(control))
@@ -743,14 +743,14 @@ void TFormFront::OpenWebPage(const QString& APath) {
 // ---- Edit -----------------------------------------------------------------------------------
 
 void TFormFront::EditAction(void (*AOperation)(QWidget*)) {
-  QWidget* control = FLogicActiveControlRef;
+  const QPointer<QWidget> control = FLogicActiveControlRef;
   if (!control || !EditStateOf(control).IsEdit) return;
   AOperation(control);
-  if (!isActiveWindow()) control->setFocus();
+  if (control && !isActiveWindow()) control->setFocus();
 }
 
 void TFormFront::ALI_View_Document_WordWrapExecute() {
-  QWidget* control = FLogicActiveControlRef;
+  const QPointer<QWidget> control = FLogicActiveControlRef;
   if (auto* plain = qobject_cast<QPlainTextEdit*>(control)) {
     const bool wrap = plain->lineWrapMode() == QPlainTextEdit::NoWrap;
     plain->setLineWrapMode(wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSlider>
 #include <QTabWidget>
@@ -289,10 +290,11 @@ void TFormOptions::OnEnterExit(QWidget* AControl) {
 }
 
 void TFormOptions::btnDefaultProjectGPClick(QLineEdit* AEdit) {
+  const QPointer<QLineEdit> edit(AEdit);
   const QString chosen =
       FilePickers().OpenFile(this, QStringLiteral("Tarvex project files (*.tvx)|*.tvx"),
                              QStringLiteral("tvx"), kqAppPath + QStringLiteral("projects/"));
-  if (!chosen.isEmpty()) AEdit->setText(chosen);
+  if (edit && !chosen.isEmpty()) edit->setText(chosen);
 }
 
 void TFormOptions::btnOKClick() {

@@ -115,7 +115,7 @@ bool EditFindNext(TkqTextPort& APort, const TkqFindRequest& ARequest, bool& AFou
   int caret = APort.SelStart();
   if (AFoundBefore) caret += Down(ARequest) ? 1 : -1;
   if (SelectMatchFrom(APort, ARequest, text, caret, AFoundBefore)) return true;
-  if (!AAskContinue || !AAskContinue(ARequest)) return false;
+  if (!AAskContinue || !AAskContinue(ARequest) || !APort.Alive()) return false;
   // The search from the other end covers the whole text: nothing to ask after it.
   caret = Down(ARequest) ? 0 : std::max(int(text.size()) - 1, 0);
   APort.SetSelection(caret, 0);
@@ -133,7 +133,7 @@ void EditReplace(TkqTextPort& APort, const TkqFindRequest& ARequest, const TkqRe
   do {
     if (!EditFindNext(APort, ARequest, foundBefore, all ? nullptr : AAskContinue)) break;
     const int answer = AAsk ? AAsk(ARequest) : mrYes;
-    if (answer == mrCancel) return;
+    if (answer == mrCancel || !APort.Alive()) return;
     if (answer == mrAll) {
       report = true;
       count += ReplaceAllAtOnce(APort, ARequest);

@@ -49,7 +49,8 @@ int EditFindPosition(const TkqFindRequest& ARequest, const QString& AText, int A
 
 // Selects the next match from the caret. AFoundBefore is True while the selection is the match
 // found last, so the search steps past it. When nothing is found the selection stays and
-// AAskContinue (may be empty) decides whether to search once more from the other end.
+// AAskContinue (may be empty) decides whether to search once more from the other end. A port
+// whose control went while a question was open ends the search, finding nothing.
 bool EditFindNext(TkqTextPort& APort, const TkqFindRequest& ARequest, bool& AFoundBefore,
                   const TkqFindAskContinue& AAskContinue);
 
@@ -60,7 +61,7 @@ bool EditFindNext(TkqTextPort& APort, const TkqFindRequest& ARequest, bool& AFou
 // reported at the end. The answer All replaces every match of the whole text at once and
 // reports the count too; Cancel stops without a report; No keeps the match and goes on.
 // Upwards the search goes on before the inserted text, so a replacement holding the find text
-// is not found again.
+// is not found again. A control gone while a question was open stops it.
 void EditReplace(TkqTextPort& APort, const TkqFindRequest& ARequest, const TkqReplaceAsk& AAsk,
                  const TkqFindAskContinue& AAskContinue = nullptr);
 

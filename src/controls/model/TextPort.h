@@ -19,4 +19,7 @@ class TkqTextPort {
   virtual void SetSelection(int AStart, int ALength) = 0;
   // Replaces the selection as typing would (one undo step); the caret ends after the new text.
   virtual void ReplaceSelection(const QString& AText) = 0;
+  // Whether the control is still there: a search asks questions, and the control may go while
+  // one is open.
+  virtual bool Alive() const { return true; }
 };

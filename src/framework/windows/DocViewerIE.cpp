@@ -11,7 +11,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPainter>
-#include <QPrintDialog>
+#include <QPointer>
 #include <QPrinter>
 #include <QScrollBar>
 #include <QStringDecoder>
@@ -278,7 +278,9 @@ bool TkqdvViewerIE::Bonus_WaitUntilReady(int AWaitMaxMS) {
   timer.setSingleShot(true);
   connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
   if (AWaitMaxMS >= 0) timer.start(AWaitMaxMS);
+  const QPointer<TkqdvViewerIE> self(this);
   if (!ready()) loop.exec();
+  if (!self) return false;
   FWaitLoop = outerLoop;
   const bool stopped = FWaitNeedBreak;
   const bool result = !stopped && ready();
@@ -310,8 +312,9 @@ void TkqdvViewerIE::Clean() {
 
 void TkqdvViewerIE::Print() {
   if (!FWebBrowser) return;
-  QPrintDialog dialog(&DefaultPrinter(), FWebBrowser);
-  if (dialog.exec() == QDialog::Accepted) FWebBrowser->print(&DefaultPrinter());
+  const QPointer<TkqdvViewerIE> self(this);
+  if (PrintDialogs().Print(FWebBrowser, DefaultPrinter()) && self && FWebBrowser)
+    FWebBrowser->print(&DefaultPrinter());
 }
 
 void TkqdvViewerIE::Refresh() {

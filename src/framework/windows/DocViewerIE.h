@@ -71,6 +71,7 @@ class TkqdvViewerIE : public TkqdvViewer {
 
   // Waits, handling events, until the page is ready (True), the wait is stopped or AWaitMaxMS
   // passed (False; a load still running is stopped). A negative AWaitMaxMS waits without limit.
+  // The viewer may be closed and freed meanwhile: the wait then answers False.
   bool Bonus_WaitUntilReady(int AWaitMaxMS);
   void Bonus_IgnoreMultimedia() {}
   void Bonus_SetBrowserFocused();

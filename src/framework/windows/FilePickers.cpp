@@ -5,16 +5,23 @@
 #include <QFileDialog>
 #include <QStringList>
 
+#include "controls/ModalDialog.h"
+
 namespace {
+
+// The path the user chose in a picker, or empty.
+QString Chosen(TkqModalDialog<QFileDialog>& ADialog) {
+  return ADialog.Accepted() ? ADialog->selectedFiles().value(0) : QString();
+}
 
 class TkqFilePickersDialogs : public TkqFilePickers {
  public:
   QString SelectDirectory(QWidget* AParent, const QString& ACaption, bool AShowFiles,
                           const QString& AInitialDir) override {
-    QFileDialog dialog(AParent, ACaption, AInitialDir);
-    dialog.setFileMode(QFileDialog::Directory);
-    dialog.setOption(QFileDialog::ShowDirsOnly, !AShowFiles);
-    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+    TkqModalDialog dialog(new QFileDialog(AParent, ACaption, AInitialDir));
+    dialog->setFileMode(QFileDialog::Directory);
+    dialog->setOption(QFileDialog::ShowDirsOnly, !AShowFiles);
+    return Chosen(dialog);
   }
   QString OpenFile(QWidget* AParent, const QString& AFilter, const QString& ADefaultExt,
                    const QString& AInitialDir) override {
@@ -28,12 +35,13 @@ class TkqFilePickersDialogs : public TkqFilePickers {
  private:
   static QString Run(QWidget* AParent, QFileDialog::AcceptMode AMode, const QString& AFilter,
                      const QString& ADefaultExt, const QString& AInitialDir) {
-    QFileDialog dialog(AParent, QString(), AInitialDir, FilePickerFilterToQt(AFilter));
-    dialog.setAcceptMode(AMode);
-    dialog.setFileMode(AMode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
-                                                        : QFileDialog::AnyFile);
-    dialog.setDefaultSuffix(ADefaultExt);
-    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+    TkqModalDialog dialog(
+        new QFileDialog(AParent, QString(), AInitialDir, FilePickerFilterToQt(AFilter)));
+    dialog->setAcceptMode(AMode);
+    dialog->setFileMode(AMode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
+                                                         : QFileDialog::AnyFile);
+    dialog->setDefaultSuffix(ADefaultExt);
+    return Chosen(dialog);
   }
 };
 

@@ -8,7 +8,9 @@
 class QWidget;
 
 // A filter is written "Text (*.a;*.b)|*.a;*.b|Other (*.c)|*.c": pairs of a description and its
-// patterns. Every picker returns the chosen path, or an empty text when the user cancelled.
+// patterns. Every picker returns the chosen path, or an empty text when the user cancelled. A
+// picker runs its own event loop: whatever the caller holds may go meanwhile, the parent too,
+// which takes the picker along as cancelled.
 class TkqFilePickers {
  public:
   virtual ~TkqFilePickers() = default;

@@ -9,7 +9,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QPrintDialog>
+#include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
 #include <QSettings>
@@ -226,21 +226,23 @@ void TkqFormAbout::btnCollectDataClick() {
   const QString title = LanguageComposite().Core()->Get_TransResStr(
       kqlgTransIDShared, QStringLiteral("__MixedText__Module"), QStringLiteral("SelectOutputDir"),
       QStringLiteral("Select output directory"), true);
+  const QPointer<TkqFormAbout> self(this);
   const QString folder = FilePickers().SelectDirectory(this, title, false, QString());
-  if (folder.isEmpty()) return;
+  if (!self || folder.isEmpty()) return;
   CollectData(folder.endsWith(u'/') ? folder : folder + u'/');
 }
 
 void TkqFormAbout::btnSaveClick() {
   const QString filter = FileTypeName(kqlgFileTypeHTML) + QStringLiteral(" (*.html)|*.html");
+  const QPointer<TkqFormAbout> self(this);
   const QString file = FilePickers().SaveFile(this, filter, QStringLiteral(".html"), kqAppDirTemp);
-  if (!file.isEmpty() && !FsgData->Grid().SaveToFile(file, true)) ShowFileSaveFailed(file);
+  if (self && !file.isEmpty() && !FsgData->Grid().SaveToFile(file, true)) ShowFileSaveFailed(file);
 }
 
 void TkqFormAbout::btnPrintClick() {
-  QPrintDialog dialog(&DefaultPrinter(), this);
-  if (dialog.exec() != QDialog::Accepted) return;
-  FsgData->PrintGridInDoc(DefaultPrinter());
+  const QPointer<TkqFormAbout> self(this);
+  if (PrintDialogs().Print(this, DefaultPrinter()) && self)
+    FsgData->PrintGridInDoc(DefaultPrinter());
 }
 
 void TkqFormAbout::SaveMiscGUI(const QString& AIniFileNamePath) {

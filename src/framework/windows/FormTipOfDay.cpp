@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -135,12 +136,13 @@ void TkqFormTipOfDay::ShowCurrentTip() {
       const QString page = TkqTipsOfDay::TipPage(TkqTipsOfDay::ReplacePlaceholders(
           tip, {TkqDataModuleGenericStruct::GetRootURL_Slashed(), kForumsUrl, kqAppDirTips}));
       FHost.ViewDocument(pdaHttp, QStringLiteral("about:blank"));
-      auto* viewer = qobject_cast<TkqdvViewerIE*>(FHost.ActiveViewer());
+      const QPointer<TkqdvViewerIE> viewer = qobject_cast<TkqdvViewerIE*>(FHost.ActiveViewer());
       if (!viewer) throw EInvalidOperation(QStringLiteral("no browser view"));
       FWaitingOnBrowser = true;
       viewer->Bonus_WaitUntilReady(kWaitMaxMS);
       FWaitingOnBrowser = false;
-      if (FHost.ActiveViewer() != viewer) throw EInvalidOperation(QStringLiteral("view closed"));
+      if (!viewer || FHost.ActiveViewer() != viewer)
+        throw EInvalidOperation(QStringLiteral("view closed"));
       viewer->SetDocumentAsStr(page);
       ProcessMessages();
     } catch (const Exception&) {

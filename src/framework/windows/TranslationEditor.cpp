@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPointer>
 #include <QStyle>
 #include <QTimer>
 #include <QToolBar>
@@ -275,7 +276,9 @@ QString TkqTranslationEditor::Text(const TkqlgNativeText& AText) const {
 
 void TkqTranslationEditor::NewOpen(bool AOfferNewFolder) {
   const QAction* action = AOfferNewFolder ? FALI_File_New : FALI_File_Open;
+  const QPointer<TkqTranslationEditor> self(this);
   QString folder = FilePickers().SelectDirectory(this, action->text(), false, kqAppDirTrans);
+  if (!self) return;
   while (folder.endsWith(u'/') && folder.size() > 1) folder.chop(1);
   const QString lanID = folder.section(u'/', -1);
   if (lanID.isEmpty()) return;
