@@ -152,9 +152,11 @@ class TWorkFolderWriter {
       : FWorkDir(AWork.Path()), FRoot(AWork.Handle()), FUmask(ProcessUmask()) {}
 
   // The folder ARelFolder ("" or names ending with "/") below the work folder, made as needed.
-  // Raises EFCreateError.
+  // Raises EFCreateError. Made anew, its last folder takes a copy's permissions of AInputMode
+  // where that is given (its owner's all, as it must be written into); the others take a new
+  // folder's.
   // A folder below the last one used, as the walk goes down, is made from that one.
-  int Folder(const QString& ARelFolder) {
+  int Folder(const QString& ARelFolder, mode_t AInputMode = 0) {
     if (ARelFolder.isEmpty()) return FRoot;
     if (ARelFolder == FCachedRel) return FCached.Handle();
     const bool below = !FCachedRel.isEmpty() && ARelFolder.startsWith(FCachedRel);
@@ -162,9 +164,12 @@ class TWorkFolderWriter {
     TkqFileHandle current;
     int at = below ? FCached.Handle() : FRoot;
     QString made = FWorkDir + ARelFolder.first(from);
-    for (const QString& name : ARelFolder.sliced(from).split(kqPathDelim, Qt::SkipEmptyParts)) {
-      made += name + kqPathDelim;
-      current = OpenOrMakeFolder(at, QFile::encodeName(name), made);
+    const QStringList names = ARelFolder.sliced(from).split(kqPathDelim, Qt::SkipEmptyParts);
+    for (qsizetype i = 0; i < names.size(); ++i) {
+      made += names[i] + kqPathDelim;
+      const bool last = i == names.size() - 1;
+      const int mode = last && AInputMode ? CopyFileMode(AInputMode | S_IRWXU, FUmask) : 0777;
+      current = OpenOrMakeFolder(at, QFile::encodeName(names[i]), made, mode);
       at = current.Handle();
     }
     FCachedRel = ARelFolder;
@@ -240,14 +245,16 @@ class TWorkFolderWriter {
         ::openat(AAt, AName.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
   }
 
-  static TkqFileHandle OpenOrMakeFolder(int AAt, const QByteArray& AName, const QString& AShown) {
+  static TkqFileHandle OpenOrMakeFolder(int AAt, const QByteArray& AName, const QString& AShown,
+                                        int ANewMode) {
     TkqFileHandle folder = OpenFolder(AAt, AName);
     if (folder.Handle() >= 0) return folder;
     struct stat info {};
     const bool link =
         ::fstatat(AAt, AName.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(info.st_mode);
     if (link) ::unlinkat(AAt, AName.constData(), 0);
-    if (::mkdirat(AAt, AName.constData(), 0777) != 0 && errno != EEXIST) RaiseFolderError(AShown);
+    if (::mkdirat(AAt, AName.constData(), mode_t(ANewMode)) != 0 && errno != EEXIST)
+      RaiseFolderError(AShown);
     folder = OpenFolder(AAt, AName);
     if (folder.Handle() < 0) RaiseFolderError(AShown);
     return folder;
@@ -368,7 +375,13 @@ void TBatchEngine::CopyInputEntry(const TkqSealedWalkEntry& AEntry, TWorkFolderW
       !FiltersMayTakePath(AEntry.Path, FBatchPatternsSetupList, FSelectedActiveRootBatchPath))
     return;
   const QString relative = AEntry.Path.mid(FInputFolder->Path().size());
-  if (AEntry.IsFolder) return MakeWorkFolder(relative, AWriter);
+  if (AEntry.IsFolder) {
+    struct stat input {};
+    const bool known =
+        ::fstatat(AEntry.Folder, AEntry.Native.constData(), &input, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISDIR(input.st_mode);
+    return MakeWorkFolder(relative, known ? input.st_mode : 0, AWriter);
+  }
   try {
     mode_t mode = 0;
     const TkqFileHandle input = OpenRegularInput(AEntry, mode);
@@ -382,10 +395,12 @@ void TBatchEngine::CopyInputEntry(const TkqSealedWalkEntry& AEntry, TWorkFolderW
   }
 }
 
-// Makes the folder ARelFolder below the work folder; a failure goes to the program log.
-void TBatchEngine::MakeWorkFolder(const QString& ARelFolder, TWorkFolderWriter& AWriter) {
+// Makes the folder ARelFolder below the work folder, with a copy's permissions of AInputMode (0:
+// a new folder's); a failure goes to the program log.
+void TBatchEngine::MakeWorkFolder(const QString& ARelFolder, mode_t AInputMode,
+                                  TWorkFolderWriter& AWriter) {
   try {
-    AWriter.Folder(ARelFolder);
+    AWriter.Folder(ARelFolder, AInputMode);
   } catch (const Exception&) {
     if (kqLoggingProgram)
       kqLoggingProgram->Log(this, nullptr, QStringLiteral("EkqOperationNotPossibleUnknownReason"),

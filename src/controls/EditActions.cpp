@@ -10,6 +10,7 @@
 #include <QTextEdit>
 #include <QTreeWidget>
 
+#include "controls/EmptyPasteGuard.h"
 #include "controls/ListView.h"
 
 namespace {
@@ -75,8 +76,15 @@ void EditActionCopy(QWidget* AControl) {
 }
 
 void EditActionPaste(QWidget* AControl) {
-  Run(AControl, {[](QLineEdit& e) { e.paste(); }, [](QPlainTextEdit& e) { e.paste(); },
-                 [](QTextEdit& e) { e.paste(); }, nullptr});
+  // A text edit cannot paste from a clipboard that offers nothing (see TkqEmptyPasteGuard).
+  Run(AControl, {[](QLineEdit& e) { e.paste(); },
+                 [](QPlainTextEdit& e) {
+                   if (!TkqEmptyPasteGuard::ClipboardOffersNothing()) e.paste();
+                 },
+                 [](QTextEdit& e) {
+                   if (!TkqEmptyPasteGuard::ClipboardOffersNothing()) e.paste();
+                 },
+                 nullptr});
 }
 
 void EditActionDelete(QWidget* AControl) {

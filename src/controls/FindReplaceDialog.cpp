@@ -92,6 +92,14 @@ TkqFindReplaceDialog::TkqFindReplaceDialog(bool AReplace, TkqTargetProvider ATar
   UpdateButtons();
 }
 
+void TkqFindReplaceDialog::ShowForEntry() {
+  show();
+  raise();
+  activateWindow();
+  FFindEdit->setFocus(Qt::OtherFocusReason);
+  FFindEdit->selectAll();
+}
+
 TkqFindRequest TkqFindReplaceDialog::Request() const {
   TkqFindRequest request;
   request.FindText = FFindEdit->text();

@@ -25,6 +25,9 @@ class TkqFindReplaceDialog : public QDialog {
 
   TkqFindReplaceDialog(bool AReplace, TkqTargetProvider ATarget, QWidget* AParent = nullptr);
 
+  // Shows the dialog in front, the find text chosen in its box, as every opening does.
+  void ShowForEntry();
+
   // What the dialog asks for now (frDown from the direction, frReplaceAll not set).
   TkqFindRequest Request() const;
   void SetRequest(const TkqFindRequest& ARequest);

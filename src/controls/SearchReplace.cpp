@@ -34,9 +34,7 @@ void TkqSearchReplace::Open(TkqFindReplaceDialog& ADialog, TkqFindReplaceDialog&
     AOther.close();
   }
   FCurrentDialog = &ADialog;
-  ADialog.show();
-  ADialog.raise();
-  ADialog.activateWindow();
+  ADialog.ShowForEntry();
 }
 
 void TkqSearchReplace::FindNext() {

@@ -279,6 +279,37 @@ TEST_F(PreparationTest, ACopyTakesItsInputsPermissionsLessTheUmask) {
   }
 }
 
+// A folder made by the copy takes its input folder's permission bits less the umask as well, its
+// owner's all: a folder the input keeps from others is not opened to them.
+TEST_F(PreparationTest, AFolderMadeByTheCopyTakesItsInputsPermissionsLessTheUmask) {
+  struct TFolderCase {
+    const char* Name;
+    mode_t Original, Under022, Under077;
+  };
+  const TFolderCase cases[] = {{"own", 0700, 0700, 0700},      {"team", 0750, 0750, 0700},
+                               {"public", 0755, 0755, 0700},   {"shared", 0775, 0755, 0700},
+                               {"readonly", 0555, 0755, 0700}, {"pass", 0711, 0711, 0700},
+                               {"setgid", 02750, 0750, 0700}};
+  for (const mode_t mask : kCopyUmasks) {
+    const TScopedUmask umask(mask);
+    SCOPED_TRACE(umask.Shown());
+    for (const TFolderCase& row : cases) {
+      MakeIn(Input, {QString(row.Name) + "/x.txt"});
+      ASSERT_EQ(::chmod(QFile::encodeName(Input + row.Name).constData(), row.Original), 0);
+    }
+    Run(CopySettings({"*.txt"}));
+    for (const TFolderCase& row : cases) {
+      EXPECT_EQ(ModeOf(Work + row.Name), int(mask == 022 ? row.Under022 : row.Under077))
+          << row.Name;
+      EXPECT_TRUE(QFileInfo::exists(Work + row.Name + "/x.txt")) << row.Name;
+    }
+    for (const TFolderCase& row : cases)
+      ::chmod(QFile::encodeName(Input + row.Name).constData(), 0700);
+    for (const QString& folder : {Input, Work})
+      ASSERT_TRUE(QDir(folder).removeRecursively() && QDir().mkpath(folder));
+  }
+}
+
 // The user's trash inside the work folder stands for a work folder that is a file system of its
 // own, whose trash lies at its top: what is emptied is deleted for good, with a line, and never
 // reaches the plug-ins of this batch or the next. An empty work folder gets no line.

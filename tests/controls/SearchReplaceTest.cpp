@@ -1,8 +1,8 @@
 // Tests of a window's find and replace dialogs used as a pair: the search text moving between
-// them, a search closing its dialog, Find Next going on without a dialog until a search fails,
-// closing a dialog without text ending the continuation, and every kind of edit searched and
-// replaced in. Fixture: a window with a text edit, the prompts' store and a presenter that
-// records and answers.
+// them, each opening starting in the find box, a search closing its dialog, Find Next going on
+// without a dialog until a search fails, closing a dialog without text ending the continuation, and
+// every kind of edit searched and replaced in. Fixture: a window with a text edit, the prompts'
+// store and a presenter that records and answers.
 
 #include <gtest/gtest.h>
 
@@ -70,6 +70,29 @@ TEST_F(SearchReplace, OpeningOneDialogTakesOverTheOthersText) {
   // Opening the dialog that is already current keeps its text.
   pair.FindOpen();
   EXPECT_EQ(FindText(pair.FindDialog()), "two");
+}
+
+// Each opening puts the focus in the find box with its text chosen, wherever it was left: the
+// next keys type a new search text.
+TEST_F(SearchReplace, EveryOpeningStartsInTheFindBox) {
+  window.show();
+  for (const bool replace : {false, true}) {
+    SCOPED_TRACE(replace);
+    const auto open = [&] { replace ? pair.ReplaceOpen() : pair.FindOpen(); };
+    open();
+    TkqFindReplaceDialog* dialog = pair.CurrentDialog();
+    ASSERT_TRUE(dialog);
+    SetFindText(dialog, "two");
+    const QList<QPushButton*> buttons = dialog->findChildren<QPushButton*>();
+    ASSERT_FALSE(buttons.isEmpty());
+    buttons.last()->setFocus();
+    dialog->close();
+    open();
+    auto* find = dialog->findChild<QLineEdit*>("edtFind");
+    EXPECT_EQ(dialog->focusWidget(), find);
+    EXPECT_EQ(find->selectedText(), "two");
+    dialog->close();
+  }
 }
 
 TEST_F(SearchReplace, FindNextGoesOnWithoutTheDialogUntilASearchFails) {

@@ -574,6 +574,8 @@ TEST_F(SmokeTest, AProjectBuiltWithKeysAloneIsSavedAsTyped) {
   for (const QStringList& row : rows) {
     if (row != rows[0]) keys({"ctrl+alt+r", "Left"});
     type(row[0]);
+    // Nothing holds the display's clipboard: a paste into the cell pastes nothing.
+    if (row == rows[0]) keys({"ctrl+v", "shift+Insert"});
     keys({"Tab"});
     type(row[1]);
     keys({"Return"});

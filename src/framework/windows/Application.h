@@ -2,7 +2,8 @@
 
 // TkqApplication: the program's application object with windows. An exception that escapes an
 // event handler in the main thread reaches the data module's error handler instead of ending
-// the program. Main thread only; the program's entry owns the one instance.
+// the program, and so does a paste from an empty clipboard (TkqEmptyPasteGuard). Main thread
+// only; the program's entry owns the one instance.
 
 #include <QApplication>
 
