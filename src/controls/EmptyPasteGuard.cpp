@@ -14,13 +14,14 @@ namespace {
 
 // A plain or rich text edit that AObject is, or whose viewport it is.
 bool IsTextEditOrItsViewport(const QObject* AObject) {
-  const auto isTextEdit = [](const QObject* AEdit) {
-    return qobject_cast<const QPlainTextEdit*>(AEdit) || qobject_cast<const QTextEdit*>(AEdit);
+  const auto textEdit = [](const QObject* AEdit) -> const QAbstractScrollArea* {
+    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(AEdit)) return plain;
+    return qobject_cast<const QTextEdit*>(AEdit);
   };
-  if (isTextEdit(AObject)) return true;
-  const QObject* parent = AObject ? AObject->parent() : nullptr;
-  return isTextEdit(parent) &&
-         static_cast<const QAbstractScrollArea*>(parent)->viewport() == AObject;
+  if (!AObject) return false;
+  if (textEdit(AObject)) return true;
+  const QAbstractScrollArea* parent = textEdit(AObject->parent());
+  return parent && parent->viewport() == AObject;
 }
 
 }  // namespace
