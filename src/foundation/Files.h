@@ -60,30 +60,36 @@ using TkqFileLoadTextFallback =
 // Text bytes are those 8-bit text is made of: printable ASCII, tab, line feed, carriage return
 // and the separators 0x1C..0x1F.
 //   +6  a zero-extended tab, line feed, carriage return or space; kana, CJK punctuation
-//       (U+3000..U+301F), a full-width form
+//       (U+3000..U+301F), a full-width form; on top of its own weight, zero-extended ASCII
+//       punctuation between two East Asian units (assigned Han ideographs, kana, CJK punctuation,
+//       full-width forms, Hangul syllables), whatever bytes those are made of ("東京,上海":
+//       "qg" and "wm" are ideographs)
 //   +1  another zero-extended unit; a high byte below 0x20 that is no text byte (an alphabet:
-//       Greek, Cyrillic, Hebrew, ...); a byte of 0x7F or more, but -1 where the bytes other than
-//       the NULs are strict UTF-8
+//       Greek, Cyrillic, Hebrew, ...); a byte of 0x7F or more whose unit holds no lower-case
+//       ASCII letter (a Windows-1252 letter in a word: "ño" is U+6FF1), where the bytes other
+//       than the NULs are not strict UTF-8; where they are, -1 for each byte of 0x7F or more
 //   -2  two lower-case ASCII letters
-//   -4  any other two text bytes, but for those of an assigned Han ideograph (U+4E00..U+9FFF),
-//       symbol (U+2000..U+2BFF) or Devanagari character (U+0900..U+097F) that is no format
-//       character, which weigh 0; U+E000..U+FDFF (private use, compatibility ideographs,
-//       presentation forms: where a Windows-1252 letter lands as the high byte)
-//    0  anything else: a NUL or a control as the low byte
-// UTF-16 text thus shows itself by its line breaks and blanks, kana, CJK punctuation, alphabets
-// and bytes that are no text; 8-bit text by its pairs of letters, by digits and punctuation that
-// land on rare blocks (CJK extension A, enclosed CJK, Latin extended-C, Tifinagh, ...), format
-// characters or none at all, by its Windows-1252 letters and by its UTF-8. ASCII and UTF-8 text
-// without a NUL or such a control byte stays 8-bit, as do data with ASCII separators
-// ("bob\037alice\036"), and UTF-16 padded with NULs (a NUL unit is no text). Ambiguous bytes stay:
+//   -4  any other two text bytes or a NUL below a text byte, but for those of an assigned Han
+//       ideograph (U+4E00..U+9FFF), symbol (U+2000..U+2BFF) or Devanagari character
+//       (U+0900..U+097F) that is no format character and whose low byte is no space (8-bit
+//       text's word break), which weigh 0; U+E000..U+FDFF (private use, compatibility
+//       ideographs, presentation forms: where a Windows-1252 letter lands as the high byte)
+//    0  anything else: a NUL below a byte of 0x80 or more, a control as the low byte
+// UTF-16 text thus shows itself by its line breaks and blanks, kana, CJK punctuation, alphabets,
+// punctuation joining East Asian words and bytes that are no text; 8-bit text by its pairs of
+// letters, by digits, blanks and punctuation that land on rare blocks (CJK extension A,
+// enclosed CJK, Latin extended-C, Tifinagh, ...), format characters or none at all, by its
+// Windows-1252 letters and by its UTF-8. ASCII and UTF-8 text without a NUL or such a control
+// byte stays 8-bit, as do data with ASCII separators ("bob\037alice\036"), and UTF-16 padded with
+// NULs (a NUL unit is no text). Ambiguous bytes stay:
 // - UTF-16 text reads as 8-bit when its bytes hold no NUL or control byte ("日本語"); when it is
-//   short CJK joined by ASCII punctuation whose units are mostly pairs of text bytes ("上海;学校",
-//   "火车,上海"); when it is "丁字" (01 4E 57 5B: a control and "NW["); and when most of its
-//   units are pairs of text bytes in blocks where 8-bit text lands (Gurmukhi, Malayalam and
-//   polytonic Greek, whose high bytes are a line break or a separator).
+//   short CJK beside ASCII punctuation or a letter that joins nothing and its units are mostly
+//   pairs of letters ("上海;", "上海,a"); when it is "丁字" (01 4E 57 5B: a control and "NW[");
+//   and when most of its units are pairs of text bytes in blocks where 8-bit text lands
+//   (Gurmukhi, Malayalam and polytonic Greek, whose high bytes are a line break or a separator).
 // - 8-bit text reads as UTF-16 when it is short and its NULs make line breaks, blanks or an
-//   ideographic space beside one or two pairs of letters ("ab\n\0" as "扡\n"), or when it is
-//   short Windows-1252 text with several NULs ("5\0 €: \07\06").
+//   ideographic space beside one or two pairs of letters ("ab\n\0" as "扡\n"), or punctuation
+//   between pairs of lower-case letters ("ab,\0cd" as "扡,摣").
 QString FileLoadText(const QString& APath, const TkqFileLoadTextFallback& AFallback = nullptr,
                      TFileStreamMode AMode = fmOpenRead);
 

@@ -90,28 +90,62 @@ bool IsTextPairInText(char16_t AUnit) {
   return category != QChar::Other_NotAssigned && category != QChar::Other_Format;
 }
 
+// Assigned Han ideographs, kana, CJK punctuation, full-width forms and Hangul syllables: what
+// UTF-16 text joined by ASCII punctuation holds beside it.
+bool IsEastAsianUnit(char16_t AUnit) {
+  if (IsKanaOrFullWidthUnit(AUnit) || (AUnit >= 0xAC00 && AUnit <= 0xD7A3)) return true;
+  return AUnit >= 0x4E00 && AUnit <= 0x9FFF &&
+         QChar::category(char32_t(AUnit)) != QChar::Other_NotAssigned;
+}
+
+bool IsAsciiPunctuationUnit(char16_t AUnit) {
+  return (AUnit >= 0x21 && AUnit <= 0x2F) || (AUnit >= 0x3A && AUnit <= 0x40) ||
+         (AUnit >= 0x5B && AUnit <= 0x60) || (AUnit >= 0x7B && AUnit <= 0x7E);
+}
+
+// ASCII punctuation joining two East Asian units ("東京,上海"), found unit by unit: it weighs
+// as a blank does, whatever pairs of letters the units beside it are made of.
+class TPunctuationJoints {
+ public:
+  int Feed(char16_t AUnit) {
+    const bool eastAsian = IsEastAsianUnit(AUnit);
+    const int weight = FState == sPunctuation && eastAsian ? kSureUtf16 : 0;
+    FState = eastAsian                                               ? sEastAsian
+             : FState == sEastAsian && IsAsciiPunctuationUnit(AUnit) ? sPunctuation
+                                                                     : sOther;
+    return weight;
+  }
+
+ private:
+  enum { sOther, sEastAsian, sPunctuation } FState = sOther;
+};
+
 // Private use, compatibility ideographs and presentation forms, where a Windows-1252 letter
 // such as "é" in the high byte lands.
 bool IsPrivateOrCompatibilityUnit(char16_t AUnit) {
   return AUnit >= 0xE000 && AUnit <= 0xFDFF;
 }
 
-// What the unit of the bytes ALow, AHigh weighs; AHighByte: it holds a byte of 0x7F or more,
-// which weighs on top of that as the table says.
-int UnitWeight(uchar ALow, uchar AHigh, bool& AHighByte) {
-  AHighByte = false;
+// A unit's byte of 0x7F or more, which weighs by the whole text's bytes (the table's "+1").
+enum THighByte { hbNone, hbBesideLetter, hbOther };
+
+// What the unit of the bytes ALow, AHigh weighs, AHighByte aside.
+int UnitWeight(uchar ALow, uchar AHigh, THighByte& AHighByte) {
+  AHighByte = hbNone;
   const char16_t unit = char16_t(ALow | AHigh << 8);
   if (AHigh == 0) return IsBlankOrBreakUnit(unit) ? kSureUtf16 : kLeansUtf16;
   if (IsKanaOrFullWidthUnit(unit)) return kSureUtf16;
-  if (ALow == 0) return 0;
-  if (IsTextByte(ALow) && IsTextByte(AHigh)) {
+  // Two text bytes, or a stray NUL before one, as 8-bit text makes them.
+  if ((ALow == 0 || IsTextByte(ALow)) && IsTextByte(AHigh)) {
     if (IsAsciiLowerByte(ALow) && IsAsciiLowerByte(AHigh)) return kLetterPair;  // a Han ideograph
-    return IsTextPairInText(unit) ? 0 : kSure8Bit;
+    // A space as the low byte is a word break of 8-bit text, not the byte of an ideograph.
+    return ALow != ' ' && IsTextPairInText(unit) ? 0 : kSure8Bit;
   }
   if (AHigh < 0x20 && !IsTextByte(AHigh)) return kLeansUtf16;  // an alphabet: Greek, Cyrillic...
   if (ALow < 0x20 && !IsTextByte(ALow)) return 0;
   if (IsPrivateOrCompatibilityUnit(unit)) return kSure8Bit;
-  AHighByte = true;
+  // "ñ" in "niño" is F1 6F, U+6FF1: a Windows-1252 letter beside a letter shows no UTF-16.
+  AHighByte = IsAsciiLowerByte(ALow) || IsAsciiLowerByte(AHigh) ? hbBesideLetter : hbOther;
   return 0;
 }
 
@@ -154,7 +188,8 @@ bool LooksLikeUtf16Le(QByteArrayView ABytes) {
   if (ABytes.isEmpty() || ABytes.size() % 2 != 0 || !HoldsNulOrControlByte(ABytes)) return false;
   const auto* data = reinterpret_cast<const uchar*>(ABytes.data());
   TUtf8WithoutNuls utf8;
-  qint64 score = 0, highBytes = 0;
+  qint64 score = 0, highBytes = 0, highBytesApart = 0;
+  TPunctuationJoints joints;
   bool expectLow = false;
   for (qsizetype i = 0; i < ABytes.size(); i += 2) {
     const uchar low = data[i], high = data[i + 1];
@@ -164,12 +199,13 @@ bool LooksLikeUtf16Le(QByteArrayView ABytes) {
     expectLow = QChar::isHighSurrogate(unit);
     utf8.Feed(low);
     utf8.Feed(high);
-    bool highByte = false;
-    score += UnitWeight(low, high, highByte);
-    highBytes += highByte;
+    THighByte highByte = hbNone;
+    score += UnitWeight(low, high, highByte) + joints.Feed(unit);
+    highBytes += highByte != hbNone;
+    highBytesApart += highByte == hbOther;
   }
   if (expectLow) return false;
-  return score + highBytes * (utf8.Valid() ? kLeans8Bit : kLeansUtf16) > 0;
+  return score + (utf8.Valid() ? highBytes * kLeans8Bit : highBytesApart * kLeansUtf16) > 0;
 }
 
 }  // namespace

@@ -163,8 +163,8 @@ TEST_F(BatchE2eTest, AUsersFileUnderAPropertyFilesNameSurvivesTheBatch) {
 // signature before a NUL, and UTF-16 text without a signature: each file is read in one encoding
 // whether plain rows alone work on its bytes or a regular-expression row on its text. The ".txt"
 // files get alice -> carol and W -> X, the ".dat" files a -> bb, the ".log" files (UTF-16 joined
-// by punctuation, 8-bit with a NUL after its last line break) ; -> "; ", bob -> ann,
-// total -> sum and Bob -> Ann.
+// by punctuation, 8-bit with a NUL after its last line break or after a tab) ; -> "; ",
+// bob -> ann, 東京 -> 京都, total -> sum, Bob -> Ann and ok -> no.
 TEST_F(BatchE2eTest, TheTextReplacerReadsAFileInOneEncodingWhicheverRowsAreSet) {
   struct File {
     QString Name;
@@ -189,6 +189,8 @@ TEST_F(BatchE2eTest, TheTextReplacerReadsAFileInOneEncodingWhicheverRowsAreSet) 
       {"kana.log", Utf16(QStringLiteral("ねこ;いぬ")), Utf16(QStringLiteral("ねこ; いぬ"))},
       {"cjk.log", Utf16(QStringLiteral("北京，bob，上海")),
        Utf16(QStringLiteral("北京，ann，上海"))},
+      {"tokyo.log", Utf16(QStringLiteral("東京,上海")), Utf16(QStringLiteral("京都,上海"))},
+      {"cp1252.log", Bytes("w\0orld-1\2262\t\0\223ok\224"), Bytes("w\0orld-1\2262\t\0\223no\224")},
       {"total.log", Bytes("total 12\n\0"), Bytes("sum 12\n\0")},
       {"name.log", Bytes("name: Bob\r\n\0"), Bytes("name: Ann\r\n\0")}};
   const QStringList simpleColumns = {"CASE_SENSITIVE", "MATCH", "REPLACE"};
@@ -197,6 +199,8 @@ TEST_F(BatchE2eTest, TheTextReplacerReadsAFileInOneEncodingWhicheverRowsAreSet) 
   const QByteArray letters = GridPersisted(simpleColumns, {{"True", "a", "bb"}});
   const QByteArray words = GridPersisted(simpleColumns, {{"True", ";", "; "},
                                                          {"True", "bob", "ann"},
+                                                         {"True", "東京", "京都"},
+                                                         {"True", "ok", "no"},
                                                          {"True", "total", "sum"},
                                                          {"True", "Bob", "Ann"}});
   const QByteArray regex = GridPersisted({"MODIFIERS", "MATCH", "REPLACE"}, {{"", "(?!)", ""}});

@@ -171,6 +171,13 @@ TEST_F(Files, FileLoadTextDetectsTheEncoding) {
        QStringLiteral("すし,ねこ"), teUtf16Le},
       {"utf-16 cjk joined by a comma", Utf16Le(QStringLiteral("東京,大阪")),
        QStringLiteral("東京,大阪"), teUtf16Le},
+      // Ideographs whose bytes are pairs of lower-case letters: 71 67 AC 4E 2C 00 0A 4E 77 6D.
+      {"utf-16 cjk of letter pairs joined by a comma", Utf16Le(QStringLiteral("東京,上海")),
+       QStringLiteral("東京,上海"), teUtf16Le},
+      {"utf-16 cjk of letter pairs joined by a semicolon", Utf16Le(QStringLiteral("東京;漢字")),
+       QStringLiteral("東京;漢字"), teUtf16Le},
+      {"utf-16 cjk of letter pairs joined by bars", Utf16Le(QStringLiteral("台北|上海|東京")),
+       QStringLiteral("台北|上海|東京"), teUtf16Le},
       {"utf-16 cjk and latin joined by full-width commas",
        Utf16Le(QStringLiteral("北京，bob，上海")), QStringLiteral("北京，bob，上海"), teUtf16Le},
       {"utf-16 cjk and a digit", Utf16Le(QStringLiteral("第1章")), QStringLiteral("第1章"),
@@ -219,6 +226,12 @@ TEST_F(Files, FileLoadTextDetectsTheEncoding) {
        QStringLiteral("Grüße alice") + QChar(0), teUtf8},
       {"cp1252 with a trailing nul", Bytes("ni\361o!\0"), Latin1Text("ni\361o!\0"), teCodePage},
       {"cp1252 with a nul", Bytes("ni\361o\0x"), Latin1Text("ni\361o\0x"), teCodePage},
+      // Windows-1252 letters in words, a NUL after a blank.
+      {"cp1252 with a nul after a tab", Bytes("w\0orld-1\2262\t\0\223ok\224"),
+       QStringLiteral("w\0orld-1–2\t\0“ok”"), teCodePage},
+      {"cp1252 with nuls after blanks and a letter",
+       Bytes("cr\350m\0e | S\343o\tParis \0| sm\366r\0g\345s"),
+       QStringLiteral("crèm\0e | São\tParis \0| smör\0gås"), teCodePage},
       // Padded with NULs: a NUL unit is no text, UTF-16 text padded so included.
       {"ascii padded with a nul", Bytes("abc\0"), Latin1Text("abc\0"), teUtf8},
       {"ascii padded with nuls", Bytes("abcdef\0\0\0\0"), Latin1Text("abcdef\0\0\0\0"), teUtf8},

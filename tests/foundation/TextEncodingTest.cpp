@@ -1,12 +1,13 @@
 // Tests of the encoding rule over many random texts, both ways: 8-bit texts with stray NULs stay
 // 8-bit, and UTF-16 texts of real words joined by blanks, line breaks or punctuation, saved as an
-// Export saves them and read as an Import reads them, come back as written. Seeded, so a failure
-// repeats; each prints its count.
+// Export saves them and read as an Import reads them, come back as written. Each kind of text is
+// counted and held to the bound on its own, with a seed of its own, so a failure repeats.
 
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
 #include <iostream>
 #include <random>
 
@@ -62,90 +63,92 @@ QString Shown(const QString& AText) {
       .replace(u'\r', QStringLiteral("\\r"));
 }
 
+constexpr int kTextsOfAKind = 2000;
+
+// Makes kTextsOfAKind texts of one kind with ATry, which makes one into AText and says whether
+// it read back as written; prints the count and expects at most one in a hundred misread.
+void ExpectOfAKindReadBack(const char* AKind, const std::function<bool(QString& AText)>& ATry) {
+  int misread = 0;
+  QStringList examples;
+  for (int n = 0; n < kTextsOfAKind; ++n) {
+    QString text;
+    if (ATry(text)) continue;
+    ++misread;
+    if (examples.size() < 10) examples << Shown(text);
+  }
+  std::cout << AKind << ": " << kTextsOfAKind - misread << " of " << kTextsOfAKind
+            << " read back\n";
+  EXPECT_LE(misread * 100, kTextsOfAKind) << AKind << ": " << misread << " misread, such as\n"
+                                          << examples.join('\n').toStdString();
+}
+
 }  // namespace
 
 // ASCII, UTF-8 and Windows-1252 lines of two to eight words and numbers with one to three NULs
 // anywhere between their characters, of an even length in bytes as UTF-16 is: each reads as the
-// 8-bit text it is, but for at most one in a hundred.
+// 8-bit text it is, but for at most one in a hundred of each kind.
 TEST(TextEncoding, EightBitTextsWithStrayNulsStayEightBit) {
   enum { kAscii, kUtf8, kCodePage };
+  const char* const kinds[] = {"ASCII", "UTF-8", "Windows-1252"};
   const QStringList separators = {" ", ", ", "\n",  "\r\n", "\t", ": ",
                                   "=", "; ", " | ", ". ",   "-",  "/"};
   const QList<const QStringList*> utf8Words = {&kLatinWords, &kCyrillicWords, &kGreekWords,
                                                &kHanWords,   &kKanaWords,     &kHangulWords};
-  constexpr int kTexts = 10000;
-  TRandomTexts random(1252);
-  int misread = 0;
-  QStringList examples;
-  for (int n = 0; n < kTexts; ++n) {
-    QString text;
-    QByteArray bytes;
-    do {
-      const int encoding = random.Below(3);
-      text.clear();
-      for (int words = 2 + random.Below(7), i = 0; i < words; ++i) {
-        if (i > 0) text += random.Pick(separators);
-        const int kind = random.Below(10);
-        if (kind < 2)
-          text += QString::number(random.Below(kind == 0 ? 100 : 100000));
-        else if (encoding == kAscii || kind < 5)
-          text += random.Pick(kAsciiWords);
-        else if (encoding == kCodePage)
-          text += random.Pick(kCodePageWords);
-        else
-          text += random.Pick(*utf8Words[random.Below(int(utf8Words.size()))]);
-      }
-      if (random.Below(3) == 0) text += random.Below(2) == 0 ? "\n" : "\r\n";
-      for (int nuls = 1 + random.Below(3); nuls > 0; --nuls)
-        text.insert(random.Below(int(text.size()) + 1), QChar(0));
-      bytes = encoding == kCodePage ? StrToCodePage(text) : text.toUtf8();
-    } while (bytes.size() % 2 != 0);
-    TkqTextEncoding read = teUtf8;
-    if (TextFromBytes(bytes, read) != text) {
-      ++misread;
-      if (examples.size() < 10) examples << Shown(text);
-    }
+  for (int encoding = kAscii; encoding <= kCodePage; ++encoding) {
+    TRandomTexts random(1252 + encoding);
+    ExpectOfAKindReadBack(kinds[encoding], [&](QString& AText) {
+      QByteArray bytes;
+      do {
+        AText.clear();
+        for (int words = 2 + random.Below(7), i = 0; i < words; ++i) {
+          if (i > 0) AText += random.Pick(separators);
+          const int kind = random.Below(10);
+          if (kind < 2)
+            AText += QString::number(random.Below(kind == 0 ? 100 : 100000));
+          else if (encoding == kAscii || kind < 5)
+            AText += random.Pick(kAsciiWords);
+          else if (encoding == kCodePage)
+            AText += random.Pick(kCodePageWords);
+          else
+            AText += random.Pick(*utf8Words[random.Below(int(utf8Words.size()))]);
+        }
+        if (random.Below(3) == 0) AText += random.Below(2) == 0 ? "\n" : "\r\n";
+        for (int nuls = 1 + random.Below(3); nuls > 0; --nuls)
+          AText.insert(random.Below(int(AText.size()) + 1), QChar(0));
+        bytes = encoding == kCodePage ? StrToCodePage(AText) : AText.toUtf8();
+      } while (bytes.size() % 2 != 0);
+      TkqTextEncoding read = teUtf8;
+      return TextFromBytes(bytes, read) == AText;
+    });
   }
-  std::cout << kTexts - misread << " of " << kTexts
-            << " 8-bit texts with stray NULs read as such\n";
-  EXPECT_LE(misread * 100, kTexts) << misread << " misread, such as\n"
-                                   << examples.join('\n').toStdString();
 }
 
 // Texts of two words and more, four characters at least, of one script or of several, joined by
-// a blank, a line break or punctuation (each puts a NUL or a control byte into the bytes):
-// FileSaveStrW writes them as an Export does, FileLoadFileText reads them as an Import does, and
-// each comes back as written, but for at most one in a hundred.
+// a blank, a line break or punctuation (each puts a NUL or a byte that is no printable ASCII into
+// the bytes): FileSaveStrW writes them as an Export does, FileLoadFileText reads them as an Import
+// does, and each comes back as written, but for at most one in a hundred of each kind.
 TEST(TextEncoding, Utf16TextsOfWordsReadBackAsWritten) {
   const QStringList separators = {"\n", "\r\n", "\t", " ", "\u3000", ",", ";", "|", "、", "，"};
   const QList<const QStringList*> scripts = {&kAsciiWords, &kLatinWords, &kCyrillicWords,
                                              &kGreekWords, &kHanWords,   &kKanaWords,
                                              &kHangulWords};
-  constexpr int kTexts = 10000;
+  const char* const kinds[] = {"ASCII", "Latin", "Cyrillic", "Greek",
+                               "Han",   "kana",  "Hangul",   "mixed"};
   const int mixed = int(scripts.size());
-  TRandomTexts random(1200);
   QTemporaryDir folder;
   const QString path = folder.filePath(QStringLiteral("export.txt"));
-  int misread = 0;
-  QStringList examples;
-  for (int n = 0; n < kTexts; ++n) {
-    const int script = random.Below(mixed + 1);
-    const QString& separator = random.Pick(separators);
-    QString text;
-    for (int words = 0; words < 2 || text.size() < 4; ++words) {
-      if (words > 0) text += separator;
-      text += random.Pick(*scripts[script == mixed ? random.Below(mixed) : script]);
-    }
-    QFile::remove(path);  // a new file, not one cut short: that may wait for the disk
-    ASSERT_TRUE(FileSaveStrW(path, text));
-    TkqFileText file;
-    ASSERT_TRUE(FileLoadFileText(path, file));
-    if (file.Encoding != teUtf16Le || file.Text != text) {
-      ++misread;
-      if (examples.size() < 10) examples << Shown(text);
-    }
+  for (int kind = 0; kind <= mixed; ++kind) {
+    TRandomTexts random(1200 + kind);
+    ExpectOfAKindReadBack(kinds[kind], [&](QString& AText) {
+      const QString& separator = random.Pick(separators);
+      for (int words = 0; words < 2 || AText.size() < 4; ++words) {
+        if (words > 0) AText += separator;
+        AText += random.Pick(*scripts[kind == mixed ? random.Below(mixed) : kind]);
+      }
+      QFile::remove(path);  // a new file, not one cut short: that may wait for the disk
+      TkqFileText file;
+      return FileSaveStrW(path, AText) && FileLoadFileText(path, file) &&
+             file.Encoding == teUtf16Le && file.Text == AText;
+    });
   }
-  std::cout << kTexts - misread << " of " << kTexts << " UTF-16 texts of words read back\n";
-  EXPECT_LE(misread * 100, kTexts) << misread << " misread, such as\n"
-                                   << examples.join('\n').toStdString();
 }

@@ -290,6 +290,11 @@ INSTANTIATE_TEST_SUITE_P(
                         {{"True", "Bob", "Ann"}},
                         Bytes("name: Bob\r\n\0"),
                         Bytes("name: Ann\r\n\0")},
+        // Windows-1252 words with a NUL after a tab: "“o" (93 6F) is not the ideograph U+6F93.
+        OneEncodingCase{"CodePageWithANulAfterATab",
+                        {{"True", "ok", "no"}},
+                        Bytes("w\0orld-1\2262\t\0\223ok\224"),
+                        Bytes("w\0orld-1\2262\t\0\223no\224")},
         OneEncodingCase{"Utf8", kAliceToCarol, Utf8("Zoë alice"), Utf8("Zoë carol")},
         OneEncodingCase{"Utf8Signature", kAliceToCarol, Utf8("\xEF\xBB\xBFZoë alice"),
                         Utf8("\xEF\xBB\xBFZoë carol")},
@@ -313,6 +318,11 @@ INSTANTIATE_TEST_SUITE_P(
                         {{"True", ";", "; "}},
                         Utf16(QStringLiteral("ねこ;いぬ")),
                         Utf16(QStringLiteral("ねこ; いぬ"))},
+        // "東" is 71 67 and "海" 77 6D, pairs of letters: the comma between ideographs decides.
+        OneEncodingCase{"Utf16LeCjkOfLetterPairsJoinedByAComma",
+                        {{"True", "東京", "京都"}},
+                        Utf16(QStringLiteral("東京,上海")),
+                        Utf16(QStringLiteral("京都,上海"))},
         OneEncodingCase{"Utf16LeCjkAndLatinJoinedByFullWidthCommas",
                         {{"True", "bob", "ann"}},
                         Utf16(QStringLiteral("北京，bob，上海")),
