@@ -186,7 +186,7 @@ class TBatchEngine : public TkqThread {
   void PrepMoveInputWorkFiles();
   void PrepCountInputWorkFiles();
   void CopyInputEntry(const TkqSealedWalkEntry& AEntry, TWorkFolderWriter& AWriter);
-  void MakeWorkFolder(const QString& ARelFolder, mode_t AInputMode, TWorkFolderWriter& AWriter);
+  void MakeWorkFolder(const QString& ARelFolder, TWorkFolderWriter& AWriter);
   void LogCopyError(const Exception& AError);
   bool ListRootEntry(const TkqSealedWalkEntry& AEntry);
   void RemoveLeftover(const TkqSealedWalkEntry& AEntry);

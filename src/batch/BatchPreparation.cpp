@@ -151,25 +151,30 @@ class TWorkFolderWriter {
   explicit TWorkFolderWriter(const TkqSealedFolder& AWork)
       : FWorkDir(AWork.Path()), FRoot(AWork.Handle()), FUmask(ProcessUmask()) {}
 
+  // The input folder ARelFolder ("" or names ending with "/") of mode AMode, as the walk, depth
+  // first, reaches it: the folders above the walk's place stay noted, so that a folder made later
+  // on the way to a file takes its input folder's permissions, whether or not it was copied itself.
+  void NoteInputFolder(const QString& ARelFolder, mode_t AMode) {
+    while (!FInputFolders.empty() && !ARelFolder.startsWith(FInputFolders.back().first))
+      FInputFolders.pop_back();
+    FInputFolders.emplace_back(ARelFolder, AMode);
+  }
+
   // The folder ARelFolder ("" or names ending with "/") below the work folder, made as needed.
-  // Raises EFCreateError. Made anew, its last folder takes a copy's permissions of AInputMode
-  // where that is given (its owner's all, as it must be written into); the others take a new
-  // folder's.
+  // Raises EFCreateError. A folder made anew takes a copy's permissions of its noted input folder
+  // (its owner's all, as it must be written into); one with none noted, a new folder's.
   // A folder below the last one used, as the walk goes down, is made from that one.
-  int Folder(const QString& ARelFolder, mode_t AInputMode = 0) {
+  int Folder(const QString& ARelFolder) {
     if (ARelFolder.isEmpty()) return FRoot;
     if (ARelFolder == FCachedRel) return FCached.Handle();
     const bool below = !FCachedRel.isEmpty() && ARelFolder.startsWith(FCachedRel);
     const qsizetype from = below ? FCachedRel.size() : 0;
     TkqFileHandle current;
     int at = below ? FCached.Handle() : FRoot;
-    QString made = FWorkDir + ARelFolder.first(from);
-    const QStringList names = ARelFolder.sliced(from).split(kqPathDelim, Qt::SkipEmptyParts);
-    for (qsizetype i = 0; i < names.size(); ++i) {
-      made += names[i] + kqPathDelim;
-      const bool last = i == names.size() - 1;
-      const int mode = last && AInputMode ? CopyFileMode(AInputMode | S_IRWXU, FUmask) : 0777;
-      current = OpenOrMakeFolder(at, QFile::encodeName(names[i]), made, mode);
+    QString rel = ARelFolder.first(from);
+    for (const QString& name : ARelFolder.sliced(from).split(kqPathDelim, Qt::SkipEmptyParts)) {
+      rel += name + kqPathDelim;
+      current = OpenOrMakeFolder(at, QFile::encodeName(name), FWorkDir + rel, NewFolderMode(rel));
       at = current.Handle();
     }
     FCachedRel = ARelFolder;
@@ -245,6 +250,13 @@ class TWorkFolderWriter {
         ::openat(AAt, AName.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
   }
 
+  // The mode to make the work folder ARelFolder with: a copy's of its noted input folder.
+  int NewFolderMode(const QString& ARelFolder) const {
+    for (const auto& [rel, mode] : FInputFolders)
+      if (rel == ARelFolder && mode) return CopyFileMode(mode | S_IRWXU, FUmask);
+    return 0777;
+  }
+
   static TkqFileHandle OpenOrMakeFolder(int AAt, const QByteArray& AName, const QString& AShown,
                                         int ANewMode) {
     TkqFileHandle folder = OpenFolder(AAt, AName);
@@ -265,6 +277,7 @@ class TWorkFolderWriter {
   const int FUmask;  // as the copy began; -1 when it cannot be told
   QString FCachedRel;
   TkqFileHandle FCached;
+  std::vector<std::pair<QString, mode_t>> FInputFolders;  // above the walk's place, their modes
 };
 
 // ---- Preparation -------------------------------------------------------------------------
@@ -371,17 +384,18 @@ void TBatchEngine::PrepMoveInputWorkFiles() {
 // counted, and the copy goes on.
 void TBatchEngine::CopyInputEntry(const TkqSealedWalkEntry& AEntry, TWorkFolderWriter& AWriter) {
   if (AEntry.LeftOut) return SkipEntry(AEntry.Path, *AEntry.LeftOut);
-  if (FSettings.OnlyCopyHandledPaths &&
-      !FiltersMayTakePath(AEntry.Path, FBatchPatternsSetupList, FSelectedActiveRootBatchPath))
-    return;
   const QString relative = AEntry.Path.mid(FInputFolder->Path().size());
   if (AEntry.IsFolder) {
     struct stat input {};
     const bool known =
         ::fstatat(AEntry.Folder, AEntry.Native.constData(), &input, AT_SYMLINK_NOFOLLOW) == 0 &&
         S_ISDIR(input.st_mode);
-    return MakeWorkFolder(relative, known ? input.st_mode : 0, AWriter);
+    AWriter.NoteInputFolder(relative, known ? input.st_mode : 0);
   }
+  if (FSettings.OnlyCopyHandledPaths &&
+      !FiltersMayTakePath(AEntry.Path, FBatchPatternsSetupList, FSelectedActiveRootBatchPath))
+    return;
+  if (AEntry.IsFolder) return MakeWorkFolder(relative, AWriter);
   try {
     mode_t mode = 0;
     const TkqFileHandle input = OpenRegularInput(AEntry, mode);
@@ -395,12 +409,10 @@ void TBatchEngine::CopyInputEntry(const TkqSealedWalkEntry& AEntry, TWorkFolderW
   }
 }
 
-// Makes the folder ARelFolder below the work folder, with a copy's permissions of AInputMode (0:
-// a new folder's); a failure goes to the program log.
-void TBatchEngine::MakeWorkFolder(const QString& ARelFolder, mode_t AInputMode,
-                                  TWorkFolderWriter& AWriter) {
+// Makes the folder ARelFolder below the work folder; a failure goes to the program log.
+void TBatchEngine::MakeWorkFolder(const QString& ARelFolder, TWorkFolderWriter& AWriter) {
   try {
-    AWriter.Folder(ARelFolder, AInputMode);
+    AWriter.Folder(ARelFolder);
   } catch (const Exception&) {
     if (kqLoggingProgram)
       kqLoggingProgram->Log(this, nullptr, QStringLiteral("EkqOperationNotPossibleUnknownReason"),
