@@ -75,6 +75,11 @@ using TkqFileLoadTextFallback =
 //       text's word break), which weigh 0; U+E000..U+FDFF (private use, compatibility
 //       ideographs, presentation forms: where a Windows-1252 letter lands as the high byte)
 //    0  anything else: a NUL below a byte of 0x80 or more, a control as the low byte
+// One alphabet outweighs all that: every unit but zero-extended ones on one page of U+0300..U+1BFF
+// and assigned, two at least and more than twice the zero-extended ones (Devanagari, Gurmukhi
+// and Malayalam, whose high bytes are a tab or a line break). Where no 8-bit reading fits (not
+// strict UTF-8 nor the strict code page), bytes that are UTF-16 text are UTF-16 unless they
+// weigh below 0.
 // UTF-16 text thus shows itself by its line breaks and blanks, kana, CJK punctuation, alphabets,
 // punctuation joining East Asian words and bytes that are no text; 8-bit text by its pairs of
 // letters, by digits, blanks and punctuation that land on rare blocks (CJK extension A,
@@ -85,11 +90,14 @@ using TkqFileLoadTextFallback =
 // - UTF-16 text reads as 8-bit when its bytes hold no NUL or control byte ("日本語"); when it is
 //   short CJK beside ASCII punctuation or a letter that joins nothing and its units are mostly
 //   pairs of letters ("上海;", "上海,a"); when it is "丁字" (01 4E 57 5B: a control and "NW[");
-//   and when most of its units are pairs of text bytes in blocks where 8-bit text lands
-//   (Gurmukhi, Malayalam and polytonic Greek, whose high bytes are a line break or a separator).
+//   when it mixes alphabets whose units are mostly pairs of text bytes (Gurmukhi beside
+//   Malayalam) or is polytonic Greek (U+1Fxx: a separator as the high byte); and when it is
+//   short CJK whose units are mostly pairs of text bytes beside a control ("天气上海图书馆").
 // - 8-bit text reads as UTF-16 when it is short and its NULs make line breaks, blanks or an
-//   ideographic space beside one or two pairs of letters ("ab\n\0" as "扡\n"), or punctuation
-//   between pairs of lower-case letters ("ab,\0cd" as "扡,摣").
+//   ideographic space beside one or two pairs of letters ("ab\n\0" as "扡\n"), punctuation
+//   between pairs of letters ("ab,\0cd" as "扡,摣") or a letter beside one pair ("Bob\0" as
+//   "潂b"); and when its fields of one character are joined by tabs ("a\tb\tc\t\0\t" is
+//   Devanagari).
 QString FileLoadText(const QString& APath, const TkqFileLoadTextFallback& AFallback = nullptr,
                      TFileStreamMode AMode = fmOpenRead);
 

@@ -8,6 +8,7 @@
 #endif
 
 #include <algorithm>
+#include <optional>
 
 #include "foundation/StringPrimitives.h"
 
@@ -181,31 +182,73 @@ class TUtf8WithoutNuls {
   uchar FLowest = 0x80, FHighest = 0xBF;
 };
 
-// UTF-16 little-endian without signature, the rule FileLoadText states: text when read so, a
-// byte that 8-bit text does not hold, and a sum of unit weights above 0. One pass after the
-// look for that byte.
-bool LooksLikeUtf16Le(QByteArrayView ABytes) {
-  if (ABytes.isEmpty() || ABytes.size() % 2 != 0 || !HoldsNulOrControlByte(ABytes)) return false;
+// One alphabet's page, U+0300..U+1BFF, that every unit but zero-extended ones lies on, each
+// assigned: a word or sentence of Greek, Cyrillic, Devanagari, Gurmukhi, Malayalam... (the last
+// ones' high bytes are a tab or a line break, so their units weigh as pairs of text bytes). Two
+// units at least lie on it, more than twice as many as are zero-extended.
+class TOneAlphabet {
+ public:
+  void Feed(char16_t AUnit) {
+    const uchar page = uchar(AUnit >> 8);
+    if (page == 0) {
+      ++FZeroExtended;
+      return;
+    }
+    if (FOnPage++ == 0) FPage = page;
+    FHolds = FHolds && page == FPage && page >= 0x03 && page <= 0x1B &&
+             QChar::category(char32_t(AUnit)) != QChar::Other_NotAssigned;
+  }
+  bool Holds() const { return FHolds && FOnPage >= 2 && FOnPage > 2 * FZeroExtended; }
+
+ private:
+  uchar FPage = 0;
+  bool FHolds = true;
+  qint64 FOnPage = 0, FZeroExtended = 0;
+};
+
+// What ABytes show when read as UTF-16 little-endian without signature: none when, read so, they
+// are no text; else above 0 for UTF-16, as the rule FileLoadText states weighs it (one alphabet
+// weighing as much as it needs). One pass.
+std::optional<qint64> Utf16LeWeight(QByteArrayView ABytes) {
+  if (ABytes.isEmpty() || ABytes.size() % 2 != 0) return std::nullopt;
   const auto* data = reinterpret_cast<const uchar*>(ABytes.data());
   TUtf8WithoutNuls utf8;
   qint64 score = 0, highBytes = 0, highBytesApart = 0;
   TPunctuationJoints joints;
+  TOneAlphabet alphabet;
   bool expectLow = false;
   for (qsizetype i = 0; i < ABytes.size(); i += 2) {
     const uchar low = data[i], high = data[i + 1];
     const char16_t unit = char16_t(low | high << 8);
     if ((unit < 0x20 && !IsTextControlUnit(unit)) || expectLow != QChar::isLowSurrogate(unit))
-      return false;
+      return std::nullopt;
     expectLow = QChar::isHighSurrogate(unit);
     utf8.Feed(low);
     utf8.Feed(high);
+    alphabet.Feed(unit);
     THighByte highByte = hbNone;
     score += UnitWeight(low, high, highByte) + joints.Feed(unit);
     highBytes += highByte != hbNone;
     highBytesApart += highByte == hbOther;
   }
-  if (expectLow) return false;
-  return score + (utf8.Valid() ? highBytes * kLeans8Bit : highBytesApart * kLeansUtf16) > 0;
+  if (expectLow) return std::nullopt;
+  score += utf8.Valid() ? highBytes * kLeans8Bit : highBytesApart * kLeansUtf16;
+  return alphabet.Holds() ? std::max<qint64>(score, 1) : score;
+}
+
+// UTF-16 little-endian without signature where 8-bit text may be read: the bytes hold a NUL or a
+// control byte that 8-bit text does not, and weigh for UTF-16.
+bool LooksLikeUtf16Le(QByteArrayView ABytes) {
+  if (!HoldsNulOrControlByte(ABytes)) return false;
+  const std::optional<qint64> weight = Utf16LeWeight(ABytes);
+  return weight && *weight > 0;
+}
+
+// UTF-16 little-endian without signature where no 8-bit reading fits: text when read so, with
+// no weight against it.
+bool IsOnlyUtf16LeReading(QByteArrayView ABytes) {
+  const std::optional<qint64> weight = Utf16LeWeight(ABytes);
+  return weight && *weight >= 0;
 }
 
 }  // namespace
@@ -223,8 +266,12 @@ bool TextEncodingOfBytes(QByteArrayView ABytes, TkqTextEncoding& AEncoding) {
   else if (LooksLikeUtf16Le(ABytes))
     AEncoding = teUtf16Le;
   else if (!BytesAreUtf8(ABytes)) {
-    if (!FitsCodePage(ABytes)) return false;
-    AEncoding = teCodePage;
+    if (FitsCodePage(ABytes))
+      AEncoding = teCodePage;
+    else if (IsOnlyUtf16LeReading(ABytes))
+      AEncoding = teUtf16Le;
+    else
+      return false;
   }
   return true;
 }

@@ -163,6 +163,18 @@ TEST_F(Files, FileLoadTextDetectsTheEncoding) {
       // Devanagari's high byte is a tab: its units are pairs of text bytes that 8-bit text makes.
       {"utf-16 devanagari, a blank", Utf16Le(QStringLiteral("नमस्ते दुनिया")),
        QStringLiteral("नमस्ते दुनिया"), teUtf16Le},
+      // So are Gurmukhi's and Malayalam's line feed and carriage return: one alphabet shows it.
+      {"utf-16 devanagari word", Utf16Le(QStringLiteral("किताब")), QStringLiteral("किताब"),
+       teUtf16Le},
+      {"utf-16 devanagari short word", Utf16Le(QStringLiteral("घर")), QStringLiteral("घर"),
+       teUtf16Le},
+      {"utf-16 gurmukhi, a blank", Utf16Le(QStringLiteral("ਪੰਜਾਬੀ ਕਿਤਾਬ")),
+       QStringLiteral("ਪੰਜਾਬੀ ਕਿਤਾਬ"), teUtf16Le},
+      {"utf-16 malayalam, a blank", Utf16Le(QStringLiteral("മലയാളം പുസ്തകം")),
+       QStringLiteral("മലയാളം പുസ്തകം"), teUtf16Le},
+      // 35 75 11 81: no 8-bit reading fits (0x81 is no Windows-1252 byte), UTF-16 does.
+      {"utf-16 cjk that no 8-bit reading fits", Utf16Le(QStringLiteral("电脑")),
+       QStringLiteral("电脑"), teUtf16Le},
       // Joined by punctuation, every other byte but the separators' ASCII ("m0S0;\0D0l0"), or
       // CJK beside a few Latin letters or digits.
       {"utf-16 kana joined by a semicolon", Utf16Le(QStringLiteral("ねこ;いぬ")),
@@ -207,6 +219,10 @@ TEST_F(Files, FileLoadTextDetectsTheEncoding) {
       {"ascii fields of one letter", Bytes("a\037b\036"), Latin1Text("a\037b\036"), teUtf8},
       {"ascii fields of one digit", Bytes("1\0372\0373\037"), Latin1Text("1\0372\0373\037"),
        teUtf8},
+      // Lines of one letter or digit, each unit on the line feed's page, and a NUL.
+      {"ascii lines of one letter, a nul", Bytes("a\nb\nc\n\0\n"), Latin1Text("a\nb\nc\n\0\n"),
+       teUtf8},
+      {"ascii lines of one digit, a nul", Bytes("5\n8\n\n\0"), Latin1Text("5\n8\n\n\0"), teUtf8},
       {"ascii with start of heading", Bytes("\001NW["), Latin1Text("\001NW["), teUtf8},
       {"ascii with colour escapes", Bytes("\033[1mbold\033[0m!\n"),
        Latin1Text("\033[1mbold\033[0m!\n"), teUtf8},
