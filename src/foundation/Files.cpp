@@ -11,7 +11,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QtEndian>
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>

@@ -65,9 +65,10 @@ using TkqFileLoadTextFallback =
 //       full-width forms, Hangul syllables), whatever bytes those are made of ("東京,上海":
 //       "qg" and "wm" are ideographs)
 //   +1  another zero-extended unit; a high byte below 0x20 that is no text byte (an alphabet:
-//       Greek, Cyrillic, Hebrew, ...); a byte of 0x7F or more whose unit holds no lower-case
+//       Greek, Cyrillic, Hebrew, ...); a unit with a byte of 0x7F or more and no lower-case
 //       ASCII letter (a Windows-1252 letter in a word: "ño" is U+6FF1), where the bytes other
-//       than the NULs are not strict UTF-8; where they are, -1 for each byte of 0x7F or more
+//       than the NULs are not strict UTF-8; where they are, -1 for each unit with a byte of 0x7F
+//       or more, however many it has
 //   -2  two lower-case ASCII letters
 //   -4  any other two text bytes or a NUL below a text byte, but for those of an assigned Han
 //       ideograph (U+4E00..U+9FFF), symbol (U+2000..U+2BFF) or Devanagari character

@@ -80,12 +80,12 @@ void ObserveOwnerOnlyFiles(void (*AObserver)(int AFd));
 // when the user is in it; where neither can, the new file keeps the user's ids and takes the
 // permission bits alone. A file that has them already is left as it is. False, with errno set,
 // when the mode could not be set.
-bool TakeOverOwnerAndMode(int AFd, const struct stat& AOld);
+[[nodiscard]] bool TakeOverOwnerAndMode(int AFd, const struct stat& AOld);
 // The mode of the new file AFd before it takes the place of AReplaced: TakeOverOwnerAndMode
 // where AReplaced is a regular file, else (nullptr, or anything else) ANewMode (-1: a new file's
 // permissions, NewFileMode; left owner-only where that cannot be told). False, with errno set,
 // when it could not be given.
-bool GiveModeOfReplacement(int AFd, const struct stat* AReplaced, int ANewMode = -1);
+[[nodiscard]] bool GiveModeOfReplacement(int AFd, const struct stat* AReplaced, int ANewMode = -1);
 
 // Writes all of ABytes to the descriptor AFd; False, with errno set, when that failed.
 bool WriteAllBytes(int AFd, QByteArrayView ABytes);

@@ -283,31 +283,26 @@ TEST_F(PreparationTest, ACopyTakesItsInputsPermissionsLessTheUmask) {
 // owner's all: a folder the input keeps from others is not opened to them, also where only the
 // handled paths are copied and the folder is made on the way to its file.
 TEST_F(PreparationTest, AFolderMadeByTheCopyTakesItsInputsPermissionsLessTheUmask) {
-  struct TFolderCase {
-    const char* Name;
-    mode_t Original, Under022, Under077;
-  };
-  const TFolderCase cases[] = {{"own", 0700, 0700, 0700},      {"team", 0750, 0750, 0700},
-                               {"public", 0755, 0755, 0700},   {"shared", 0775, 0755, 0700},
-                               {"readonly", 0555, 0755, 0700}, {"pass", 0711, 0711, 0700},
-                               {"setgid", 02750, 0750, 0700},  {"own/team", 0750, 0750, 0700}};
+  const TCopyModeCase cases[] = {{"own", 0700, 0700, 0700},      {"team", 0750, 0750, 0700},
+                                 {"public", 0755, 0755, 0700},   {"shared", 0775, 0755, 0700},
+                                 {"readonly", 0555, 0755, 0700}, {"pass", 0711, 0711, 0700},
+                                 {"setgid", 02750, 0750, 0700},  {"own/team", 0750, 0750, 0700}};
   for (const bool onlyHandled : {false, true}) {
     for (const mode_t mask : kCopyUmasks) {
       const TScopedUmask umask(mask);
       SCOPED_TRACE(umask.Shown() + (onlyHandled ? ", only handled paths" : ""));
-      for (const TFolderCase& row : cases) {
+      for (const TCopyModeCase& row : cases) {
         MakeIn(Input, {QString(row.Name) + "/x.txt"});
         ASSERT_EQ(::chmod(QFile::encodeName(Input + row.Name).constData(), row.Original), 0);
       }
       TBatchSettings settings = CopySettings({"*.txt"});
       settings.OnlyCopyHandledPaths = onlyHandled;
       Run(settings);
-      for (const TFolderCase& row : cases) {
-        EXPECT_EQ(ModeOf(Work + row.Name), int(mask == 022 ? row.Under022 : row.Under077))
-            << row.Name;
+      for (const TCopyModeCase& row : cases) {
+        EXPECT_EQ(ModeOf(Work + row.Name), int(row.Under(mask))) << row.Name;
         EXPECT_TRUE(QFileInfo::exists(Work + row.Name + "/x.txt")) << row.Name;
       }
-      for (const TFolderCase& row : cases)
+      for (const TCopyModeCase& row : cases)
         ::chmod(QFile::encodeName(Input + row.Name).constData(), 0700);
       for (const QString& folder : {Input, Work})
         ASSERT_TRUE(QDir(folder).removeRecursively() && QDir().mkpath(folder));
