@@ -98,11 +98,7 @@ bool TkqStringGridTableModel::setData(const QModelIndex& AIndex, const QVariant&
                                       int ARole) {
   if (!AIndex.isValid() || ARole != Qt::EditRole) return false;
   if (FGrid.Column(AIndex.column()).IsReadOnly) return false;
-  const int row = GridRow(AIndex.row());
-  const QString text = AValue.toString();
-  if (FGrid.Cells(AIndex.column(), row) == text) return true;
-  FGrid.SetCells(AIndex.column(), row, text);
-  FGrid.SetGridChanged(true);
+  FGrid.SetCellValueExAtIndices(AIndex.column(), GridRow(AIndex.row()), AValue.toString());
   return true;
 }
 

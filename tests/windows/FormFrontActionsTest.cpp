@@ -455,6 +455,39 @@ TEST_F(FormFrontActionsTest, MenusOpenedByKeysOfferAndDoWhatTheMouseOpenedOnesDo
   }
 }
 
+// The Tools menu's services act on the text box the menu bar took the focus from, and on no box
+// once the focus has gone on from the menu bar to another control: opened by keys there, the menu
+// greys them, as it does opened with the mouse.
+TEST_F(FormFrontActionsTest, TheToolsMenuByKeysActsOnTheBoxItWasOpenedFromOnly) {
+  ShowActive();
+  AddByShortcut("*.*", "ExampleNoop");
+  OpenEditor(0, "Text boxes");
+  auto* box = Front().findChild<QLineEdit*>("ppnNOTE");
+  auto* filter = Front().findChild<QComboBox*>("cbAddPredefinedPattern");
+  QMenu& tools = *Front().findChild<QMenu*>("MI_Tools");
+  const auto servicesOffered = [this] {
+    Front().OwnConfigActionsGUI(true);
+    return Action("ALI_Tools_Services_InsertFilePath")->isEnabled() ||
+           Action("ALI_Tools_Services_OpenTextEditor")->isEnabled();
+  };
+  QTest::mouseClick(box, Qt::LeftButton);
+  pickers_.Answers << "/picked";
+  ChooseMenuItemByKeys(Qt::Key_O, "Insert File Path");
+  EXPECT_EQ(box->text(), "/picked");
+  // Alt+F, Esc: the menu bar keeps the focus; a click puts it in the filter box.
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::AltModifier);
+  ASSERT_TRUE(QApplication::activePopupWidget());
+  QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+  ASSERT_TRUE(qobject_cast<QMenuBar*>(QApplication::focusWidget()));
+  QTest::mouseClick(filter->lineEdit(), Qt::LeftButton);
+  ASSERT_EQ(QApplication::focusWidget(), filter);
+  EXPECT_FALSE(servicesOffered());
+  QTest::keyClick(filter, Qt::Key_O, Qt::AltModifier);
+  ASSERT_EQ(QApplication::activePopupWidget(), &tools);
+  EXPECT_FALSE(servicesOffered());
+  QTest::keyClick(&tools, Qt::Key_Escape);
+}
+
 // Search, Find Next and Replace work alike in a text box and in a file property's text, from
 // where typing left the caret; while their dialog is active the tool bar offers them as the menu
 // does, and its Search takes the replace dialog's text over.

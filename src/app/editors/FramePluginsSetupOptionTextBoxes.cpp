@@ -4,7 +4,7 @@
 
 #include "app/editors/FramePluginsSetupOptionTextBoxes.h"
 
-#include <QFocusEvent>
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -47,11 +47,21 @@ TFramePluginsSetupOptionTextBoxes::TFramePluginsSetupOptionTextBoxes() {
   rows->setSpacing(kRowGap);
   rows->addStretch();
   layout->addWidget(FpnlMain);
+  // The menu bar takes the focus only to be used from the keyboard: the box it took it from is
+  // the focused box until a control has the focus again.
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget* AOld, QWidget* ANow) {
+    if (qobject_cast<QMenuBar*>(ANow)) {
+      if (!qobject_cast<QMenu*>(AOld)) FBoxBeforeMenu = qobject_cast<QLineEdit*>(AOld);
+    } else if (ANow && !qobject_cast<QMenu*>(ANow)) {
+      FBoxBeforeMenu = nullptr;
+    }
+  });
 }
 
 TFramePluginsSetupOptionTextBoxes::~TFramePluginsSetupOptionTextBoxes() {
-  // A box losing the focus as the frame goes would verify what is already gone.
+  // A box losing the focus as the frame goes would verify what is already gone, or be noted.
   for (QLineEdit* edit : FEditBoxArray) edit->disconnect(this);
+  qApp->disconnect(this);
 }
 
 void TFramePluginsSetupOptionTextBoxes::DoInitData(TMemoryStream& AStream, const QString& APropName,
@@ -77,7 +87,6 @@ void TFramePluginsSetupOptionTextBoxes::DoInitData(TMemoryStream& AStream, const
       emit Changed();
     });
     connect(edit, &QLineEdit::editingFinished, this, [this] { ShowVerification(); });
-    edit->installEventFilter(this);
     rowLayout->addWidget(label);
     rowLayout->addWidget(edit, 1);
     QLabel* verify = NewVerifyLabel(FpnlMain);
@@ -99,14 +108,6 @@ void TFramePluginsSetupOptionTextBoxes::LoadPerstStreamData_Memory(TMemoryStream
     const QSignalBlocker blocker(FEditBoxArray[i]);
     FEditBoxArray[i]->setText(FTextBoxes.Items()[i].Text);
   }
-}
-
-bool TFramePluginsSetupOptionTextBoxes::eventFilter(QObject* AWatched, QEvent* AEvent) {
-  if (AEvent->type() == QEvent::FocusOut)
-    FBoxBeforeMenu = static_cast<QFocusEvent*>(AEvent)->reason() == Qt::MenuBarFocusReason
-                         ? qobject_cast<QLineEdit*>(AWatched)
-                         : nullptr;
-  return TFrameCommonPlugin::eventFilter(AWatched, AEvent);
 }
 
 QLineEdit* TFramePluginsSetupOptionTextBoxes::FocusedBox() const {

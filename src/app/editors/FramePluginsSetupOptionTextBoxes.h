@@ -43,10 +43,6 @@ class TFramePluginsSetupOptionTextBoxes : public TFrameCommonPlugin {
 
   const TPropTextBoxes& TextBoxes() const { return FTextBoxes; }
 
- protected:
-  // Notes the box the menu bar takes the focus from.
-  bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
-
  private:
   QLineEdit* FocusedBox() const;
   // Has the plug-in verify the boxes and shows each report below its box.
@@ -54,7 +50,8 @@ class TFramePluginsSetupOptionTextBoxes : public TFrameCommonPlugin {
 
   TPropTextBoxes FTextBoxes;
   QList<QLineEdit*> FEditBoxArray;
-  QList<QLabel*> FVerifyLabels;        // below each box: what the plug-in reported on it
-  QPointer<QLineEdit> FBoxBeforeMenu;  // the box that had the focus when the menu bar took it
+  QList<QLabel*> FVerifyLabels;  // below each box: what the plug-in reported on it
+  QPointer<QLineEdit>
+      FBoxBeforeMenu;  // the box the menu bar took the focus from, while menus have it
   QWidget* FpnlMain;
 };
