@@ -51,7 +51,7 @@ class TFramePluginsSetupOptionTextBoxes : public TFrameCommonPlugin {
   TPropTextBoxes FTextBoxes;
   QList<QLineEdit*> FEditBoxArray;
   QList<QLabel*> FVerifyLabels;  // below each box: what the plug-in reported on it
-  QPointer<QLineEdit>
-      FBoxBeforeMenu;  // the box the menu bar took the focus from, while menus have it
+  // The box the menu bar took the focus from, while the menus have it.
+  QPointer<QLineEdit> FBoxBeforeMenu;
   QWidget* FpnlMain;
 };
