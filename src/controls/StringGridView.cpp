@@ -216,22 +216,27 @@ void TkqStringGridView::keyPressEvent(QKeyEvent* AEvent) {
   QTableView::keyPressEvent(AEvent);
 }
 
-bool TkqStringGridView::PrintGridInDoc(QPagedPaintDevice& APrinter) {
-  QPainter painter;
-  if (!painter.begin(&APrinter)) return false;
-  // Lay the grid out in screen pixels across the page, then draw it scaled to the printer.
-  const int pageWidth = PrinterScaleValue(APrinter.width(), logicalDpiX(), APrinter.logicalDpiX());
-  const int pageHeight =
-      PrinterScaleValue(APrinter.height(), logicalDpiY(), APrinter.logicalDpiY());
+QRect TkqStringGridView::PrintPageRect(const QPaintDevice& APrinter) const {
+  return {0, 0, PrinterScaleValue(APrinter.width(), logicalDpiX(), APrinter.logicalDpiX()),
+          PrinterScaleValue(APrinter.height(), logicalDpiY(), APrinter.logicalDpiY())};
+}
+
+int TkqStringGridView::PrintGridLineWidth() const {
+  return FGrid.GridLineWidth == 1 ? 2 : FGrid.GridLineWidth;
+}
+
+QList<TkqGridPrintPageCells> TkqStringGridView::PrintGridPages(const QPaintDevice& APrinter) const {
+  const QRect page = PrintPageRect(APrinter);
   TkqStringGrid copy;
   copy.Assign(&FGrid);
   copy.SetColumns(FGrid.Columns());
-  copy.GridLineWidth = FGrid.GridLineWidth == 1 ? 2 : FGrid.GridLineWidth;
+  copy.GridLineWidth = PrintGridLineWidth();
   const TFontMeasurer measurer(font());
   copy.UpdateColCaptions();
-  ApplyColumnWidths(copy, pageWidth, measurer);
+  ApplyColumnWidths(copy, page.width(), measurer);
   ApplyRowHeights(copy, -1, FontPixels(font()), measurer);
   const TkqStringGridTableModel model(copy);
+  const QFontMetrics metrics(font());
 
   const int line = copy.GridLineWidth;
   int headerHeight = 0;
@@ -239,43 +244,62 @@ bool TkqStringGridView::PrintGridInDoc(QPagedPaintDevice& APrinter) {
   QList<int> heights;
   for (int r = copy.FixedRows(); r < copy.RowCount(); ++r) heights << copy.RowHeights(r);
 
-  PrinterMapToScreenDpi(painter, *this, APrinter);
-  painter.setFont(font());
-  painter.setPen(QPen(palette().color(QPalette::Text), line));
-  const auto drawRow = [&](int ARow, int AY) {
+  // The cells of ARow at AY into ACells; the height the row takes.
+  const auto layRow = [&](int ARow, int AY, TkqGridPrintPageCells& ACells) {
     const int height = copy.RowHeights(ARow);
+    const int modelRow = model.ModelRow(ARow);
     int x = 0;
     for (int c = 0; c < copy.ColCount(); ++c) {
       const int width = copy.ColWidths(c);
       if (width <= 0) continue;
-      const QRect cell(x, AY, width + line, height + line);
-      const int modelRow = model.ModelRow(ARow);
+      TkqGridPrintCell& cell = ACells.emplace_back();
+      cell.Rect = QRect(x, AY, width + line, height + line);
+      cell.TextRect = cell.Rect.adjusted(line + 2, line + 1, -2, -1);
+      cell.Fixed = ARow < copy.FixedRows();
+      const bool wrap = cell.Fixed || copy.Column(c).MultiLine;
       const QString text =
           modelRow < 0 ? copy.Cells(c, ARow) : model.index(modelRow, c).data().toString();
+      cell.Text = wrap ? text : metrics.elidedText(text, Qt::ElideRight, cell.TextRect.width());
       const QVariant align = modelRow < 0
                                  ? model.headerData(c, Qt::Horizontal, Qt::TextAlignmentRole)
                                  : model.index(modelRow, c).data(Qt::TextAlignmentRole);
-      painter.save();
-      painter.setClipRect(cell.intersected(QRect(0, 0, pageWidth, pageHeight)));
-      if (ARow < copy.FixedRows()) painter.fillRect(cell, palette().button());
-      painter.drawRect(cell);
-      const bool wrap = ARow < copy.FixedRows() || copy.Column(c).MultiLine;
-      painter.drawText(
-          cell.adjusted(line + 2, line + 1, -2, -1),
-          int(align.value<Qt::Alignment>()) | (wrap ? Qt::TextWordWrap : Qt::TextSingleLine), text);
-      painter.restore();
+      cell.TextFlags =
+          int(align.value<Qt::Alignment>()) | (wrap ? Qt::TextWordWrap : Qt::TextSingleLine);
       x += width + line;
     }
     return height > 0 ? height + line : 0;
   };
 
-  const QList<TkqGridPrintPage> pages = GridPrintPages(heights, headerHeight, line, pageHeight);
+  QList<TkqGridPrintPageCells> pages;
+  for (const TkqGridPrintPage& page : GridPrintPages(heights, headerHeight, line, page.height())) {
+    TkqGridPrintPageCells& cells = pages.emplace_back();
+    int y = 0;
+    for (int r = 0; r < copy.FixedRows(); ++r) y += layRow(r, y, cells);
+    for (int i = 0; i < page.RowCount; ++i)
+      y += layRow(copy.FixedRows() + page.FirstRow + i, y, cells);
+  }
+  return pages;
+}
+
+bool TkqStringGridView::PrintGridInDoc(QPagedPaintDevice& APrinter) {
+  QPainter painter;
+  if (!BeginPrinting(painter, APrinter)) return false;
+  const QList<TkqGridPrintPageCells> pages = PrintGridPages(APrinter);
+  const QRect page = PrintPageRect(APrinter);
+  const int line = PrintGridLineWidth();
+  PrinterMapToScreenDpi(painter, *this, APrinter);
+  painter.setFont(MappedPrinterFont(font(), *this, APrinter));
+  painter.setPen(QPen(palette().color(QPalette::Text), line));
   for (int p = 0; p < pages.size(); ++p) {
     if (p > 0) APrinter.newPage();
-    int y = 0;
-    for (int r = 0; r < copy.FixedRows(); ++r) y += drawRow(r, y);
-    for (int i = 0; i < pages[p].RowCount; ++i)
-      y += drawRow(copy.FixedRows() + pages[p].FirstRow + i, y);
+    for (const TkqGridPrintCell& cell : pages[p]) {
+      painter.save();
+      painter.setClipRect(cell.Rect.intersected(page));
+      if (cell.Fixed) painter.fillRect(cell.Rect, palette().button());
+      painter.drawRect(cell.Rect);
+      painter.drawText(cell.TextRect, cell.TextFlags, cell.Text);
+      painter.restore();
+    }
   }
   return painter.end();
 }

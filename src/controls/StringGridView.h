@@ -7,7 +7,9 @@
 // Enter and a double click open the edit on the whole value with the caret at its end.
 // Main thread only.
 
+#include <QList>
 #include <QPointer>
+#include <QRect>
 #include <QTableView>
 #include <functional>
 #include <memory>
@@ -15,7 +17,20 @@
 #include "controls/model/StringGrid.h"
 
 class QPagedPaintDevice;
+class QPaintDevice;
 class TkqStringGridTableModel;
+
+// A cell as the grid prints it, in the view's pixels from the top left of its page: its box with
+// its grid lines, and its text as the view shows it, in its own box with the flags of
+// QPainter::drawText (a text that is not wrapped is elided to its box, as on the screen).
+struct TkqGridPrintCell {
+  QRect Rect;
+  QRect TextRect;
+  QString Text;
+  int TextFlags = 0;
+  bool Fixed = false;  // a caption, filled with the button colour
+};
+using TkqGridPrintPageCells = QList<TkqGridPrintCell>;
 
 class TkqStringGridView : public QTableView {
   Q_OBJECT
@@ -30,9 +45,13 @@ class TkqStringGridView : public QTableView {
   // and the texts (ARowIdx -1: all rows).
   void ResizeCols();
   void ResizeRows(int ARowIdx);
-  // Prints every data row under the fixed rows, page by page; a row taller than a page is
-  // printed clipped on a page of its own. False when the printer cannot start.
+  // Prints every data row under the fixed rows, page by page, its letters at their size on the
+  // screen; a row taller than a page is printed clipped on a page of its own. False when the
+  // printer cannot start.
   bool PrintGridInDoc(QPagedPaintDevice& APrinter);
+  // The cells PrintGridInDoc prints on each page of APrinter: the columns laid out across the
+  // page in the view's pixels, the rows sized for their texts.
+  QList<TkqGridPrintPageCells> PrintGridPages(const QPaintDevice& APrinter) const;
 
   using QTableView::edit;
   // Ends an open cell edit, keeping what was typed; the grid keeps the focus.
@@ -69,6 +88,10 @@ class TkqStringGridView : public QTableView {
   // The grid's sizes and current cell onto the view.
   void ShowGeometry();
   void ShowCurrent();
+  // A printed page in the view's pixels, as PrinterMapToScreenDpi maps them; the width of the
+  // printed grid lines (a hairline would vanish on paper).
+  QRect PrintPageRect(const QPaintDevice& APrinter) const;
+  int PrintGridLineWidth() const;
 
   TkqStringGrid FGrid;
   std::unique_ptr<TkqStringGridTableModel> FModel;

@@ -1,5 +1,6 @@
 // Tests of the printing helpers: a text list printed into a PDF breaks its pages where the next
-// line would not fit, and drawing in screen pixels keeps its physical size on the printer.
+// line would not fit, drawing in screen pixels keeps its physical size on the printer, and a text
+// list or a text document reaches the paper in letters of the size the screen shows.
 
 #include <gtest/gtest.h>
 
@@ -9,10 +10,14 @@
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTextDocument>
+#include <QWidget>
+#include <functional>
 
 #include "controls/Printing.h"
 #include "testutil/Files.h"
 #include "testutil/PdfPages.h"
+#include "testutil/PdfText.h"
 
 namespace {
 
@@ -31,7 +36,7 @@ TEST(Printing, PrintStringListBreaksPagesWhereTheNextLineWouldNotFit) {
     ASSERT_GT(perPage, 2);
     QStringList lines;
     for (int i = 0; i < perPage + extra; ++i) lines << QStringLiteral("Line %1").arg(i + 1);
-    ASSERT_TRUE(PrintStringList(lines, font, printer));
+    ASSERT_TRUE(PrintStringList(lines, font, QWidget(), printer));
     EXPECT_EQ(PdfPageCount(path), 1 + extra) << perPage << " lines a page, " << extra;
   }
 }
@@ -54,6 +59,77 @@ TEST(Printing, ScreenPixelsKeepTheirSizeOnThePrinter) {
   EXPECT_EQ(PrinterPixelsPerInch(paper), QPoint(300, 300));
   EXPECT_EQ(PrinterScaleValue(96, 300, 96), 300);
   EXPECT_EQ(PrinterScaleValue(10, 2, 3), 6);  // truncated
+}
+
+// A font in points and one in screen pixels (13 pixels at the screen's 96 dots per inch are 9.75
+// points), printed at a printer's common resolutions as a text list and as a text document,
+// whose own texts may be sized either way too, on a printer that printed through the screen
+// mapping just before.
+TEST(Printing, TextsReachThePaperAtTheSizeTheScreenShows) {
+  const QWidget screen;
+  ASSERT_EQ(screen.logicalDpiY(), 96);
+  QFont pixels(QStringLiteral("DejaVu Sans"));
+  pixels.setPixelSize(13);
+  const struct {
+    const char* Name;
+    QFont Font;
+    double Points;
+  } fonts[] = {{"points", QFont(QStringLiteral("DejaVu Sans"), 10), 10}, {"pixels", pixels, 9.75}};
+  const struct {
+    const char* Name;
+    std::function<void(const QFont&, QPrinter&)> Print;
+    QStringList Texts;
+    QList<double> Sizes;  // beyond the font's own
+  } ways[] = {
+      {"text list",
+       [&](const QFont& AFont, QPrinter& APrinter) {
+         ASSERT_TRUE(PrintStringList({"first line", "second line"}, AFont, screen, APrinter));
+       },
+       {"firstline", "secondline"},
+       {}},
+      {"text document",
+       [&](const QFont& AFont, QPrinter& APrinter) {
+         QTextDocument document;
+         document.setDefaultFont(AFont);
+         document.setHtml(
+             "<p>plain</p><p><span style='font-size:20px'>twenty</span> "
+             "<span style='font-size:12pt'>twelve</span></p>");
+         PrintTextDocument(document, screen, APrinter);
+       },
+       {"plain", "twenty", "twelve"},
+       {15, 12}},
+  };
+  QTemporaryDir dir;
+  for (const int dpi : {300, 1200}) {
+    // One printer for every job, as the program has; each job follows one drawn through the
+    // screen mapping, as a grid is.
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setResolution(dpi);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    for (const auto& font : fonts)
+      for (const auto& way : ways) {
+        SCOPED_TRACE(testing::Message() << way.Name << " in " << font.Name << " at " << dpi);
+        printer.setOutputFileName(dir.filePath(QStringLiteral("mapped.pdf")));
+        QPainter mapped;
+        ASSERT_TRUE(BeginPrinting(mapped, printer));
+        PrinterMapToScreenDpi(mapped, screen, printer);
+        mapped.drawText(10, 10, QStringLiteral("mapped"));
+        mapped.end();
+        const QString pdf = dir.filePath(QStringLiteral("%1.pdf").arg(dpi));
+        printer.setOutputFileName(pdf);
+        way.Print(font.Font, printer);
+        const QList<TPdfLetter> letters = PdfLetters(pdf);
+        const QList<double> sizes = QList<double>{font.Points} + way.Sizes;
+        qsizetype from = 0;
+        for (int i = 0; i < way.Texts.size(); ++i) {
+          const QList<TPdfLetter> text = PdfFindText(letters, way.Texts[i], from);
+          ASSERT_FALSE(text.isEmpty()) << way.Texts[i].toStdString();
+          for (const TPdfLetter& letter : text)
+            EXPECT_NEAR(letter.Size, sizes[qMin(i, int(sizes.size()) - 1)], 0.3)
+                << way.Texts[i].toStdString();
+        }
+      }
+  }
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 // Tests of the string grid view offscreen: each in-place editor writes its cell, Down at the end
-// adds a row only after a filled one, masks, focus passing, and printing a tall row into a PDF.
+// adds a row only after a filled one, masks, focus passing, and printing into a PDF: a tall row
+// on a page of its own, the letters at the window's size inside their cells at every resolution.
 
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -20,6 +22,7 @@
 #include "controls/StringGridView.h"
 #include "testutil/Files.h"
 #include "testutil/PdfPages.h"
+#include "testutil/PrintedGrid.h"
 #include "testutil/QtPrint.h"
 
 namespace {
@@ -317,6 +320,29 @@ TEST_F(StringGridViewTest, PrintsATallRowOnAPageOfItsOwn) {
   printer.setOutputFileName(dir.filePath("grid.pdf"));
   ASSERT_TRUE(view_.PrintGridInDoc(printer));
   EXPECT_EQ(PdfPageCount(dir.filePath("grid.pdf")), 3);
+}
+
+// What reaches the paper, read back from the PDF file, at a printer's common resolutions.
+TEST_F(StringGridViewTest, PrintsTheWindowsLetterSizeInsideEachCell) {
+  TkqStringGrid& grid = view_.Grid();
+  grid.SetRowCount(3);
+  grid.SetCells(0, 1, "Lorem ipsum");
+  grid.SetCells(1, 1, "green");
+  grid.SetCells(3, 1, "two\nlines");
+  grid.SetCells(5, 1, "/home/user/Documents/");
+  grid.SetCells(0, 2, "dolor");
+  grid.SetCells(3, 2, "sit amet");
+  QTemporaryDir dir;
+  for (const int dpi : {300, 600, 1200}) {
+    SCOPED_TRACE(dpi);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setResolution(dpi);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QString pdf = dir.filePath(QStringLiteral("grid%1.pdf").arg(dpi));
+    printer.setOutputFileName(pdf);
+    ASSERT_TRUE(view_.PrintGridInDoc(printer));
+    ExpectGridOnPaper(pdf, view_, printer, QFontInfo(view_.font()).pointSizeF());
+  }
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 // Tests of the web viewer against a real web server on 127.0.0.1: loading pages, the headers
-// and post data the server sees, the host's veto, the history, HTML in and out, and the wait
-// that gives up on a server that never answers. Fixture: a host over a shown container.
+// and post data the server sees, the host's veto, the history, HTML in and out, printing onto
+// paper that the test reads back, and the wait that gives up on a server that never answers.
+// Fixture: a host over a shown container.
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QFontInfo>
 #include <QPointer>
 #include <QTextBrowser>
 #include <QTimer>
@@ -13,6 +16,8 @@
 #include "framework/GenericShared.h"
 #include "framework/windows/DocViewerIE.h"
 #include "testutil/HttpTestServer.h"
+#include "testutil/PdfText.h"
+#include "testutil/PrintDialogs.h"
 #include "testutil/SilentListener.h"
 
 namespace {
@@ -118,6 +123,36 @@ TEST_F(DocViewerIETest, HtmlGoesInAndOutUnchanged) {
   EXPECT_EQ(viewer.GetDocumentAsStr(), page);
   EXPECT_EQ(viewer.WebBrowser()->toPlainText(), QStringLiteral(u"Zoë \u65E5\u672C \u20AC"));
   EXPECT_FALSE(viewer.GetDocumentAsBmp().isNull());
+}
+
+// A page prints in the viewer's letter size, its texts sized in pixels at their size on the
+// screen (16 pixels at 96 an inch are 12 points); Cancel in the print dialog prints nothing.
+TEST_F(DocViewerIETest, PrintPutsThePageOnPaperAtTheSizeTheViewerShows) {
+  host_.ViewDocument(pdaHttp, "about:blank");
+  auto& viewer = *static_cast<TkqdvViewerIE*>(host_.ActiveViewer());
+  ASSERT_TRUE(viewer.Bonus_WaitUntilReady(1000));
+  viewer.SetDocumentAsStr(
+      "<html><body><p>Plain words</p>"
+      "<p style=\"font-size:16px\">Sixteen pixels</p></body></html>");
+  const double points = QFontInfo(viewer.WebBrowser()->font()).pointSizeF();
+  TestPrintDialogs dialogs;
+  for (const int dpi : {300, 1200}) {
+    SCOPED_TRACE(dpi);
+    dialogs.Resolution = dpi;
+    viewer.Print();
+    const QList<TPdfLetter> letters = PdfLetters(dialogs.PdfPath);
+    qsizetype from = 0;
+    for (const auto& [text, size] : {std::pair{"Plain words", points}, {"Sixteen pixels", 12.0}}) {
+      const QList<TPdfLetter> printed = PdfFindText(letters, text, from);
+      ASSERT_FALSE(printed.isEmpty()) << text;
+      for (const TPdfLetter& letter : printed) EXPECT_NEAR(letter.Size, size, 0.3) << text;
+    }
+    ASSERT_TRUE(QFile::remove(dialogs.PdfPath));
+  }
+  dialogs.Answer = false;
+  viewer.Print();
+  EXPECT_EQ(dialogs.Asked, 3);
+  EXPECT_FALSE(QFile::exists(dialogs.PdfPath));
 }
 
 TEST_F(DocViewerIETest, MissingPagesAndDeadServersEndTheWait) {

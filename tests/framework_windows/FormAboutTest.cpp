@@ -1,8 +1,10 @@
-// Tests of the about box: the heading, the data grid with the program's extra row, saving it and
-// collecting it with the settings and the log into an empty folder, the logs page with its
-// colouring up to a size, and the page kept between openings. Fixture: WindowsTest with pickers
-// answered by the test.
+// Tests of the about box: the heading, the data grid with the program's extra row, saving it,
+// printing it onto paper that the test reads back, collecting it with the settings and the log
+// into an empty folder, the logs page with its colouring up to a size, and the page kept between
+// openings. Fixture: WindowsTest with pickers and print dialogs answered by the test.
 
+#include <QFile>
+#include <QFontInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -18,6 +20,8 @@
 #include "framework/windows/FrameworkWindows.h"
 #include "localization/FrameworkTexts.h"
 #include "testutil/Env.h"
+#include "testutil/PrintDialogs.h"
+#include "testutil/PrintedGrid.h"
 #include "testutil/ScriptedPresenter.h"
 #include "testutil/TextFormats.h"
 
@@ -168,6 +172,28 @@ TEST_F(FormAboutTest, SavingAsksInTheTemporaryFolderAndWritesTheGridAsHtml) {
   EXPECT_EQ(pickers_.Asked, QStringList{"save:HTML file (*.html)|*.html .html " + kqAppDirTemp});
   EXPECT_EQ(ReadBytes(out.filePath("facts.html")), GridPage("facts", ExpectedRows(DataGrid(form))));
   EXPECT_FALSE(DataGrid(form).GridChanged());
+}
+
+// Print puts the data on paper in the window's letter size, inside the cells, at a printer's
+// common resolutions; Cancel in the print dialog prints nothing.
+TEST_F(FormAboutTest, PrintPutsTheDataOnPaperInTheWindowsLetterSize) {
+  TkqFormAbout& form = Open();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  auto* view = form.findChild<TkqStringGridView*>("sgData");
+  auto* print = form.findChild<QPushButton*>("btnPrint");
+  TestPrintDialogs dialogs;
+  for (const int dpi : {300, 1200}) {
+    SCOPED_TRACE(dpi);
+    dialogs.Resolution = dpi;
+    QTest::mouseClick(print, Qt::LeftButton);
+    ExpectGridOnPaper(dialogs.PdfPath, *view, DefaultPrinter(),
+                      QFontInfo(view->font()).pointSizeF());
+    ASSERT_TRUE(QFile::remove(dialogs.PdfPath));
+  }
+  dialogs.Answer = false;
+  QTest::mouseClick(print, Qt::LeftButton);
+  EXPECT_EQ(dialogs.Asked, 3);
+  EXPECT_FALSE(QFile::exists(dialogs.PdfPath));
 }
 
 TEST_F(FormAboutTest, AFailedSaveSaysSoAndKeepsTheGridChanged) {

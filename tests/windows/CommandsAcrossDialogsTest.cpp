@@ -12,7 +12,6 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPrinter>
 #include <QTabBar>
 #include <QToolButton>
 #include <optional>
@@ -23,11 +22,11 @@
 #include "app/pages/FrameProgramSetupPlugins.h"
 #include "app/windows/FormOptions.h"
 #include "controls/FindReplaceDialog.h"
-#include "controls/Printing.h"
 #include "controls/StringGridView.h"
 #include "controls/model/StringGrid.h"
 #include "foundation/Files.h"
 #include "testutil/CaseName.h"
+#include "testutil/PrintDialogs.h"
 #include "testutil/QtPrint.h"
 #include "windows/EchoProjectFixture.h"
 
@@ -182,33 +181,13 @@ const QString kPicked = QStringLiteral("/picked/file.txt");
 const QString kFromDialog = QStringLiteral("fromdialog");
 const QString kClip = QStringLiteral("clip");
 
-// Print dialogs answered with Print, into a PDF file, after OnOpen.
-class TestPrintDialogs : public TkqPrintDialogs {
- public:
-  QString PdfPath;
-  std::function<void()> OnOpen;
-
-  bool Print(QWidget*, QPrinter& APrinter) override {
-    APrinter.setOutputFormat(QPrinter::PdfFormat);
-    APrinter.setOutputFileName(PdfPath);
-    OnOpen();
-    return true;
-  }
-  bool PageSetup(QWidget*, QPrinter&) override {
-    OnOpen();
-    return true;
-  }
-};
-
 class CommandsAcrossDialogsTest : public EchoProjectTest,
                                   public testing::WithParamInterface<TCase> {
  protected:
   CommandsAcrossDialogsTest() {
     printDialogs_.PdfPath = dir_.filePath("printed.pdf");
     printDialogs_.OnOpen = [this] { AnsweredAtOnce(); };
-    PrintDialogs_Register(&printDialogs_);
   }
-  ~CommandsAcrossDialogsTest() override { PrintDialogs_Register(nullptr); }
 
   TControl Control() const { return GetParam().State->Control; }
   bool Gone() const { return GetParam().State->Meanwhile == TMeanwhile::Gone; }

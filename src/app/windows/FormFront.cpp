@@ -645,9 +645,9 @@ void TFormFront::ALI_File_PrintExecute() {
   if (!PrintDialogs().Print(this, DefaultPrinter())) return;
   QWidget* control = active && !IsGridCellEditor(active) ? active.data() : nullptr;
   if (auto* text = qobject_cast<QTextEdit*>(control))
-    text->print(&DefaultPrinter());
+    PrintTextDocument(*text->document(), *text, DefaultPrinter());
   else if (auto* plain = qobject_cast<QPlainTextEdit*>(control))
-    PrintStringList(plain->toPlainText().split(u'\n'), plain->font(), DefaultPrinter());
+    PrintStringList(plain->toPlainText().split(u'\n'), plain->font(), *plain, DefaultPrinter());
   else
     PageAction(&TFrameCommon::Frame_Print);
 }

@@ -314,7 +314,7 @@ void TkqdvViewerIE::Print() {
   if (!FWebBrowser) return;
   const QPointer<TkqdvViewerIE> self(this);
   if (PrintDialogs().Print(FWebBrowser, DefaultPrinter()) && self && FWebBrowser)
-    FWebBrowser->print(&DefaultPrinter());
+    PrintTextDocument(*FWebBrowser->document(), *FWebBrowser, DefaultPrinter());
 }
 
 void TkqdvViewerIE::Refresh() {
