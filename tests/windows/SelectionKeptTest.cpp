@@ -1,10 +1,11 @@
 // A text chosen backwards (End, then Shift+Home) outlives the Edit menu opened by keys as it
 // outlives the one opened with the mouse, in a text box, a cell's edit, a pick-list cell's edit
 // and the modules page's filter box (editable combo boxes). The menu offers Copy by keys as it
-// does with the mouse; chosen by keys, Copy copies the text; where the menu offers nothing, as for
-// a combo box, the control's own Ctrl+C copies it once the menu is closed by keys. The control
-// keeps the focus, the text chosen and the caret at its start. Fixture: the echo plug-in's
-// project in the main window (EchoProjectFixture.h).
+// does with the mouse, for every edit control (a cell's editor, a pick list's too); chosen by
+// keys, Copy copies the text. The filter box is no edit control and the menu offers it nothing:
+// its own Ctrl+C copies the text once the menu is closed by keys. The control keeps the focus,
+// the text chosen and the caret at its start. Fixture: the echo plug-in's project in the main
+// window (EchoProjectFixture.h).
 
 #include <gtest/gtest.h>
 
@@ -25,13 +26,14 @@ struct TControl {
   int Col;          // a cell's column
   const char* Box;  // a box of the modules page, clicked; null: the property's control
   const char* Text;
+  bool EditControl;  // the Edit menu offers it its commands
 };
 
 const TControl kControls[] = {
-    {"TextBox", "Boxes", TKind::Box, -1, nullptr, "first"},
-    {"OneLineCell", "Grid", TKind::Cell, 0, nullptr, "line"},
-    {"PickListCell", "Grid", TKind::Cell, 2, nullptr, "one"},
-    {"FilterBox", "Grid", TKind::Box, -1, "cbAddPredefinedPattern", "*.*"},
+    {"TextBox", "Boxes", TKind::Box, -1, nullptr, "first", true},
+    {"OneLineCell", "Grid", TKind::Cell, 0, nullptr, "line", true},
+    {"PickListCell", "Grid", TKind::Cell, 2, nullptr, "one", true},
+    {"FilterBox", "Grid", TKind::Box, -1, "cbAddPredefinedPattern", "*.*", false},
 };
 
 class SelectionKeptTest : public EchoProjectTest, public testing::WithParamInterface<TControl> {
@@ -77,9 +79,7 @@ TEST_P(SelectionKeptTest, TheEditMenuByKeysLeavesATextChosenBackwardsToCopy) {
   QTest::mouseClick(&bar, Qt::LeftButton, {}, title);
   ASSERT_EQ(QApplication::activePopupWidget(), &menu);
   const bool offered = copyOffered();
-  if (!qobject_cast<QComboBox*>(control)) {
-    ASSERT_TRUE(offered);  // a line edit's
-  }
+  ASSERT_EQ(offered, GetParam().EditControl);
   QTest::mouseClick(&bar, Qt::LeftButton, {}, title);
   ASSERT_EQ(QApplication::focusWidget(), control);
   ASSERT_EQ(chosen(), asChosen);

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QFileInfo>
 #include <QFocusEvent>
 #include <QHBoxLayout>
@@ -783,7 +784,10 @@ QWidget* TFormFront::ActiveEditControl() const {
   // The menu bar, then the menu moved through, hold the focus while menus are used from the
   // keyboard; they act on the control that had it before, as when they are used with the mouse.
   if (IsMenuOf(focus, *this)) return FLogicActiveControlRef.data();
-  return focus && isAncestorOf(focus) ? focus : nullptr;
+  if (!focus || !isAncestorOf(focus)) return nullptr;
+  // A pick-list cell is edited in the line edit of a combo box: that is the cell's editor.
+  auto* combo = qobject_cast<QComboBox*>(focus);
+  return combo && combo->lineEdit() && IsGridCellEditor(combo) ? combo->lineEdit() : focus;
 }
 
 void TFormFront::UpdateCaretPanel(QWidget* AControl) {
