@@ -382,6 +382,41 @@ TEST_F(PreparationTest, OnlyTemporaryFilesThatAnEndedRunRecordedAreRemoved) {
   }
 }
 
+// A run killed once it had renamed a temporary file into place, before it could take the file off
+// its record, leaves a record that lists a name that no longer holds the file. The next batch over
+// the folder keeps the file, hands it on, removes nothing, and the record goes: in the root and in
+// the folders below it. Whether the input is copied (over the file) or is the work folder.
+TEST_F(PreparationTest, ARecordGoesOnceItsFileWasRenamedIntoPlaceWhereverItLies) {
+  QDir runs(kqAppDirTemp + "runs");
+  for (const bool inputIsWork : {false, true}) {
+    for (const QString folder : {"", "sub/", "sub/deep/"}) {
+      SCOPED_TRACE((inputIsWork ? "in place, \"" : "copied, \"") + folder.toStdString() + '"');
+      TScript::Get().Reset();
+      const QString root = inputIsWork ? Input : Work;
+      for (const QString& emptied : {Input, Work, runs.path()})
+        ASSERT_TRUE(QDir(emptied).removeRecursively());
+      MakeIn(Input, {folder + "a.txt"});
+      ASSERT_TRUE(QDir().mkpath(root + folder));
+      {
+        const TkqFileHandle at(
+            ::open(QFile::encodeName(root + folder).constData(), O_PATH | O_CLOEXEC));
+        const TkqTemporaryFiles killed(kqAppDirTemp);  // ends with its file listed
+        QByteArray made;
+        ASSERT_TRUE(TkqTemporaryFiles::Make("copy", at.Handle(), made).Valid());
+        ASSERT_EQ(::renameat(at.Handle(), made.constData(), at.Handle(), "a.txt"), 0);
+      }
+      ASSERT_EQ(runs.entryList(QDir::Files).size(), 1);
+      TBatchSettings settings = CopySettings({"*.txt"});
+      settings.InputDirIsWorkDir = inputIsWork;
+      const qsizetype before = Log().size();
+      Run(settings);
+      EXPECT_EQ(runs.entryList(QDir::Files), QStringList());
+      EXPECT_EQ(TScript::Get().Worked(), QStringList{folder + "a.txt"});
+      EXPECT_TRUE(Log().mid(before).isEmpty()) << Log().mid(before).join("").toStdString();
+    }
+  }
+}
+
 // Once a run has ended the process holds nothing of its folders, though the engine lives on: no
 // descriptor leads into the input or the work folder. In place and copied.
 TEST_F(PreparationTest, AnEndedRunHoldsNoDescriptorOfItsFolders) {
