@@ -281,12 +281,21 @@ TEST_F(PreparationTest, ACopyTakesItsInputsPermissionsLessTheUmask) {
 
 // A folder made by the copy takes its input folder's permission bits less the umask as well, its
 // owner's all: a folder the input keeps from others is not opened to them, also where only the
-// handled paths are copied and the folder is made on the way to its file.
+// handled paths are copied and the folder is made on the way to its file. As cp gives them, it
+// keeps the sticky bit and not set-group-id.
 TEST_F(PreparationTest, AFolderMadeByTheCopyTakesItsInputsPermissionsLessTheUmask) {
-  const TCopyModeCase cases[] = {{"own", 0700, 0700, 0700},      {"team", 0750, 0750, 0700},
-                                 {"public", 0755, 0755, 0700},   {"shared", 0775, 0755, 0700},
-                                 {"readonly", 0555, 0755, 0700}, {"pass", 0711, 0711, 0700},
-                                 {"setgid", 02750, 0750, 0700},  {"own/team", 0750, 0750, 0700}};
+  const TCopyModeCase cases[] = {{"own", 0700, 0700, 0700},
+                                 {"team", 0750, 0750, 0700},
+                                 {"public", 0755, 0755, 0700},
+                                 {"shared", 0775, 0755, 0700},
+                                 {"readonly", 0555, 0755, 0700},
+                                 {"pass", 0711, 0711, 0700},
+                                 {"setgid", 02750, 0750, 0700},
+                                 {"team setgid", 02775, 0755, 0700},
+                                 {"sticky", 01777, 01755, 01700},
+                                 {"own sticky", 01700, 01700, 01700},
+                                 {"setgid sticky", 03777, 01755, 01700},
+                                 {"own/team", 0750, 0750, 0700}};
   for (const bool onlyHandled : {false, true}) {
     for (const mode_t mask : kCopyUmasks) {
       const TScopedUmask umask(mask);
