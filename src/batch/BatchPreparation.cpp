@@ -162,7 +162,8 @@ class TWorkFolderWriter {
 
   // The folder ARelFolder ("" or names ending with "/") below the work folder, made as needed.
   // Raises EFCreateError. A folder made anew takes a copy's permissions of its noted input folder
-  // (its owner's all, as it must be written into); one with none noted, a new folder's.
+  // (its owner's all, as it must be written into) and its sticky bit; one with none noted, a new
+  // folder's.
   // A folder below the last one used, as the walk goes down, is made from that one.
   int Folder(const QString& ARelFolder) {
     if (ARelFolder.isEmpty()) return FRoot;
@@ -250,10 +251,12 @@ class TWorkFolderWriter {
         ::openat(AAt, AName.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
   }
 
-  // The mode to make the work folder ARelFolder with: a copy's of its noted input folder.
+  // The mode to make the work folder ARelFolder with: a copy's of its noted input folder, which
+  // keeps the sticky bit, as cp's does.
   int NewFolderMode(const QString& ARelFolder) const {
     for (const auto& [rel, mode] : FInputFolders)
-      if (rel == ARelFolder && mode) return CopyFileMode(mode | S_IRWXU, FUmask);
+      if (rel == ARelFolder && mode)
+        return CopyFileMode(mode | S_IRWXU, FUmask) | int(mode & S_ISVTX);
     return 0777;
   }
 

@@ -381,13 +381,14 @@ TkqSealedEntry TkqSealedFolder::Describe(const TkqFileHandle& AFile) {
 }
 
 void TkqSealedFolder::WriteReplacing(const QString& APath, const QByteArray& ABytes, bool ADurable,
-                                     TkqDeferredCloses* ACloses) const {
-  WriteReplacement(APath, ABytes).Commit(ADurable, ACloses);
+                                     TkqDeferredCloses* ACloses, int ANewMode) const {
+  WriteReplacement(APath, ABytes, ANewMode).Commit(ADurable, ACloses);
 }
 
 TkqSealedFolder::TReplacement TkqSealedFolder::WriteReplacement(const QString& APath,
-                                                                const QByteArray& ABytes) const {
-  TReplacement replacement = CreateReplacement(APath);
+                                                                const QByteArray& ABytes,
+                                                                int ANewMode) const {
+  TReplacement replacement = CreateReplacement(APath, ANewMode);
   WriteAllOrRaise(replacement.Handle(), ABytes, APath);
   return replacement;
 }
@@ -454,7 +455,8 @@ void TkqSealedFolder::RemoveFile(const QString& APath) const {
         QStringLiteral("Cannot delete \"%1\". %2").arg(Shown(APath), qt_error_string(errno)));
 }
 
-TkqSealedFolder::TReplacement TkqSealedFolder::CreateReplacement(const QString& APath) const {
+TkqSealedFolder::TReplacement TkqSealedFolder::CreateReplacement(const QString& APath,
+                                                                 int ANewMode) const {
   auto [folder, name] = OpenParent(FFolder.Handle(), FPath, APath);
   // The entry that will be replaced, held until the rename is done (see Commit).
   TkqFileHandle replaced(
@@ -471,12 +473,20 @@ TkqSealedFolder::TReplacement TkqSealedFolder::CreateReplacement(const QString& 
   TReplacement replacement(std::move(folder), std::move(file), std::move(replaced), temporary, name,
                            APath);
   replacement.FSetIds = regular && (old.st_mode & (S_ISUID | S_ISGID)) != 0;
-  // Made for its owner alone, then given the old file's mode (a new file's where none was) before
-  // it is written: never more open than the old file. A write takes the set-id bits off, and
-  // Rename gives them again.
-  if (!GiveModeOfReplacement(replacement.Handle(), existed ? &old : nullptr))
+  // Made for its owner alone, then given the old file's mode (ANewMode where none was) before it
+  // is written: never more open than the old file. A write takes the set-id bits off, and Rename
+  // gives them again.
+  if (!GiveModeOfReplacement(replacement.Handle(), existed ? &old : nullptr, ANewMode))
     replacement.FailMode(errno);
   return replacement;
+}
+
+int TkqSealedFolder::ModeMadeFrom(const QString& ASource) const {
+  const TkqFileHandle source(OpenBeneath(FFolder.Handle(), RelativePath(FPath, ASource), O_PATH));
+  struct stat info {};
+  if (!source.Valid() || ::fstat(source.Handle(), &info) != 0 || !S_ISREG(info.st_mode))
+    return S_IRUSR | S_IWUSR;
+  return CopyFileMode(info.st_mode, ProcessUmask()) & 0666;
 }
 
 void TkqSealedFolder::UseKernelResolution(bool AUse) {

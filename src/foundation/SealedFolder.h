@@ -135,11 +135,12 @@ class TkqSealedFolder {
 
   // Writes ABytes as the file APath: a new file in the same folder, renamed over the entry
   // there. A symbolic link there is replaced, never written through; a file that existed keeps
-  // its permissions. With ADurable the bytes reach the disk before the rename. The old file is
-  // freed by ACloses when given (see TReplacement::Commit). Raises EkqSealedPathError,
-  // EWriteError or EFCreateError; a failure leaves the old file as it was.
+  // its permissions, where none did the file gets ANewMode (-1: a new file's). With ADurable the
+  // bytes reach the disk before the rename. The old file is freed by ACloses when given (see
+  // TReplacement::Commit). Raises EkqSealedPathError, EWriteError or EFCreateError; a failure
+  // leaves the old file as it was.
   void WriteReplacing(const QString& APath, const QByteArray& ABytes, bool ADurable,
-                      TkqDeferredCloses* ACloses = nullptr) const;
+                      TkqDeferredCloses* ACloses = nullptr, int ANewMode = -1) const;
   // Appends ABytes to the regular file APath, made when missing. Raises EkqSealedPathError or
   // EWriteError.
   void Append(const QString& APath, const QByteArray& ABytes) const;
@@ -192,11 +193,18 @@ class TkqSealedFolder {
     QString FShown;
     bool FSetIds = false;  // the replaced file has set-id bits, which writes take off
   };
-  // Starts a replacement of APath. Raises EkqSealedPathError or EFCreateError.
-  TReplacement CreateReplacement(const QString& APath) const;
+  // Starts a replacement of APath, with the mode of the regular file there, else ANewMode (-1:
+  // a new file's). Raises EkqSealedPathError or EFCreateError.
+  TReplacement CreateReplacement(const QString& APath, int ANewMode = -1) const;
   // A replacement of APath that holds ABytes, left to the caller to commit. Raises as
   // CreateReplacement does, or EWriteError (the new file is then dropped).
-  TReplacement WriteReplacement(const QString& APath, const QByteArray& ABytes) const;
+  TReplacement WriteReplacement(const QString& APath, const QByteArray& ABytes,
+                                int ANewMode = -1) const;
+  // The permission bits for a new file made from the regular file ASource alone (a resized copy
+  // of it, its archive): a new file's, no more than a copy of ASource has (CopyFileMode), so an
+  // output is open to no one its source keeps out. Its owner's read and write alone where ASource
+  // cannot be looked at. Raises EkqSealedPathError for a path outside the folder.
+  int ModeMadeFrom(const QString& ASource) const;
 
   // Tests switch between the kernel's beneath-resolution and the component walk that stands in
   // for it where the kernel lacks it; the kernel's is used when it answers.

@@ -57,6 +57,20 @@ int CreateFileBeside(const QByteArray& ATarget, QByteArray& ATemp) {
 
 std::atomic<void (*)(int)> OwnerOnlyObserver{nullptr};
 
+// Gives AFd the mode AMode, with the set-id bits it asks for: the system drops set-group-id
+// without an error where the file's group is not one of the user's, so they are looked at again.
+// False, with errno set (EPERM for bits dropped), when that failed.
+bool SetModeWithSetIds(int AFd, mode_t AMode) {
+  if (::fchmod(AFd, AMode) != 0) return false;
+  const mode_t setIds = AMode & (S_ISUID | S_ISGID);
+  struct stat given {};
+  if (setIds == 0) return true;
+  if (::fstat(AFd, &given) != 0) return false;
+  if ((given.st_mode & setIds) == setIds) return true;
+  errno = EPERM;
+  return false;
+}
+
 }  // namespace
 
 int OpenRegularFileForReading(const QString& APath) {
@@ -195,7 +209,7 @@ bool TakeOverOwnerAndMode(int AFd, const struct stat& AOld) {
                           ::fchown(AFd, uid_t(-1), AOld.st_gid) == 0;
   const mode_t goesAlong = sameIds || given ? 07777 : 07777 & ~mode_t(S_ISUID | S_ISGID);
   const mode_t mode = AOld.st_mode & goesAlong;
-  return (!given && !groupGiven && (made.st_mode & 07777) == mode) || ::fchmod(AFd, mode) == 0;
+  return (!given && !groupGiven && (made.st_mode & 07777) == mode) || SetModeWithSetIds(AFd, mode);
 }
 
 bool GiveModeOfReplacement(int AFd, const struct stat* AReplaced, int ANewMode) {

@@ -79,7 +79,7 @@ void ObserveOwnerOnlyFiles(void (*AObserver)(int AFd));
 // and the old group. Where the owner cannot be given (another user's file), the group still is
 // when the user is in it; where neither can, the new file keeps the user's ids and takes the
 // permission bits alone. A file that has them already is left as it is. False, with errno set,
-// when the mode could not be set.
+// when the mode could not be set, also where the system took bits off without an error (EPERM).
 [[nodiscard]] bool TakeOverOwnerAndMode(int AFd, const struct stat& AOld);
 // The mode of the new file AFd before it takes the place of AReplaced: TakeOverOwnerAndMode
 // where AReplaced is a regular file, else (nullptr, or anything else) ANewMode (-1: a new file's

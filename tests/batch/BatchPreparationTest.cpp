@@ -281,12 +281,21 @@ TEST_F(PreparationTest, ACopyTakesItsInputsPermissionsLessTheUmask) {
 
 // A folder made by the copy takes its input folder's permission bits less the umask as well, its
 // owner's all: a folder the input keeps from others is not opened to them, also where only the
-// handled paths are copied and the folder is made on the way to its file.
+// handled paths are copied and the folder is made on the way to its file. As cp gives them, it
+// keeps the sticky bit and not set-group-id.
 TEST_F(PreparationTest, AFolderMadeByTheCopyTakesItsInputsPermissionsLessTheUmask) {
-  const TCopyModeCase cases[] = {{"own", 0700, 0700, 0700},      {"team", 0750, 0750, 0700},
-                                 {"public", 0755, 0755, 0700},   {"shared", 0775, 0755, 0700},
-                                 {"readonly", 0555, 0755, 0700}, {"pass", 0711, 0711, 0700},
-                                 {"setgid", 02750, 0750, 0700},  {"own/team", 0750, 0750, 0700}};
+  const TCopyModeCase cases[] = {{"own", 0700, 0700, 0700},
+                                 {"team", 0750, 0750, 0700},
+                                 {"public", 0755, 0755, 0700},
+                                 {"shared", 0775, 0755, 0700},
+                                 {"readonly", 0555, 0755, 0700},
+                                 {"pass", 0711, 0711, 0700},
+                                 {"setgid", 02750, 0750, 0700},
+                                 {"team setgid", 02775, 0755, 0700},
+                                 {"sticky", 01777, 01755, 01700},
+                                 {"own sticky", 01700, 01700, 01700},
+                                 {"setgid sticky", 03777, 01755, 01700},
+                                 {"own/team", 0750, 0750, 0700}};
   for (const bool onlyHandled : {false, true}) {
     for (const mode_t mask : kCopyUmasks) {
       const TScopedUmask umask(mask);
@@ -379,6 +388,41 @@ TEST_F(PreparationTest, OnlyTemporaryFilesThatAnEndedRunRecordedAreRemoved) {
     Run(settings);
     EXPECT_EQ(ReadBytes(root + left), "the user's copy");
     EXPECT_TRUE(Log().mid(before).isEmpty()) << Log().mid(before).join("").toStdString();
+  }
+}
+
+// A run killed once it had renamed a temporary file into place, before it could take the file off
+// its record, leaves a record that lists a name that no longer holds the file. The next batch over
+// the folder keeps the file, hands it on, removes nothing, and the record goes: in the root and in
+// the folders below it. Whether the input is copied (over the file) or is the work folder.
+TEST_F(PreparationTest, ARecordGoesOnceItsFileWasRenamedIntoPlaceWhereverItLies) {
+  QDir runs(kqAppDirTemp + "runs");
+  for (const bool inputIsWork : {false, true}) {
+    for (const QString folder : {"", "sub/", "sub/deep/"}) {
+      SCOPED_TRACE((inputIsWork ? "in place, \"" : "copied, \"") + folder.toStdString() + '"');
+      TScript::Get().Reset();
+      const QString root = inputIsWork ? Input : Work;
+      for (const QString& emptied : {Input, Work, runs.path()})
+        ASSERT_TRUE(QDir(emptied).removeRecursively());
+      MakeIn(Input, {folder + "a.txt"});
+      ASSERT_TRUE(QDir().mkpath(root + folder));
+      {
+        const TkqFileHandle at(
+            ::open(QFile::encodeName(root + folder).constData(), O_PATH | O_CLOEXEC));
+        const TkqTemporaryFiles killed(kqAppDirTemp);  // ends with its file listed
+        QByteArray made;
+        ASSERT_TRUE(TkqTemporaryFiles::Make("copy", at.Handle(), made).Valid());
+        ASSERT_EQ(::renameat(at.Handle(), made.constData(), at.Handle(), "a.txt"), 0);
+      }
+      ASSERT_EQ(runs.entryList(QDir::Files).size(), 1);
+      TBatchSettings settings = CopySettings({"*.txt"});
+      settings.InputDirIsWorkDir = inputIsWork;
+      const qsizetype before = Log().size();
+      Run(settings);
+      EXPECT_EQ(runs.entryList(QDir::Files), QStringList());
+      EXPECT_EQ(TScript::Get().Worked(), QStringList{folder + "a.txt"});
+      EXPECT_TRUE(Log().mid(before).isEmpty()) << Log().mid(before).join("").toStdString();
+    }
   }
 }
 

@@ -269,7 +269,7 @@ TEST_F(HeldFoldersE2eTest, AUsersFilesNamedLikeTemporaryOnesAreKeptAndHandedOn) 
 // ways a batch walks such a file: a copy over an older file in a work folder that is not emptied,
 // and a text replacer's rewrite in place. A run killed once it had renamed the file into place,
 // before its record could let it go, left nothing to remove: the next batch keeps the file, which
-// is no longer temporary, and the record goes all the same.
+// is no longer temporary, and the record goes all the same, also for a file in a subfolder.
 TEST_F(HeldFoldersE2eTest, WhatAKilledRunLeftBehindIsRemovedByTheNextBatch) {
   const QByteArray replace =
       GridPersisted({"CASE_SENSITIVE", "MATCH", "REPLACE"}, {{"True", "plain", "CHANGED"}});
@@ -285,23 +285,25 @@ TEST_F(HeldFoldersE2eTest, WhatAKilledRunLeftBehindIsRemovedByTheNextBatch) {
   const TCase cases[] = {{false, "big.bin", copy, ".tvx-copy-", false},
                          {true, "big.txt", rewrite, ".tvx-save-", false},
                          {false, "big.bin", copy, ".tvx-copy-", true},
-                         {true, "big.txt", rewrite, ".tvx-save-", true}};
+                         {true, "big.txt", rewrite, ".tvx-save-", true},
+                         {false, "sub/big.bin", copy, ".tvx-copy-", true}};
   const QDir runs(DataRoot() + QStringLiteral("temp/runs/"));
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.File.toStdString() + (c.RenamedIntoPlace ? ", renamed into place" : ""));
     const QString root = c.InPlace ? Input() : Work();
+    const QString folder = root + c.File.first(c.File.lastIndexOf(u'/') + 1);  // the file's
     const QByteArray original = QByteArray("plain text\n").repeated(4 << 20);
     WriteTree(Input(), c.File, original);
     WriteTree(Work(), c.File, "older");
     const QString project = FoldersProject("kill.tvx", {c.Combination}, c.InPlace);
     QString left;
     for (int attempt = 0; attempt < 10 && left.isEmpty(); ++attempt)
-      left = KillWhenMade(project, root, c.Prefix);
+      left = KillWhenMade(project, folder, c.Prefix);
     ASSERT_FALSE(left.isEmpty()) << "no run was killed while its temporary file existed";
     QByteArray expected = original;
     if (c.RenamedIntoPlace) {  // as the killed run was about to
-      if (c.InPlace) expected = ReadBytes(root + left);
-      ASSERT_TRUE(QFile::remove(root + c.File) && QFile::rename(root + left, root + c.File));
+      if (c.InPlace) expected = ReadBytes(folder + left);
+      ASSERT_TRUE(QFile::remove(root + c.File) && QFile::rename(folder + left, root + c.File));
     }
 
     const RunResult result = Run({":" + ListingProject(c.InPlace), "-hide"});
@@ -309,19 +311,19 @@ TEST_F(HeldFoldersE2eTest, WhatAKilledRunLeftBehindIsRemovedByTheNextBatch) {
     if (c.RenamedIntoPlace)
       EXPECT_FALSE(BatchLog().contains("Removed")) << BatchLog().toStdString();
     else
-      EXPECT_TRUE(BatchLog().contains("  Removed \"" + root + left +
+      EXPECT_TRUE(BatchLog().contains("  Removed \"" + folder + left +
                                       "\": a temporary file that the program left behind.\r\n"))
           << BatchLog().toStdString();
     EXPECT_EQ(Listed(), QStringList{c.File});
-    EXPECT_EQ(Tree(root), QStringList{c.File});
+    EXPECT_EQ(Tree(root), (folder == root ? QStringList{c.File} : QStringList{"sub/", c.File}));
     EXPECT_EQ(ReadBytes(root + c.File), expected);
     EXPECT_EQ(runs.entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
 
-    WriteTree(root, left, "the user's copy");
+    WriteTree(folder, left, "the user's copy");
     const RunResult again = Run({":" + ListingProject(c.InPlace), "-hide"});
     ASSERT_EQ(again.ExitCode, 0) << again.Output.data() << BatchLog().toStdString();
     EXPECT_FALSE(BatchLog().contains("Removed")) << BatchLog().toStdString();
-    EXPECT_EQ(ReadBytes(root + left), "the user's copy");
+    EXPECT_EQ(ReadBytes(folder + left), "the user's copy");
     ASSERT_TRUE(QDir(Input()).removeRecursively() && QDir(Work()).removeRecursively());
     ASSERT_TRUE(QDir().mkpath(Input()) && QDir().mkpath(Work()));
   }

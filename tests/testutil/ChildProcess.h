@@ -190,7 +190,9 @@ inline void ExpectARewrittenPrivateFileIsNeverOpenToOthers(
 // the old one's owner (another user's file in a folder anyone may write) or group (one the user is
 // not in). Another user's file keeps its group where the user is in it. A new file made with
 // another group (its folder's) is given the old one's where it may. The permission and sticky bits
-// always go along. Needs root.
+// always go along. Where the new file has the old owner and group and the bits still do not take
+// (a group the user is not in, which the folder hands on: the system drops set-group-id without
+// an error), the replacing fails and leaves the old file as it was. Needs root.
 inline void ExpectSetIdBitsGoAlongOnlyWithTheOwnerAndGroup(
     const QString& AFolder, const std::function<bool(const QString&)>& AReplace) {
   constexpr uid_t kOwner = 4242, kUser = 4343;
@@ -204,6 +206,7 @@ inline void ExpectSetIdBitsGoAlongOnlyWithTheOwnerAndGroup(
     bool FolderGroup;  // new files in the folder take its group, kOwner
     uid_t NewOwner, NewGroup;
     mode_t NewMode;
+    bool Refused = false;  // the replacing fails: the old file stays, owner, group and mode
   } cases[] = {
       {"the owner given back", 0, {}, kOwner, kOwner, 07755, false, kOwner, kOwner, 07755},
       {"another user's file", kUser, {}, kOwner, kOwner, 07755, false, kUser, kUser, 01755},
@@ -211,6 +214,7 @@ inline void ExpectSetIdBitsGoAlongOnlyWithTheOwnerAndGroup(
       {"a group the user is not in", kUser, {}, kUser, kOwner, 07755, false, kUser, kUser, 01755},
       {"a folder that gives its group", kUser, {}, kUser, kUser, 07755, true, kUser, kUser, 07755},
       {"set-group-id alone", kUser, {}, kUser, kUser, 02755, false, kUser, kUser, 02755},
+      {"not the user's group", kUser, {}, kUser, kOwner, 02755, true, kUser, kOwner, 02755, true},
   };
   ASSERT_EQ(::chmod(QFile::encodeName(AFolder).constData(), 0755), 0);
   for (const auto& c : cases) {
@@ -224,12 +228,14 @@ inline void ExpectSetIdBitsGoAlongOnlyWithTheOwnerAndGroup(
     ASSERT_EQ(::chown(name.constData(), c.OldOwner, c.OldGroup), 0);
     ASSERT_EQ(::chmod(name.constData(), c.OldMode), 0);
     const auto replace = [&] { return AReplace(path); };
-    EXPECT_TRUE(c.ReplacedBy == 0 ? replace() : RunsAs(c.ReplacedBy, replace, c.Groups));
+    EXPECT_EQ(c.ReplacedBy == 0 ? replace() : RunsAs(c.ReplacedBy, replace, c.Groups), !c.Refused);
     struct stat info {};
     ASSERT_EQ(::stat(name.constData(), &info), 0);
     EXPECT_EQ(info.st_uid, c.NewOwner);
     EXPECT_EQ(info.st_gid, c.NewGroup);
     EXPECT_EQ(info.st_mode & 07777, c.NewMode);
-    EXPECT_EQ(ReadBytes(path), "new");
+    EXPECT_EQ(ReadBytes(path), c.Refused ? "old" : "new");
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"setid.ini"});
   }
 }

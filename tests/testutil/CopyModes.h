@@ -1,8 +1,9 @@
 #pragma once
 
 // The permission bits a copy of a file takes, as cp gives them: the original's and the owner's
-// read and write, less the umask, without the set-id bits. A table of cases for every writer
-// that copies, and the umask set for a scope. Test thread only: the umask is the process's.
+// read and write, less the umask, without the set-id bits; a new file made from the file alone
+// takes them without execute bits. A table of cases for every writer that copies or makes a file
+// from one file, and the umask set for a scope. Test thread only: the umask is the process's.
 
 #include <sys/stat.h>
 
@@ -15,6 +16,8 @@ struct TCopyModeCase {
   mode_t Original;
   mode_t Under022, Under077;  // the copy's mode under each umask
   mode_t Under(mode_t AUmask) const { return AUmask == 022 ? Under022 : Under077; }
+  // The mode of a new file made from the original alone (a resized copy, an archive of it).
+  mode_t MadeFromUnder(mode_t AUmask) const { return Under(AUmask) & 0666; }
 };
 
 inline constexpr TCopyModeCase kCopyModes[] = {

@@ -26,13 +26,14 @@ const TZipLibrary& Zip() {
 class TSealedSource {
  public:
   // An entry's file (AExisting invalid: opened on first use), or the archive (AWritable) with
-  // the old archive open in AExisting (invalid for a new archive).
+  // the old archive open in AExisting (invalid for a new archive, which gets ANewMode).
   TSealedSource(const TkqSealedFolder& AFolder, QString APath, TkqFileHandle AExisting,
-                bool AWritable, TZipArchive::TOutcome& AOutcome)
+                bool AWritable, TZipArchive::TOutcome& AOutcome, int ANewMode = -1)
       : FFolder(AFolder),
         FPath(std::move(APath)),
         FFile(std::move(AExisting)),
         FWritable(AWritable),
+        FNewMode(ANewMode),
         FOutcome(AOutcome) {
     Zip().error_init(&FError);
   }
@@ -81,7 +82,7 @@ class TSealedSource {
       case ZIP_SOURCE_TELL:
         return zip_int64_t(FReadAt);
       case ZIP_SOURCE_BEGIN_WRITE:
-        FWritten.emplace(FFolder.CreateReplacement(FPath));
+        FWritten.emplace(FFolder.CreateReplacement(FPath, FNewMode));
         return 0;
       case ZIP_SOURCE_WRITE:
         return Write(AData, ALength);
@@ -198,6 +199,7 @@ class TSealedSource {
   QString FPath;
   TkqFileHandle FFile;
   bool FWritable;
+  int FNewMode;
   TZipArchive::TOutcome& FOutcome;
   zip_error_t FError;
   zip_uint64_t FReadAt = 0;
@@ -217,7 +219,8 @@ zip_flags_t NameEncoding(const QString& AName) {
 
 }  // namespace
 
-TZipArchive::TZipArchive(std::shared_ptr<const TkqSealedFolder> AFolder, const QString& APath)
+TZipArchive::TZipArchive(std::shared_ptr<const TkqSealedFolder> AFolder, const QString& APath,
+                         int ANewMode)
     : FFolder(std::move(AFolder)), FPath(APath) {
   if (!ZipLibrary()) Raise(QStringLiteral("libzip cannot be loaded"));
   TkqFileHandle existing;
@@ -230,7 +233,7 @@ TZipArchive::TZipArchive(std::shared_ptr<const TkqSealedFolder> AFolder, const Q
   FExisted = existing.Valid();
   zip_error_t error;
   Zip().error_init(&error);
-  auto* context = new TSealedSource(*FFolder, FPath, std::move(existing), true, FOutcome);
+  auto* context = new TSealedSource(*FFolder, FPath, std::move(existing), true, FOutcome, ANewMode);
   zip_source_t* source = Zip().source_function_create(TSealedSource::Callback, context, &error);
   if (source) FZip = Zip().open_from_source(source, ZIP_CREATE, &error);
   const QString reason = QString::fromLocal8Bit(Zip().error_strerror(&error));

@@ -11,13 +11,14 @@ class TkqSealedFolder;
 struct zip;
 
 // The archive at a path of the folder. A regular archive there is read and added to; a missing
-// one, or a symbolic link in its place (never followed), gives a new archive. The result is
-// written as a new file beside the old one and renamed over it, and only when something was
-// added. Failures raise EkqOperationNotPossible "The archive "path" could not be written:
-// reason", and leave the old archive as it was.
+// one, or a symbolic link in its place (never followed), gives a new archive, with the
+// permissions ANewMode (-1: a new file's). The result is written as a new file beside the old one
+// and renamed over it, and only when something was added. Failures raise EkqOperationNotPossible
+// "The archive "path" could not be written: reason", and leave the old archive as it was.
 class TZipArchive {
  public:
-  TZipArchive(std::shared_ptr<const TkqSealedFolder> AFolder, const QString& APath);
+  TZipArchive(std::shared_ptr<const TkqSealedFolder> AFolder, const QString& APath,
+              int ANewMode = -1);
   ~TZipArchive();
   TZipArchive(const TZipArchive&) = delete;
   TZipArchive& operator=(const TZipArchive&) = delete;

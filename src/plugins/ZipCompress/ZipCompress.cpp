@@ -25,7 +25,8 @@ constexpr TPluginInfo kZipCompressInfo = BuiltinPluginInfo({
     .SuggestedExts = u".zip",
 });
 
-// The archive of the regular file APath of ARoot; a missing file gives none.
+// The archive of the regular file APath of ARoot, open to no one the file keeps out; a missing
+// file gives none.
 void ZipFile(const std::shared_ptr<const TkqSealedFolder>& ARoot, const QString& APath) {
   try {
     ARoot->OpenRead(APath);  // refused before any archive is touched
@@ -34,7 +35,7 @@ void ZipFile(const std::shared_ptr<const TkqSealedFolder>& ARoot, const QString&
     throw;
   }
   const QString archive = APath + QStringLiteral(".zip");
-  TZipArchive zip(ARoot, archive);
+  TZipArchive zip(ARoot, archive, ARoot->ModeMadeFrom(APath));
   zip.Add(APath, ExtractFileName(APath));
   if (zip.Close()) ExeRequestAddPathToBatch(archive);
 }

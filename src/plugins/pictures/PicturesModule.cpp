@@ -27,10 +27,12 @@ QString CouldNotWrite(const QString& APath) {
   return QStringLiteral("Could not write \"%1\".").arg(APath);
 }
 
-// Replaces APath by ABytes, a link there included; raises "Could not write" when that fails.
-void SaveReplacing(const TkqSealedFolder& AFolder, const QString& APath, const QByteArray& ABytes) {
+// Replaces APath by ABytes, a link there included; a new file gets ANewMode (-1: a new file's).
+// Raises "Could not write" when that fails.
+void SaveReplacing(const TkqSealedFolder& AFolder, const QString& APath, const QByteArray& ABytes,
+                   int ANewMode = -1) {
   try {
-    AFolder.WriteReplacing(APath, ABytes, true);
+    AFolder.WriteReplacing(APath, ABytes, true, nullptr, ANewMode);
   } catch (const Exception&) {
     throw EInvalidGraphic(CouldNotWrite(APath));
   }
@@ -102,7 +104,8 @@ bool MakePictureCopy(const TkqSealedFolder& AFolder, const QString& APath,
   const TImageFileFormat targetFormat = ImageFormatOfExt(ExtractFileExt(target));
   if (targetFormat == iffUnknown) throw EInvalidGraphic(CouldNotWrite(target));
   SaveReplacing(AFolder, target,
-                PictureCopyBytes(AFolder, APath, sourceFormat, target, targetFormat, ASettings));
+                PictureCopyBytes(AFolder, APath, sourceFormat, target, targetFormat, ASettings),
+                AFolder.ModeMadeFrom(APath));
   return true;
 }
 

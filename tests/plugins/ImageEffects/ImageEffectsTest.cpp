@@ -19,6 +19,7 @@
 #include "plugins/pictures/ImageStretch.h"
 #include "plugins/pictures/PictureMemoryBudget.h"
 #include "rtl/SysUtils.h"
+#include "testutil/CopyModes.h"
 #include "testutil/FileSizeLimit.h"
 #include "testutil/JpegTables.h"
 #include "testutil/Pictures.h"
@@ -198,6 +199,27 @@ TEST_F(ImageEffectsTest, NewGifAndBmpTargetsHoldTheirPictures) {
   const QImage bmp = Load("thumb-a.bmp");
   EXPECT_EQ(bmp.size(), QSize(10, 10));
   EXPECT_TRUE(bmp.hasAlphaChannel());
+}
+
+// A new copy is open to no one its picture keeps out: a new file's permissions, no more than a
+// copy of the picture has.
+TEST_F(ImageEffectsTest, ANewCopyTakesNoMorePermissionThanItsPicture) {
+  for (const mode_t mask : kCopyUmasks) {
+    const TScopedUmask umask(mask);
+    SCOPED_TRACE(umask.Shown());
+    for (const TCopyModeCase& row : kCopyModes) {
+      const QString name = QString(row.Name).replace(".txt", ".png");
+      Save(name, SyntheticPicture(40, 30), iffPng);
+      ASSERT_EQ(::chmod(QFile::encodeName(Root + name).constData(), row.Original), 0);
+    }
+    RunEffects("*.png", {}, "PicturesMake=1\r\nPicturesWidth=20\r\n");
+    EXPECT_TRUE(Log().isEmpty()) << Log().join("\n").toStdString();
+    for (const TCopyModeCase& row : kCopyModes)
+      EXPECT_EQ(ModeOf(Root + "thumb-" + QString(row.Name).replace(".txt", ".png")),
+                int(row.MadeFromUnder(mask)))
+          << row.Name;
+    ASSERT_TRUE(QDir(Root).removeRecursively() && QDir().mkpath(Root));
+  }
 }
 
 TEST_F(ImageEffectsTest, LeavesAnExistingCopyAloneWhenAsked) {

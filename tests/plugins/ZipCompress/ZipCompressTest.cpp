@@ -17,6 +17,8 @@
 #include "plugins//ZipCompress/ZipArchive.h"
 #include "plugins/common/FakeHost.h"
 #include "plugins/common/RefusedPaths.h"
+#include "rtl/RegularFiles.h"
+#include "testutil/CopyModes.h"
 #include "testutil/Env.h"
 #include "testutil/FileSizeLimit.h"
 
@@ -92,6 +94,25 @@ TEST_F(ZipCompressTest, AFileGetsAnArchiveBesideItHoldingItAlone) {
   unzip.start("unzip", {"-t", Root + "report.doc.zip"});
   ASSERT_TRUE(unzip.waitForFinished());
   EXPECT_EQ(unzip.exitCode(), 0) << unzip.readAll().toStdString();
+}
+
+// A file's new archive is open to no one the file keeps out: a new file's permissions, no more
+// than a copy of the file has. A folder's, made from many files, has a new file's.
+TEST_F(ZipCompressTest, ANewArchiveOfAFileTakesNoMorePermissionThanTheFile) {
+  for (const mode_t mask : kCopyUmasks) {
+    const TScopedUmask umask(mask);
+    SCOPED_TRACE(umask.Shown());
+    for (const TCopyModeCase& row : kCopyModes) {
+      Make({row.Name, QStringLiteral("folder/") + row.Name});
+      for (const QString& path : {Root + row.Name, Root + "folder/" + row.Name})
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), row.Original), 0);
+      EXPECT_EQ(Zip(row.Name), QStringList{row.Name + QStringLiteral(".zip")});
+      EXPECT_EQ(ModeOf(Root + row.Name + ".zip"), int(row.MadeFromUnder(mask))) << row.Name;
+    }
+    EXPECT_EQ(Zip("folder/"), QStringList{"folder.zip"});
+    EXPECT_EQ(ModeOf(Root + "folder.zip"), NewFileMode());
+    ASSERT_TRUE(QDir(Root).removeRecursively() && QDir().mkpath(Root));
+  }
 }
 
 TEST_F(ZipCompressTest, AFolderGetsASiblingArchiveOfItsOwnFilesWithoutSubfolders) {
