@@ -6,9 +6,11 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QTreeWidget>
+#include <algorithm>
 
 #include "controls/EmptyPasteGuard.h"
 #include "controls/ListView.h"
@@ -111,6 +113,18 @@ void EditActionSelectAll(QWidget* AControl) {
 void EditActionUndo(QWidget* AControl) {
   Run(AControl, {[](QLineEdit& e) { e.undo(); }, [](QPlainTextEdit& e) { e.undo(); },
                  [](QTextEdit& e) { e.undo(); }, nullptr});
+}
+
+bool ClipboardHoldsText() {
+  const QMimeData* data = QApplication::clipboard()->mimeData();
+  if (!data) return false;
+  if (data->hasText()) return true;
+  // Text offered only with its character set named (text/plain;charset=utf-8) is text as well,
+  // though hasText() leaves it out.
+  const QStringList formats = data->formats();
+  return std::any_of(formats.cbegin(), formats.cend(), [](const QString& AFormat) {
+    return AFormat.startsWith(QLatin1String("text/plain;"));
+  });
 }
 
 TkqEditState EditStateOf(const QWidget* AControl) {

@@ -5,7 +5,6 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFileInfo>
@@ -812,7 +811,7 @@ TFrontInput TFormFront::ActionInput(QWidget* AControl) const {
   input.Modules = FFrameProgramSetupPlugins->ActionInput(AControl);
   input.Edit = {EditStateOf(AControl), IsGridCellEditor(AControl),
                 FFrameLogsRoot->IsViewer(AControl)};
-  input.ClipboardHasText = !QApplication::clipboard()->text().isEmpty();
+  input.ClipboardHasText = ClipboardHoldsText();
   const TBatchStatusSet status = Module().BatchStatus();
   input.BatchActive = status.Contains(bsWrapperActive);
   input.BatchInterrupted = status.Contains(bsIsInterrupted);

@@ -5,7 +5,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QClipboard>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -402,7 +401,7 @@ void TkqTranslationEditor::TransUpdateActions() {
       FALI_Edit_Search_ReplaceOpen->setEnabled(edit.HasText);
       FALI_Edit_Cut->setEnabled(edit.HasSel);
       FALI_Edit_Delete->setEnabled(edit.HasSel);
-      FALI_Edit_Paste->setEnabled(!QApplication::clipboard()->text().isEmpty());
+      FALI_Edit_Paste->setEnabled(ClipboardHoldsText());
       FALI_Edit_Undo->setEnabled(edit.CanUndo);
     }
   }
