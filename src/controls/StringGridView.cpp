@@ -232,7 +232,6 @@ QList<TkqGridPrintPageCells> TkqStringGridView::PrintGridPages(const QPaintDevic
   copy.SetColumns(FGrid.Columns());
   copy.GridLineWidth = PrintGridLineWidth();
   const TFontMeasurer measurer(font());
-  copy.UpdateColCaptions();
   ApplyColumnWidths(copy, page.width(), measurer);
   ApplyRowHeights(copy, -1, FontPixels(font()), measurer);
   const TkqStringGridTableModel model(copy);

@@ -174,8 +174,8 @@ TEST_F(FormAboutTest, SavingAsksInTheTemporaryFolderAndWritesTheGridAsHtml) {
   EXPECT_FALSE(DataGrid(form).GridChanged());
 }
 
-// Print puts the data on paper in the window's letter size, inside the cells, at a printer's
-// common resolutions; Cancel in the print dialog prints nothing.
+// Print puts the data on paper in the window's letter size, inside the cells, under the captions
+// the window shows, at a printer's common resolutions; Cancel in the print dialog prints nothing.
 TEST_F(FormAboutTest, PrintPutsTheDataOnPaperInTheWindowsLetterSize) {
   TkqFormAbout& form = Open();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
@@ -188,6 +188,9 @@ TEST_F(FormAboutTest, PrintPutsTheDataOnPaperInTheWindowsLetterSize) {
     QTest::mouseClick(print, Qt::LeftButton);
     ExpectGridOnPaper(dialogs.PdfPath, *view, DefaultPrinter(),
                       QFontInfo(view->font()).pointSizeF());
+    qsizetype from = 0;
+    EXPECT_FALSE(PdfFindText(PdfLetters(dialogs.PdfPath), "Key Value", from).isEmpty())
+        << "the captions the window shows";
     ASSERT_TRUE(QFile::remove(dialogs.PdfPath));
   }
   dialogs.Answer = false;
