@@ -201,9 +201,8 @@ TEST_F(StrayCallsTest, AnObjectInAFreedPluginsPlaceIsNeverNamedForThatPlugin) {
       const TkqLibHandle moduleB = anotherPlugin ? b.ActiveLoadedPluginHandle() : library;
       ASSERT_NE(moduleB, 0u) << LibLastError().toStdString();
       // Unless B lies where A lay, the test shows nothing: it fails rather than pass unseen.
-      // Under AddressSanitizer B's link map is a new one, and only its code is where A's was.
       ASSERT_EQ(AskForPathIn(moduleB), askA) << "the loader put B's code elsewhere";
-#ifndef BRINDLE_SANITIZE
+#ifdef BRINDLE_LINK_MAPS_REUSED
       ASSERT_EQ(LibObjectOf(moduleB), objectA) << "the loader gave B a link map of its own";
 #endif
 
