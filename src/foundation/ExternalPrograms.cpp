@@ -3,8 +3,6 @@
 
 #include "foundation/ExternalPrograms.h"
 
-#include <unistd.h>
-
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
@@ -161,10 +159,10 @@ TProgramRunResult ProgramRunAndWait(const QString& AFile, const QStringList& AAr
   process.setStandardOutputFile(QProcess::nullDevice());
   process.setStandardErrorFile(QProcess::nullDevice());
   // A group of its own, which the program's stop signals reach and its end kills.
-  process.setChildProcessModifier([] { ::setpgid(0, 0); });
+  const TkqChildGroup group;
+  process.setChildProcessModifier([&group] { group.EnterInChild(); });
   process.start();
   if (!process.waitForStarted(-1)) return {};
-  const TkqChildGroup group(process.processId());
   if (!AInput.isEmpty()) {
     process.write(AInput);
     process.closeWriteChannel();

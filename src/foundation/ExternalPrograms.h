@@ -34,9 +34,9 @@ struct TProgramRunResult {
 // Starts the program AFile (an executable file, or a name found on PATH) with the argument list
 // AArgs in AFolder (the program's own folder when empty), writes AInput to its standard input
 // and closes it, and waits without a time limit until it has ended. Its output and errors go to
-// /dev/null. Nothing but a program is started. It runs in a process group of its own while it is
-// waited for (TkqChildGroup): the program's first stop signal reaches it, and its sudden end (a
-// second stop signal, a crash) kills it.
+// /dev/null. Nothing but a program is started. It runs in a process group of its own, joined
+// before it starts, while it is waited for (TkqChildGroup): the program's first stop signal
+// reaches it, and its sudden end (a second stop signal, a crash) kills it.
 TProgramRunResult ProgramRunAndWait(const QString& AFile, const QStringList& AArgs,
                                     const QString& AFolder, const QByteArray& AInput = {});
 

@@ -1,10 +1,12 @@
 // The signal handlers and what they may touch: fixed slots of prepared bytes and of child groups,
 // two published sets of note frames, atomics and a pipe. Inside a handler only atomics, gettid,
-// open, write, lseek, close, kill, sigaction, raise and _exit are used.
+// open, write, lseek, close, kill, sigaction, raise and _exit are used; in a child before it runs
+// its program, atomics, sigaction, setpgid, getpid, raise and _exit.
 
 #include "foundation/ProcessSignals.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -17,6 +19,7 @@
 #include <cstring>
 #include <limits>
 #include <mutex>
+#include <new>
 
 #include "foundation/Thread.h"
 
@@ -46,7 +49,11 @@ thread_local int SlotHint = 0;
 // Set once a fatal signal's handler writes the notes: from then on no note's parts may go away.
 std::atomic<bool> WritingNotes{false};
 std::atomic<int> NotesFile{-1};
-std::atomic<pid_t> ChildGroups[kqChildGroupSlots];
+// The child groups' slots, in memory that a child shares with this process until it runs its
+// program: 0 free, -1 taken for a child that has not joined, -1 - S taken with signal S pending
+// for it, above 0 the group of a child that has joined. Null until the first child group.
+std::atomic<std::atomic<pid_t>*> ChildGroups{nullptr};
+static_assert(std::atomic<pid_t>::is_always_lock_free, "shared with a child, so free of locks");
 
 // The program log's path, NUL-terminated.
 char ProgramLogPath[4096];
@@ -289,10 +296,17 @@ const char* StaticSignalName(int ASignal) {
   }
 }
 
-// Signal-safe: sends ASignal to every registered child group.
+// Signal-safe: sends ASignal to every child group, and leaves it pending for the children that
+// have not joined theirs.
 void SignalChildGroups(int ASignal) {
-  for (const std::atomic<pid_t>& group : ChildGroups)
-    if (const pid_t id = group.load(); id > 0) ::kill(-id, ASignal);
+  std::atomic<pid_t>* const groups = ChildGroups.load();
+  if (!groups) return;
+  for (int i = 0; i < kqChildGroupSlots; ++i) {
+    pid_t id = groups[i].load();
+    while (id < 0 && !groups[i].compare_exchange_weak(id, -1 - ASignal)) {
+    }
+    if (id > 0) ::kill(-id, ASignal);
+  }
 }
 
 void OnFatalSignal(int ASignal) {
@@ -407,18 +421,48 @@ TkqSignalNote::~TkqSignalNote() {
   slot.Taken.store(false);
 }
 
-TkqChildGroup::TkqChildGroup(qint64 AGroup) {
-  if (AGroup <= 0) return;
+namespace {
+
+// The child groups' slots, shared with the children to come; null when they cannot be mapped.
+std::atomic<pid_t>* MapChildGroups() {
+  static std::atomic<pid_t>* const groups = []() -> std::atomic<pid_t>* {
+    void* memory = ::mmap(nullptr, sizeof(std::atomic<pid_t>) * kqChildGroupSlots,
+                          PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    if (memory == MAP_FAILED) return nullptr;
+    auto* mapped = static_cast<std::atomic<pid_t>*>(memory);
+    for (int i = 0; i < kqChildGroupSlots; ++i) new (&mapped[i]) std::atomic<pid_t>(0);
+    ChildGroups.store(mapped);
+    return mapped;
+  }();
+  return groups;
+}
+
+}  // namespace
+
+TkqChildGroup::TkqChildGroup() {
+  std::atomic<pid_t>* const groups = MapChildGroups();
+  if (!groups) return;
   for (int i = 0; i < kqChildGroupSlots; ++i) {
     pid_t free = 0;
-    if (!ChildGroups[i].compare_exchange_strong(free, pid_t(AGroup))) continue;
+    if (!groups[i].compare_exchange_strong(free, -1)) continue;
     FSlot = i;
     return;
   }
 }
 
 TkqChildGroup::~TkqChildGroup() {
-  if (FSlot >= 0) ChildGroups[FSlot].store(0);
+  if (FSlot >= 0) ChildGroups.load()[FSlot].store(0);
+}
+
+void TkqChildGroup::EnterInChild() const {
+  for (int signal : kStopSignals) InstallHandler(signal, SIG_DFL, nullptr);
+  ::setpgid(0, 0);
+  if (FSlot < 0) return;
+  pid_t taken = -1;
+  if (ChildGroups.load()[FSlot].compare_exchange_strong(taken, ::getpid())) return;
+  const int signal = -1 - taken;  // the signal that came before the child joined
+  ::raise(signal);
+  ::_exit(128 + signal);
 }
 
 void InstallFatalSignalNotes() {

@@ -62,16 +62,22 @@ inline constexpr int kqSignalNoteParts = 8;
 // found before is put back and the signal raised again). Once, at start-up.
 void InstallFatalSignalNotes();
 
-// The process group of a program this one started and waits for, while the object lives: the
+// The process group of a program this one starts and waits for, while the object lives: the
 // first stop signal is passed on to the group, and a second stop signal or a fatal signal kills
-// it (SIGKILL) as the program ends. AGroup 0 registers nothing; when every one of
-// kqChildGroupSlots slots is taken the group is not registered. Any thread.
+// it (SIGKILL) as the program ends. Made before the child is started; the child joins it before
+// it runs the program, so that no signal misses it. When every one of kqChildGroupSlots slots is
+// taken the group is not registered. Any thread.
 class TkqChildGroup {
  public:
-  explicit TkqChildGroup(qint64 AGroup);
+  TkqChildGroup();
   ~TkqChildGroup();
   TkqChildGroup(const TkqChildGroup&) = delete;
   TkqChildGroup& operator=(const TkqChildGroup&) = delete;
+
+  // In the child, before it runs its program; signal-safe. The stop signals' default actions,
+  // a process group of its own, registered; a signal passed on to the group before that ends the
+  // child at once.
+  void EnterInChild() const;
 
  private:
   int FSlot = -1;

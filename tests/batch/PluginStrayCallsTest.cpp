@@ -1,7 +1,7 @@
 // Calls from threads the host did not call a plug-in in: the plug-in named by the caller's
-// address among the plug-ins' shared objects, code of no plug-in's, the bound on their lines per
-// plug-in and batch, the lines that say the rest, and a plug-in whose object stays in memory after
-// it was closed. Fixture: the probe's copy loaded as a plug-in, and the address of its code.
+// address, code of no plug-in's, the bound on their lines per plug-in and batch and the lines that
+// say the rest, a closed plug-in whose object stays, and another object in a closed one's place.
+// Fixture: the probe's copy loaded as a plug-in, and the address of its code.
 
 #include <dlfcn.h>
 
@@ -36,10 +36,30 @@ class StrayCallsTest : public HostTest {
   qsizetype Lines(const QString& APlugin) const {
     return BatchLog.filter("  Plugin path: \"" + APlugin + "\".\r\n  Called \"").size();
   }
+  static QString PluginLine(const QString& APlugin, const QString& ACallback) {
+    return "  Plugin path: \"" + APlugin + "\".\r\n  Called \"" + ACallback +
+           "\" from a thread that the program did not call the plugin in; the call had no "
+           "effect.\r\n";
+  }
   static QString NoPluginLine(const QString& ACallback) {
     return "  Called \"" + ACallback +
            "\" from a thread of no plugin (the calling code lies in no plugin's file); the call "
            "had no effect.\r\n";
+  }
+  // Whether the shared object at APath is in memory: held open or kept.
+  static bool InMemory(const QString& APath) {
+    void* handle = dlopen(QFile::encodeName(APath).constData(), RTLD_NOW | RTLD_NOLOAD);
+    if (handle) dlclose(handle);
+    return handle != nullptr;
+  }
+  // The probe's export that asks for a path, in the object AModule opened, and a thread that runs
+  // it as a thread the probe started would.
+  using TAskForPath = void(const TPluginExeCallBacksBatch*, const char16_t*);
+  static TAskForPath* AskForPathIn(TkqLibHandle AModule) {
+    return reinterpret_cast<TAskForPath*>(LibGetProc(AModule, QStringLiteral("ProbeAskForPath")));
+  }
+  static void AskOnAThreadOfItsOwn(TAskForPath* AAsk) {
+    std::thread([AAsk] { AAsk(&PluginExeCallBacks.Defaults.Batch, u"/a.txt"); }).join();
   }
   // The lines that say how many were left out, of APlugin, and of no plug-in.
   QStringList LeftOut() const { return BatchLog.filter(" were left out: "); }
@@ -76,10 +96,7 @@ TEST_F(StrayCallsTest, LinesAreBoundedPerPluginAndBatch) {
   NotePluginStrayCall("ExeOther", ownCode);
   EXPECT_EQ(Lines(ProbeThreadsPath), kqStrayCallLinesMax);
   EXPECT_EQ(BatchLog.count(NoPluginLine("ExeOther")), kqStrayCallLinesMax);
-  EXPECT_EQ(BatchLog.first(),
-            "  Plugin path: \"" + ProbeThreadsPath +
-                "\".\r\n  Called \"ExeCallback\" from a thread that the "
-                "program did not call the plugin in; the call had no effect.\r\n");
+  EXPECT_EQ(BatchLog.first(), PluginLine(ProbeThreadsPath, "ExeCallback"));
   EXPECT_TRUE(LeftOut().isEmpty());
 
   EndPluginStrayCallCount();
@@ -104,22 +121,18 @@ TEST_F(StrayCallsTest, LinesAreBoundedPerPluginAndBatch) {
 // on a callback) names no plug-in, and the host does not keep that library in memory: here the
 // probe, opened as a library and not as a plug-in, goes when it is closed.
 TEST_F(StrayCallsTest, CodeOfNoPluginNamesNoneAndIsNotKept) {
-  const QByteArray path = QFile::encodeName(ProbePath);
   const TkqLibHandle library = LibLoad(ProbePath);
   ASSERT_NE(library, 0u) << LibLastError().toStdString();
   NotePluginStrayCall("ExeCallback", LibGetProc(library, QStringLiteral("ProbeAskForPath")));
   EXPECT_EQ(BatchLog, QStringList{NoPluginLine("ExeCallback")});
   LibFree(library);
-  void* kept = dlopen(path.constData(), RTLD_NOW | RTLD_NOLOAD);
-  EXPECT_EQ(kept, nullptr);
-  if (kept) dlclose(kept);
+  EXPECT_FALSE(InMemory(ProbePath));
 }
 
 // A record has closed its plug-in, but the plug-in's object is still in memory: open for a second
 // record of the same plug-in, or held by another opener. A thread of the plug-in that calls now is
 // still the plug-in's: its line names it, and its object stays in memory for it.
 TEST_F(StrayCallsTest, AClosedPluginWhoseObjectStaysNamesItsThreadsCalls) {
-  using TAskForPath = void(const TPluginExeCallBacksBatch*, const char16_t*);
   for (const bool secondRecord : {true, false}) {
     SCOPED_TRACE(secondRecord ? "a second record" : "another opener");
     // A copy of its own: the call keeps it in memory for good.
@@ -135,22 +148,71 @@ TEST_F(StrayCallsTest, AClosedPluginWhoseObjectStaysNamesItsThreadsCalls) {
       second.LoadPlugin();
     else
       other = LibLoad(copy);
-    auto* ask = reinterpret_cast<TAskForPath*>(
-        LibGetProc(first.ActiveLoadedPluginHandle(), QStringLiteral("ProbeAskForPath")));
+    TAskForPath* const ask = AskForPathIn(first.ActiveLoadedPluginHandle());
     ASSERT_NE(ask, nullptr);
     first.UnloadPlugin();
 
     BatchLog.clear();
-    std::thread([&] { ask(&PluginExeCallBacks.Defaults.Batch, u"/a.txt"); }).join();
-    EXPECT_EQ(BatchLog, QStringList{"  Plugin path: \"" + copy +
-                                    "\".\r\n  Called \"ExeRequestAddPathToBatch\" from a thread "
-                                    "that the program did not call the plugin in; the call had "
-                                    "no effect.\r\n"});
+    AskOnAThreadOfItsOwn(ask);
+    EXPECT_EQ(BatchLog, QStringList{PluginLine(copy, "ExeRequestAddPathToBatch")});
     second.UnloadPlugin();
     LibFree(other);
-    void* kept = dlopen(QFile::encodeName(copy).constData(), RTLD_NOW | RTLD_NOLOAD);
-    EXPECT_NE(kept, nullptr);
-    if (kept) dlclose(kept);
+    EXPECT_TRUE(InMemory(copy));
+  }
+}
+
+// Plug-in A's object has left memory, and the loader has put another object in its place: A's
+// link map and A's code addresses. A thread running the code there calls. The object is another
+// plug-in's, and the line names that plug-in, or a library that no record opened, of no plug-in;
+// never A, whether A's object left as its record closed it or later, unseen, when another opener
+// that held it past the record let it go.
+TEST_F(StrayCallsTest, AnObjectInAFreedPluginsPlaceIsNeverNamedForThatPlugin) {
+  const QString callback = QStringLiteral("ExeRequestAddPathToBatch");
+  for (const bool heldPastItsRecord : {false, true}) {
+    for (const bool anotherPlugin : {true, false}) {
+      SCOPED_TRACE(QStringLiteral("A held past its record: %1, B a plug-in: %2")
+                       .arg(heldPastItsRecord)
+                       .arg(anotherPlugin)
+                       .toStdString());
+      // Copies whose names are of one length, so that the loader's record of B may take the
+      // memory of A's; B is kept in memory for good when its call names it.
+      const QString name =
+          QStringLiteral("%1%2.so").arg(int(heldPastItsRecord)).arg(int(anotherPlugin));
+      const QString pathA = Dir.filePath("a" + name), pathB = Dir.filePath("b" + name);
+      ASSERT_TRUE(QFile::copy(ProbePath, pathA));
+      ASSERT_TRUE(QFile::copy(ProbePath, pathB));
+      TPluginStoredLibInfoExternal a;
+      TPluginStoredLibInfoExternal b;
+      a.SetPluginPathName(pathA);
+      b.SetPluginPathName(pathB);
+      a.LoadPlugin();
+      const TkqLibHandle other = heldPastItsRecord ? LibLoad(pathA) : 0;
+      [[maybe_unused]] const void* const objectA = LibObjectOf(a.ActiveLoadedPluginHandle());
+      TAskForPath* const askA = AskForPathIn(a.ActiveLoadedPluginHandle());
+      a.UnloadPlugin();
+      LibFree(other);
+      ASSERT_FALSE(InMemory(pathA));
+
+      TkqLibHandle library = 0;
+      if (anotherPlugin)
+        b.LoadPlugin();
+      else
+        library = LibLoad(pathB);
+      const TkqLibHandle moduleB = anotherPlugin ? b.ActiveLoadedPluginHandle() : library;
+      ASSERT_NE(moduleB, 0u) << LibLastError().toStdString();
+      // Unless B lies where A lay, the test shows nothing: it fails rather than pass unseen.
+      ASSERT_EQ(AskForPathIn(moduleB), askA) << "the loader put B's code elsewhere";
+#ifdef BRINDLE_LINK_MAPS_REUSED
+      ASSERT_EQ(LibObjectOf(moduleB), objectA) << "the loader gave B a link map of its own";
+#endif
+
+      BatchLog.clear();
+      AskOnAThreadOfItsOwn(askA);
+      EXPECT_EQ(BatchLog,
+                QStringList{anotherPlugin ? PluginLine(pathB, callback) : NoPluginLine(callback)});
+      b.UnloadPlugin();
+      LibFree(library);
+    }
   }
 }
 

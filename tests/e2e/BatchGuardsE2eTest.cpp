@@ -4,18 +4,39 @@
 // one copy per data folder and one batch per work folder. Fixtures: GuardsE2eTest, default input
 // and work folders; OneDataFolderE2eTest, a slow batch there and a second home.
 
+#include <poll.h>
+#include <sys/pidfd.h>
+#include <unistd.h>
+
 #include <csignal>
 
 #include "E2eSupport.h"
 
 namespace {
 
-// Whether process APid still runs (a zombie does not).
-bool ProcessRuns(qint64 APid) {
-  const QByteArray stat = ReadBytes(QStringLiteral("/proc/%1/stat").arg(APid));
-  const qsizetype end = stat.lastIndexOf(')');
-  return end > 0 && stat.size() > end + 2 && stat[end + 2] != 'Z';
-}
+// The end of a process that is not this one's child, as an event: its pid file descriptor reads
+// once the process has ended (a zombie has). Killed if it still runs when the object goes.
+class TProcessEnd {
+ public:
+  explicit TProcessEnd(qint64 APid) : FFd(::pidfd_open(pid_t(APid), 0)) {}
+  ~TProcessEnd() {
+    if (FFd < 0) return;
+    ::pidfd_send_signal(FFd, SIGKILL, nullptr, 0);
+    ::close(FFd);
+  }
+  TProcessEnd(const TProcessEnd&) = delete;
+  TProcessEnd& operator=(const TProcessEnd&) = delete;
+
+  bool Open() const { return FFd >= 0; }
+  // Whether the process ends within AMilliSecs; 0 asks whether it has ended.
+  bool WaitFor(int AMilliSecs) const {
+    pollfd end{FFd, POLLIN, 0};
+    return ::poll(&end, 1, AMilliSecs) == 1;
+  }
+
+ private:
+  int FFd;
+};
 
 class GuardsE2eTest : public E2eTest {
  protected:
@@ -286,7 +307,8 @@ TEST_F(GuardsE2eTest, TheDataFolderIsNoWorkFolder) {
 }
 
 // A program the runner started runs in a process group of its own: the first stop signal is
-// passed on to it, and one that ignores it is killed by the second, which ends the program.
+// passed on to it, and one that ignores it is killed by the second, which ends the program. The
+// test waits for that program's end, which the program waited for or made.
 TEST_F(GuardsE2eTest, TheRunnersProgramsEndWithTheProgram) {
   if (ProgramCannotStartOthers()) GTEST_SKIP() << "the emulated program cannot start others";
   WriteTree(Input(), "a.txt", "a");
@@ -305,8 +327,9 @@ TEST_F(GuardsE2eTest, TheRunnersProgramsEndWithTheProgram) {
         Start({":" + Project({Combination("*.txt", "kestrune_RunOther", {{"RunOtherList", run}})}),
                "-hide"});
     ASSERT_TRUE(WaitUntil([&] { return ReadBytes(pidFile).trimmed().toLongLong() > 0; }));
-    const qint64 child = ReadBytes(pidFile).trimmed().toLongLong();
-    ASSERT_TRUE(ProcessRuns(child));
+    const TProcessEnd childEnd(ReadBytes(pidFile).trimmed().toLongLong());
+    ASSERT_TRUE(childEnd.Open());
+    ASSERT_FALSE(childEnd.WaitFor(0));
     ::kill(pid_t(process->processId()), SIGTERM);
     if (c.Signals == 2) {
       ASSERT_TRUE(WaitUntil([&] { return BatchLog().contains("SIGTERM received"); }));
@@ -314,8 +337,7 @@ TEST_F(GuardsE2eTest, TheRunnersProgramsEndWithTheProgram) {
     }
     const RunResult result = Finish(*process);
     EXPECT_EQ(result.ExitCode, 128 + SIGTERM) << result.Output.data();
-    EXPECT_TRUE(WaitUntil([&] { return !ProcessRuns(child); }));
-    if (ProcessRuns(child)) ::kill(pid_t(child), SIGKILL);
+    EXPECT_TRUE(childEnd.WaitFor(60000));
   }
 }
 

@@ -1,5 +1,6 @@
 // Tests of the fatal-signal notes: a note made of parts reads as the joined text would, written
-// out and encoded by the handler itself, in a child process that the signal ends.
+// out and encoded by the handler itself, in a child process that the signal ends; and of the
+// child groups a fatal signal kills, in a child process and its own child.
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -69,6 +70,49 @@ TEST(SignalNoteTest, APartedNoteReadsAsItsJoinedTextWrittenOut) {
       EXPECT_TRUE(expected.startsWith(note) && note.size() > kqSignalNoteBytes - 4 &&
                   note.size() <= kqSignalNoteBytes && QString::fromUtf8(note).toUtf8() == note)
           << note.size();
+  }
+}
+
+// A program (a child of the test) starts a child in a group of its own; the child joins the group
+// once the program lets it or has ended. When a fatal signal ended the program first, its kill
+// was left pending for the child, which ends as it joins and runs nothing more; else the child
+// runs on in its own group. What the child ran is read from a pipe.
+TEST(ChildGroupTest, AChildThatJoinsAfterItsGroupWasKilledEndsAtOnce) {
+  for (const bool programEndsFirst : {false, true}) {
+    SCOPED_TRACE(programEndsFirst ? "the program ends first" : "the child joins first");
+    int gate[2], ran[2];
+    ASSERT_EQ(::pipe(gate), 0);
+    ASSERT_EQ(::pipe(ran), 0);
+    const pid_t program = ::fork();
+    if (program == 0) {
+      ::close(ran[0]);
+      InstallFatalSignalNotes();
+      const TkqChildGroup group;
+      if (::fork() == 0) {
+        ::close(gate[1]);
+        char byte = 0;
+        [[maybe_unused]] const ssize_t opened = ::read(gate[0], &byte, 1);  // or the program ended
+        group.EnterInChild();
+        const char own = ::getpgid(0) == ::getpid() ? 'g' : 'x';
+        [[maybe_unused]] const ssize_t written = ::write(ran[1], &own, 1);
+        ::_exit(0);
+      }
+      ::close(gate[0]);
+      ::close(ran[1]);
+      if (programEndsFirst) ::raise(SIGSEGV);
+      [[maybe_unused]] const ssize_t written = ::write(gate[1], "1", 1);
+      ::wait(nullptr);
+      ::_exit(0);
+    }
+    ::close(gate[0]);
+    ::close(gate[1]);
+    ::close(ran[1]);
+    QByteArray child;
+    char bytes[16];
+    for (ssize_t got; (got = ::read(ran[0], bytes, sizeof bytes)) > 0;) child.append(bytes, got);
+    ::close(ran[0]);
+    ::waitpid(program, nullptr, 0);
+    EXPECT_EQ(child, programEndsFirst ? "" : "g");
   }
 }
 

@@ -1,7 +1,8 @@
-// Tests of the encoding rule over many random texts, both ways: 8-bit texts with stray NULs stay
-// 8-bit, and UTF-16 texts of real words joined by blanks, line breaks or punctuation, saved as an
-// Export saves them and read as an Import reads them, come back as written. Each kind of text is
-// counted and held to the bound on its own, with a seed of its own, so a failure repeats.
+// Tests of the encoding rule: short bytes near the balance of its weights, and many random texts
+// both ways: 8-bit texts with stray NULs stay 8-bit, and UTF-16 texts of real words joined by
+// blanks, line breaks or punctuation, saved as an Export saves them and read as an Import reads
+// them, come back as written. Each kind of random text is counted and held to the bound on its
+// own, with a seed of its own, so a failure repeats.
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,9 @@
 #include <random>
 
 #include "foundation/Files.h"
+#include "foundation/TextEncoding.h"
 #include "rtl/CodePage.h"
+#include "testutil/LiteralBytes.h"
 
 namespace {
 
@@ -83,6 +86,33 @@ void ExpectOfAKindReadBack(const char* AKind, const std::function<bool(QString& 
 }
 
 }  // namespace
+
+// Bytes that read as 8-bit text though, read as UTF-16, they are assigned characters, each for
+// the one condition named beside it.
+TEST(TextEncoding, BytesOnTheEdgeOfTheRuleReadAsEightBit) {
+  struct Case {
+    const char* name;
+    QByteArray bytes;
+  };
+  const Case cases[] = {
+      // "x丠": a space as the low byte is 8-bit text's word break, not an ideograph's byte.
+      {"a space as an ideograph's low byte", Bytes("x\0 N")},
+      // "क": one unit on an alphabet's page is too few to show the alphabet.
+      {"one unit of an alphabet", Bytes("\x15\t")},
+      // "कਕ": two alphabets' pages are no one alphabet.
+      {"units of two alphabets", Bytes("\x15\t\x15\n")},
+      // "ᱡᱢᱣ": fields of one letter joined by file separators, on the first page past the
+      // alphabets'.
+      {"fields joined by file separators", Bytes("a\x1C"
+                                                 "b\x1C"
+                                                 "c\x1C")},
+  };
+  for (const Case& c : cases) {
+    TkqTextEncoding encoding = teUtf16Le;
+    EXPECT_TRUE(TextEncodingOfBytes(c.bytes, encoding)) << c.name;
+    EXPECT_EQ(encoding, teUtf8) << c.name;
+  }
+}
 
 // ASCII, UTF-8 and Windows-1252 lines of two to eight words and numbers with one to three NULs
 // anywhere between their characters, of an even length in bytes as UTF-16 is: each reads as the
