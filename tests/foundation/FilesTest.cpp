@@ -124,6 +124,8 @@ TEST_F(Files, FileLoadTextDetectsTheEncoding) {
       {"utf-16 cyrillic word", Utf16Le(QStringLiteral("Привет")), QStringLiteral("Привет"),
        teUtf16Le},
       {"utf-16 cyrillic", Utf16Le(cyrillic), cyrillic, teUtf16Le},
+      // Greek's high byte 03 is no text byte: every unit weighs for UTF-16 by itself, with or
+      // without one alphabet (the rows of Devanagari and Malayalam below show that rule).
       {"utf-16 greek word", Utf16Le(QStringLiteral("Αθήνα")), QStringLiteral("Αθήνα"), teUtf16Le},
       {"utf-16 greek", Utf16Le(greek), greek, teUtf16Le},
       {"utf-16 cjk quoted", Utf16Le(QStringLiteral("他说“好”")), QStringLiteral("他说“好”"),
