@@ -5,7 +5,8 @@
 // the windows that open at start wait for the main window's place (an openbox rule keeps it on
 // another desktop meanwhile) and open centred on it, a command-line run with "-exit" ends with
 // its batch while the main window is kept out of sight, and a project is built with keys alone
-// and saved; a second copy brings the first to the front.
+// and saved; a second copy brings the first to the front; while another program holds a large
+// text on the clipboard, the idle main window asks which formats it offers, never for the text.
 // Fixture: a temporary home folder; xdotool finds windows and types keys, xwininfo tells their
 // stacking order, and the test's own X connection asks windows to close.
 
@@ -30,6 +31,7 @@
 #include "testutil/Files.h"
 #include "testutil/QtPrint.h"
 #include "testutil/Screenshots.h"
+#include "testutil/SelectionOwnerProcess.h"
 
 namespace {
 
@@ -787,6 +789,30 @@ TEST_F(SmokeTest, ASecondCopyBringsTheFirstToTheFront) {
 
   first.terminate();
   EXPECT_TRUE(first.waitForFinished(20000));
+}
+
+TEST_F(SmokeTest, AnIdleMainWindowNeverFetchesTheClipboardsText) {
+  // 10 MB of text, under each name a program commonly offers text by.
+  TSelectionOwnerProcess owner;
+  QStringList offers;
+  for (const char* target : {"UTF8_STRING", "STRING", "TEXT", "text/plain;charset=utf-8"})
+    offers << target << "0123456789";
+  ASSERT_TRUE(owner.Start("CLIPBOARD", offers, 1000000));
+  NoTips();
+  QProcess brindle;
+  Start(brindle);
+  const QStringList windows = WaitForWindows(brindle.processId(), 1);
+  ASSERT_EQ(windows.size(), 1) << brindle.readAll().toStdString();
+  XDoTool({"windowfocus", "--sync", windows.first()});
+
+  // The window's idle update runs many times meanwhile.
+  QTest::qWait(10000);
+  const QStringList requests = owner.Requests();
+  EXPECT_EQ(owner.DataRequests(), 0) << requests.join(' ').toStdString();
+  EXPECT_TRUE(requests.contains("TARGETS")) << "the window never looked at the clipboard";
+  EXPECT_EQ(brindle.state(), QProcess::Running) << brindle.readAll().toStdString();
+  brindle.terminate();
+  EXPECT_TRUE(brindle.waitForFinished(20000));
 }
 
 }  // namespace
