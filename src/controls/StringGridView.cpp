@@ -270,12 +270,12 @@ QList<TkqGridPrintPageCells> TkqStringGridView::PrintGridPages(const QPaintDevic
   };
 
   QList<TkqGridPrintPageCells> pages;
-  for (const TkqGridPrintPage& page : GridPrintPages(heights, headerHeight, line, page.height())) {
+  for (const TkqGridPrintPage& rows : GridPrintPages(heights, headerHeight, line, page.height())) {
     TkqGridPrintPageCells& cells = pages.emplace_back();
     int y = 0;
     for (int r = 0; r < copy.FixedRows(); ++r) y += layRow(r, y, cells);
-    for (int i = 0; i < page.RowCount; ++i)
-      y += layRow(copy.FixedRows() + page.FirstRow + i, y, cells);
+    for (int i = 0; i < rows.RowCount; ++i)
+      y += layRow(copy.FixedRows() + rows.FirstRow + i, y, cells);
   }
   return pages;
 }

@@ -17,7 +17,7 @@
 #include "controls/Printing.h"
 #include "testutil/Files.h"
 #include "testutil/PdfPages.h"
-#include "testutil/PdfText.h"
+#include "testutil/Printouts.h"
 
 namespace {
 
@@ -78,15 +78,13 @@ TEST(Printing, TextsReachThePaperAtTheSizeTheScreenShows) {
   const struct {
     const char* Name;
     std::function<void(const QFont&, QPrinter&)> Print;
-    QStringList Texts;
-    QList<double> Sizes;  // beyond the font's own
+    QList<std::pair<QString, double>> Texts;  // each in points; 0: the font's size
   } ways[] = {
       {"text list",
        [&](const QFont& AFont, QPrinter& APrinter) {
          ASSERT_TRUE(PrintStringList({"first line", "second line"}, AFont, screen, APrinter));
        },
-       {"firstline", "secondline"},
-       {}},
+       {{"first line", 0}, {"second line", 0}}},
       {"text document",
        [&](const QFont& AFont, QPrinter& APrinter) {
          QTextDocument document;
@@ -96,8 +94,7 @@ TEST(Printing, TextsReachThePaperAtTheSizeTheScreenShows) {
              "<span style='font-size:12pt'>twelve</span></p>");
          PrintTextDocument(document, screen, APrinter);
        },
-       {"plain", "twenty", "twelve"},
-       {15, 12}},
+       {{"plain", 0}, {"twenty", 15}, {"twelve", 12}}},
   };
   QTemporaryDir dir;
   for (const int dpi : {300, 1200}) {
@@ -118,16 +115,10 @@ TEST(Printing, TextsReachThePaperAtTheSizeTheScreenShows) {
         const QString pdf = dir.filePath(QStringLiteral("%1.pdf").arg(dpi));
         printer.setOutputFileName(pdf);
         way.Print(font.Font, printer);
-        const QList<TPdfLetter> letters = PdfLetters(pdf);
-        const QList<double> sizes = QList<double>{font.Points} + way.Sizes;
-        qsizetype from = 0;
-        for (int i = 0; i < way.Texts.size(); ++i) {
-          const QList<TPdfLetter> text = PdfFindText(letters, way.Texts[i], from);
-          ASSERT_FALSE(text.isEmpty()) << way.Texts[i].toStdString();
-          for (const TPdfLetter& letter : text)
-            EXPECT_NEAR(letter.Size, sizes[qMin(i, int(sizes.size()) - 1)], 0.3)
-                << way.Texts[i].toStdString();
-        }
+        QList<std::pair<QString, double>> texts = way.Texts;
+        for (auto& [text, size] : texts)
+          if (size == 0) size = font.Points;
+        ExpectTextsOnPaper(pdf, texts);
       }
   }
 }

@@ -22,7 +22,7 @@
 #include "controls/StringGridView.h"
 #include "testutil/Files.h"
 #include "testutil/PdfPages.h"
-#include "testutil/PrintedGrid.h"
+#include "testutil/Printouts.h"
 #include "testutil/QtPrint.h"
 
 namespace {

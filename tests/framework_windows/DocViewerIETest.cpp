@@ -16,8 +16,8 @@
 #include "framework/GenericShared.h"
 #include "framework/windows/DocViewerIE.h"
 #include "testutil/HttpTestServer.h"
-#include "testutil/PdfText.h"
 #include "testutil/PrintDialogs.h"
+#include "testutil/Printouts.h"
 #include "testutil/SilentListener.h"
 
 namespace {
@@ -140,13 +140,7 @@ TEST_F(DocViewerIETest, PrintPutsThePageOnPaperAtTheSizeTheViewerShows) {
     SCOPED_TRACE(dpi);
     dialogs.Resolution = dpi;
     viewer.Print();
-    const QList<TPdfLetter> letters = PdfLetters(dialogs.PdfPath);
-    qsizetype from = 0;
-    for (const auto& [text, size] : {std::pair{"Plain words", points}, {"Sixteen pixels", 12.0}}) {
-      const QList<TPdfLetter> printed = PdfFindText(letters, text, from);
-      ASSERT_FALSE(printed.isEmpty()) << text;
-      for (const TPdfLetter& letter : printed) EXPECT_NEAR(letter.Size, size, 0.3) << text;
-    }
+    ExpectTextsOnPaper(dialogs.PdfPath, {{"Plain words", points}, {"Sixteen pixels", 12}});
     ASSERT_TRUE(QFile::remove(dialogs.PdfPath));
   }
   dialogs.Answer = false;

@@ -21,7 +21,7 @@
 #include "localization/FrameworkTexts.h"
 #include "testutil/Env.h"
 #include "testutil/PrintDialogs.h"
-#include "testutil/PrintedGrid.h"
+#include "testutil/Printouts.h"
 #include "testutil/ScriptedPresenter.h"
 #include "testutil/TextFormats.h"
 
@@ -186,11 +186,9 @@ TEST_F(FormAboutTest, PrintPutsTheDataOnPaperInTheWindowsLetterSize) {
     SCOPED_TRACE(dpi);
     dialogs.Resolution = dpi;
     QTest::mouseClick(print, Qt::LeftButton);
-    ExpectGridOnPaper(dialogs.PdfPath, *view, DefaultPrinter(),
-                      QFontInfo(view->font()).pointSizeF());
-    qsizetype from = 0;
-    EXPECT_FALSE(PdfFindText(PdfLetters(dialogs.PdfPath), "Key Value", from).isEmpty())
-        << "the captions the window shows";
+    const double points = QFontInfo(view->font()).pointSizeF();
+    ExpectGridOnPaper(dialogs.PdfPath, *view, DefaultPrinter(), points);
+    ExpectTextsOnPaper(dialogs.PdfPath, {{"Key Value", points}});  // the captions shown
     ASSERT_TRUE(QFile::remove(dialogs.PdfPath));
   }
   dialogs.Answer = false;

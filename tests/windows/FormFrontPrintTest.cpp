@@ -12,9 +12,8 @@
 
 #include "controls/Printing.h"
 #include "controls/StringGridView.h"
-#include "testutil/PdfText.h"
 #include "testutil/PrintDialogs.h"
-#include "testutil/PrintedGrid.h"
+#include "testutil/Printouts.h"
 #include "windows/FormFrontFixture.h"
 
 namespace {
@@ -69,13 +68,9 @@ TEST_F(FormFrontPrintTest, TheGridAndTheTextReachThePaperInTheWindowsLetterSize)
       } else {
         // The window's font is 13 pixels high: 9.75 points at 96 pixels an inch.
         const double points = QFontInfo(Text()->font()).pixelSize() * 72.0 / Text()->logicalDpiY();
-        const QList<TPdfLetter> letters = PdfLetters(dialogs_.PdfPath);
-        qsizetype from = 0;
-        for (const QString& line : Text()->toPlainText().split(u'\n')) {
-          const QList<TPdfLetter> printed = PdfFindText(letters, line, from);
-          ASSERT_FALSE(printed.isEmpty()) << line.toStdString();
-          for (const TPdfLetter& letter : printed) EXPECT_NEAR(letter.Size, points, 0.3);
-        }
+        QList<std::pair<QString, double>> lines;
+        for (const QString& line : Text()->toPlainText().split(u'\n')) lines.append({line, points});
+        ExpectTextsOnPaper(dialogs_.PdfPath, lines);
       }
       QFile::remove(dialogs_.PdfPath);
       Project().SetHasProjectChanged(false);

@@ -1,14 +1,34 @@
 #pragma once
 
-// What a printed string grid put on paper, read back from its PDF file: every cell's text in
-// letters of the window's font size, inside the cell the grid drew for it. Main thread only.
+// What a printout put on paper, read back from its PDF file: texts in the order printed, each in
+// letters of its size; every cell of a string grid in letters of the window's font size, inside
+// the cell the grid drew for it. Main thread only.
 
 #include <gtest/gtest.h>
 
 #include <QPrinter>
+#include <utility>
 
 #include "controls/StringGridView.h"
 #include "testutil/PdfText.h"
+
+// How far a letter's size on paper may be from the size asked for, in points: a printer rounds a
+// font to its own pixels.
+inline constexpr double kLetterSizeAllowance = 0.3;
+
+// Checks that the PDF file APdf holds the texts of ATexts, in their order (white space aside),
+// each in letters of the size in points beside it.
+inline void ExpectTextsOnPaper(const QString& APdf,
+                               const QList<std::pair<QString, double>>& ATexts) {
+  const QList<TPdfLetter> letters = PdfLetters(APdf);
+  qsizetype from = 0;
+  for (const auto& [text, size] : ATexts) {
+    const QList<TPdfLetter> printed = PdfFindText(letters, text, from);
+    ASSERT_FALSE(printed.isEmpty()) << "not printed: " << text.toStdString();
+    for (const TPdfLetter& letter : printed)
+      EXPECT_NEAR(letter.Size, size, kLetterSizeAllowance) << text.toStdString();
+  }
+}
 
 // Checks the PDF file APdf that AView printed through APrinter: each letter APoints high (the
 // window's font size), each cell's text inside its cell (a small allowance for rounding). The
@@ -18,7 +38,7 @@ inline void ExpectGridOnPaper(const QString& APdf, const TkqStringGridView& AVie
   const QList<TPdfLetter> letters = PdfLetters(APdf);
   ASSERT_FALSE(letters.isEmpty()) << "no text in " << APdf.toStdString();
   for (const TPdfLetter& letter : letters)
-    ASSERT_NEAR(letter.Size, APoints, 0.3) << letter.Char.toStdString();
+    ASSERT_NEAR(letter.Size, APoints, kLetterSizeAllowance) << letter.Char.toStdString();
   const QPointF origin = APrinter.pageRect(QPrinter::Point).topLeft();
   const double scale = 72.0 / AView.logicalDpiX();
   const double allowance = 1;
